@@ -1,0 +1,32 @@
+# make run [FILES="a.csv b.parquet"]  builds and starts Tessary
+# make test                           builds and runs every test
+# Both first run scripts/setup.sh, which installs what is missing.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+FILES ?=
+
+.PHONY: setup configure build run test bench format clean
+
+setup:
+	@scripts/setup.sh
+
+configure: setup
+	@cmake -S . -B $(BUILD) -G Ninja -DTESSARY_WERROR=ON >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/Sources/Tessary/tessary $(FILES)
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	@echo "benchmarks are in $(BUILD)/bench/"
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// Until the window exists, a launch opens the files it is given and describes each table.
+int launch(const QStringList &files);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+typedef struct _duckdb_connection *duckdb_connection;
+
+// A cell as the database gives it: its text, or absent for NULL.
+using Cell = std::optional<QString>;
+using Row = std::vector<Cell>;
+using Rows = std::vector<Row>;
+
+// The engine's one connection, as a queue body sees it. Used only inside Engine::run bodies.
+struct Connection {
+    duckdb_connection link = nullptr;
+
+    // Runs one SQL text and returns every row as text. Throws EngineError with DuckDB's message.
+    // A column of a type DuckDB can't give as text (UUID, ENUM, LIST, ...) is refused: such
+    // values must be cast to VARCHAR in the statement.
+    Rows rows(const QString &sql) const;
+    // Runs one SQL text and drops its result.
+    void execute(const QString &sql) const;
+    // The single value of a one-row, one-column result; absent for no row or NULL.
+    Cell scalar(const QString &sql) const;
+};

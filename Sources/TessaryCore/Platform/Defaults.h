@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <mutex>
+
+// The application's user defaults: value types (Boolean, integer, double, text, date, and lists
+// and maps of them) under keys of any text, file paths included. Kept in one JSON file.
+class Defaults final {
+public:
+    // The store of the running user: $XDG_CONFIG_HOME/Tessary/Tessary.json.
+    static Defaults &standard();
+
+    explicit Defaults(QString path);
+
+    QVariant value(const QString &key) const;
+    bool contains(const QString &key) const;
+    void setValue(const QString &key, const QVariant &value);
+    void remove(const QString &key);
+
+    // Typed reads: the fallback when the key is absent or holds another type.
+    bool boolean(const QString &key, bool fallback = false) const;
+    qint64 integer(const QString &key, qint64 fallback = 0) const;
+    double number(const QString &key, double fallback = 0) const;
+    QString text(const QString &key, const QString &fallback = {}) const;
+
+    QString path() const { return m_path; }
+
+private:
+    void load();
+    void save() const;
+
+    QString m_path;
+    mutable std::mutex m_lock;
+    QHash<QString, QVariant> m_values;
+};
