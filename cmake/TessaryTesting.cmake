@@ -20,3 +20,23 @@ function(tessary_add_test name)
         set_tests_properties(${name}_${suffix} PROPERTIES TIMEOUT 900)
     endforeach()
 endfunction()
+
+set(TESSARY_TEST_COMMON "${CMAKE_CURRENT_LIST_DIR}/../Tests/Common")
+
+# tessary_add_module_tests(<name> LIBS ... [GUI] [LOCALES ...]): every .cpp of the current folder
+# (test classes registered with TESSARY_TEST) plus the shared main, as one test program.
+function(tessary_add_module_tests name)
+    cmake_parse_arguments(ARG "GUI" "" "LIBS;LOCALES" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    list(FILTER sources EXCLUDE REGEX "/fixtures/")
+    tessary_add_test(${name}
+        SOURCES ${sources} "${TESSARY_TEST_COMMON}/TestMain.cpp" "${TESSARY_TEST_COMMON}/TestRegistry.h"
+        LIBS ${ARG_LIBS}
+        LOCALES ${ARG_LOCALES})
+    target_include_directories(${name} PRIVATE "${TESSARY_TEST_COMMON}")
+    if(ARG_GUI)
+        target_compile_definitions(${name} PRIVATE TESSARY_TEST_GUI)
+        target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    endif()
+endfunction()

@@ -1,0 +1,243 @@
+#include "Engine.h"
+#include "ReadOptions.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class EngineTests final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tableNames_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("words") << "Sales Report 2024.csv" << QStringList{} << "sales_report_2024";
+        QTest::newRow("digits") << "2024.csv" << QStringList{} << "t_2024";
+        QTest::newRow("brackets") << "Q1 (final).xlsx" << QStringList{} << "q1_final";
+        QTest::newRow("dashes only") << "---.csv" << QStringList{} << "table";
+        QTest::newRow("two extensions") << "data.tar.gz" << QStringList{} << "data_tar";
+        QTest::newRow("accents") << "Résumé.csv" << QStringList{} << "résumé";
+        QTest::newRow("combining accent") << QString::fromUtf8("Re\xcc\x81sume\xcc\x81.csv")
+                                          << QStringList{} << QString::fromUtf8("re\xcc\x81sume\xcc\x81");
+        QTest::newRow("taken twice") << "sales.csv" << QStringList{"sales", "sales_2"} << "sales_3";
+        QTest::newRow("only second taken") << "sales.csv" << QStringList{"sales_2"} << "sales";
+        QTest::newRow("digits taken") << "2024.csv" << QStringList{"t_2024"} << "t_2024_2";
+        QTest::newRow("case counts") << "Sales.csv" << QStringList{"SALES"} << "sales";
+    }
+    void tableNames()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, taken);
+        QFETCH(QString, name);
+        const QSet<QString> set(taken.begin(), taken.end());
+        QCOMPARE(Engine::tableName(QStringLiteral("/some/folder/") + file, set), name);
+    }
+
+    void quoting_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("plain") << "a" << "\"a\"" << "'a'";
+        QTest::newRow("double quote") << "a\"b" << "\"a\"\"b\"" << "'a\"b'";
+        QTest::newRow("two single quotes") << "it's Bob's" << "\"it's Bob's\"" << "'it''s Bob''s'";
+        QTest::newRow("empty") << "" << "\"\"" << "''";
+        QTest::newRow("backslash and line break") << "a\\\nb" << "\"a\\\nb\"" << "'a\\\nb'";
+    }
+    void quoting()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QFETCH(QString, literal);
+        QCOMPARE(Engine::quote(text), name);
+        QCOMPARE(Engine::literal(text), literal);
+    }
+
+    void limits_data()
+    {
+        QTest::addColumn<quint64>("gib");
+        QTest::addColumn<int>("opening");
+        QTest::newRow("2 GiB") << quint64(2) << 1024;
+        QTest::newRow("4 GiB") << quint64(4) << 1024;
+        QTest::newRow("8 GiB") << quint64(8) << 2048;
+        QTest::newRow("16 GiB") << quint64(16) << 4096;
+    }
+    void limits()
+    {
+        QFETCH(quint64, gib);
+        QFETCH(int, opening);
+        QCOMPARE(Engine::openingLimit(gib << 30), opening);
+    }
+
+    void valuesAsText()
+    {
+        Engine engine;
+        const Rows rows = await(engine.run([](Connection &c) {
+            return c.rows(QStringLiteral("SELECT NULL, '', 42, 2.5::DOUBLE, uuid()::VARCHAR IS NOT NULL"));
+        }));
+        QCOMPARE(rows.size(), size_t(1));
+        QVERIFY(!rows[0][0].has_value());
+        QCOMPARE(rows[0][1], QString());
+        QVERIFY(rows[0][1].has_value());
+        QCOMPARE(rows[0][2], QStringLiteral("42"));
+        QCOMPARE(rows[0][3], QStringLiteral("2.5"));
+        QCOMPARE(rows[0][4], QStringLiteral("true"));
+        engine.discard();
+    }
+
+    // DuckDB gives no text for these types; reading one uncast would pass it off as NULL.
+    void typesWithoutText_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::newRow("uuid") << "SELECT uuid()";
+        QTest::newRow("enum") << "SELECT 'a'::ENUM('a', 'b')";
+        QTest::newRow("timestamptz") << "SELECT now()";
+        QTest::newRow("list") << "SELECT [1, 2]";
+        QTest::newRow("struct") << "SELECT {'a': 1}";
+        QTest::newRow("map") << "SELECT MAP {'k': 1}";
+    }
+    void typesWithoutText()
+    {
+        QFETCH(QString, select);
+        Engine engine;
+        try {
+            await(engine.run([select](Connection &c) { return c.rows(select); }));
+            QFAIL("an uncast column was read");
+        } catch (const EngineError &error) {
+            QVERIFY2(error.message.contains(QLatin1StringView("VARCHAR")), qPrintable(error.message));
+        }
+        const Rows cast = await(engine.run(
+            [select](Connection &c) { return c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (") + select + u')'); }));
+        QVERIFY(cast[0][0].has_value());
+        engine.discard();
+    }
+
+    void errorsThroughRun()
+    {
+        Engine engine;
+        try {
+            await(engine.run([](Connection &c) { c.execute(QStringLiteral("SELECT * FROM nowhere")); }));
+            QFAIL("no error");
+        } catch (const EngineError &error) {
+            QVERIFY2(error.message.contains(QLatin1StringView("nowhere")), qPrintable(error.message));
+        }
+        // The engine goes on after a failure.
+        QCOMPARE(await(engine.run([](Connection &c) { return c.scalar(QStringLiteral("SELECT 1")); })),
+                 Cell(QStringLiteral("1")));
+
+        try {
+            await(engine.run([](Connection &) -> int { throw std::runtime_error("disk on fire"); }));
+            QFAIL("no error");
+        } catch (const EngineError &error) {
+            QCOMPARE(error.message, QStringLiteral("disk on fire"));
+        }
+        try {
+            await(engine.run([](Connection &) { throw Engine::TooManyCells{1234}; }));
+            QFAIL("no error");
+        } catch (const Engine::TooManyCells &error) {
+            QCOMPARE(error.count, 1234);
+        }
+        engine.discard();
+    }
+
+    void bodiesInSubmissionOrder()
+    {
+        Engine engine;
+        std::vector<int> order;
+        std::atomic<int> running = 0;
+        std::atomic<bool> overlapped = false;
+        std::atomic<bool> onEngineThread = true;
+        QList<QFuture<void>> futures;
+        for (int i = 0; i < 20; ++i) {
+            futures.append(engine.run([&, i](Connection &) {
+                if (++running > 1)
+                    overlapped = true;
+                char name[16] = {};
+                pthread_getname_np(pthread_self(), name, sizeof name);
+                if (QByteArray(name) != "tessary.engine")
+                    onEngineThread = false;
+                QThread::usleep(i % 3 == 0 ? 2000 : 0);
+                order.push_back(i);
+                --running;
+            }));
+        }
+        // Awaited from another thread too: still one at a time, resumed where it was awaited.
+        QThread *caller = QThread::create([&] {
+            await(engine.run([&](Connection &) { order.push_back(100); }));
+        });
+        caller->start();
+        for (auto &future : futures)
+            await(future);
+        caller->wait();
+        delete caller;
+        QVERIFY(!overlapped);
+        QVERIFY(onEngineThread);
+        std::vector<int> firstTwenty;
+        for (int value : order)
+            if (value != 100)
+                firstTwenty.push_back(value);
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(firstTwenty[i], i);
+        QCOMPARE(order.size(), size_t(21));
+        engine.discard();
+    }
+
+    void discardRemovesFolder()
+    {
+        QString folder;
+        {
+            Engine engine;
+            folder = engine.folder();
+            await(engine.run([](Connection &c) { c.execute(QStringLiteral("CREATE TABLE t AS SELECT 1")); }));
+            QVERIFY(QFile::exists(folder + QStringLiteral("/tessary.duckdb")));
+            QVERIFY(engine.storageBytes() > 0);
+        }
+        QVERIFY2(QDir(folder).exists(), "destroying without discard keeps the folder");
+        {
+            Engine engine;
+            const QString other = engine.folder();
+            engine.discard();
+            QVERIFY(!QDir(other).exists());
+        }
+        QDir(folder).removeRecursively();
+    }
+
+    void sweep()
+    {
+        const QString root = Engine().folder().section(u'/', 0, -2);
+        // A process that has ended, and one that runs.
+        const pid_t ended = fork();
+        if (ended == 0)
+            _exit(0);
+        waitpid(ended, nullptr, 0);
+        const QString self = QString::number(getpid());
+        const QString gone = QString::number(ended);
+        const QStringList removed = {QStringLiteral("tessary-%1-ABCDEF12").arg(gone)};
+        const QStringList kept = {
+            QStringLiteral("tessary-%1-ABCDEF12").arg(self),
+            QStringLiteral("tessary-1-ABCDEF12"), // init runs and belongs to another user
+            QStringLiteral("tessary-%1").arg(gone),
+            QStringLiteral("tessary-x%1-ABCDEF12").arg(gone),
+            QStringLiteral("tessary-%1-ABCDEF12-extra").arg(gone),
+            QStringLiteral("other-%1-ABCDEF12").arg(gone),
+        };
+        for (const QString &name : removed + kept)
+            QVERIFY(QDir(root).mkpath(name));
+        Engine::sweep();
+        for (const QString &name : removed)
+            QVERIFY2(!QDir(root + u'/' + name).exists(), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(QDir(root + u'/' + name).exists(), qPrintable(name));
+    }
+};
+
+TESSARY_TEST(EngineTests);
+#include "EngineTests.moc"
