@@ -86,3 +86,20 @@ Cell Connection::scalar(const QString &sql) const
         return std::nullopt;
     return result.front().front();
 }
+
+qsizetype Connection::statementCount(const QString &sql) const
+{
+    const QByteArray text = sql.toUtf8();
+    duckdb_extracted_statements extracted = nullptr;
+    const idx_t count = duckdb_extract_statements(link, text.constData(), &extracted);
+    if (count == 0) {
+        const char *error = duckdb_extract_statements_error(extracted);
+        QString message = error && *error
+                              ? QString::fromUtf8(error)
+                              : QCoreApplication::translate("Engine", "The statement failed.");
+        duckdb_destroy_extracted(&extracted);
+        throw EngineError(std::move(message));
+    }
+    duckdb_destroy_extracted(&extracted);
+    return qsizetype(count);
+}

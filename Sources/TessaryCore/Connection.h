@@ -24,4 +24,6 @@ struct Connection {
     void execute(const QString &sql) const;
     // The single value of a one-row, one-column result; absent for no row or NULL.
     Cell scalar(const QString &sql) const;
+    // How many statements DuckDB's splitter finds in a text. Throws when it can't split it.
+    qsizetype statementCount(const QString &sql) const;
 };

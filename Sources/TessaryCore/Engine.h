@@ -2,7 +2,10 @@
 
 #include "Connection.h"
 #include "EngineError.h"
+#include "ReadOptions.h"
 #include "Relation.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QFuture>
 #include <QHash>
@@ -10,6 +13,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -84,7 +88,56 @@ public:
     static int openingLimit(quint64 physicalBytes);
     static inline const QString rowKey = QStringLiteral("__tessary_row");
 
+    // Tables: base, view, origin and bin tables share these conventions.
+
+    static Relation describe(const QString &table, const Connection &on);
+    // A view table as the columns of its base table and its own row count.
+    static Relation describe(const QString &view, const QString &of, const Connection &on);
+    // Makes the origin table of a table unless it exists: one id per row, the rowid as made.
+    static void keepOrigin(const QString &origin, const QString &of, const Connection &on);
+    // A table's rows with their shown position __tessary_ord; where() gets the position
+    // expression and may give a condition on it. No ORDER BY is added.
+    static QString rows(const QString &of, const Views &in,
+                        const std::function<std::optional<QString>(const QString &)> &where);
+    // Creates a table from a SELECT; with over, it is a view table listing over's rows.
+    QCoro::Task<Relation> materialize(QString name, QString select, std::optional<QString> over);
+
+    // Opening files.
+
+    // The reader expressions to try for a file, in order; empty when it isn't opened.
+    static QStringList readers(const QString &file, const ReadOptions &options,
+                               const std::optional<QString> &reading);
+    QCoro::Task<Relation> importFile(QString file, QString as, ReadOptions options);
+    // A UTF-8 copy of a file read in the options' encoding, in the engine's folder; absent when
+    // the options name no other encoding. The caller removes it.
+    std::optional<QString> utf8Copy(const QString &of, const ReadOptions &options) const;
+    QCoro::Task<Relation> setTypes(QString table, QList<QPair<QString, QString>> types);
+    QCoro::Task<Relation> summarize(QString source, QString as);
+    QCoro::Task<void> execute(QString statement);
+    // Never fails.
+    QCoro::Task<void> drop(QString table);
+
+    // Reading.
+
+    struct ReadResult {
+        QStringList columns;
+        Rows rows;
+        bool truncated = false;
+    };
+    using Labels = QHash<QString, QHash<QString, int>>;
+
+    // Rows at shown positions offset to offset + limit - 1, every value as text.
+    QCoro::Task<Rows> page(QString of, qint64 offset, qint64 limit);
+    // An agent's statement, which may only read.
+    QCoro::Task<ReadResult> read(QString statement, qint64 limit);
+    // The rowid of the base row shown at a position of a view table.
+    QCoro::Task<qint64> sourceRow(QString of, qint64 row);
+
 private:
+    static void unwrap(const QString &table, const Connection &on);
+    // A name DuckDB reads as exactly this file: glob characters in a path would make it a pattern.
+    std::optional<QString> plainLink(const QString &file) const;
+
     void submit(std::function<void()> job);
     // EngineError and TooManyCells as they are; anything else as an EngineError.
     static std::exception_ptr translate(std::exception_ptr error);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Small text rules shared by the statement builders.
+namespace SQLText {
+
+// Removes spaces and tabs at both ends, keeping line breaks.
+QString trimSpaces(const QString &text);
+// The number a typed value stands for: spaces and tabs trimmed, read as a double; absent when
+// it doesn't read or isn't finite.
+std::optional<double> number(const QString &text);
+// The shortest text that reads back as the same double, with ".0" on whole numbers and exponent
+// form for very large or very small magnitudes: 12.0, 0.5, 1e+16, 1e-05.
+QString numberText(double value);
+// A decimal integer (optional sign, then digits); absent when the text is anything else.
+std::optional<qint64> integer(const std::optional<QString> &text);
+
+} // namespace SQLText
