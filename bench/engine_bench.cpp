@@ -1,0 +1,178 @@
+// Times the engine's main road on a generated delimited file, beside the same SQL run straight
+// through DuckDB's C API on a fresh database.
+//
+//   engine_bench [rows] [runs]      default 2,000,000 rows, 5 runs; prints medians and ratios
+
+#include "Engine.h"
+#include "ViewQuery.h"
+
+#include <duckdb.h>
+
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+void generate(const QString &path, qint64 rows)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("can't write %s", qPrintable(path));
+    std::mt19937_64 random(42);
+    static const char *cities[] = {"Oslo", "Lima", "Quito", "Hanoi", "Accra", "Perth", "Riga", "Bern"};
+    QByteArray chunk = "id,city,amount,quantity,ratio,day,flag,code,note,score\n";
+    for (qint64 i = 0; i < rows; ++i) {
+        const auto r = random();
+        chunk += QByteArray::number(i) + ',' + cities[r % 8] + ',' + QByteArray::number(double(r % 1000000) / 100, 'f', 2)
+                 + ',' + QByteArray::number(qint64(r % 500)) + ',' + QByteArray::number(double(r % 1000) / 999, 'f', 4)
+                 + ",2024-" + QByteArray::number(1 + r % 12).rightJustified(2, '0') + '-'
+                 + QByteArray::number(1 + (r >> 8) % 28).rightJustified(2, '0') + ',' + ((r >> 3) % 2 ? "true" : "false")
+                 + ",C" + QByteArray::number(qint64((r >> 5) % 100000)) + ",\"note " + QByteArray::number(qint64(r % 977))
+                 + "\"," + QByteArray::number(qint64((r >> 11) % 100)) + '\n';
+        if (chunk.size() > (4 << 20)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    file.write(chunk);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The same statements on a database of their own, as a program using DuckDB alone would run them.
+class Direct {
+public:
+    explicit Direct(const QString &folder)
+    {
+        const QByteArray path = (folder + QStringLiteral("/direct.duckdb")).toUtf8();
+        duckdb_open(path.constData(), &m_database);
+        duckdb_connect(m_database, &m_link);
+    }
+    ~Direct()
+    {
+        duckdb_disconnect(&m_link);
+        duckdb_close(&m_database);
+    }
+    // Runs the statement and reads every value as text, as the engine does.
+    void run(const QString &sql)
+    {
+        duckdb_result result;
+        if (duckdb_query(m_link, sql.toUtf8().constData(), &result) != DuckDBSuccess)
+            qFatal("direct: %s", duckdb_result_error(&result));
+        const idx_t rows = duckdb_row_count(&result);
+        const idx_t columns = duckdb_column_count(&result);
+        for (idx_t row = 0; row < rows; ++row)
+            for (idx_t column = 0; column < columns; ++column)
+                if (char *text = duckdb_value_varchar(&result, column, row))
+                    duckdb_free(text);
+        duckdb_destroy_result(&result);
+    }
+
+private:
+    duckdb_database m_database = nullptr;
+    duckdb_connection m_link = nullptr;
+};
+
+struct Measure {
+    const char *what;
+    std::function<QCoro::Task<void>()> engine;
+    std::function<void()> direct;
+};
+
+QCoro::Task<void> bench(qint64 rows, int runs)
+{
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("bench.csv"));
+    out << "generating " << rows << " rows ... " << Qt::flush;
+    generate(csv, rows);
+    out << QFile(csv).size() / (1 << 20) << " MB" << Qt::endl;
+
+    Engine engine;
+    Direct direct(dir.path());
+    const QString reader = QStringLiteral("read_csv(") + Engine::literal(csv) + QStringLiteral(", null_padding = true)");
+    const QString sorted = *ViewQuery::select(QStringLiteral("t"), {}, std::optional<Sort>(Sort{QStringLiteral("amount"), false}), {}, {});
+    const QString filtered = *ViewQuery::select(
+        QStringLiteral("t"), {Filter(QStringLiteral("city"), Filter::Operation::equals, QStringLiteral("Lima"))}, QList<Sort>{}, {}, {});
+    const qint64 last = rows - 200;
+    auto basePage = [](qint64 offset) {
+        return QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (SELECT rowid AS __tessary_ord, * FROM t WHERE rowid >= %1 AND rowid < %2) ORDER BY __tessary_ord")
+            .arg(offset).arg(offset + 200);
+    };
+    auto viewPage = [](const QString &view) {
+        return QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (SELECT v.rowid AS __tessary_ord, b.* FROM %1 v JOIN t b ON b.rowid = v.__tessary_row WHERE v.rowid >= 0 AND v.rowid < 200) ORDER BY __tessary_ord")
+            .arg(view);
+    };
+
+    const std::vector<Measure> measures = {
+        {"open the file", [&]() -> QCoro::Task<void> { auto t = engine.importFile(csv, QStringLiteral("t"), ReadOptions()); co_await std::move(t); },
+         [&] { direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
+               direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM ") + reader);
+               direct.run(QStringLiteral("DESCRIBE t")); direct.run(QStringLiteral("SELECT count(*) FROM t"));
+               direct.run(QStringLiteral("SET memory_limit = '400MB'")); }},
+        {"first page", [&]() -> QCoro::Task<void> { auto t = engine.page(QStringLiteral("t"), 0, 200); co_await std::move(t); },
+         [&] { direct.run(basePage(0)); }},
+        {"page at the last row", [&]() -> QCoro::Task<void> { auto t = engine.page(QStringLiteral("t"), last, 200); co_await std::move(t); },
+         [&] { direct.run(basePage(last)); }},
+        {"sorted view", [&]() -> QCoro::Task<void> { auto t = engine.materialize(QStringLiteral("vs"), sorted, QStringLiteral("t")); co_await std::move(t); },
+         [&] { direct.run(QStringLiteral("CREATE OR REPLACE TABLE vs AS ") + sorted); direct.run(QStringLiteral("SELECT count(*) FROM vs")); }},
+        {"sorted view, first page", [&]() -> QCoro::Task<void> { auto t = engine.page(QStringLiteral("vs"), 0, 200); co_await std::move(t); },
+         [&] { direct.run(viewPage(QStringLiteral("vs"))); }},
+        {"filtered view", [&]() -> QCoro::Task<void> { auto t = engine.materialize(QStringLiteral("vf"), filtered, QStringLiteral("t")); co_await std::move(t); },
+         [&] { direct.run(QStringLiteral("CREATE OR REPLACE TABLE vf AS ") + filtered); direct.run(QStringLiteral("SELECT count(*) FROM vf")); }},
+        {"filtered view, first page", [&]() -> QCoro::Task<void> { auto t = engine.page(QStringLiteral("vf"), 0, 200); co_await std::move(t); },
+         [&] { direct.run(viewPage(QStringLiteral("vf"))); }},
+    };
+
+    std::printf("%-28s %12s %12s %8s\n", "median of runs", "engine ms", "duckdb ms", "ratio");
+    for (const Measure &measure : measures) {
+        std::vector<double> mine, theirs;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            auto task = measure.engine();
+            co_await std::move(task);
+            mine.push_back(timer.nsecsElapsed() / 1e6);
+            timer.restart();
+            measure.direct();
+            theirs.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        const double a = median(mine), b = median(theirs);
+        std::printf("%-28s %12.2f %12.2f %8.2f\n", measure.what, a, b, a / b);
+    }
+    engine.discard();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 2000000;
+    const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+    QTimer::singleShot(0, [&] {
+        [](qint64 rows, int runs) -> QCoro::Task<void> {
+            auto running = bench(rows, runs);
+            co_await std::move(running);
+            QCoreApplication::quit();
+        }(rows, runs);
+    });
+    return app.exec();
+}
