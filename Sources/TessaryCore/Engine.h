@@ -130,6 +130,8 @@ public:
     QCoro::Task<Rows> page(QString of, qint64 offset, qint64 limit);
     // An agent's statement, which may only read.
     QCoro::Task<ReadResult> read(QString statement, qint64 limit);
+    // The label maps of the text columns that look like a small set of labels. Never fails.
+    QCoro::Task<Labels> labels(QString of, QList<ColumnInfo> columns);
     // The rowid of the base row shown at a position of a view table.
     QCoro::Task<qint64> sourceRow(QString of, qint64 row);
 

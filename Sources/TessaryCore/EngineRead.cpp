@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include "SQLText.h"
+#include "ValueDisplay.h"
 #include "ViewQuery.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,48 @@ QCoro::Task<qint64> Engine::sourceRow(QString of, qint64 row)
         if (!rowid)
             throw EngineError(QCoreApplication::translate("Engine", "That row is no longer there."));
         return *rowid;
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<Engine::Labels> Engine::labels(QString of, QList<ColumnInfo> columns)
+{
+    QList<ColumnInfo> examined;
+    for (const ColumnInfo &column : columns) {
+        const QString type = column.type.toUpper();
+        if (type == QLatin1StringView("VARCHAR") || type.startsWith(QLatin1StringView("ENUM")))
+            examined.append(column);
+        if (examined.size() == 80)
+            break;
+    }
+    if (examined.isEmpty())
+        co_return Labels();
+
+    auto future = run([of, examined](Connection &c) {
+        Labels labels;
+        try {
+            const qint64 sampled = SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ")
+                                                             + quote(of) + QStringLiteral(" LIMIT 5000)")))
+                                       .value_or(0);
+            for (const ColumnInfo &column : examined) {
+                QList<ValueDisplay::Count> counts;
+                const Rows rows = c.rows(
+                    QStringLiteral("SELECT CAST(c AS VARCHAR), count(*) FROM (SELECT ") + quote(column.name)
+                    + QStringLiteral(" AS c FROM ") + quote(of) + QStringLiteral(" LIMIT 5000)\n")
+                    + QStringLiteral("WHERE c IS NOT NULL AND CAST(c AS VARCHAR) <> '' GROUP BY c LIMIT 14"));
+                for (const Row &row : rows) {
+                    const std::optional<qint64> count = SQLText::integer(row.size() > 1 ? row[1] : Cell());
+                    if (row.empty() || !row[0] || !count)
+                        continue;
+                    counts.append({*row[0], *count});
+                }
+                if (const auto map = ValueDisplay::labels(counts, sampled))
+                    labels.insert(column.name, *map);
+            }
+        } catch (const EngineError &) {
+            return Labels();
+        }
+        return labels;
     });
     co_return co_await future;
 }

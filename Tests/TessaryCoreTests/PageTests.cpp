@@ -193,6 +193,21 @@ private Q_SLOTS:
         QCOMPARE(await(m_engine->read(QStringLiteral("SELECT count(*) FROM big"), 1)).rows[0][0], QStringLiteral("300000"));
     }
 
+    void labels()
+    {
+        await(m_engine->execute(QStringLiteral(
+            "CREATE TABLE labelled AS SELECT CASE WHEN range % 3 = 0 THEN 'open' ELSE 'closed' END AS state, "
+            "'v' || (range % 9) AS nine, range AS n FROM range(600)")));
+        const Relation relation = await(m_engine->run([](Connection &c) { return Engine::describe(QStringLiteral("labelled"), c); }));
+        const Engine::Labels labels = await(m_engine->labels(QStringLiteral("labelled"), relation.columns));
+        QCOMPARE(labels.keys(), QStringList{QStringLiteral("state")});
+        QCOMPARE(labels.value(QStringLiteral("state")).size(), 2);
+        // No text columns: nothing is asked of the database, not even of a table that isn't there.
+        QVERIFY(await(m_engine->labels(QStringLiteral("nowhere"), {ColumnInfo{QStringLiteral("n"), QStringLiteral("BIGINT")}})).isEmpty());
+        // A failure gives no labels rather than an error.
+        QVERIFY(await(m_engine->labels(QStringLiteral("nowhere"), relation.columns)).isEmpty());
+    }
+
     void readColumnNames()
     {
         const Engine::ReadResult result = await(m_engine->read(QStringLiteral("SELECT 1 AS one, 'x' AS \"two words\""), 10));
