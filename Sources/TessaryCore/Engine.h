@@ -135,6 +135,106 @@ public:
     // The rowid of the base row shown at a position of a view table.
     QCoro::Task<qint64> sourceRow(QString of, qint64 row);
 
+    // Cell and row edits. Row edits change a table and its origin table together, in one
+    // transaction, and keep rowids dense in row order.
+
+    struct RowRange {
+        qint64 lo = 0;
+        qint64 hi = 0;
+        friend bool operator==(const RowRange &, const RowRange &) = default;
+    };
+    struct ViewRow {
+        QString name;
+        qint64 row = 0;
+    };
+    struct CellChange {
+        Cell old;
+        Cell updated; // the text read back after the change
+    };
+    struct AddedRow {
+        Relation table;
+        std::optional<Relation> view;
+        qint64 row = 0;
+    };
+    struct RestoredRows {
+        Relation table;
+        qint64 first = 0;
+    };
+    struct CellText {
+        qint64 row = 0;
+        Cell text;
+    };
+    struct KeyedText {
+        qint64 key = 0;
+        Cell text;
+    };
+    struct Picked {
+        QString condition;
+        bool plain = true;
+    };
+
+    QCoro::Task<CellChange> setCell(QString table, qint64 row, std::optional<ViewRow> view,
+                                    ColumnInfo column, Cell text);
+    QCoro::Task<qint64> identity(QString of, qint64 row);
+    QCoro::Task<AddedRow> addRow(QString table, QString origin, std::optional<QString> view,
+                                 std::optional<qint64> after, qint64 id);
+    // Removes rows into bin (when named): the ranges, counted through a view when given, or
+    // the positions a list holds.
+    QCoro::Task<Relation> deleteRows(QString table, QString origin, std::optional<QString> bin,
+                                     QList<RowRange> ranges, std::optional<QString> through,
+                                     std::optional<QString> listed);
+    // Puts a bin's rows back at their former positions; the bin becomes their positions list.
+    QCoro::Task<RestoredRows> restoreRows(QString table, QString origin, QString bin);
+    QCoro::Task<void> setCells(QString table, ColumnInfo column, QList<CellText> cells);
+    // Many cells of one column in one statement, matched on a key column.
+    static void set(const QList<KeyedText> &cells, const QString &in, const QString &column,
+                    const QString &type, const QString &key, const Connection &on);
+    static Picked picking(const QList<RowRange> &ranges, const std::optional<QString> &through,
+                          const Connection &on);
+    // A condition on key for row ranges.
+    static QString among(const QList<RowRange> &ranges, const QString &key, const Connection &on);
+    // Runs work between BEGIN and COMMIT; on a failure rolls back and throws the failure.
+    static void transaction(const Connection &on, const std::function<void()> &work);
+    // Whether DuckDB would move a row to the end when a cell of this type is updated in place.
+    static bool isNested(const QString &type);
+
+    // Column edits.
+
+    QCoro::Task<Relation> addColumn(QString table, QString name, std::optional<int> at);
+    QCoro::Task<Relation> dropColumn(QString table, QString name, QString bin);
+    QCoro::Task<Relation> restoreColumn(QString table, QString name, int at, QString bin);
+    QCoro::Task<Relation> renameColumn(QString table, QString from, QString to);
+    QCoro::Task<Relation> moveColumn(QString table, int from, int to);
+    // The rules a column name must pass; throws the one that fails.
+    static void check(const QString &name, const QList<ColumnInfo> &among,
+                      const std::optional<QString> &except);
+    // Rebuilds a table from column expressions, in row order.
+    static void reshape(const QString &table, const QStringList &to,
+                        const std::optional<QString> &from, const Connection &on);
+    // Spaces and tabs trimmed, line breaks kept.
+    static QString trimmedName(const QString &name);
+
+    // Row lists and duplicated rows.
+
+    QCoro::Task<qint64> listRows(QString list, QString of, QList<RowRange> at, bool adding,
+                                 std::optional<QString> origin);
+    // How many listed rows still exist. Never fails.
+    QCoro::Task<qint64> listed(QString list, QString origin);
+    // After a save: identities start again at the rowids. Never fails.
+    QCoro::Task<void> renumber(QStringList lists, QString origin, QString table);
+    struct DuplicatedRows {
+        Relation table;
+        std::optional<Relation> view;
+        qint64 first = 0;
+        qint64 count = 0;
+    };
+    QCoro::Task<DuplicatedRows> duplicateRows(QString table, QString origin,
+                                              std::optional<QString> view, QList<RowRange> ranges,
+                                              qint64 id, std::optional<QString> copies);
+    // Copy id to the id it was made from. Never fails.
+    QCoro::Task<QHash<qint64, qint64>> copies(QString table);
+    QCoro::Task<QList<qint64>> identities(QString origin);
+
 private:
     static void unwrap(const QString &table, const Connection &on);
     // A name DuckDB reads as exactly this file: glob characters in a path would make it a pattern.
