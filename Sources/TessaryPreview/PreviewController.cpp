@@ -230,7 +230,8 @@ void PreviewController::preparePreviewOfFile(const QString &path,
     // The work item reaches the controller only on the GUI thread, through this guard, and stops
     // counting through the flag once the controller is gone.
     const QPointer<PreviewController> controller(this);
-    QThreadPool::globalInstance()->start([path, completionHandler, controller, closed = m_closed] {
+    QThreadPool::globalInstance()->start([path, completionHandler = std::move(completionHandler),
+                                          controller, closed = m_closed]() mutable {
         DelimitedText text;
         try {
             text = DelimitedText::read(path, DelimitedText::byteLimit, DelimitedText::rowLimit);
@@ -245,7 +246,8 @@ void PreviewController::preparePreviewOfFile(const QString &path,
         }
         const QFileInfo info(path);
         const qint64 size = info.exists() ? std::max<qint64>(info.size(), 0) : 0;
-        onGuiThread([controller, text, size, completionHandler] {
+        // The handler goes with the first showing; the count keeps only the flag and the guard.
+        onGuiThread([controller, text, size, completionHandler = std::move(completionHandler)] {
             if (controller)
                 controller->show(text, size, std::nullopt);
             completionHandler({});

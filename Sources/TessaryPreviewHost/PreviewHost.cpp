@@ -53,7 +53,8 @@ std::optional<QString> localPath(const QString &input) {
     if (!input.startsWith(u"file:"))
         return input;
     const QUrl url(input);
-    if (!url.isLocalFile())
+    // Qt takes file://host/path for a local file on a network share; we don't.
+    if (!url.isLocalFile() || (!url.host().isEmpty() && url.host() != u"localhost"))
         return std::nullopt;
     return url.toLocalFile();
 }
