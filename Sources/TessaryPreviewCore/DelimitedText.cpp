@@ -1,0 +1,211 @@
+#include "DelimitedText.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr char quote = '"';
+constexpr char lineFeed = '\n';
+constexpr char carriageReturn = '\r';
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isWellFormedUtf8(QByteArrayView bytes) {
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p < length)
+            return false;
+        if (p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i < length; ++i) {
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        }
+        p += length;
+    }
+    return true;
+}
+
+} // namespace
+
+DelimitedText DelimitedText::parse(QByteArrayView bytes, bool cut, int rowLimit,
+                                   std::optional<std::uint8_t> delimiter) {
+    rowLimit = std::max(rowLimit, 0);
+    if (bytes.startsWith(QByteArrayView("\xEF\xBB\xBF")))
+        bytes = bytes.sliced(3);
+    const std::uint8_t chosen = delimiter ? *delimiter : sniff(bytes);
+    const char separator = char(chosen);
+
+    const qsizetype firstZero = bytes.indexOf('\0');
+    const bool utf8 = cut || isWellFormedUtf8(firstZero < 0 ? bytes : bytes.first(firstZero));
+
+    QList<QStringList> rows;
+    QStringList row;
+    QByteArray field;
+    bool quoted = false;
+    bool inQuotes = false;
+    // True at the start, so that empty data is no row at all.
+    bool endedLine = true;
+    bool stoppedEarly = false;
+
+    auto endField = [&] {
+        row.append(utf8 ? QString::fromUtf8(field) : QString::fromLatin1(field));
+        field.clear();
+        quoted = false;
+    };
+
+    const qsizetype size = bytes.size();
+    const char *data = bytes.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char byte = data[i];
+        endedLine = false;
+        if (inQuotes) {
+            if (byte == quote) {
+                if (i + 1 < size && data[i + 1] == quote) {
+                    field.append(quote);
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else {
+                field.append(byte);
+            }
+            continue;
+        }
+        if (byte == quote && field.isEmpty() && !quoted) {
+            quoted = true;
+            inQuotes = true;
+        } else if (byte == separator) {
+            endField();
+        } else if (byte == lineFeed || byte == carriageReturn) {
+            if (byte == carriageReturn && i + 1 < size && data[i + 1] == lineFeed)
+                ++i;
+            endedLine = true;
+            if (!row.isEmpty() || !field.isEmpty() || quoted) {
+                endField();
+                rows.append(row);
+                row.clear();
+                if (rows.size() > rowLimit + 1) {
+                    stoppedEarly = true;
+                    break;
+                }
+            }
+        } else {
+            field.append(byte);
+        }
+    }
+    if (!cut && !endedLine) {
+        endField();
+        rows.append(row);
+    }
+
+    DelimitedText text;
+    text.delimiter = chosen;
+    if (rows.size() > rowLimit + 1) {
+        rows.resize(rowLimit + 1);
+        text.truncated = true;
+    } else {
+        text.truncated = cut || stoppedEarly;
+    }
+    if (rows.isEmpty())
+        return text;
+
+    text.header = rows.takeFirst();
+    qsizetype columns = text.header.size();
+    for (const QStringList &fields : std::as_const(rows))
+        columns = std::max(columns, fields.size());
+    for (qsizetype column = text.header.size(); column < columns; ++column) {
+        //: Quick Look: the heading of a column the file's first line doesn't name
+        text.header.append(
+            QCoreApplication::translate("DelimitedText", "Column %1").arg(qlonglong(column + 1)));
+    }
+    for (QStringList &fields : rows) {
+        while (fields.size() < columns)
+            fields.append(QString());
+    }
+    text.rows = std::move(rows);
+    return text;
+}
+
+std::uint8_t DelimitedText::sniff(QByteArrayView bytes) {
+    constexpr std::array<std::uint8_t, 4> candidates{',', '\t', ';', '|'};
+    constexpr int lineLimit = 20;
+    using Counts = std::array<int, candidates.size()>;
+
+    QList<Counts> lines;
+    Counts counts{};
+    bool inQuotes = false;
+    bool hasContent = false;
+    for (const char byte : bytes) {
+        if (byte == quote) {
+            inQuotes = !inQuotes;
+            continue;
+        }
+        if (byte == carriageReturn)
+            continue;
+        if (inQuotes) {
+            hasContent = true;
+            continue;
+        }
+        if (byte == lineFeed) {
+            if (hasContent) {
+                lines.append(counts);
+                if (lines.size() == lineLimit)
+                    break;
+            }
+            counts = {};
+            hasContent = false;
+            continue;
+        }
+        const auto found = std::find(candidates.begin(), candidates.end(), std::uint8_t(byte));
+        if (found != candidates.end())
+            ++counts[std::size_t(found - candidates.begin())];
+        hasContent = true;
+    }
+    if (lines.isEmpty())
+        lines.append(counts);
+
+    std::uint8_t best = ',';
+    qint64 bestScore = 0;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        const int first = lines.first()[c];
+        if (first == 0)
+            continue;
+        const auto same = std::count_if(lines.cbegin(), lines.cend(),
+                                        [&](const Counts &line) { return line[c] == first; });
+        const qint64 score = 1000 * qint64(same) + first;
+        if (score > bestScore) {
+            bestScore = score;
+            best = candidates[c];
+        }
+    }
+    return best;
+}
