@@ -34,17 +34,18 @@ QPixmap GlyphIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Stat
     return scaledPixmap(size, mode, state, 1);
 }
 
+// The size is in device pixels, as QIcon asks for it; the drawing is in points.
 QPixmap GlyphIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State,
-                                      qreal scale) {
+                                      qreal scale)
+{
     if (size.isEmpty() || !(scale > 0))
         return QPixmap();
-    QImage image(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        m_glyph.draw(QRectF(QPointF(0, 0), QSizeF(size)), ink(mode), &painter);
+        m_glyph.draw(QRectF(QPointF(0, 0), QSizeF(size) / scale), ink(mode), &painter);
     }
     return QPixmap::fromImage(image);
 }
