@@ -48,6 +48,8 @@ struct Glyph {
     QList<Part> parts;
 
     Glyph() = default;
+    explicit Glyph(const QString &name)
+        : name(name) {}
     Glyph(const QString &name, const QList<Part> &parts)
         : name(name)
         , parts(parts) {}

@@ -36,8 +36,7 @@ QPixmap GlyphIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Stat
 
 // The size is in device pixels, as QIcon asks for it; the drawing is in points.
 QPixmap GlyphIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State,
-                                      qreal scale)
-{
+                                      qreal scale) {
     if (size.isEmpty() || !(scale > 0))
         return QPixmap();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);

@@ -12,7 +12,8 @@ public:
     Icon(const Glyph &glyph, qreal size, QWidget *parent = nullptr);
 
     Glyph glyph() const { return m_glyph; }
-    qreal size() const { return m_size; }
+    // The side in points (QWidget::size is the widget's own).
+    qreal iconSize() const { return m_size; }
     QSize sizeHint() const override;
 
 protected:
