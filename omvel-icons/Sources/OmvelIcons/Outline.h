@@ -76,9 +76,8 @@ struct Outline {
     static QString data(const Elements &elements);
     static QString data(const QPainterPath &path);
 
-    static QPainterPath painterPath(const Elements &elements);
-
 private:
+    static QPainterPath painterPath(const Elements &elements);
     // Appends an SVG elliptical arc from one point to another as cubic curves.
     static void arc(Elements &path, QPointF from, QPointF to, double rx, double ry, double turn,
                     bool large, bool sweep);
