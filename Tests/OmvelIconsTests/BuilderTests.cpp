@@ -10,7 +10,8 @@ class BuilderTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void numbers_data() {
+    void numbers_data()
+    {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
         QTest::newRow("whole") << 12.0 << "12";
@@ -27,13 +28,15 @@ private Q_SLOTS:
         QTest::newRow("negative half away from zero") << -0.0125 << "-0.013";
         QTest::newRow("large") << 123456.789 << "123456.789";
     }
-    void numbers() {
+    void numbers()
+    {
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(Outline::n(value), text);
     }
 
-    void builders_data() {
+    void builders_data()
+    {
         QTest::addColumn<Outline>("built");
         QTest::addColumn<QString>("text");
         QTest::newRow("circle") << Outline::circle(12, 12, 9.25)
@@ -92,13 +95,15 @@ private Q_SLOTS:
             << Outline("M4 12A8 8 0 0 1 20 12").placed(1, 12, 12)
             << "M4 12C4 7.582 7.582 4 12 4C16.418 4 20 7.582 20 12";
     }
-    void builders() {
+    void builders()
+    {
         QFETCH(Outline, built);
         QFETCH(QString, text);
         QCOMPARE(built.d, text);
     }
 
-    void star() {
+    void star()
+    {
         const QString text = Outline::star(12, 12, 5, 9, 4, 0).d;
         QVERIFY2(text.startsWith(QStringLiteral("M12 3L14.351 8.764L20.56 9.219")),
                  qPrintable(text));
@@ -109,7 +114,8 @@ private Q_SLOTS:
     // Every closed builder but the hole and the window runs counter-clockwise or clockwise as
     // its comment says; measured by the signed area of the parsed outline (y downward, so a
     // positive sum runs clockwise on screen).
-    void windings_data() {
+    void windings_data()
+    {
         QTest::addColumn<Outline>("outline");
         QTest::addColumn<bool>("clockwise");
         QTest::newRow("circle") << Outline::circle(12, 12, 9) << false;
@@ -119,7 +125,8 @@ private Q_SLOTS:
         QTest::newRow("window") << Outline::window(6, 8, 12, 9, 1.5) << false;
         QTest::newRow("cog") << Outline::cog(12, 12, 8, 9.6, 7.4, 0.36, 0.62, 0.9) << false;
     }
-    void windings() {
+    void windings()
+    {
         QFETCH(Outline, outline);
         QFETCH(bool, clockwise);
         const QPainterPath path = outline.path();
@@ -132,7 +139,8 @@ private Q_SLOTS:
 
     // The gear's corners are those of the tooth table, walked from the first corner the other
     // way round.
-    void cogCorners() {
+    void cogCorners()
+    {
         const QString text = Outline::cog(12, 12, 8, 9.6, 7.4, 0.36, 0.62, 0.9).d;
         QCOMPARE(text.count(u'A'), 32);
         const QString sharp = Outline::cog(12, 12, 8, 9.6, 7.4, 0.36, 0.62, 0).d;

@@ -12,7 +12,8 @@ class CatalogTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void sections() {
+    void sections()
+    {
         const QStringList names{"Interface", "Arrows",      "Keys",    "Status",  "Files",
                                 "Data",      "Media",       "Devices", "Windows", "People",
                                 "Commerce",  "Development", "Charts",  "Time",    "Text",
@@ -25,7 +26,8 @@ private Q_SLOTS:
         QCOMPARE(&Glyph::sections(), &Glyph::sections());
     }
 
-    void sectionsJoinTheirLists() {
+    void sectionsJoinTheirLists()
+    {
         const auto section = [](const QString &name) {
             for (const Glyph::Section &entry : Glyph::sections()) {
                 if (entry.name == name)
@@ -42,7 +44,8 @@ private Q_SLOTS:
         QCOMPARE(section("Off"), Glyph::offIcons());
     }
 
-    void allIsEverySectionInOrder() {
+    void allIsEverySectionInOrder()
+    {
         QList<Glyph> joined;
         for (const Glyph::Section &section : Glyph::sections())
             joined += section.glyphs;
@@ -50,7 +53,8 @@ private Q_SLOTS:
         QCOMPARE(&Glyph::all(), &Glyph::all());
     }
 
-    void named() {
+    void named()
+    {
         for (const Glyph &glyph : Glyph::all()) {
             const std::optional<Glyph> found = Glyph::named(glyph.name);
             QVERIFY2(found.has_value(), qPrintable(glyph.name));
@@ -63,7 +67,8 @@ private Q_SLOTS:
         QVERIFY(!Glyph::named(QStringLiteral("no-such-icon")).has_value());
     }
 
-    void namesAreDistinct() {
+    void namesAreDistinct()
+    {
         QSet<QString> names;
         for (const Glyph &glyph : Glyph::all()) {
             QVERIFY2(!names.contains(glyph.name), qPrintable(glyph.name));
@@ -71,7 +76,8 @@ private Q_SLOTS:
         }
     }
 
-    void firstReadFromThreads() {
+    void firstReadFromThreads()
+    {
         QList<qsizetype> counts(8);
         std::vector<std::thread> threads;
         for (int i = 0; i < 8; ++i)

@@ -13,7 +13,8 @@ namespace {
 
 using Part = Glyph::Part;
 
-QImage drawn(const Glyph &glyph, QSize size, const QColor &ink = Qt::black) {
+QImage drawn(const Glyph &glyph, QSize size, const QColor &ink = Qt::black)
+{
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -21,7 +22,8 @@ QImage drawn(const Glyph &glyph, QSize size, const QColor &ink = Qt::black) {
     return image;
 }
 
-int alphaAt(const QImage &image, QPointF design, qreal side) {
+int alphaAt(const QImage &image, QPointF design, qreal side)
+{
     const QPoint pixel(int(design.x() * side / 24), int(design.y() * side / 24));
     return qAlpha(image.pixel(pixel));
 }
@@ -33,7 +35,8 @@ class GlyphTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void weights_data() {
+    void weights_data()
+    {
         QTest::addColumn<qreal>("side");
         QTest::addColumn<qreal>("weight");
         QTest::addColumn<QString>("key");
@@ -52,7 +55,8 @@ private Q_SLOTS:
         QTest::newRow("512") << 512.0 << 1.3 << "w@1.3";
         QTest::newRow("tiny") << 1.0 << 2.3 << "w@2.3";
     }
-    void weights() {
+    void weights()
+    {
         QFETCH(qreal, side);
         QFETCH(qreal, weight);
         QFETCH(QString, key);
@@ -62,7 +66,8 @@ private Q_SLOTS:
     }
 
     // The outline at a size is the design outline at that size's weight, scaled.
-    void outlineFollowsTheWeight() {
+    void outlineFollowsTheWeight()
+    {
         const Glyph glyph("bar", Part::line("M2 12H22"));
         const QRectF at16 = glyph.outline(16).boundingRect();
         QVERIFY(std::abs(at16.height() - 1.9 * 16 / 24) < 1e-3);
@@ -72,7 +77,8 @@ private Q_SLOTS:
         QCOMPARE(glyph.outline(16).fillRule(), Qt::WindingFill);
     }
 
-    void bounds_data() {
+    void bounds_data()
+    {
         QTest::addColumn<Glyph>("glyph");
         QTest::addColumn<QRectF>("bounds");
         QTest::newRow("line") << Glyph("bounds-line", Part::line("M2 12H22"))
@@ -89,7 +95,8 @@ private Q_SLOTS:
             << QRectF(QPointF(4, 4), QPointF(20.925, 14.925));
         QTest::newRow("empty") << Glyph("bounds-empty", Part::line("")) << QRectF();
     }
-    void bounds() {
+    void bounds()
+    {
         QFETCH(Glyph, glyph);
         QFETCH(QRectF, bounds);
         const QRectF found = glyph.bounds();
@@ -103,7 +110,8 @@ private Q_SLOTS:
                                 .arg(found.bottom())));
     }
 
-    void equalityByName() {
+    void equalityByName()
+    {
         const Glyph first("twin", Part::line("M2 12H22"));
         const Glyph second("twin", Part::line("M12 2V22"));
         QCOMPARE(first, second);
@@ -118,13 +126,15 @@ private Q_SLOTS:
         QVERIFY(!(Part::line("M1 1") == Part::soft("M1 1")));
     }
 
-    void variadicAndListMakeTheSame() {
+    void variadicAndListMakeTheSame()
+    {
         const Glyph listed("made", {Part::line("M1 1"), Part::tone("M2 2")});
         const Glyph given("made", Part::line("M1 1"), Part::tone("M2 2"));
         QCOMPARE(listed.parts, given.parts);
     }
 
-    void off() {
+    void off()
+    {
         const Glyph base("camera", Part::body("M3 6H21V19H3Z"), Part::solid("M11 11H13V13H11Z"));
         const Glyph crossed = Glyph::off("camera-off", base);
         QCOMPARE(crossed.name, QStringLiteral("camera-off"));
@@ -133,7 +143,8 @@ private Q_SLOTS:
         QCOMPARE(crossed.parts, expected);
     }
 
-    void svgText() {
+    void svgText()
+    {
         const Glyph demo("demo", Part::tone("M4 4H20V20H4Z"), Part::line("M4 12H20"));
         const QString expected =
             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 "
@@ -149,7 +160,8 @@ private Q_SLOTS:
         QCOMPARE(demo.svg(), expected);
     }
 
-    void svgPasses() {
+    void svgPasses()
+    {
         const Glyph glyph("mix", Part::full("M1 1Z"), Part::soft("M2 2"), Part::body("M3 3"),
                           Part::solid("M4 4"), Part::tone("M5 5"), Part::line("M6 6"));
         const QStringList lines = glyph.svg().split(u'\n');
@@ -170,7 +182,8 @@ private Q_SLOTS:
     }
 
     // A rectangle of 30 by 20 takes a 20-point glyph, 5 points in from each side.
-    void drawCentred() {
+    void drawCentred()
+    {
         const Glyph square("draw-square", Part::solid("M0 0H24V24H0Z"));
         const QImage image = drawn(square, QSize(30, 20));
         QCOMPARE(qAlpha(image.pixel(4, 10)), 0);
@@ -181,7 +194,8 @@ private Q_SLOTS:
         QCOMPARE(qAlpha(image.pixel(15, 19)), 255);
     }
 
-    void toneOnly() {
+    void toneOnly()
+    {
         const Glyph glyph("tone-only", Part::tone("M0 0H24V24H0Z"));
         QVERIFY(glyph.outline(24).isEmpty());
         QVERIFY(glyph.soft(24).isEmpty());
@@ -192,7 +206,8 @@ private Q_SLOTS:
         QVERIFY(qAlpha(image.pixel(24, 24)) > qAlpha(image.pixel(24, 40)));
     }
 
-    void softStrength() {
+    void softStrength()
+    {
         const Glyph glyph("soft-bar", Part::soft("M2 12H22"));
         const QImage image = drawn(glyph, QSize(48, 48));
         QVERIFY(std::abs(qAlpha(image.pixel(24, 24)) - 0.42 * 255) <= 2);
@@ -200,7 +215,8 @@ private Q_SLOTS:
         QCOMPARE(qAlpha(image.pixel(24, 10)), 0);
     }
 
-    void inkColour() {
+    void inkColour()
+    {
         const Glyph glyph("ink-bar", Part::line("M2 12H22"));
         const QImage image = drawn(glyph, QSize(48, 48), QColor(200, 30, 10));
         QCOMPARE(QColor(image.pixel(24, 24)), QColor(200, 30, 10));
@@ -208,7 +224,8 @@ private Q_SLOTS:
     }
 
     // A hole cuts out of the fill it lies in; overlapping fills of the same direction do not.
-    void holes_data() {
+    void holes_data()
+    {
         QTest::addColumn<Glyph>("glyph");
         QTest::addColumn<QPointF>("open");
         QTest::addColumn<QPointF>("filled");
@@ -238,7 +255,8 @@ private Q_SLOTS:
                      Part::solid(Outline::rect(2, 2, 20, 20, 3) + Outline::window(8, 8, 8, 8, 1)))
             << QPointF(12, 12) << QPointF(4, 12);
     }
-    void holes() {
+    void holes()
+    {
         QFETCH(Glyph, glyph);
         QFETCH(QPointF, open);
         QFETCH(QPointF, filled);
@@ -247,7 +265,8 @@ private Q_SLOTS:
         QVERIFY(alphaAt(image, filled, 96) > 30);
     }
 
-    void sameDirectionOverlapStaysFilled() {
+    void sameDirectionOverlapStaysFilled()
+    {
         const Glyph glyph("overlap",
                           Part::solid(Outline::circle(12, 12, 9) + Outline::circle(12, 12, 4)));
         const QImage image = drawn(glyph, QSize(96, 96));
@@ -255,7 +274,8 @@ private Q_SLOTS:
     }
 
     // A full part is its stroke united with its fill.
-    void fullIsStrokeAndFill() {
+    void fullIsStrokeAndFill()
+    {
         const Glyph glyph("full-box", Part::full("M6 6H18V18H6Z"));
         const QImage image = drawn(glyph, QSize(96, 96));
         QCOMPARE(alphaAt(image, QPointF(12, 12), 96), 255);
@@ -263,7 +283,8 @@ private Q_SLOTS:
         QCOMPARE(alphaAt(image, QPointF(5.2, 12), 96), 0);
     }
 
-    void drawingFromThreads() {
+    void drawingFromThreads()
+    {
         const Glyph glyph("threads", Part::body(Outline::circle(12, 12, 8)), Part::soft("M4 20H20"),
                           Part::solid(Outline::circle(12, 12, 2)));
         QList<QImage> images(8);
@@ -277,7 +298,8 @@ private Q_SLOTS:
         QCOMPARE(drawn(glyph, QSize(40, 40)), images[0]);
     }
 
-    void imageFollowsThePalette() {
+    void imageFollowsThePalette()
+    {
         const QPalette saved = QGuiApplication::palette();
         QPalette palette = saved;
         palette.setColor(QPalette::Active, QPalette::WindowText, QColor(0, 0, 255));

@@ -8,7 +8,8 @@ class PathTextTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void reading_data() {
+    void reading_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("read");
         QTest::newRow("numbers after a move repeat as lines") << "M4 4 8 8 12 4"
@@ -73,20 +74,23 @@ private Q_SLOTS:
         QTest::newRow("arc flag must be 0 or 1") << "M4 12A8 8 0 2 1 20 12"
                                                  << "M4 12";
     }
-    void reading() {
+    void reading()
+    {
         QFETCH(QString, text);
         QFETCH(QString, read);
         QCOMPARE(Outline::data(Outline(text).elements()), read);
     }
 
-    void arcs_data() {
+    void arcs_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::newRow("absolute") << "M4 12A8 8 0 0 1 20 12";
         QTest::newRow("radii scaled up") << "M4 12A1 1 0 0 1 20 12";
         QTest::newRow("relative end point") << "M4 12a8 8 0 0 1 16 0";
     }
     // Each is the upper half circle about (12, 12): two curves of 90 degrees.
-    void arcs() {
+    void arcs()
+    {
         QFETCH(QString, text);
         const Outline::Elements elements = Outline(text).elements();
         QCOMPARE(elements.size(), 3);
@@ -103,14 +107,16 @@ private Q_SLOTS:
                                                          "7.582 20 12"));
     }
 
-    void arcFlagsTouch() {
+    void arcFlagsTouch()
+    {
         // The flags 1 and 1 touch each other and the end point's x.
         const Outline::Elements elements = Outline("M0 0a2 2 0 110 10").elements();
         QVERIFY(elements.size() >= 2);
         QCOMPARE(elements.last().points[2], QPointF(0, 10));
     }
 
-    void hugeArcDoesNotStop() {
+    void hugeArcDoesNotStop()
+    {
         // Numbers near the largest double (there is no exponent to write them shorter).
         const QString big(307, u'9');
         const Outline huge(QStringLiteral("M-") + big + QStringLiteral(" 0A1 1 0 0 1 ") + big +
@@ -120,7 +126,8 @@ private Q_SLOTS:
         QCOMPARE(elements.last().points[0], QPointF(1, 1));
     }
 
-    void painterPathWinds() {
+    void painterPathWinds()
+    {
         const QPainterPath path = Outline("M2 2H6V6H2Z").path();
         QCOMPARE(path.fillRule(), Qt::WindingFill);
         QCOMPARE(path.boundingRect(), QRectF(2, 2, 4, 4));

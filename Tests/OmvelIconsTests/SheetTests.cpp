@@ -15,7 +15,8 @@ using Part = Glyph::Part;
 
 // Glyphs that use every kind of part, builder, transform and sign, drawn beside the catalog's
 // own so that the sheet and the SVG comparison cover the engine while the icon sets grow.
-QList<Glyph> samples() {
+QList<Glyph> samples()
+{
     const QList<Part> folder{
         Part::body("M3 7.5A2.5 2.5 0 0 1 5.5 5h3.6c.6 0 1.2.25 1.6.7l1.1 1.3h6.7A2.5 2.5 0 0 1 "
                    "21 9.5v8a2.5 2.5 0 0 1-2.5 2.5h-13A2.5 2.5 0 0 1 3 17.5Z")};
@@ -88,13 +89,15 @@ QList<Glyph> samples() {
     };
 }
 
-QList<Glyph> glyphs() {
+QList<Glyph> glyphs()
+{
     return Glyph::all() + samples();
 }
 
 constexpr int sizes[] = {16, 24, 48};
 
-QImage ours(const Glyph &glyph, qreal side, int pixels) {
+QImage ours(const Glyph &glyph, qreal side, int pixels)
+{
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -103,7 +106,8 @@ QImage ours(const Glyph &glyph, qreal side, int pixels) {
     return image;
 }
 
-bool drawsSomething(const QImage &image) {
+bool drawsSomething(const QImage &image)
+{
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (qAlpha(image.pixel(x, y)) > 0)
@@ -121,7 +125,8 @@ class SheetTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void sheet() {
+    void sheet()
+    {
         const QList<Glyph> all = glyphs();
         const int gap = 8;
         const int cellWidth = 16 + 24 + 48 + 4 * gap;
@@ -152,7 +157,8 @@ private Q_SLOTS:
 
     // librsvg draws each glyph's SVG text close to our own drawing. Ours is drawn at side 17,
     // whose rounded weight is the SVG's 1.85, four times over for finer pixels.
-    void svgMatchesTheDrawing() {
+    void svgMatchesTheDrawing()
+    {
         const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
         if (rsvg.isEmpty())
             QSKIP("rsvg-convert (librsvg2-bin) is not installed");

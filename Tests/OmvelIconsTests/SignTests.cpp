@@ -16,7 +16,8 @@ class SignTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void signs_data() {
+    void signs_data()
+    {
         QTest::addColumn<Parts>("sign");
         QTest::addColumn<Parts>("parts");
         QTest::newRow("plus") << Sign::plus(12, 13, 1)
@@ -73,14 +74,16 @@ private Q_SLOTS:
         QTest::newRow("badge at a person")
             << Sign::minus(18.75, 9, 0.75) << Parts{Part::line("M16.5 9H21")};
     }
-    void signs() {
+    void signs()
+    {
         QFETCH(Parts, sign);
         QFETCH(Parts, parts);
         QCOMPARE(sign, parts);
     }
 
     // The placed signs come back as absolute moves, lines and cubic curves.
-    void placed_data() {
+    void placed_data()
+    {
         QTest::addColumn<Parts>("sign");
         QTest::addColumn<QList<int>>("kinds");
         QTest::addColumn<int>("placedPart");
@@ -90,7 +93,8 @@ private Q_SLOTS:
                               << QList<int>{int(Part::Kind::line), int(Part::Kind::line)} << 1;
         QTest::newRow("heart") << Sign::heart(12, 13, 1) << QList<int>{int(Part::Kind::full)} << 0;
     }
-    void placed() {
+    void placed()
+    {
         QFETCH(Parts, sign);
         QFETCH(QList<int>, kinds);
         QFETCH(int, placedPart);
@@ -103,7 +107,8 @@ private Q_SLOTS:
         QVERIFY(text.contains(u'C'));
     }
 
-    void placedGeometry() {
+    void placedGeometry()
+    {
         const Parts question = Sign::question(12, 13, 1);
         QCOMPARE(question[1], Part::solid(Outline::circle(12, 16.1, 1.05)));
         QVERIFY(question[0].outline.d.startsWith(QStringLiteral("M9.972 11.806C")));
@@ -117,7 +122,8 @@ private Q_SLOTS:
     }
 
     // A sign icon is the base's parts followed by the sign's.
-    void onABase() {
+    void onABase()
+    {
         const QList<Part> folder{Part::body("M3 7H21V19H3Z")};
         const Glyph folderX("folder-x", folder + Sign::x(12, 13, 1));
         QCOMPARE(folderX.parts.size(), 2);

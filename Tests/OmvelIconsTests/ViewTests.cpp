@@ -14,7 +14,8 @@ namespace {
 
 using Part = Glyph::Part;
 
-QImage glyphImage(const Glyph &glyph, int side, const QColor &ink) {
+QImage glyphImage(const Glyph &glyph, int side, const QColor &ink)
+{
     QImage image(QSize(side, side), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -29,7 +30,8 @@ class ViewTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void shapesCentreTheGlyph() {
+    void shapesCentreTheGlyph()
+    {
         const Glyph glyph("view-bar", Part::line("M2 12H22"), Part::tone("M4 4H20V20H4Z"));
         const QRectF rect(0, 0, 30, 20);
         QCOMPARE(GlyphShape{glyph}.path(rect).boundingRect(),
@@ -43,7 +45,8 @@ private Q_SLOTS:
     }
 
     // An Icon draws the glyph at its own size's weight in its foreground ink.
-    void icon() {
+    void icon()
+    {
         const Glyph glyph("view-icon", Part::body(Outline::circle(12, 12, 8)),
                           Part::line("M8 12H16"), Part::solid("M10 10H14V14H10Z"));
         QWidget host;
@@ -67,12 +70,14 @@ private Q_SLOTS:
         QCOMPARE(QColor(shown.pixel(7, 7)).rgb(), QColor(20, 90, 160).rgb());
     }
 
-    void mark_data() {
+    void mark_data()
+    {
         QTest::addColumn<qreal>("scale");
         QTest::newRow("line height") << 1.0;
         QTest::newRow("label size") << 1.12;
     }
-    void mark() {
+    void mark()
+    {
         QFETCH(qreal, scale);
         QWidget host;
         QFont font = host.font();
@@ -107,7 +112,8 @@ private Q_SLOTS:
         QVERIFY(QColor(shown.pixel(mark->x() + reach + 3, centre.y())) != ink);
     }
 
-    void decorationIsHidden() {
+    void decorationIsHidden()
+    {
         QWidget host;
         Icon icon(Glyph("view-hidden", Part::line("M2 12H22")), 16, &host);
         Mark mark(Glyph("view-hidden", Part::line("M2 12H22")), 1, &host);
@@ -120,7 +126,8 @@ private Q_SLOTS:
         }
     }
 
-    void labelReadsItsTitle() {
+    void labelReadsItsTitle()
+    {
         // Shown as it is: not rich text, not a key to translate.
         const QString title = QStringLiteral("<b>Open</b> file");
         Label label(title, Glyph("view-label", Part::line("M2 12H22")));

@@ -14,7 +14,8 @@ struct SectionLists {
 
 } // namespace
 
-const QList<Glyph::Section> &Glyph::sections() {
+const QList<Glyph::Section> &Glyph::sections()
+{
     static const QList<Section> built = [] {
         const SectionLists table[] = {
             {"Interface", {interfaceIcons, interfaceMore, interfaceSigns}},
@@ -54,7 +55,8 @@ const QList<Glyph::Section> &Glyph::sections() {
     return built;
 }
 
-const QList<Glyph> &Glyph::all() {
+const QList<Glyph> &Glyph::all()
+{
     static const QList<Glyph> built = [] {
         QList<Glyph> result;
         for (const Section &section : sections())
@@ -64,7 +66,8 @@ const QList<Glyph> &Glyph::all() {
     return built;
 }
 
-std::optional<Glyph> Glyph::named(const QString &name) {
+std::optional<Glyph> Glyph::named(const QString &name)
+{
     static const QHash<QString, Glyph> byName = [] {
         QHash<QString, Glyph> result;
         for (const Glyph &glyph : all()) {

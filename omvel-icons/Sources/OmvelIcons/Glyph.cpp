@@ -24,12 +24,14 @@ struct Glyph::Art {
 // build one entry at once and the later store replaces an equal value.
 class Glyph::Cache final {
 public:
-    static Cache &shared() {
+    static Cache &shared()
+    {
         static Cache cache;
         return cache;
     }
 
-    Art art(const Glyph &glyph) {
+    Art art(const Glyph &glyph)
+    {
         {
             std::lock_guard lock(m_lock);
             const auto found = m_arts.constFind(glyph.name);
@@ -42,7 +44,8 @@ public:
         return made;
     }
 
-    QPainterPath outline(const Glyph &glyph, qreal weight, const QString &key) {
+    QPainterPath outline(const Glyph &glyph, qreal weight, const QString &key)
+    {
         {
             std::lock_guard lock(m_lock);
             const auto found = m_outlines.constFind(key);
@@ -69,14 +72,16 @@ constexpr qreal fine = 64;
 
 // A QPainterPath computes its bounds lazily into data its copies share; computing them
 // before a path is shared across threads keeps later reads from writing.
-QPainterPath settled(QPainterPath path) {
+QPainterPath settled(QPainterPath path)
+{
     path.setFillRule(Qt::WindingFill);
     path.boundingRect();
     path.controlPointRect();
     return path;
 }
 
-QPainterPath stroked(const QPainterPath &path, qreal weight) {
+QPainterPath stroked(const QPainterPath &path, qreal weight)
+{
     QPainterPathStroker stroker;
     stroker.setWidth(weight * fine);
     stroker.setCapStyle(Qt::RoundCap);
@@ -88,13 +93,15 @@ QPainterPath stroked(const QPainterPath &path, qreal weight) {
     return result;
 }
 
-QPainterPath scaled(const QPainterPath &path, qreal factor, QPointF offset = {}) {
+QPainterPath scaled(const QPainterPath &path, qreal factor, QPointF offset = {})
+{
     QPainterPath result = QTransform(factor, 0, 0, factor, offset.x(), offset.y()).map(path);
     result.setFillRule(Qt::WindingFill);
     return result;
 }
 
-QString weightText(qreal weight) {
+QString weightText(qreal weight)
+{
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, weight);
     QString text = QString::fromLatin1(buffer, result.ptr - buffer);
@@ -103,7 +110,8 @@ QString weightText(qreal weight) {
     return text;
 }
 
-QColor faded(const QColor &color, double factor) {
+QColor faded(const QColor &color, double factor)
+{
     QColor result = color.toRgb();
     result.setAlphaF(float(result.alphaF() * factor));
     return result;
@@ -111,26 +119,31 @@ QColor faded(const QColor &color, double factor) {
 
 } // namespace
 
-qreal Glyph::weight(qreal side) {
+qreal Glyph::weight(qreal side)
+{
     if (!(side > 0))
         return weight();
     const qreal w = 1.25 * std::pow(side / 16, 0.72) * canvas / side;
     return std::clamp(w, 1.3, 2.3);
 }
 
-qreal Glyph::roundedWeight(qreal side) {
+qreal Glyph::roundedWeight(qreal side)
+{
     return std::round(weight(side) * 20) / 20;
 }
 
-QString Glyph::outlineKey(qreal side) const {
+QString Glyph::outlineKey(qreal side) const
+{
     return name + u'@' + weightText(roundedWeight(side));
 }
 
-Glyph::Art Glyph::art() const {
+Glyph::Art Glyph::art() const
+{
     return Cache::shared().art(*this);
 }
 
-Glyph::Art Glyph::makeArt() const {
+Glyph::Art Glyph::makeArt() const
+{
     Art art;
     for (const Part &part : parts) {
         const QPainterPath path = part.outline.path();
@@ -164,7 +177,8 @@ Glyph::Art Glyph::makeArt() const {
     return art;
 }
 
-QPainterPath Glyph::makeOutline(qreal weight) const {
+QPainterPath Glyph::makeOutline(qreal weight) const
+{
     const Art layers = art();
     QPainterPath outline = stroked(layers.line, weight);
     if (!layers.solid.isEmpty())
@@ -172,24 +186,28 @@ QPainterPath Glyph::makeOutline(qreal weight) const {
     return settled(scaled(outline, 1 / fine));
 }
 
-QPainterPath Glyph::outline(qreal side) const {
+QPainterPath Glyph::outline(qreal side) const
+{
     const QPainterPath design =
         Cache::shared().outline(*this, roundedWeight(side), outlineKey(side));
     return scaled(design, side / canvas);
 }
 
-QPainterPath Glyph::soft(qreal side) const {
+QPainterPath Glyph::soft(qreal side) const
+{
     const Art layers = art();
     if (layers.soft.isEmpty())
         return QPainterPath();
     return scaled(stroked(layers.soft, roundedWeight(side)), side / canvas / fine);
 }
 
-QPainterPath Glyph::tone(qreal side) const {
+QPainterPath Glyph::tone(qreal side) const
+{
     return scaled(art().tone, side / canvas);
 }
 
-QRectF Glyph::bounds() const {
+QRectF Glyph::bounds() const
+{
     const Art layers = art();
     QRectF running = layers.tone.isEmpty() ? QRectF() : layers.tone.boundingRect();
     const auto merge = [&](const QRectF &rect) {
@@ -214,7 +232,8 @@ QRectF Glyph::bounds() const {
     return running;
 }
 
-void Glyph::draw(const QRectF &rect, const QColor &color, QPainter *painter) const {
+void Glyph::draw(const QRectF &rect, const QColor &color, QPainter *painter) const
+{
     if (!painter)
         return;
     const qreal side = std::min(rect.width(), rect.height());
@@ -245,11 +264,13 @@ void Glyph::draw(const QRectF &rect, const QColor &color, QPainter *painter) con
     painter->restore();
 }
 
-QIcon Glyph::image(qreal side) const {
+QIcon Glyph::image(qreal side) const
+{
     return QIcon(new GlyphIconEngine(*this, side));
 }
 
-QString Glyph::svg() const {
+QString Glyph::svg() const
+{
     const QString toneId = name + QStringLiteral("-tone");
     QStringList lines;
     lines << QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" "
@@ -300,7 +321,8 @@ QString Glyph::svg() const {
     return lines.join(u'\n') + u'\n';
 }
 
-Glyph Glyph::off(const QString &name, const Glyph &base) {
+Glyph Glyph::off(const QString &name, const Glyph &base)
+{
     QList<Part> parts;
     parts.reserve(base.parts.size() + 1);
     for (const Part &part : base.parts)
@@ -309,6 +331,7 @@ Glyph Glyph::off(const QString &name, const Glyph &base) {
     return Glyph(name, parts);
 }
 
-size_t qHash(const Glyph &glyph, size_t seed) noexcept {
+size_t qHash(const Glyph &glyph, size_t seed) noexcept
+{
     return qHash(glyph.name, seed);
 }

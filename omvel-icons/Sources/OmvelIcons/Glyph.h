@@ -49,14 +49,20 @@ struct Glyph {
 
     Glyph() = default;
     explicit Glyph(const QString &name)
-        : name(name) {}
+        : name(name)
+    {
+    }
     Glyph(const QString &name, const QList<Part> &parts)
         : name(name)
-        , parts(parts) {}
+        , parts(parts)
+    {
+    }
     template <typename... More>
     Glyph(const QString &name, const Part &first, const More &...more)
         : name(name)
-        , parts{first, more...} {}
+        , parts{first, more...}
+    {
+    }
 
     // A name stands for one drawing: identity, equality and hashing use it alone.
     QString id() const { return name; }

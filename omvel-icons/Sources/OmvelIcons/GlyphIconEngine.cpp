@@ -10,9 +10,12 @@
 
 GlyphIconEngine::GlyphIconEngine(const Glyph &glyph, qreal side)
     : m_glyph(glyph)
-    , m_side(side) {}
+    , m_side(side)
+{
+}
 
-QColor GlyphIconEngine::ink(QIcon::Mode mode) {
+QColor GlyphIconEngine::ink(QIcon::Mode mode)
+{
     const QPalette palette = QGuiApplication::palette();
     switch (mode) {
     case QIcon::Disabled:
@@ -26,17 +29,20 @@ QColor GlyphIconEngine::ink(QIcon::Mode mode) {
     return palette.color(QPalette::Active, QPalette::WindowText);
 }
 
-void GlyphIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) {
+void GlyphIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State)
+{
     m_glyph.draw(rect, ink(mode), painter);
 }
 
-QPixmap GlyphIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) {
+QPixmap GlyphIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state)
+{
     return scaledPixmap(size, mode, state, 1);
 }
 
 // The size is in device pixels, as QIcon asks for it; the drawing is in points.
 QPixmap GlyphIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State,
-                                      qreal scale) {
+                                      qreal scale)
+{
     if (size.isEmpty() || !(scale > 0))
         return QPixmap();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -49,19 +55,23 @@ QPixmap GlyphIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon
     return QPixmap::fromImage(image);
 }
 
-QSize GlyphIconEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State) {
+QSize GlyphIconEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State)
+{
     return size;
 }
 
-QList<QSize> GlyphIconEngine::availableSizes(QIcon::Mode, QIcon::State) {
+QList<QSize> GlyphIconEngine::availableSizes(QIcon::Mode, QIcon::State)
+{
     const int side = int(std::ceil(m_side));
     return {QSize(side, side)};
 }
 
-QString GlyphIconEngine::key() const {
+QString GlyphIconEngine::key() const
+{
     return QStringLiteral("OmvelGlyph");
 }
 
-QIconEngine *GlyphIconEngine::clone() const {
+QIconEngine *GlyphIconEngine::clone() const
+{
     return new GlyphIconEngine(m_glyph, m_side);
 }

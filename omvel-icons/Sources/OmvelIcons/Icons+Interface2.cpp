@@ -2,22 +2,26 @@
 // later.
 #include "Glyph.h"
 
-const QList<Glyph> &Glyph::interfaceMore() {
+const QList<Glyph> &Glyph::interfaceMore()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::arrowsMore() {
+const QList<Glyph> &Glyph::arrowsMore()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::keysMore() {
+const QList<Glyph> &Glyph::keysMore()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::statusMore() {
+const QList<Glyph> &Glyph::statusMore()
+{
     static const QList<Glyph> list;
     return list;
 }

@@ -2,22 +2,26 @@
 // later.
 #include "Glyph.h"
 
-const QList<Glyph> &Glyph::travelIcons() {
+const QList<Glyph> &Glyph::travelIcons()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::foodIcons() {
+const QList<Glyph> &Glyph::foodIcons()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::healthIcons() {
+const QList<Glyph> &Glyph::healthIcons()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::homeIcons() {
+const QList<Glyph> &Glyph::homeIcons()
+{
     static const QList<Glyph> list;
     return list;
 }

@@ -2,32 +2,38 @@
 // glyphs are drawn in later.
 #include "Glyph.h"
 
-const QList<Glyph> &Glyph::peopleIcons() {
+const QList<Glyph> &Glyph::peopleIcons()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::commerceIcons() {
+const QList<Glyph> &Glyph::commerceIcons()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::developmentIcons() {
+const QList<Glyph> &Glyph::developmentIcons()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::chartsIcons() {
+const QList<Glyph> &Glyph::chartsIcons()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::timeIcons() {
+const QList<Glyph> &Glyph::timeIcons()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::textIcons() {
+const QList<Glyph> &Glyph::textIcons()
+{
     static const QList<Glyph> list;
     return list;
 }

@@ -2,22 +2,26 @@
 // drawn in later.
 #include "Glyph.h"
 
-const QList<Glyph> &Glyph::peopleMore() {
+const QList<Glyph> &Glyph::peopleMore()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::commerceMore() {
+const QList<Glyph> &Glyph::commerceMore()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::developmentMore() {
+const QList<Glyph> &Glyph::developmentMore()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::chartsMore() {
+const QList<Glyph> &Glyph::chartsMore()
+{
     static const QList<Glyph> list;
     return list;
 }

@@ -2,52 +2,62 @@
 // later.
 #include "Glyph.h"
 
-const QList<Glyph> &Glyph::filesSigns() {
+const QList<Glyph> &Glyph::filesSigns()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::statusSigns() {
+const QList<Glyph> &Glyph::statusSigns()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::timeSigns() {
+const QList<Glyph> &Glyph::timeSigns()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::interfaceSigns() {
+const QList<Glyph> &Glyph::interfaceSigns()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::arrowsSigns() {
+const QList<Glyph> &Glyph::arrowsSigns()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::dataSigns() {
+const QList<Glyph> &Glyph::dataSigns()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::windowsSigns() {
+const QList<Glyph> &Glyph::windowsSigns()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::devicesSigns() {
+const QList<Glyph> &Glyph::devicesSigns()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::peopleSigns() {
+const QList<Glyph> &Glyph::peopleSigns()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::commerceSigns() {
+const QList<Glyph> &Glyph::commerceSigns()
+{
     static const QList<Glyph> list;
     return list;
 }

@@ -2,22 +2,26 @@
 // are drawn in later.
 #include "Glyph.h"
 
-const QList<Glyph> &Glyph::timeMore() {
+const QList<Glyph> &Glyph::timeMore()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::textMore() {
+const QList<Glyph> &Glyph::textMore()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::natureIcons() {
+const QList<Glyph> &Glyph::natureIcons()
+{
     static const QList<Glyph> list;
     return list;
 }
 
-const QList<Glyph> &Glyph::objectsIcons() {
+const QList<Glyph> &Glyph::objectsIcons()
+{
     static const QList<Glyph> list;
     return list;
 }

@@ -13,11 +13,14 @@ namespace {
 class Scanner final {
 public:
     explicit Scanner(const QByteArray &bytes)
-        : m_bytes(bytes) {}
+        : m_bytes(bytes)
+    {
+    }
 
     bool atEnd() const { return m_position >= m_bytes.size(); }
 
-    void skipSpace() {
+    void skipSpace()
+    {
         while (!atEnd()) {
             const char c = m_bytes[m_position];
             if (c != ' ' && c != ',' && c != '\t' && c != '\n' && c != '\r')
@@ -26,7 +29,8 @@ public:
         }
     }
 
-    std::optional<char> command() {
+    std::optional<char> command()
+    {
         skipSpace();
         if (atEnd())
             return std::nullopt;
@@ -38,7 +42,8 @@ public:
         return c;
     }
 
-    std::optional<double> number() {
+    std::optional<double> number()
+    {
         skipSpace();
         const qsizetype start = m_position;
         qsizetype position = start;
@@ -78,7 +83,8 @@ public:
         return value;
     }
 
-    std::optional<bool> flag() {
+    std::optional<bool> flag()
+    {
         skipSpace();
         if (atEnd())
             return std::nullopt;
@@ -96,17 +102,20 @@ private:
 
 using Kind = Outline::Element::Kind;
 
-Outline::Element element(Kind kind, QPointF a = {}, QPointF b = {}, QPointF c = {}) {
+Outline::Element element(Kind kind, QPointF a = {}, QPointF b = {}, QPointF c = {})
+{
     return {kind, {a, b, c}};
 }
 
-QPointF reflected(QPointF control, QPointF about) {
+QPointF reflected(QPointF control, QPointF about)
+{
     return {2 * about.x() - control.x(), 2 * about.y() - control.y()};
 }
 
 } // namespace
 
-Outline::Elements Outline::elements() const {
+Outline::Elements Outline::elements() const
+{
     Scanner scanner(d.toUtf8());
     Elements result;
     char command = ' ';
@@ -284,11 +293,13 @@ Outline::Elements Outline::elements() const {
     return result;
 }
 
-QPainterPath Outline::path() const {
+QPainterPath Outline::path() const
+{
     return painterPath(elements());
 }
 
-QPainterPath Outline::painterPath(const Elements &elements) {
+QPainterPath Outline::painterPath(const Elements &elements)
+{
     QPainterPath result;
     result.setFillRule(Qt::WindingFill);
     for (const Element &e : elements) {
@@ -314,7 +325,8 @@ QPainterPath Outline::painterPath(const Elements &elements) {
 }
 
 void Outline::arc(Elements &path, QPointF from, QPointF to, double rx, double ry, double turn,
-                  bool large, bool sweep) {
+                  bool large, bool sweep)
+{
     const double x1 = from.x(), y1 = from.y(), x2 = to.x(), y2 = to.y();
     if (rx == 0 || ry == 0 || from == to) {
         path.append(element(Kind::line, to));
@@ -389,10 +401,12 @@ void Outline::arc(Elements &path, QPointF from, QPointF to, double rx, double ry
     }
 }
 
-Outline operator+(const Outline &first, const Outline &second) {
+Outline operator+(const Outline &first, const Outline &second)
+{
     return Outline(first.d + u' ' + second.d);
 }
 
-size_t qHash(const Outline &outline, size_t seed) noexcept {
+size_t qHash(const Outline &outline, size_t seed) noexcept
+{
     return qHash(outline.d, seed);
 }

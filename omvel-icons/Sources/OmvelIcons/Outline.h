@@ -25,9 +25,13 @@ struct Outline {
 
     Outline() = default;
     Outline(const QString &text)
-        : d(text) {}
+        : d(text)
+    {
+    }
     Outline(const char *text)
-        : d(QString::fromUtf8(text)) {}
+        : d(QString::fromUtf8(text))
+    {
+    }
 
     friend bool operator==(const Outline &, const Outline &) = default;
 

@@ -9,17 +9,20 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-QString point(QPointF p) {
+QString point(QPointF p)
+{
     return Outline::n(p.x()) + u' ' + Outline::n(p.y());
 }
 
-QPointF around(double cx, double cy, double distance, double angle) {
+QPointF around(double cx, double cy, double distance, double angle)
+{
     return {cx + distance * std::cos(angle), cy + distance * std::sin(angle)};
 }
 
 } // namespace
 
-QString Outline::n(double value) {
+QString Outline::n(double value)
+{
     const double v = std::round(value * 1000) / 1000;
     char buffer[64];
     if (v == 0)
@@ -37,23 +40,27 @@ QString Outline::n(double value) {
     return QString::fromLatin1(buffer, end - buffer);
 }
 
-Outline Outline::circle(double cx, double cy, double r) {
+Outline Outline::circle(double cx, double cy, double r)
+{
     return ellipse(cx, cy, r, r);
 }
 
-Outline Outline::hole(double cx, double cy, double r) {
+Outline Outline::hole(double cx, double cy, double r)
+{
     const QString arc = u'A' + n(r) + u' ' + n(r) + QStringLiteral(" 0 1 1 ");
     return Outline(u'M' + n(cx - r) + u' ' + n(cy) + arc + n(cx + r) + u' ' + n(cy) + arc +
                    n(cx - r) + u' ' + n(cy) + u'Z');
 }
 
-Outline Outline::ellipse(double cx, double cy, double rx, double ry) {
+Outline Outline::ellipse(double cx, double cy, double rx, double ry)
+{
     const QString arc = u'A' + n(rx) + u' ' + n(ry) + QStringLiteral(" 0 1 0 ");
     return Outline(u'M' + n(cx - rx) + u' ' + n(cy) + arc + n(cx + rx) + u' ' + n(cy) + arc +
                    n(cx - rx) + u' ' + n(cy) + u'Z');
 }
 
-Outline Outline::rect(double x, double y, double width, double height, double radius) {
+Outline Outline::rect(double x, double y, double width, double height, double radius)
+{
     const double f = std::min(height / 2, std::min(width / 2, radius));
     const double right = x + width;
     const double bottom = y + height;
@@ -68,7 +75,8 @@ Outline Outline::rect(double x, double y, double width, double height, double ra
                    u' ' + n(y) + u'Z');
 }
 
-Outline Outline::window(double x, double y, double width, double height, double radius) {
+Outline Outline::window(double x, double y, double width, double height, double radius)
+{
     const double e = std::min(height / 2, std::min(width / 2, radius));
     const QString c = u'A' + n(e) + u' ' + n(e) + QStringLiteral(" 0 0 0 ");
     return Outline(u'M' + n(x + e) + u' ' + n(y) + c + n(x) + u' ' + n(y + e) + u'V' +
@@ -77,7 +85,8 @@ Outline Outline::window(double x, double y, double width, double height, double 
                    n(y + e) + c + n(x + width - e) + u' ' + n(y) + u'Z');
 }
 
-Outline Outline::bend(const QList<QPointF> &points, double radius, bool closed) {
+Outline Outline::bend(const QList<QPointF> &points, double radius, bool closed)
+{
     const qsizetype count = points.size();
     if (count < 2)
         return Outline();
@@ -127,22 +136,26 @@ Outline Outline::bend(const QList<QPointF> &points, double radius, bool closed) 
     return Outline(text);
 }
 
-Outline Outline::shape(const QList<QPointF> &points, double radius) {
+Outline Outline::shape(const QList<QPointF> &points, double radius)
+{
     return bend(points, radius, true);
 }
 
-Outline Outline::path(const QList<QPointF> &points, double radius) {
+Outline Outline::path(const QList<QPointF> &points, double radius)
+{
     return bend(points, radius, false);
 }
 
-Outline Outline::sided(double cx, double cy, int sides, double reach, double turn, double radius) {
+Outline Outline::sided(double cx, double cy, int sides, double reach, double turn, double radius)
+{
     QList<QPointF> points;
     for (int i = 0; i < sides; ++i)
         points.append(around(cx, cy, reach, turn * pi / 180 - pi / 2 + i * 2 * pi / sides));
     return bend(points, radius, true);
 }
 
-Outline Outline::star(double cx, double cy, int points, double outer, double inner, double radius) {
+Outline Outline::star(double cx, double cy, int points, double outer, double inner, double radius)
+{
     QList<QPointF> corners;
     for (int i = 0; i < 2 * points; ++i)
         corners.append(around(cx, cy, i % 2 == 0 ? outer : inner, i * pi / points - pi / 2));
@@ -150,7 +163,8 @@ Outline Outline::star(double cx, double cy, int points, double outer, double inn
 }
 
 Outline Outline::cog(double cx, double cy, int teeth, double outer, double inner, double top,
-                     double foot, double radius) {
+                     double foot, double radius)
+{
     QList<QPointF> corners;
     const double pitch = teeth > 0 ? 2 * pi / teeth : 0;
     for (int i = 0; i < teeth; ++i) {
@@ -167,7 +181,8 @@ Outline Outline::cog(double cx, double cy, int teeth, double outer, double inner
     return bend(corners, radius, true);
 }
 
-Outline Outline::rays(double cx, double cy, int count, double inner, double outer, double turn) {
+Outline Outline::rays(double cx, double cy, int count, double inner, double outer, double turn)
+{
     QString text;
     for (int i = 0; i < count; ++i) {
         const double angle = turn * pi / 180 - pi / 2 + i * 2 * pi / count;
@@ -177,7 +192,8 @@ Outline Outline::rays(double cx, double cy, int count, double inner, double oute
     return Outline(text);
 }
 
-Outline Outline::arc(double cx, double cy, double r, double from, double to) {
+Outline Outline::arc(double cx, double cy, double r, double from, double to)
+{
     double sweep = std::fmod(to - from, 360.0);
     if (sweep <= 0)
         sweep += 360;
@@ -187,7 +203,8 @@ Outline Outline::arc(double cx, double cy, double r, double from, double to) {
                    (sweep > 180 ? u'1' : u'0') + QStringLiteral(" 1 ") + point(end));
 }
 
-template <typename Map> Outline Outline::mapped(Map map) const {
+template <typename Map> Outline Outline::mapped(Map map) const
+{
     Elements parsed = elements();
     for (Element &e : parsed) {
         for (QPointF &p : e.points)
@@ -196,7 +213,8 @@ template <typename Map> Outline Outline::mapped(Map map) const {
     return Outline(data(parsed));
 }
 
-Outline Outline::turned(double degrees, double aboutX, double y) const {
+Outline Outline::turned(double degrees, double aboutX, double y) const
+{
     const double theta = degrees * pi / 180;
     const double c = std::cos(theta), s = std::sin(theta);
     return mapped([&](QPointF p) {
@@ -205,16 +223,19 @@ Outline Outline::turned(double degrees, double aboutX, double y) const {
     });
 }
 
-Outline Outline::mirrored() const {
+Outline Outline::mirrored() const
+{
     return mapped([](QPointF p) { return QPointF(24 - p.x(), p.y()); });
 }
 
-Outline Outline::placed(double scale, double x, double y) const {
+Outline Outline::placed(double scale, double x, double y) const
+{
     return mapped(
         [&](QPointF p) { return QPointF(x + scale * (p.x() - 12), y + scale * (p.y() - 12)); });
 }
 
-QString Outline::data(const Elements &elements) {
+QString Outline::data(const Elements &elements)
+{
     QString text;
     for (const Element &e : elements) {
         switch (e.kind) {
@@ -239,7 +260,8 @@ QString Outline::data(const Elements &elements) {
     return text;
 }
 
-QString Outline::data(const QPainterPath &path) {
+QString Outline::data(const QPainterPath &path)
+{
     // QPainterPath keeps no closes and stores quadratic curves as cubic ones, so its text has
     // moves, lines and cubic curves only.
     QString text;

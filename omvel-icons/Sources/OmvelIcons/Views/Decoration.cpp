@@ -14,9 +14,12 @@ namespace {
 class Hidden final : public QAccessibleWidget {
 public:
     explicit Hidden(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::NoRole) {}
+        : QAccessibleWidget(widget, QAccessible::NoRole)
+    {
+    }
 
-    QAccessible::State state() const override {
+    QAccessible::State state() const override
+    {
         QAccessible::State state = QAccessibleWidget::state();
         state.invisible = true;
         return state;
@@ -29,19 +32,23 @@ public:
 class Titled final : public QAccessibleWidget {
 public:
     explicit Titled(Label *label)
-        : QAccessibleWidget(label, QAccessible::StaticText) {}
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
 
     int childCount() const override { return 0; }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QString text(QAccessible::Text kind) const override {
+    QString text(QAccessible::Text kind) const override
+    {
         if (kind == QAccessible::Name)
             return static_cast<Label *>(widget())->title();
         return QString();
     }
 };
 
-QAccessibleInterface *factory(const QString &, QObject *object) {
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
     if (auto *label = qobject_cast<Label *>(object))
         return new Titled(label);
     if (qobject_cast<Icon *>(object) || qobject_cast<Mark *>(object) ||
@@ -52,7 +59,8 @@ QAccessibleInterface *factory(const QString &, QObject *object) {
 
 } // namespace
 
-void Decoration::install() {
+void Decoration::install()
+{
     static std::once_flag once;
     std::call_once(once, [] { QAccessible::installFactory(factory); });
 }

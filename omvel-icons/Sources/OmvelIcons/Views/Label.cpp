@@ -7,7 +7,8 @@
 #include <QLabel>
 
 Label::Label(const QString &title, const Glyph &glyph, QWidget *parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     Decoration::install();
     m_mark = new Mark(glyph, 1.12, this);
     m_title = new QLabel(this);
@@ -19,6 +20,7 @@ Label::Label(const QString &title, const Glyph &glyph, QWidget *parent)
     layout->addWidget(m_title, 1, Qt::AlignVCenter);
 }
 
-QString Label::title() const {
+QString Label::title() const
+{
     return m_title->text();
 }

@@ -5,16 +5,19 @@
 
 namespace {
 
-qreal sideOf(const QRectF &rect) {
+qreal sideOf(const QRectF &rect)
+{
     return std::min(rect.width(), rect.height());
 }
 
-QPointF offsetOf(const QRectF &rect) {
+QPointF offsetOf(const QRectF &rect)
+{
     const qreal side = sideOf(rect);
     return {rect.center().x() - side / 2, rect.center().y() - side / 2};
 }
 
-QColor faded(const QColor &color, double factor) {
+QColor faded(const QColor &color, double factor)
+{
     QColor result = color.toRgb();
     result.setAlphaF(float(result.alphaF() * factor));
     return result;
@@ -22,19 +25,23 @@ QColor faded(const QColor &color, double factor) {
 
 } // namespace
 
-QPainterPath GlyphShape::path(const QRectF &rect) const {
+QPainterPath GlyphShape::path(const QRectF &rect) const
+{
     return glyph.outline(sideOf(rect)).translated(offsetOf(rect));
 }
 
-QPainterPath SoftShape::path(const QRectF &rect) const {
+QPainterPath SoftShape::path(const QRectF &rect) const
+{
     return glyph.soft(sideOf(rect)).translated(offsetOf(rect));
 }
 
-QPainterPath ToneShape::path(const QRectF &rect) const {
+QPainterPath ToneShape::path(const QRectF &rect) const
+{
     return glyph.tone(sideOf(rect)).translated(offsetOf(rect));
 }
 
-void Layers::draw(QPainter *painter, const QRectF &frame, const QColor &ink) const {
+void Layers::draw(QPainter *painter, const QRectF &frame, const QColor &ink) const
+{
     if (!painter || !(sideOf(frame) > 0))
         return;
     painter->save();

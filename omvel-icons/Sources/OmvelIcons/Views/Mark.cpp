@@ -19,7 +19,8 @@ constexpr QChar emSpace(0x2003);
 Mark::Mark(const Glyph &glyph, qreal scale, QWidget *parent)
     : QWidget(parent)
     , m_glyph(glyph)
-    , m_scale(scale) {
+    , m_scale(scale)
+{
     Decoration::install();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -27,27 +28,32 @@ Mark::Mark(const Glyph &glyph, qreal scale, QWidget *parent)
     follow();
 }
 
-Mark::~Mark() {
+Mark::~Mark()
+{
     delete m_overlay.data();
 }
 
-QSizeF Mark::space() const {
+QSizeF Mark::space() const
+{
     const QFontMetricsF metrics(font());
     return {metrics.horizontalAdvance(emSpace), metrics.height()};
 }
 
-QSize Mark::sizeHint() const {
+QSize Mark::sizeHint() const
+{
     const QSizeF box = space();
     return {int(std::ceil(box.width())), int(std::ceil(box.height()))};
 }
 
-QRectF Mark::glyphFrame() const {
+QRectF Mark::glyphFrame() const
+{
     const qreal side = m_scale * height();
     const QPointF centre(width() / 2.0, height() / 2.0);
     return {centre.x() - side / 2, centre.y() - side / 2, side, side};
 }
 
-bool Mark::event(QEvent *event) {
+bool Mark::event(QEvent *event)
+{
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Move:
@@ -72,7 +78,8 @@ bool Mark::event(QEvent *event) {
     return handled;
 }
 
-void Mark::follow() {
+void Mark::follow()
+{
     QWidget *host = parentWidget();
     if (!host) {
         delete m_overlay.data();
@@ -93,7 +100,8 @@ void Mark::follow() {
     m_overlay->update();
 }
 
-void Mark::paintEvent(QPaintEvent *) {
+void Mark::paintEvent(QPaintEvent *)
+{
     if (m_overlay)
         return;
     QPainter painter(this);

@@ -8,13 +8,15 @@
 
 MarkOverlay::MarkOverlay(Mark *mark, QWidget *parent)
     : QWidget(parent)
-    , m_mark(mark) {
+    , m_mark(mark)
+{
     Decoration::install();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void MarkOverlay::paintEvent(QPaintEvent *) {
+void MarkOverlay::paintEvent(QPaintEvent *)
+{
     if (!m_mark)
         return;
     QPainter painter(this);
