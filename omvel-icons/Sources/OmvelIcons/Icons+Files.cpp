@@ -1,0 +1,14 @@
+// The file and data icons. The lists are still empty: the glyphs are drawn in later.
+#include "Glyph.h"
+
+const QList<Glyph> &Glyph::filesIcons()
+{
+    static const QList<Glyph> list;
+    return list;
+}
+
+const QList<Glyph> &Glyph::dataIcons()
+{
+    static const QList<Glyph> list;
+    return list;
+}
