@@ -94,6 +94,11 @@ struct Measure {
     const char *what;
     std::function<QCoro::Task<void>()> engine;
     std::function<void()> direct;
+    // Untimed steps around each run, so every run finds the tables as the first did.
+    std::function<QCoro::Task<void>()> engineBefore = {};
+    std::function<void()> directBefore = {};
+    std::function<QCoro::Task<void>()> engineAfter = {};
+    std::function<void()> directAfter = {};
 };
 
 QCoro::Task<void> bench(qint64 rows, int runs)
@@ -121,6 +126,38 @@ QCoro::Task<void> bench(qint64 rows, int runs)
             .arg(view);
     };
 
+    // A delete and its undo, each run once before the other is timed.
+    const std::function<QCoro::Task<void>()> engineDelete = [&]() -> QCoro::Task<void> {
+        auto t = engine.deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"), QStringLiteral("bin"), {{rows / 2, rows / 2}},
+                                   std::nullopt, std::nullopt);
+        co_await std::move(t);
+    };
+    const std::function<QCoro::Task<void>()> engineUndo = [&]() -> QCoro::Task<void> {
+        auto t = engine.restoreRows(QStringLiteral("t"), QStringLiteral("t_origin"), QStringLiteral("bin"));
+        co_await std::move(t);
+    };
+    const std::function<void()> directDelete = [&] { const QString condition = QStringLiteral("(rowid = %1)").arg(rows / 2);
+               direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
+               direct.run(QStringLiteral("CREATE TABLE IF NOT EXISTS t_origin AS SELECT rowid AS id FROM t"));
+               direct.run(QStringLiteral("BEGIN"));
+               direct.run(QStringLiteral("CREATE OR REPLACE TABLE bin AS SELECT d.*, i.id AS __tessary_id FROM (SELECT rowid AS __tessary_pos, * FROM t WHERE ") + condition
+                          + QStringLiteral(") d JOIN (SELECT rowid AS place, id FROM t_origin WHERE ") + condition + QStringLiteral(") i ON i.place = d.__tessary_pos"));
+               direct.run(QStringLiteral("CREATE OR REPLACE TABLE t_origin AS SELECT id FROM t_origin WHERE NOT ") + condition);
+               direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM t WHERE NOT ") + condition);
+               direct.run(QStringLiteral("COMMIT"));
+               direct.run(QStringLiteral("SET memory_limit = '400MB'")); };
+    const std::function<void()> directUndo = [&] { const QString rank = QStringLiteral("__tessary_pos - row_number() OVER (ORDER BY __tessary_pos) + 1, 0, __tessary_pos, ");
+               direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
+               direct.run(QStringLiteral("SELECT min(__tessary_pos) FROM bin"));
+               direct.run(QStringLiteral("BEGIN"));
+               direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * EXCLUDE (k1, k2, k3) FROM (SELECT rowid AS k1, 1 AS k2, 0 AS k3, * FROM t UNION ALL SELECT ")
+                          + rank + QStringLiteral("* EXCLUDE (__tessary_pos, __tessary_id) FROM bin) ORDER BY k1, k2, k3"));
+               direct.run(QStringLiteral("CREATE OR REPLACE TABLE t_origin AS SELECT id FROM (SELECT rowid AS k1, 1 AS k2, 0 AS k3, id FROM t_origin UNION ALL SELECT ")
+                          + rank + QStringLiteral("__tessary_id FROM bin) ORDER BY k1, k2, k3"));
+               direct.run(QStringLiteral("CREATE OR REPLACE TABLE bin AS SELECT __tessary_pos FROM bin"));
+               direct.run(QStringLiteral("COMMIT"));
+               direct.run(QStringLiteral("SET memory_limit = '400MB'")); };
+
     const std::vector<Measure> measures = {
         {"open the file", [&]() -> QCoro::Task<void> { auto t = engine.importFile(csv, QStringLiteral("t"), ReadOptions()); co_await std::move(t); },
          [&] { direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
@@ -139,23 +176,42 @@ QCoro::Task<void> bench(qint64 rows, int runs)
          [&] { direct.run(QStringLiteral("CREATE OR REPLACE TABLE vf AS ") + filtered); direct.run(QStringLiteral("SELECT count(*) FROM vf")); }},
         {"filtered view, first page", [&]() -> QCoro::Task<void> { auto t = engine.page(QStringLiteral("vf"), 0, 200); co_await std::move(t); },
          [&] { direct.run(viewPage(QStringLiteral("vf"))); }},
+        {"cell edit", [&]() -> QCoro::Task<void> { auto t = engine.setCell(QStringLiteral("t"), rows / 2, std::nullopt, {QStringLiteral("note"), QStringLiteral("VARCHAR")}, QStringLiteral("edited")); co_await std::move(t); },
+         [&] { const QString where = QStringLiteral(" WHERE rowid = %1").arg(rows / 2);
+               direct.run(QStringLiteral("SELECT CAST(note AS VARCHAR) FROM t") + where);
+               direct.run(QStringLiteral("UPDATE t SET note = CAST('edited' AS VARCHAR)") + where);
+               direct.run(QStringLiteral("SELECT CAST(note AS VARCHAR) FROM t") + where); }},
+        {"row delete", engineDelete, directDelete, {}, {}, engineUndo, directUndo},
+        {"undo of the delete", engineUndo, directUndo, engineDelete, directDelete},
     };
-
     std::printf("%-28s %12s %12s %8s\n", "median of runs", "engine ms", "duckdb ms", "ratio");
     for (const Measure &measure : measures) {
         std::vector<double> mine, theirs;
         for (int run = 0; run < runs; ++run) {
+            if (measure.engineBefore) {
+                auto before = measure.engineBefore();
+                co_await std::move(before);
+            }
             QElapsedTimer timer;
             timer.start();
             auto task = measure.engine();
             co_await std::move(task);
             mine.push_back(timer.nsecsElapsed() / 1e6);
+            if (measure.engineAfter) {
+                auto after = measure.engineAfter();
+                co_await std::move(after);
+            }
+            if (measure.directBefore)
+                measure.directBefore();
             timer.restart();
             measure.direct();
             theirs.push_back(timer.nsecsElapsed() / 1e6);
+            if (measure.directAfter)
+                measure.directAfter();
         }
         const double a = median(mine), b = median(theirs);
         std::printf("%-28s %12.2f %12.2f %8.2f\n", measure.what, a, b, a / b);
+        std::fflush(stdout);
     }
     engine.discard();
 }
@@ -170,7 +226,11 @@ int main(int argc, char **argv)
     QTimer::singleShot(0, [&] {
         [](qint64 rows, int runs) -> QCoro::Task<void> {
             auto running = bench(rows, runs);
-            co_await std::move(running);
+            try {
+                co_await std::move(running);
+            } catch (const EngineError &error) {
+                std::fprintf(stderr, "engine: %s\n", qPrintable(error.message));
+            }
             QCoreApplication::quit();
         }(rows, runs);
     });
