@@ -1,0 +1,631 @@
+#include "JSONScan.h"
+
+#include "JSONReasons.h"
+#include "JSONValue.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+inline bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+inline bool endsPlain(char c) {
+    return isSpace(c) || c == ',' || c == ']' || c == '}';
+}
+
+// Bit i of each mask stands for byte i of a 64-byte block.
+struct Block {
+    quint64 quote = 0;
+    quint64 backslash = 0;
+    quint64 open = 0;  // "[" or "{"
+    quint64 close = 0; // "]" or "}"
+};
+
+inline Block classify(const char *p) {
+    Block block;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i open = _mm_set1_epi8('{');  // "[" | 0x20 is "{"
+    const __m128i close = _mm_set1_epi8('}'); // "]" | 0x20 is "}"
+    const __m128i lower = _mm_set1_epi8(0x20);
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+        const __m128i folded = _mm_or_si128(v, lower);
+        const int shift = 16 * k;
+        block.quote |= quint64(quint16(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))) << shift;
+        block.backslash |= quint64(quint16(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash))))
+                           << shift;
+        block.open |= quint64(quint16(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, open)))) << shift;
+        block.close |= quint64(quint16(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, close)))) << shift;
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+        const char c = p[i];
+        const quint64 bit = quint64(1) << i;
+        if (c == '"')
+            block.quote |= bit;
+        else if (c == '\\')
+            block.backslash |= bit;
+        else if (c == '[' || c == '{')
+            block.open |= bit;
+        else if (c == ']' || c == '}')
+            block.close |= bit;
+    }
+#endif
+    return block;
+}
+
+// Bit i becomes the parity of the set bits at positions 0 to i.
+inline quint64 prefixXor(quint64 x) {
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+inline char folded(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+}
+
+// Whether hay holds needle, A to Z of hay compared as a to z; needle is lower case already.
+bool foldedContains(const char *hay, qsizetype size, const QByteArray &needle) {
+    const qsizetype m = needle.size();
+    if (m == 0)
+        return true;
+    if (m > size)
+        return false;
+    const char first = needle.at(0);
+    const char *rest = needle.constData() + 1;
+    for (qsizetype i = 0; i + m <= size; ++i) {
+        if (folded(hay[i]) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < m && folded(hay[i + k]) == rest[k - 1])
+            ++k;
+        if (k == m)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Shapes of the member values of the top object and the objects below it, kept while the top
+// is validated so that the search for the records list doesn't validate them again.
+struct JSONScan::Memo {
+    QHash<qsizetype, Shape> shapes;
+};
+
+qsizetype JSONScan::skipSpace(qsizetype at) const {
+    while (at < m_count && isSpace(m_bytes[at]))
+        ++at;
+    return at;
+}
+
+qsizetype JSONScan::start() const {
+    qsizetype at = skipSpace(0);
+    if (m_count - at >= 3 && quint8(m_bytes[at]) == 0xEF && quint8(m_bytes[at + 1]) == 0xBB &&
+        quint8(m_bytes[at + 2]) == 0xBF)
+        at = skipSpace(at + 3);
+    return at;
+}
+
+EngineError JSONScan::failure(const QString &reason, qsizetype at) const {
+    const qsizetype upto = std::clamp<qsizetype>(at, 0, m_count);
+    qsizetype line = 1;
+    const char *p = m_bytes;
+    const char *stop = m_bytes + upto;
+    while (p < stop) {
+        p = static_cast<const char *>(std::memchr(p, '\n', size_t(stop - p)));
+        if (!p)
+            break;
+        ++line;
+        ++p;
+    }
+    //: The sentence for a JSON file that doesn't read: the reason, then the line number
+    return EngineError(QCoreApplication::translate("JSON", "The JSON doesn't read: %1 on line %2.")
+                           .arg(reason, QLocale().toString(qlonglong(line))));
+}
+
+qsizetype JSONScan::stringEnd(qsizetype quote) const {
+    qsizetype i = quote + 1;
+#if defined(__SSE2__)
+    const __m128i q = _mm_set1_epi8('"');
+    const __m128i b = _mm_set1_epi8('\\');
+    while (i + 16 <= m_count) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_bytes + i));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmpeq_epi8(v, b)));
+        if (mask == 0) {
+            i += 16;
+            continue;
+        }
+        i += __builtin_ctz(unsigned(mask));
+        if (m_bytes[i] == '"')
+            return i + 1;
+        i += 2; // a backslash and the byte it escapes
+    }
+#endif
+    while (i < m_count) {
+        const char c = m_bytes[i];
+        if (c == '"')
+            return i + 1;
+        i += c == '\\' ? 2 : 1;
+    }
+    throw failure(JSONReasons::stringNotClosed(), m_count);
+}
+
+qsizetype JSONScan::plainEnd(qsizetype at) const {
+    qsizetype i = at;
+    while (i < m_count && !endsPlain(m_bytes[i]))
+        ++i;
+    if (i == at)
+        throw failure(JSONReasons::valueExpected(), at);
+    return i;
+}
+
+// Brackets and braces are counted alike and strings skipped; 64-byte blocks without a
+// backslash are settled with bit masks, the rest byte by byte.
+qsizetype JSONScan::containerEnd(qsizetype at) const {
+    qsizetype depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    qsizetype i = at;
+    const auto step = [&](qsizetype stop) -> qsizetype {
+        for (; i < stop; ++i) {
+            const char c = m_bytes[i];
+            if (inString) {
+                if (escaped)
+                    escaped = false;
+                else if (c == '\\')
+                    escaped = true;
+                else if (c == '"')
+                    inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if ((c == ']' || c == '}') && --depth == 0) {
+                return i + 1;
+            }
+        }
+        return -1;
+    };
+    while (i + 64 <= m_count) {
+        const Block block = classify(m_bytes + i);
+        if (block.backslash != 0 || escaped) {
+            const qsizetype found = step(i + 64);
+            if (found >= 0)
+                return found;
+            continue;
+        }
+        const quint64 inside = prefixXor(block.quote) ^ (inString ? ~quint64(0) : 0);
+        inString = (inside >> 63) != 0;
+        const quint64 open = block.open & ~inside;
+        const quint64 close = block.close & ~inside;
+        const int closes = __builtin_popcountll(close);
+        if (closes < depth) {
+            depth += __builtin_popcountll(open) - closes;
+            i += 64;
+            continue;
+        }
+        quint64 marks = open | close;
+        while (marks != 0) {
+            const int bit = __builtin_ctzll(marks);
+            marks &= marks - 1;
+            if ((open >> bit) & 1) {
+                ++depth;
+            } else if (--depth == 0) {
+                return i + bit + 1;
+            }
+        }
+        i += 64;
+    }
+    const qsizetype found = step(m_count);
+    if (found >= 0)
+        return found;
+    if (inString)
+        throw failure(JSONReasons::stringNotClosed(), m_count);
+    throw failure(JSONReasons::containerNotClosed(), m_count);
+}
+
+qsizetype JSONScan::end(qsizetype at) const {
+    if (at < 0 || at >= m_count)
+        throw failure(JSONReasons::endsEarly(), m_count);
+    const char c = m_bytes[at];
+    if (c == '"')
+        return stringEnd(at);
+    if (c == '[' || c == '{')
+        return containerEnd(at);
+    return plainEnd(at);
+}
+
+JSONScan::Shape JSONScan::shape(qsizetype at, int depth) const {
+    return validate(at, depth, nullptr);
+}
+
+JSONScan::Shape JSONScan::validate(qsizetype at, int depth, Memo *memo) const {
+    if (depth > deepest)
+        throw failure(JSONReasons::nestedTooDeep(), at);
+    if (at >= m_count)
+        throw failure(JSONReasons::endsEarly(), m_count);
+    Shape shape;
+    const char c = m_bytes[at];
+    if (c == '[') {
+        qsizetype q = skipSpace(at + 1);
+        if (q < m_count && m_bytes[q] == ']') {
+            shape.end = q + 1;
+            return shape;
+        }
+        bool all = true;
+        bool holds = false;
+        for (;;) {
+            const Shape item = validate(q, depth + 1, nullptr);
+            all = all && item.isObject;
+            holds = holds || item.holdsRecords;
+            q = skipSpace(item.end);
+            if (q >= m_count)
+                throw failure(JSONReasons::listNotClosed(), m_count);
+            if (m_bytes[q] == ',') {
+                q = skipSpace(q + 1);
+                continue;
+            }
+            if (m_bytes[q] == ']')
+                break;
+            throw failure(JSONReasons::commaOrBracketExpected(), q);
+        }
+        shape.end = q + 1;
+        shape.isRecords = all;
+        shape.holdsRecords = all || holds;
+        return shape;
+    }
+    if (c == '{') {
+        shape.isObject = true;
+        qsizetype q = skipSpace(at + 1);
+        if (q >= m_count)
+            throw failure(JSONReasons::keyExpected(), m_count);
+        if (m_bytes[q] == '}') {
+            shape.end = q + 1;
+            return shape;
+        }
+        // Only objects down the top object's chain are searched for the records list.
+        Memo *below = depth + 1 <= 6 ? memo : nullptr;
+        for (;;) {
+            if (m_bytes[q] != '"')
+                throw failure(JSONReasons::keyExpected(), q);
+            q = skipSpace(stringEnd(q));
+            if (q >= m_count || m_bytes[q] != ':')
+                throw failure(JSONReasons::colonExpected(), q);
+            const qsizetype value = skipSpace(q + 1);
+            const Shape member = validate(value, depth + 1, below);
+            if (memo)
+                memo->shapes.insert(value, member);
+            shape.holdsRecords = shape.holdsRecords || member.holdsRecords;
+            q = skipSpace(member.end);
+            if (q >= m_count)
+                throw failure(JSONReasons::objectNotClosed(), m_count);
+            if (m_bytes[q] == ',') {
+                q = skipSpace(q + 1);
+                if (q >= m_count)
+                    throw failure(JSONReasons::keyExpected(), m_count);
+                continue;
+            }
+            if (m_bytes[q] == '}')
+                break;
+            throw failure(JSONReasons::commaOrBraceExpected(), q);
+        }
+        shape.end = q + 1;
+        return shape;
+    }
+    shape.end = end(at);
+    return shape;
+}
+
+void JSONScan::members(qsizetype objectAt, const std::function<void(const Member &)> &each) const {
+    if (objectAt < 0 || objectAt >= m_count || m_bytes[objectAt] != '{')
+        return;
+    qsizetype q = skipSpace(objectAt + 1);
+    if (q >= m_count)
+        throw failure(JSONReasons::keyExpected(), m_count);
+    if (m_bytes[q] == '}')
+        return;
+    for (;;) {
+        if (m_bytes[q] != '"')
+            throw failure(JSONReasons::keyExpected(), q);
+        Member member;
+        member.key.start = q;
+        member.key.end = stringEnd(q);
+        q = skipSpace(member.key.end);
+        if (q >= m_count || m_bytes[q] != ':')
+            throw failure(JSONReasons::colonExpected(), q);
+        member.value = skipSpace(q + 1);
+        q = skipSpace(end(member.value));
+        each(member);
+        if (q >= m_count)
+            throw failure(JSONReasons::objectNotClosed(), m_count);
+        if (m_bytes[q] == ',') {
+            q = skipSpace(q + 1);
+            if (q >= m_count)
+                throw failure(JSONReasons::keyExpected(), m_count);
+            continue;
+        }
+        if (m_bytes[q] == '}')
+            return;
+        throw failure(JSONReasons::commaOrBraceExpected(), q);
+    }
+}
+
+QList<JSONScan::Member> JSONScan::members(qsizetype objectAt) const {
+    QList<Member> list;
+    members(objectAt, [&list](const Member &member) { list.append(member); });
+    return list;
+}
+
+qsizetype JSONScan::items(qsizetype listAt, const std::function<void(const Range &)> &each) const {
+    if (listAt < 0 || listAt >= m_count || m_bytes[listAt] != '[')
+        return listAt;
+    qsizetype q = skipSpace(listAt + 1);
+    if (q < m_count && m_bytes[q] == ']')
+        return q;
+    for (;;) {
+        const Range item{q, end(q)};
+        each(item);
+        q = skipSpace(item.end);
+        if (q >= m_count)
+            throw failure(JSONReasons::listNotClosed(), m_count);
+        if (m_bytes[q] == ',') {
+            q = skipSpace(q + 1);
+            continue;
+        }
+        if (m_bytes[q] == ']')
+            return q;
+        throw failure(JSONReasons::commaOrBracketExpected(), q);
+    }
+}
+
+JSONScan::Items JSONScan::items(qsizetype listAt) const {
+    Items result;
+    result.closing = items(listAt, [&result](const Range &item) { result.items.append(item); });
+    return result;
+}
+
+QString JSONScan::text(Range token) const {
+    const qsizetype from = std::clamp<qsizetype>(token.start, 0, m_count);
+    const qsizetype to = std::clamp<qsizetype>(token.end, from, m_count);
+    const qsizetype innerStart = std::min(from + 1, to);
+    const qsizetype innerEnd = std::max(innerStart, to - 1);
+    const QByteArrayView inner(m_bytes + innerStart, innerEnd - innerStart);
+    if (inner.contains('\\')) {
+        try {
+            const JSONValue value = JSONValue::parse(QByteArrayView(m_bytes + from, to - from));
+            if (value.kind == JSONValue::Kind::string)
+                return value.content;
+        } catch (const EngineError &) {
+        }
+    }
+    return QString::fromUtf8(inner);
+}
+
+std::optional<JSONScan::List> JSONScan::table(bool listItems) const {
+    const qsizetype p = start();
+    if (p >= m_count)
+        return std::nullopt;
+    const qsizetype first = skipSpace(end(p));
+    List list;
+    list.start = p;
+
+    if (first < m_count) {
+        // Several top-level values: a run of objects, one record each.
+        qsizetype q = p;
+        while (q < m_count) {
+            if (m_bytes[q] != '{')
+                return std::nullopt;
+            const Range item{q, end(q)};
+            if (listItems)
+                list.items.append(item);
+            q = skipSpace(item.end);
+        }
+        list.end = m_count;
+        list.lines = true;
+        return list;
+    }
+
+    Memo memo;
+    const Shape top = validate(p, 0, &memo);
+    const auto records = [&](qsizetype at) {
+        list.start = at + 1;
+        list.end = items(at, [&](const Range &item) {
+            if (listItems)
+                list.items.append(item);
+        });
+        list.depth = int(list.path.size());
+        return list;
+    };
+    if (top.isRecords)
+        return records(p);
+
+    qsizetype current = p;
+    for (int searched = 0; searched < 7; ++searched) {
+        if (m_bytes[current] != '{')
+            return std::nullopt;
+        const QList<Member> found = members(current);
+        if (found.isEmpty())
+            return std::nullopt;
+        qsizetype remembered = -1;
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            const qsizetype value = found.at(i).value;
+            const auto known = memo.shapes.constFind(value);
+            const Shape shape = known != memo.shapes.cend() ? *known : validate(value, 0, nullptr);
+            if (shape.isRecords) {
+                list.path.append(i);
+                return records(value);
+            }
+            if (remembered < 0 && shape.isObject && shape.holdsRecords)
+                remembered = i;
+        }
+        if (remembered < 0)
+            return std::nullopt;
+        list.path.append(remembered);
+        current = found.at(remembered).value;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// What a search looks for: the lower-cased query, compared byte by byte when it is ASCII.
+struct Needle {
+    QString text;
+    QByteArray bytes;
+    bool ascii = true;
+
+    explicit Needle(const QString &query)
+        : text(query.toLower())
+        , bytes(text.toUtf8()) {
+        for (const char c : std::as_const(bytes))
+            if (quint8(c) >= 0x80)
+                ascii = false;
+    }
+
+    bool inText(const QString &value) const { return value.toLower().contains(text); }
+};
+
+struct Frame {
+    QList<qsizetype> starts;
+    QList<JSONScan::Range> keys; // objects only
+    qsizetype next = 0;
+    bool object = false;
+    bool ownsPathStep = false; // its position was appended to the path when it was entered
+};
+
+} // namespace
+
+QList<QList<qsizetype>> JSONScan::find(const QString &query, qsizetype limit,
+                                       const std::optional<QList<qsizetype>> &lines,
+                                       const std::function<bool()> &stop) const {
+    QList<QList<qsizetype>> results;
+    if (query.isEmpty() || limit <= 0)
+        return results;
+    const Needle needle(query);
+
+    // Whether a token holds the query: a string without its quotes, decoded when it has
+    // escapes; any other token as its bytes.
+    const auto holds = [&](qsizetype from, qsizetype to) {
+        if (m_bytes[from] == '"') {
+            const qsizetype innerStart = from + 1;
+            const qsizetype innerEnd = std::max(innerStart, to - 1);
+            const QByteArrayView inner(m_bytes + innerStart, innerEnd - innerStart);
+            if (inner.contains('\\'))
+                return needle.inText(text(Range{from, to}));
+            if (needle.ascii)
+                return foldedContains(inner.data(), inner.size(), needle.bytes);
+            return needle.inText(QString::fromUtf8(inner));
+        }
+        if (needle.ascii)
+            return foldedContains(m_bytes + from, to - from, needle.bytes);
+        return needle.inText(QString::fromUtf8(m_bytes + from, to - from));
+    };
+
+    QList<qsizetype> path;
+    std::vector<Frame> frames;
+    qint64 visits = 0;
+
+    // Records a path; false once the limit is reached.
+    const auto record = [&]() {
+        if (!path.isEmpty() && results.size() < limit)
+            results.append(path);
+        return results.size() < limit;
+    };
+
+    // Visits one value: false ends the walk (a stop, the limit, or a fault in the bytes).
+    const auto visit = [&](qsizetype at, bool keyMatched, bool ownsPathStep) {
+        ++visits;
+        if (visits % 65536 == 0 && stop && stop())
+            return false;
+        if (qsizetype(frames.size()) > deepest || at < 0 || at >= m_count)
+            return false;
+        const char c = m_bytes[at];
+        try {
+            if (c == '[' || c == '{') {
+                if (keyMatched && !record())
+                    return false;
+                Frame frame;
+                frame.object = c == '{';
+                frame.ownsPathStep = ownsPathStep;
+                if (frame.object) {
+                    members(at, [&frame](const Member &member) {
+                        frame.starts.append(member.value);
+                        frame.keys.append(member.key);
+                    });
+                } else {
+                    items(at, [&frame](const Range &item) { frame.starts.append(item.start); });
+                }
+                frames.push_back(std::move(frame));
+                return true;
+            }
+            const qsizetype to = end(at);
+            if ((keyMatched || holds(at, to)) && !record())
+                return false;
+            if (ownsPathStep)
+                path.removeLast();
+            return true;
+        } catch (const EngineError &) {
+            return false;
+        }
+    };
+
+    // Walks the value at a position and everything in it; false ends the whole search.
+    const auto walk = [&](qsizetype at) {
+        if (!visit(at, false, false))
+            return false;
+        while (!frames.empty()) {
+            Frame &top = frames.back();
+            if (top.next >= top.starts.size()) {
+                if (top.ownsPathStep)
+                    path.removeLast();
+                frames.pop_back();
+                continue;
+            }
+            const qsizetype index = top.next++;
+            bool keyMatched = false;
+            if (top.object) {
+                const Range key = top.keys.at(index);
+                keyMatched = holds(key.start, key.end);
+            }
+            const qsizetype child = top.starts.at(index);
+            path.append(index);
+            if (!visit(child, keyMatched, true))
+                return false;
+        }
+        return true;
+    };
+
+    if (lines) {
+        // Each line's value is visited like any other, so a scalar line can be a result.
+        for (qsizetype i = 0; i < lines->size() && results.size() < limit; ++i) {
+            path = {i};
+            frames.clear();
+            if (!walk(lines->at(i)))
+                break;
+        }
+    } else {
+        walk(start());
+    }
+    return results;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "EngineError.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Reads JSON text as raw bytes without building values: where values start and end, whether a
+// document is well formed, the members and items of a container as positions, the records a
+// file holds, and a search. It views the caller's bytes (often a mapped file of any size) and
+// copies nothing; the caller keeps them alive and unchanged while it is used.
+class JSONScan final {
+public:
+    // A half-open range of byte positions.
+    struct Range {
+        qsizetype start = 0;
+        qsizetype end = 0;
+
+        qsizetype size() const { return end - start; }
+        friend bool operator==(const Range &, const Range &) = default;
+    };
+
+    struct Shape {
+        qsizetype end = 0; // just after the value
+        bool isObject = false;
+        bool isRecords = false;    // a non-empty list whose items are all objects
+        bool holdsRecords = false; // a list of records lies somewhere in the value
+    };
+
+    struct Member {
+        Range key;           // quotes included
+        qsizetype value = 0; // the first byte of the value
+    };
+
+    struct Items {
+        QList<Range> items;
+        qsizetype closing = 0; // the position of the "]"
+    };
+
+    // Where the records of a buffer are.
+    struct List {
+        qsizetype start = 0;   // the first object of a JSON Lines run, or just after the "["
+        qsizetype end = 0;     // the end of the buffer for JSON Lines, else the "]"
+        QList<Range> items;    // each record's bytes
+        int depth = 0;         // object keys between the top value and the list
+        bool lines = false;    // a run of top-level objects
+        QList<qsizetype> path; // member positions from the top object down to the list
+    };
+
+    // The deepest a value may lie; the top value has depth 0.
+    static constexpr int deepest = 511;
+
+    explicit JSONScan(QByteArrayView bytes)
+        : m_bytes(bytes.data())
+        , m_count(bytes.size()) {}
+
+    qsizetype count() const { return m_count; }
+
+    // The first value's position, past white space and a byte order mark.
+    qsizetype start() const;
+    // Just after the value that starts at a position; checks only what it needs to.
+    qsizetype end(qsizetype at) const;
+    // Validates the value at a position and everything in it.
+    Shape shape(qsizetype at, int depth) const;
+    // The members of the object whose "{" is at a position; values are skipped, not validated.
+    QList<Member> members(qsizetype objectAt) const;
+    // The same, one member at a time, without building the list.
+    void members(qsizetype objectAt, const std::function<void(const Member &)> &each) const;
+    // The items of the list whose "[" is at a position; items are skipped, not validated.
+    Items items(qsizetype listAt) const;
+    // The same, one item at a time; gives the position of the "]".
+    qsizetype items(qsizetype listAt, const std::function<void(const Range &)> &each) const;
+    // The decoded text of a string token, quotes included in the range.
+    QString text(Range token) const;
+    // Just after the string whose opening quote is at a position.
+    qsizetype stringEnd(qsizetype quote) const;
+    // The first position at or after a position that is not JSON white space.
+    qsizetype skipSpace(qsizetype at) const;
+    // "The JSON doesn't read: <reason> on line <n>." for a position.
+    EngineError failure(const QString &reason, qsizetype at) const;
+
+    // Where the records are, or nothing. Without listItems, the list's items stay empty (for
+    // callers that need only where it lies).
+    std::optional<List> table(bool listItems = true) const;
+
+    // Paths of values whose text or key holds the query, in document order, at most limit of
+    // them. lines gives the starts of a JSON Lines document's values; stop is asked every
+    // 65,536 values whether to give up. Never fails: a fault ends the walk with what it found.
+    QList<QList<qsizetype>> find(const QString &query, qsizetype limit,
+                                 const std::optional<QList<qsizetype>> &lines,
+                                 const std::function<bool()> &stop) const;
+
+private:
+    struct Memo;
+
+    qsizetype plainEnd(qsizetype at) const;
+    qsizetype containerEnd(qsizetype at) const;
+    Shape validate(qsizetype at, int depth, Memo *memo) const;
+
+    const char *m_bytes;
+    qsizetype m_count;
+};
