@@ -237,6 +237,10 @@ public:
 
 private:
     static void unwrap(const QString &table, const Connection &on);
+    // A JSON file past the reader's object limit: its list of records copied into a file of its
+    // own, which the reader takes. Absent when the file holds no such list.
+    static std::optional<Relation> importRecords(const QString &of, const QString &as,
+                                                 const QString &into, const Connection &on);
     // A name DuckDB reads as exactly this file: glob characters in a path would make it a pattern.
     std::optional<QString> plainLink(const QString &file) const;
 

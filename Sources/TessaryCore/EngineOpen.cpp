@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include "JSONScan.h"
 #include "Platform/TextEncoding.h"
 
 #include <QCoreApplication>
@@ -149,6 +150,45 @@ void Engine::unwrap(const QString &table, const Connection &on)
     }
 }
 
+std::optional<Relation> Engine::importRecords(const QString &of, const QString &as, const QString &into,
+                                             const Connection &on)
+{
+    QFile source(of);
+    if (!source.open(QIODevice::ReadOnly))
+        throw EngineError(source.errorString());
+    const qint64 size = source.size();
+    const uchar *mapped = size > 0 ? source.map(0, size) : nullptr;
+    if (size > 0 && !mapped)
+        throw EngineError(source.errorString());
+    const QByteArrayView bytes(reinterpret_cast<const char *>(mapped), size);
+    const std::optional<JSONScan::List> list = JSONScan(bytes).table();
+    if (!list || list->lines || list->items.isEmpty())
+        return std::nullopt;
+
+    const QString path = into + QStringLiteral("/records-") + shortId() + QStringLiteral(".json");
+    struct Remove {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } remove{path};
+    QFile records(path);
+    if (!records.open(QIODevice::WriteOnly))
+        throw EngineError(records.errorString());
+    records.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    auto write = [&](QByteArrayView piece) {
+        if (records.write(piece.data(), piece.size()) != piece.size())
+            throw EngineError(records.errorString());
+    };
+    write("[");
+    constexpr qsizetype chunk = 8 << 20;
+    for (qsizetype at = list->start; at < list->end; at += chunk)
+        write(bytes.sliced(at, std::min(chunk, list->end - at)));
+    write("]");
+    records.close();
+    on.execute(QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(as)
+               + QStringLiteral(" AS SELECT * FROM read_json_auto(") + literal(path) + u')');
+    return describe(as, on);
+}
+
 QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions options)
 {
     if (readers(file, ReadOptions(), std::nullopt).isEmpty())
@@ -206,6 +246,8 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
                     first = error;
             }
         }
+        if (!relation && json && first && first->message.contains(QLatin1StringView("maximum_object_size")))
+            relation = importRecords(copied.path.value_or(file), as, folder, c);
         if (!relation)
             throw first.value_or(EngineError(QCoreApplication::translate("Engine", "The statement failed.")));
         for (const ColumnInfo &column : relation->columns) {
