@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "EngineError.h"
 #include "Relation.h"
+#include "Workbook.h"
 
 #include <QFuture>
 #include <QHash>
@@ -83,6 +84,10 @@ public:
     static int working();   // megabytes
     static int openingLimit(quint64 physicalBytes);
     static inline const QString rowKey = QStringLiteral("__tessary_row");
+
+    // Converts a workbook's sheets into CSV files in the engine's "workbooks" folder, on a
+    // global thread, never the engine's queue. Throws EngineError.
+    QFuture<QList<Workbook::Sheet>> convertWorkbook(const QString &path) const;
 
 private:
     void submit(std::function<void()> job);
