@@ -8,6 +8,8 @@
 #include <functional>
 #include <utility>
 
+#include <zlib.h>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +61,22 @@ inline QByteArray deflateStored(const QByteArray &bytes)
         out.append(bytes.mid(at, length));
         at += length;
     } while (at < bytes.size());
+    return out;
+}
+
+// Bytes packed as raw DEFLATE, as zip entries hold them.
+inline QByteArray deflated(const QByteArray &bytes)
+{
+    z_stream z{};
+    deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
     return out;
 }
 
