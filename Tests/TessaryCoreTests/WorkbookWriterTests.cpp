@@ -327,6 +327,11 @@ private Q_SLOTS:
         writer.finish(path);
         QProcess convert;
         convert.setWorkingDirectory(dir.path());
+        // LibreOffice writes numbers and booleans in its locale's way: ask for the plain one.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        convert.setProcessEnvironment(environment);
         convert.start(office, {QStringLiteral("--headless"),
                                QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profile"),
                                QStringLiteral("--convert-to"), QStringLiteral("csv"), QStringLiteral("--outdir"),
