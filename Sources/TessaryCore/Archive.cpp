@@ -197,6 +197,7 @@ struct Archive::Stream::Inflater {
 
 Archive::Stream::Stream(const Archive &archive, QString name, Entry entry, qint64 start)
     : m_data(archive.data)
+    , m_start(start)
     , m_input(archive.m_bytes + start)
     , m_name(std::move(name))
     , m_entry(entry)
@@ -216,6 +217,16 @@ Archive::Stream::~Stream()
         inflateEnd(&m_inflater->z);
 }
 
+void Archive::Stream::release(qint64 consumed)
+{
+    // Bytes of the file read through are not wanted again: a large entry needn't stay resident.
+    constexpr qint64 step = 8 << 20;
+    if (consumed - m_released >= step) {
+        m_data->release(m_start + m_released, consumed - m_released);
+        m_released = consumed;
+    }
+}
+
 void Archive::Stream::damaged() const
 {
     throw damagedEntry(m_name);
@@ -229,6 +240,7 @@ bool Archive::Stream::append(QByteArray &buffer, qsizetype wanted)
     if (m_entry.method == 0) {
         buffer.append(reinterpret_cast<const char *>(m_input + m_produced), qsizetype(room));
         m_produced += room;
+        release(m_produced);
         return true;
     }
     const qsizetype before = buffer.size();
@@ -258,6 +270,7 @@ bool Archive::Stream::append(QByteArray &buffer, qsizetype wanted)
     }
     buffer.resize(before + qsizetype(made));
     m_produced += made;
+    release(m_consumed);
     // An entry is good only when it unpacks to the size its directory gives.
     if (m_ended && m_produced < m_entry.size)
         damaged();

@@ -60,8 +60,11 @@ public:
 
 private:
     [[noreturn]] void damaged() const;
+    void release(qint64 consumed);
 
     std::shared_ptr<const Platform::MappedFile> m_data;
+    qint64 m_start = 0; // where the entry's data starts in the file
+    qint64 m_released = 0;
     const uchar *m_input = nullptr;
     QString m_name;
     Entry m_entry;

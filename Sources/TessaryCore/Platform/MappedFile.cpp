@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -58,6 +60,17 @@ std::shared_ptr<const MappedFile> MappedFile::open(const QString &path)
     file->m_data = file->m_copy.constData();
     file->m_size = file->m_copy.size();
     return file;
+}
+
+void MappedFile::release(qint64 offset, qint64 length) const
+{
+    if (!m_mapped || offset < 0 || length <= 0 || offset >= m_size)
+        return;
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    const qint64 start = (offset + page - 1) / page * page;
+    const qint64 end = std::min(offset + length, m_size) / page * page;
+    if (end > start)
+        ::madvise(const_cast<char *>(m_data) + start, size_t(end - start), MADV_DONTNEED);
 }
 
 MappedFile::~MappedFile()
