@@ -28,20 +28,17 @@
 
 namespace {
 
-void le16(QByteArray &out, quint32 v)
-{
+void le16(QByteArray &out, quint32 v) {
     out.append(char(v & 0xFF));
     out.append(char((v >> 8) & 0xFF));
 }
 
-void le32(QByteArray &out, quint32 v)
-{
+void le32(QByteArray &out, quint32 v) {
     le16(out, v & 0xFFFF);
     le16(out, v >> 16);
 }
 
-void generate(const QString &path, int count)
-{
+void generate(const QString &path, int count) {
     const std::vector<ColumnInfo> columns = {
         {QStringLiteral("id"), QStringLiteral("BIGINT")},
         {QStringLiteral("name"), QStringLiteral("VARCHAR")},
@@ -71,9 +68,13 @@ void generate(const QString &path, int count)
         row.push_back(QString::number(r % 100000 / 100.0, 'f', 2));
         const int day = 1 + r % 28;
         const int month = 1 + r % 12;
-        const QString date = QStringLiteral("2024-%1-%2").arg(month, 2, 10, QChar(u'0')).arg(day, 2, 10, QChar(u'0'));
+        const QString date = QStringLiteral("2024-%1-%2")
+                                 .arg(month, 2, 10, QChar(u'0'))
+                                 .arg(day, 2, 10, QChar(u'0'));
         row.push_back(date);
-        row.push_back(date + QStringLiteral(" %1:%2:00").arg(r % 24, 2, 10, QChar(u'0')).arg(r % 60, 2, 10, QChar(u'0')));
+        row.push_back(date + QStringLiteral(" %1:%2:00")
+                                 .arg(r % 24, 2, 10, QChar(u'0'))
+                                 .arg(r % 60, 2, 10, QChar(u'0')));
         row.push_back(r % 3 == 0 ? QStringLiteral("true") : QStringLiteral("false"));
         if (r % 5 == 0)
             row.push_back(std::nullopt);
@@ -90,15 +91,15 @@ void generate(const QString &path, int count)
 }
 
 // The same package with every entry packed by DEFLATE, as other programs write it.
-void repack(const QString &from, const QString &to)
-{
+void repack(const QString &from, const QString &to) {
     const Archive archive(from);
     QFile out(to);
     out.open(QIODevice::WriteOnly);
     QByteArray directory;
-    const QStringList names = {QStringLiteral("[Content_Types].xml"), QStringLiteral("_rels/.rels"),
-                               QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/_rels/workbook.xml.rels"),
-                               QStringLiteral("xl/styles.xml"), QStringLiteral("xl/worksheets/sheet1.xml")};
+    const QStringList names = {
+        QStringLiteral("[Content_Types].xml"), QStringLiteral("_rels/.rels"),
+        QStringLiteral("xl/workbook.xml"),     QStringLiteral("xl/_rels/workbook.xml.rels"),
+        QStringLiteral("xl/styles.xml"),       QStringLiteral("xl/worksheets/sheet1.xml")};
     for (const QString &name : names) {
         const QByteArray data = archive.read(name).value_or(QByteArray());
         z_stream z{};
@@ -111,7 +112,8 @@ void repack(const QString &from, const QString &to)
         deflate(&z, Z_FINISH);
         packed.resize(qsizetype(z.total_out));
         deflateEnd(&z);
-        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
+        const quint32 crc =
+            quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
         const QByteArray utf8 = name.toUtf8();
         const quint32 offset = quint32(out.pos());
         QByteArray local;
@@ -160,8 +162,7 @@ struct Run {
 };
 
 // Our conversion in a child process, so that the peak resident memory is the conversion's.
-Run ours(const QString &path, const QString &folder)
-{
+Run ours(const QString &path, const QString &folder) {
     int pipe[2];
     if (::pipe(pipe) != 0)
         return {};
@@ -174,8 +175,9 @@ Run ours(const QString &path, const QString &folder)
         try {
             const auto sheets = Workbook::convert(path, folder);
             for (const auto &sheet : sheets)
-                note += QString::number(sheet.rows).toUtf8() + " lines, "
-                        + QByteArray::number(QFileInfo(sheet.csv).size() / 1e6, 'f', 1) + " MB of CSV";
+                note += QString::number(sheet.rows).toUtf8() + " lines, " +
+                        QByteArray::number(QFileInfo(sheet.csv).size() / 1e6, 'f', 1) +
+                        " MB of CSV";
         } catch (const EngineError &error) {
             note = "failed: " + error.message.toUtf8();
         }
@@ -197,12 +199,16 @@ Run ours(const QString &path, const QString &folder)
 
 // LibreOffice as a child of its own, waited for, so that its peak memory (with its own
 // children's) comes back with it.
-Run libreOffice(const QString &office, const QString &path, const QString &folder)
-{
-    const QList<QByteArray> arguments = {
-        QFile::encodeName(office), "--headless",
-        "-env:UserInstallation=file://" + QFile::encodeName(folder) + "/profile", "--convert-to",
-        "csv", "--outdir", QFile::encodeName(folder), QFile::encodeName(path)};
+Run libreOffice(const QString &office, const QString &path, const QString &folder) {
+    const QList<QByteArray> arguments = {QFile::encodeName(office),
+                                         "--headless",
+                                         "-env:UserInstallation=file://" +
+                                             QFile::encodeName(folder) + "/profile",
+                                         "--convert-to",
+                                         "csv",
+                                         "--outdir",
+                                         QFile::encodeName(folder),
+                                         QFile::encodeName(path)};
     std::vector<char *> argv;
     for (const QByteArray &argument : arguments)
         argv.push_back(const_cast<char *>(argument.constData()));
@@ -225,16 +231,14 @@ Run libreOffice(const QString &office, const QString &path, const QString &folde
                QString::number(QFileInfo(csv).size() / 1e6, 'f', 1) + QStringLiteral(" MB of CSV")};
 }
 
-void print(const char *what, const Run &run)
-{
+void print(const char *what, const Run &run) {
     std::printf("%-44s %8.2f s   peak %7.1f MB   %s\n", what, run.seconds, run.peakKiB / 1024.0,
                 qPrintable(run.note));
 }
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 500000;
     QTemporaryDir work(QStringLiteral("/tmp/workbook-bench-XXXXXX"));
@@ -258,6 +262,7 @@ int main(int argc, char **argv)
         std::printf("libreoffice is not installed: no comparison\n");
         return 0;
     }
-    print("LibreOffice headless --convert-to csv, deflated", libreOffice(office, packed, work.path()));
+    print("LibreOffice headless --convert-to csv, deflated",
+          libreOffice(office, packed, work.path()));
     return 0;
 }

@@ -14,9 +14,9 @@ public:
 // The whole of a buffer as a source.
 class WholeSource final : public ByteSource {
 public:
-    explicit WholeSource(QByteArrayView bytes) : m_bytes(bytes) {}
-    bool append(QByteArray &buffer, qsizetype) override
-    {
+    explicit WholeSource(QByteArrayView bytes)
+        : m_bytes(bytes) {}
+    bool append(QByteArray &buffer, qsizetype) override {
         if (m_done)
             return false;
         m_done = true;

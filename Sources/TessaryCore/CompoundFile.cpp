@@ -11,8 +11,7 @@ namespace {
 
 constexpr qint64 marker = 0xFFFFFFFA; // end of chain, free, FAT, DIFAT, reserved
 
-bool isCompound(const Bytes &file)
-{
+bool isCompound(const Bytes &file) {
     static const char signature[8] = {char(0xD0), char(0xCF), char(0x11), char(0xE0),
                                       char(0xA1), char(0xB1), char(0x1A), char(0xE1)};
     return file.size() >= 512 && std::equal(signature, signature + 8, file.bytes.constData());
@@ -20,11 +19,12 @@ bool isCompound(const Bytes &file)
 
 } // namespace
 
-CompoundFile::CompoundFile(Bytes bytes) : file(std::move(bytes))
-{
+CompoundFile::CompoundFile(Bytes bytes)
+    : file(std::move(bytes)) {
     if (!isCompound(file))
         //: An .xls file that isn't a compound file at all.
-        throw EngineError(QCoreApplication::translate("CompoundFile", "The file isn't an Excel workbook."));
+        throw EngineError(
+            QCoreApplication::translate("CompoundFile", "The file isn't an Excel workbook."));
     const qint64 shift = file.u16(30);
     const qint64 miniShift = file.u16(32);
     if (shift < 7 || shift > 16 || miniShift < 2 || miniShift > shift)
@@ -106,8 +106,7 @@ CompoundFile::CompoundFile(Bytes bytes) : file(std::move(bytes))
     }
 }
 
-QByteArray CompoundFile::chain(qint64 from, std::optional<qint64> size) const
-{
+QByteArray CompoundFile::chain(qint64 from, std::optional<qint64> size) const {
     const bool sized = size && *size >= 0;
     QByteArray out;
     if (sized && *size <= file.size())
@@ -131,8 +130,7 @@ QByteArray CompoundFile::chain(qint64 from, std::optional<qint64> size) const
     return out;
 }
 
-std::optional<QByteArray> CompoundFile::read(const QString &name) const
-{
+std::optional<QByteArray> CompoundFile::read(const QString &name) const {
     const auto found = entries.constFind(name.toLower());
     if (found == entries.constEnd())
         return std::nullopt;
@@ -141,8 +139,8 @@ std::optional<QByteArray> CompoundFile::read(const QString &name) const
         return chain(entry.start, entry.size);
     QByteArray out;
     const qint64 streamSize = miniStream.size();
-    const qint64 limit = std::min<qint64>(qint64(miniTable.size()) + 1,
-                                          (streamSize + miniSize - 1) / miniSize);
+    const qint64 limit =
+        std::min<qint64>(qint64(miniTable.size()) + 1, (streamSize + miniSize - 1) / miniSize);
     if (entry.size >= 0 && entry.size <= streamSize)
         out.reserve(qsizetype(entry.size));
     qint64 read = 0;
@@ -150,7 +148,8 @@ std::optional<QByteArray> CompoundFile::read(const QString &name) const
         const qint64 offset = m * miniSize;
         if (offset >= streamSize)
             break;
-        out.append(miniStream.constData() + offset, qsizetype(std::min(miniSize, streamSize - offset)));
+        out.append(miniStream.constData() + offset,
+                   qsizetype(std::min(miniSize, streamSize - offset)));
         if (out.size() >= entry.size)
             break;
         m = miniTable[size_t(m)];

@@ -9,8 +9,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-QFuture<QList<Workbook::Sheet>> Engine::convertWorkbook(const QString &path) const
-{
+QFuture<QList<Workbook::Sheet>> Engine::convertWorkbook(const QString &path) const {
     auto promise = std::make_shared<QPromise<QList<Workbook::Sheet>>>();
     QFuture<QList<Workbook::Sheet>> future = promise->future();
     promise->start();

@@ -45,8 +45,7 @@ enum Record : qint64 {
     string = 0x0207,
 };
 
-QString passwordSentence(const QString &name)
-{
+QString passwordSentence(const QString &name) {
     //: An .xls file that is encrypted; %1 is its file name.
     return QCoreApplication::translate("LegacyWorkbook",
                                        "%1 is protected with a password. Save a copy without one "
@@ -62,14 +61,13 @@ struct Cursor {
     qint64 position = 0;
 
     Cursor(const Bytes &stream, std::vector<std::pair<qint64, qint64>> ranges)
-        : stream(stream), ranges(std::move(ranges))
-    {
+        : stream(stream)
+        , ranges(std::move(ranges)) {
         position = this->ranges.empty() ? 0 : this->ranges.front().first;
     }
 
     // Moves on to the next range when the current one is used up; false at the very end.
-    bool settle()
-    {
+    bool settle() {
         while (rangeIndex < ranges.size() && position >= ranges[rangeIndex].second) {
             ++rangeIndex;
             if (rangeIndex < ranges.size())
@@ -78,15 +76,13 @@ struct Cursor {
         return rangeIndex < ranges.size();
     }
 
-    std::optional<uchar> byte()
-    {
+    std::optional<uchar> byte() {
         if (!settle())
             return std::nullopt;
         return stream.byte(position++);
     }
 
-    std::optional<qint64> number(int width)
-    {
+    std::optional<qint64> number(int width) {
         qint64 value = 0;
         for (int i = 0; i < width; ++i) {
             const auto b = byte();
@@ -97,8 +93,7 @@ struct Cursor {
         return value;
     }
 
-    void skip(qint64 count)
-    {
+    void skip(qint64 count) {
         while (count > 0 && settle()) {
             const qint64 step = std::min(count, ranges[rangeIndex].second - position);
             position += step;
@@ -106,8 +101,7 @@ struct Cursor {
         }
     }
 
-    std::optional<QString> string(int lengthBytes, bool biff8, const QByteArray &encoding)
-    {
+    std::optional<QString> string(int lengthBytes, bool biff8, const QByteArray &encoding) {
         const auto count = number(lengthBytes);
         if (!count)
             return std::nullopt;
@@ -167,9 +161,7 @@ struct Cursor {
 
 // Walks records from position: calls visit(id, dataStart, length) until it returns false or a
 // header or data would pass the end of the stream.
-template <typename Visit>
-void walk(const Bytes &stream, qint64 position, Visit visit)
-{
+template <typename Visit> void walk(const Bytes &stream, qint64 position, Visit visit) {
     while (position >= 0 && position + 4 <= stream.size()) {
         const qint64 id = stream.u16(position);
         const qint64 length = stream.u16(position + 2);
@@ -183,8 +175,8 @@ void walk(const Bytes &stream, qint64 position, Visit visit)
 }
 
 // The data ranges of the record at start and the CONTINUE records right after it.
-std::vector<std::pair<qint64, qint64>> withContinues(const Bytes &stream, qint64 start, qint64 length)
-{
+std::vector<std::pair<qint64, qint64>> withContinues(const Bytes &stream, qint64 start,
+                                                     qint64 length) {
     std::vector<std::pair<qint64, qint64>> ranges{{start, start + length}};
     walk(stream, start + length, [&](qint64 id, qint64 data, qint64 size) {
         if (id != continued)
@@ -195,8 +187,7 @@ std::vector<std::pair<qint64, qint64>> withContinues(const Bytes &stream, qint64
     return ranges;
 }
 
-QByteArray errorText(int code)
-{
+QByteArray errorText(int code) {
     switch (code) {
     case 0x00:
         return QByteArrayLiteral("#NULL!");
@@ -215,8 +206,7 @@ QByteArray errorText(int code)
     }
 }
 
-double rkValue(quint32 r)
-{
+double rkValue(quint32 r) {
     double value = 0;
     if (r & 2)
         value = double(qint32(r) >> 2);
@@ -227,9 +217,9 @@ double rkValue(quint32 r)
     return value;
 }
 
-double doubleAt(const Bytes &stream, qint64 position)
-{
-    return std::bit_cast<double>(quint64(stream.u32(position)) | quint64(stream.u32(position + 4)) << 32);
+double doubleAt(const Bytes &stream, qint64 position) {
+    return std::bit_cast<double>(quint64(stream.u32(position)) | quint64(stream.u32(position + 4))
+                                                                     << 32);
 }
 
 struct SheetEntry {
@@ -240,8 +230,7 @@ struct SheetEntry {
 // Calls cell(place, bytes) for each cell of the sheet in reading order, until it returns false.
 void eachCell(const Bytes &stream, qint64 from, bool biff8, const QByteArray &encoding,
               const Workbook::SharedTable &shared, const std::vector<Workbook::DateKind> &kinds,
-              bool date1904, const std::function<bool(qint64, QByteArray &&)> &cell)
-{
+              bool date1904, const std::function<bool(qint64, QByteArray &&)> &cell) {
     if (from < 0)
         return;
     const auto numberText = [&](double value, qint64 xfIndex) {
@@ -287,8 +276,8 @@ void eachCell(const Bytes &stream, qint64 from, bool biff8, const QByteArray &en
             if (length >= 12) {
                 qint64 col = column;
                 for (qint64 at = 4; at + 6 <= length - 2 && going; at += 6, ++col)
-                    put(row * 65536 + col,
-                        numberText(rkValue(quint32(stream.u32(data + at + 2))), stream.u16(data + at)));
+                    put(row * 65536 + col, numberText(rkValue(quint32(stream.u32(data + at + 2))),
+                                                      stream.u16(data + at)));
             }
             break;
         case label:
@@ -353,8 +342,7 @@ void eachCell(const Bytes &stream, qint64 from, bool biff8, const QByteArray &en
 
 } // namespace
 
-QByteArray plain(double value)
-{
+QByteArray plain(double value) {
     if (!std::isfinite(value))
         return {};
     if (value == std::floor(value) && std::fabs(value) < 1e15) {
@@ -363,7 +351,8 @@ QByteArray plain(double value)
         return QByteArray(text, end - text);
     }
     char text[40];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
     double rounded = 0;
     const auto read = std::from_chars(text, end, rounded);
     if (read.ec != std::errc())
@@ -371,8 +360,7 @@ QByteArray plain(double value)
     return Workbook::shortest(rounded);
 }
 
-QByteArray encoding(qint64 codePage)
-{
+QByteArray encoding(qint64 codePage) {
     switch (codePage) {
     case 0:
     case 1200:
@@ -400,8 +388,7 @@ QByteArray encoding(qint64 codePage)
 
 std::vector<Cell> cells(const Bytes &stream, qint64 from, bool biff8, const QByteArray &encoding,
                         const Workbook::SharedTable &shared,
-                        const std::vector<Workbook::DateKind> &kinds, bool date1904)
-{
+                        const std::vector<Workbook::DateKind> &kinds, bool date1904) {
     std::vector<Cell> result;
     bool ordered = true;
     eachCell(stream, from, biff8, encoding, shared, kinds, date1904,
@@ -417,8 +404,7 @@ std::vector<Cell> cells(const Bytes &stream, qint64 from, bool biff8, const QByt
     return result;
 }
 
-QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, const QString &folder)
-{
+QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, const QString &folder) {
     QList<Workbook::Sheet> result;
     if (stream.size() < 4)
         return result;
@@ -531,8 +517,8 @@ QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, cons
             rows = 0;
             CSVWriter writer(path);
             qint64 currentRow = -1;
-            for (const Cell &cell : cells(stream, entry.position, biff8, textEncoding, shared, kinds,
-                                          date1904)) {
+            for (const Cell &cell :
+                 cells(stream, entry.position, biff8, textEncoding, shared, kinds, date1904)) {
                 if (cell.place >> 16 != currentRow) {
                     if (currentRow >= 0 && writer.endRow())
                         ++rows;
@@ -554,8 +540,7 @@ QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, cons
     return result;
 }
 
-QList<Workbook::Sheet> convert(const QString &path, const QString &folder)
-{
+QList<Workbook::Sheet> convert(const QString &path, const QString &folder) {
     const QString fileName = QFileInfo(path).fileName();
     const auto mapped = Platform::MappedFile::open(path);
     const CompoundFile compound(Bytes{mapped->bytes()});
@@ -566,9 +551,9 @@ QList<Workbook::Sheet> convert(const QString &path, const QString &folder)
         if (compound.entries.contains(QStringLiteral("encryptedpackage")))
             throw EngineError(passwordSentence(fileName));
         //: A file that is no workbook this program reads; %1 is its file name.
-        throw EngineError(QCoreApplication::translate("Workbook",
-                                                      "%1 isn't an Excel workbook Tessary can read.")
-                              .arg(fileName));
+        throw EngineError(
+            QCoreApplication::translate("Workbook", "%1 isn't an Excel workbook Tessary can read.")
+                .arg(fileName));
     }
     return sheets(Bytes{*stream}, fileName, folder);
 }

@@ -23,8 +23,7 @@ namespace Workbook {
 
 namespace {
 
-EngineError notAWorkbook(const QString &fileName)
-{
+EngineError notAWorkbook(const QString &fileName) {
     //: A file that is no workbook this program reads; %1 is its file name.
     return EngineError(
         QCoreApplication::translate("Workbook", "%1 isn't an Excel workbook Tessary can read.")
@@ -32,8 +31,7 @@ EngineError notAWorkbook(const QString &fileName)
 }
 
 // Up to count bytes from the start of the file; none when it can't be read.
-QByteArray head(const QString &path, qint64 count)
-{
+QByteArray head(const QString &path, qint64 count) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -41,8 +39,7 @@ QByteArray head(const QString &path, qint64 count)
 }
 
 // A private byte copy of a file, for text saved under an .xls name.
-void copyPrivately(const QString &from, const QString &to)
-{
+void copyPrivately(const QString &from, const QString &to) {
     const QByteArray source = QFile::encodeName(from);
     const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -72,13 +69,11 @@ void copyPrivately(const QString &from, const QString &to)
     ::close(in);
 }
 
-bool isSpace(QChar c)
-{
+bool isSpace(QChar c) {
     return c.isSpace();
 }
 
-QList<Sheet> package(const QString &path, const QString &folder)
-{
+QList<Sheet> package(const QString &path, const QString &folder) {
     const QString fileName = QFileInfo(path).fileName();
     const Archive archive(path);
     const auto workbookPart = archive.read(QStringLiteral("xl/workbook.xml"));
@@ -101,7 +96,8 @@ QList<Sheet> package(const QString &path, const QString &folder)
     bool date1904 = false;
     for (const Elements::Element &element : workbook.elements) {
         if (element.name == u"workbookPr") {
-            const QString value = element.attributes.value(QStringLiteral("date1904"), QStringLiteral("0"));
+            const QString value =
+                element.attributes.value(QStringLiteral("date1904"), QStringLiteral("0"));
             date1904 = value == u"1" || value == u"true";
             break;
         }
@@ -109,7 +105,9 @@ QList<Sheet> package(const QString &path, const QString &folder)
 
     SharedTable shared;
     if (const auto strings = archive.open(QStringLiteral("xl/sharedStrings.xml")))
-        sharedStrings(*strings, [&](const QString &text) { shared.add(CSVWriter::escaped(QStringView(text))); });
+        sharedStrings(*strings, [&](const QString &text) {
+            shared.add(CSVWriter::escaped(QStringView(text)));
+        });
 
     const std::vector<DateKind> kinds = dateKinds(
         Elements::parse(archive.read(QStringLiteral("xl/styles.xml")).value_or(QByteArray())));
@@ -120,8 +118,8 @@ QList<Sheet> package(const QString &path, const QString &folder)
         if (element.name != u"sheet")
             continue;
         ++position;
-        const QString name = element.attributes.value(QStringLiteral("name"),
-                                                      QStringLiteral("Sheet") + QString::number(position));
+        const QString name = element.attributes.value(
+            QStringLiteral("name"), QStringLiteral("Sheet") + QString::number(position));
         QString id = element.attributes.value(QStringLiteral("r:id"));
         if (!element.attributes.contains(QStringLiteral("r:id"))) {
             if (!element.attributes.contains(QStringLiteral("id")))
@@ -131,7 +129,8 @@ QList<Sheet> package(const QString &path, const QString &folder)
         const auto target = targets.constFind(id);
         if (target == targets.constEnd())
             continue;
-        const QString part = target->startsWith(u'/') ? target->mid(1) : QStringLiteral("xl/") + *target;
+        const QString part =
+            target->startsWith(u'/') ? target->mid(1) : QStringLiteral("xl/") + *target;
         if (!part.contains(QLatin1StringView("worksheets/")))
             continue;
         const auto stream = archive.open(part);
@@ -157,21 +156,18 @@ QList<Sheet> package(const QString &path, const QString &folder)
 
 } // namespace
 
-QString sheetFile(const QString &folder)
-{
-    return folder + QStringLiteral("/sheet-")
-           + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper()
-           + QStringLiteral(".csv");
+QString sheetFile(const QString &folder) {
+    return folder + QStringLiteral("/sheet-") +
+           QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper() +
+           QStringLiteral(".csv");
 }
 
-bool isExcel(const QString &path)
-{
+bool isExcel(const QString &path) {
     const QString extension = QFileInfo(path).suffix().toLower();
     return extension == u"xlsx" || extension == u"xlsm" || extension == u"xls";
 }
 
-QList<Sheet> convert(const QString &path, const QString &folder)
-{
+QList<Sheet> convert(const QString &path, const QString &folder) {
     const QByteArray first = head(path, 512);
     static const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     if (first.startsWith(compound))

@@ -20,7 +20,7 @@ namespace Workbook {
 // One converted worksheet.
 struct Sheet {
     QString name;
-    QString csv; // path of its CSV file
+    QString csv;     // path of its CSV file
     qint64 rows = 0; // CSV lines written, the first included
 };
 
@@ -60,14 +60,12 @@ void sharedStrings(ByteSource &part, const std::function<void(const QString &)> 
 // A shared string table in CSV form, held in one buffer (a workbook may have millions).
 class SharedTable final {
 public:
-    void add(QByteArrayView csv)
-    {
+    void add(QByteArrayView csv) {
         m_pool.append(csv.data(), csv.size());
         m_ends.push_back(m_pool.size());
     }
     qint64 size() const { return qint64(m_ends.size()); }
-    QByteArrayView at(qint64 index) const
-    {
+    QByteArrayView at(qint64 index) const {
         const qint64 start = index == 0 ? 0 : m_ends[size_t(index - 1)];
         return QByteArrayView(m_pool).sliced(start, m_ends[size_t(index)] - start);
     }

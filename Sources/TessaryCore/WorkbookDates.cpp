@@ -9,12 +9,12 @@ namespace Workbook {
 namespace {
 
 // Days since 1970-01-01 to a proleptic Gregorian date, in 400-year eras from 0000-03-01.
-void civil(qint64 days, qint64 &year, int &month, int &day)
-{
+void civil(qint64 days, qint64 &year, int &month, int &day) {
     days += 719468;
     const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
     const qint64 dayOfEra = days - era * 146097;
-    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
     const qint64 shifted = (5 * dayOfYear + 2) / 153;
     day = int(dayOfYear - (153 * shifted + 2) / 5 + 1);
@@ -22,8 +22,7 @@ void civil(qint64 days, qint64 &year, int &month, int &day)
     year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
 }
 
-void digits(QByteArray &out, qint64 value, int width)
-{
+void digits(QByteArray &out, qint64 value, int width) {
     char text[24];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     for (qsizetype pad = width - (end - text); pad > 0; --pad)
@@ -31,8 +30,7 @@ void digits(QByteArray &out, qint64 value, int width)
     out.append(text, end - text);
 }
 
-void clock(QByteArray &out, qint64 seconds)
-{
+void clock(QByteArray &out, qint64 seconds) {
     digits(out, seconds / 3600, 2);
     out.append(':');
     digits(out, seconds / 60 % 60, 2);
@@ -42,8 +40,7 @@ void clock(QByteArray &out, qint64 seconds)
 
 } // namespace
 
-DateKind builtInKind(qint64 id)
-{
+DateKind builtInKind(qint64 id) {
     if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
         return DateKind::date;
     if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
@@ -53,8 +50,7 @@ DateKind builtInKind(qint64 id)
     return DateKind::none;
 }
 
-DateKind kind(QStringView format)
-{
+DateKind kind(QStringView format) {
     const QString code = format.toString().toLower();
     QString plain;
     QString bracket;
@@ -86,8 +82,8 @@ DateKind kind(QStringView format)
             plain += c;
         }
     }
-    if (plain.contains(QLatin1StringView("general")) || plain.contains(QLatin1StringView("e+"))
-        || plain.contains(QLatin1StringView("e-")))
+    if (plain.contains(QLatin1StringView("general")) || plain.contains(QLatin1StringView("e+")) ||
+        plain.contains(QLatin1StringView("e-")))
         return DateKind::none;
     const bool hasDate = plain.contains(u'd') || plain.contains(u'y');
     const bool hasTime = plain.contains(u'h') || plain.contains(u's');
@@ -100,8 +96,7 @@ DateKind kind(QStringView format)
     return plain.contains(u'm') ? DateKind::date : DateKind::none;
 }
 
-QByteArray date(QByteArrayView number, DateKind kind, bool date1904)
-{
+QByteArray date(QByteArrayView number, DateKind kind, bool date1904) {
     const QByteArray unchanged = number.toByteArray();
     const char *begin = number.data();
     const char *end = begin + number.size();
@@ -109,8 +104,8 @@ QByteArray date(QByteArrayView number, DateKind kind, bool date1904)
         ++begin;
     double value = 0;
     const auto read = std::from_chars(begin, end, value);
-    if (read.ec != std::errc() || read.ptr != end || !std::isfinite(value) || value < 0
-        || value >= 2958466)
+    if (read.ec != std::errc() || read.ptr != end || !std::isfinite(value) || value < 0 ||
+        value >= 2958466)
         return unchanged;
     qint64 days = qint64(std::floor(value));
     qint64 seconds = qint64(std::round((value - double(days)) * 86400));
@@ -140,15 +135,15 @@ QByteArray date(QByteArrayView number, DateKind kind, bool date1904)
     return out;
 }
 
-QByteArray shortest(double value)
-{
+QByteArray shortest(double value) {
     if (std::isnan(value))
         return QByteArrayLiteral("nan");
     if (std::isinf(value))
         return value < 0 ? QByteArrayLiteral("-inf") : QByteArrayLiteral("inf");
     // The shortest digits that read back, then laid out positionally for everyday magnitudes.
     char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
     const char *e = static_cast<const char *>(std::memchr(text, 'e', size_t(end - text)));
     int exponent = 0;
     std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, exponent);

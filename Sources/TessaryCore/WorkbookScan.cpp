@@ -19,7 +19,8 @@ namespace {
 // the whole part would, while only the unit at hand (a cell, a string item) is held.
 class Window final {
 public:
-    explicit Window(ByteSource &source) : m_source(source) {}
+    explicit Window(ByteSource &source)
+        : m_source(source) {}
 
     const char *data() const { return m_buffer.constData(); }
     qsizetype size() const { return m_buffer.size(); }
@@ -28,8 +29,7 @@ public:
     // Drops the bytes ahead of keep and appends more, at least as many as are held so that a
     // long unit is read in a few rounds. Positions held by the caller move down by keep,
     // whatever the result. False once the source has nothing more.
-    bool more(qsizetype keep)
-    {
+    bool more(qsizetype keep) {
         if (m_ended)
             return false;
         m_buffer.remove(0, keep);
@@ -39,25 +39,25 @@ public:
         return !m_ended;
     }
 
-    qsizetype find(char byte, qsizetype from, qsizetype to) const
-    {
+    qsizetype find(char byte, qsizetype from, qsizetype to) const {
         if (from >= to)
             return -1;
         const void *hit = std::memchr(data() + from, byte, size_t(to - from));
         return hit ? static_cast<const char *>(hit) - data() : -1;
     }
-    qsizetype find(QByteArrayView needle, qsizetype from, qsizetype to) const
-    {
+    qsizetype find(QByteArrayView needle, qsizetype from, qsizetype to) const {
         if (from >= to)
             return -1;
         const qsizetype at = QByteArrayView(data() + from, to - from).indexOf(needle);
         return at < 0 ? -1 : at + from;
     }
-    bool startsWith(qsizetype at, QByteArrayView text) const
-    {
-        return at + text.size() <= size() && std::memcmp(data() + at, text.data(), size_t(text.size())) == 0;
+    bool startsWith(qsizetype at, QByteArrayView text) const {
+        return at + text.size() <= size() &&
+               std::memcmp(data() + at, text.data(), size_t(text.size())) == 0;
     }
-    QByteArrayView view(qsizetype from, qsizetype to) const { return QByteArrayView(data() + from, to - from); }
+    QByteArrayView view(qsizetype from, qsizetype to) const {
+        return QByteArrayView(data() + from, to - from);
+    }
 
 private:
     ByteSource &m_source;
@@ -65,14 +65,13 @@ private:
     bool m_ended = false;
 };
 
-bool isTagEnd(char c)
-{
+bool isTagEnd(char c) {
     return c == ' ' || c == '/' || c == '>';
 }
 
 // An attribute's value inside a start tag: after the four bytes space, letter, "=", quote.
-std::optional<QByteArrayView> attribute(const Window &window, qsizetype tag, qsizetype end, char name)
-{
+std::optional<QByteArrayView> attribute(const Window &window, qsizetype tag, qsizetype end,
+                                        char name) {
     const char opening[4] = {' ', name, '=', '"'};
     const qsizetype at = window.find(QByteArrayView(opening, 4), tag, end);
     if (at < 0)
@@ -85,8 +84,7 @@ std::optional<QByteArrayView> attribute(const Window &window, qsizetype tag, qsi
 
 // The digits of a text read in order as a decimal number, other characters passed over;
 // absent when there are too many of them.
-std::optional<qint64> digitsOf(QByteArrayView text)
-{
+std::optional<qint64> digitsOf(QByteArrayView text) {
     qint64 value = 0;
     int count = 0;
     for (const char c : text) {
@@ -100,8 +98,7 @@ std::optional<qint64> digitsOf(QByteArrayView text)
 }
 
 // The column of a cell reference's letters (A is 0), absent past the last column a sheet has.
-std::optional<qint64> columnOf(QByteArrayView reference)
-{
+std::optional<qint64> columnOf(QByteArrayView reference) {
     constexpr qint64 lastColumn = 16384; // XFD
     qint64 number = 0;
     for (const char c : reference) {
@@ -116,8 +113,7 @@ std::optional<qint64> columnOf(QByteArrayView reference)
     return number - 1;
 }
 
-std::optional<qint64> wholeNumber(const QString &text)
-{
+std::optional<qint64> wholeNumber(const QString &text) {
     QStringView digits(text);
     bool negative = false;
     if (digits.startsWith(u'+') || digits.startsWith(u'-')) {
@@ -135,14 +131,12 @@ std::optional<qint64> wholeNumber(const QString &text)
     return negative ? -value : value;
 }
 
-bool isHex(QChar c)
-{
+bool isHex(QChar c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
 // A scalar value from digits in a base, when it is one a text may hold.
-std::optional<char32_t> scalar(QStringView digits, int base)
-{
+std::optional<char32_t> scalar(QStringView digits, int base) {
     if (digits.isEmpty() || digits.size() > 8)
         return std::nullopt;
     char32_t value = 0;
@@ -163,15 +157,13 @@ std::optional<char32_t> scalar(QStringView digits, int base)
     return value;
 }
 
-void appendScalar(QString &out, char32_t value)
-{
+void appendScalar(QString &out, char32_t value) {
     out.append(QStringView(QChar::fromUcs4(value)));
 }
 
 } // namespace
 
-QString unescape(QByteArrayView bytes)
-{
+QString unescape(QByteArrayView bytes) {
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString text = utf8(bytes);
     if (!text.contains(u'&') && !text.contains(QLatin1StringView("_x")))
@@ -206,9 +198,9 @@ QString unescape(QByteArrayView bytes)
                     continue;
                 }
             }
-        } else if (c == u'_' && i + 6 < n && text[i + 1] == u'x' && isHex(text[i + 2])
-                   && isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5])
-                   && text[i + 6] == u'_') {
+        } else if (c == u'_' && i + 6 < n && text[i + 1] == u'x' && isHex(text[i + 2]) &&
+                   isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]) &&
+                   text[i + 6] == u'_') {
             if (const auto value = scalar(QStringView(text).sliced(i + 2, 4), 16)) {
                 appendScalar(out, *value);
                 i += 6;
@@ -220,8 +212,7 @@ QString unescape(QByteArrayView bytes)
     return out;
 }
 
-QByteArray number(QByteArrayView value)
-{
+QByteArray number(QByteArrayView value) {
     if (value.size() <= 15 && !value.contains('e') && !value.contains('E'))
         return value.toByteArray();
     const char *begin = value.data();
@@ -238,14 +229,14 @@ QByteArray number(QByteArrayView value)
         return QByteArray(text, last - text);
     }
     char text[40];
-    const auto last = std::to_chars(text, text + sizeof text, number, std::chars_format::general, 15).ptr;
+    const auto last =
+        std::to_chars(text, text + sizeof text, number, std::chars_format::general, 15).ptr;
     double rounded = number;
     std::from_chars(text, last, rounded);
     return shortest(rounded);
 }
 
-void sharedStrings(ByteSource &part, const std::function<void(const QString &)> &item)
-{
+void sharedStrings(ByteSource &part, const std::function<void(const QString &)> &item) {
     Window w(part);
     qsizetype pos = 0;
     for (;;) {
@@ -303,16 +294,14 @@ void sharedStrings(ByteSource &part, const std::function<void(const QString &)> 
     }
 }
 
-QStringList sharedStrings(QByteArrayView part)
-{
+QStringList sharedStrings(QByteArrayView part) {
     WholeSource source(part);
     QStringList result;
     sharedStrings(source, [&](const QString &text) { result.append(text); });
     return result;
 }
 
-std::vector<DateKind> dateKinds(const Elements &styles)
-{
+std::vector<DateKind> dateKinds(const Elements &styles) {
     QHash<qint64, DateKind> custom;
     for (const Elements::Element &element : styles.elements) {
         if (element.name != u"numFmt")
@@ -326,7 +315,8 @@ std::vector<DateKind> dateKinds(const Elements &styles)
     for (const Elements::Element &element : styles.elements) {
         if (element.name != u"xf" || !element.path.contains(QStringLiteral("cellXfs")))
             continue;
-        const qint64 id = wholeNumber(element.attributes.value(QStringLiteral("numFmtId"))).value_or(0);
+        const qint64 id =
+            wholeNumber(element.attributes.value(QStringLiteral("numFmtId"))).value_or(0);
         const auto found = custom.constFind(id);
         kinds.push_back(found != custom.constEnd() ? *found : builtInKind(id));
     }
@@ -334,8 +324,7 @@ std::vector<DateKind> dateKinds(const Elements &styles)
 }
 
 qint64 scan(ByteSource &part, const SharedTable &shared, const std::vector<DateKind> &kinds,
-            bool date1904, CSVWriter &writer)
-{
+            bool date1904, CSVWriter &writer) {
     Window w(part);
     qint64 lines = 0;
     bool rowOpen = false;
@@ -408,7 +397,8 @@ qint64 scan(ByteSource &part, const SharedTable &shared, const std::vector<DateK
         // A cell: its start tag, and unless it closes itself, its content up to "</c>".
         const qsizetype gt = w.find('>', lt, w.size());
         const bool empty = gt >= 0 && d[gt - 1] == '/';
-        const qsizetype close = gt < 0 || empty ? -1 : w.find(QByteArrayView("</c>"), gt + 1, w.size());
+        const qsizetype close =
+            gt < 0 || empty ? -1 : w.find(QByteArrayView("</c>"), gt + 1, w.size());
         if (gt < 0 || (!empty && close < 0)) {
             if (w.more(lt)) {
                 pos = 0;
@@ -458,8 +448,8 @@ qint64 scan(ByteSource &part, const SharedTable &shared, const std::vector<DateK
             if (runs == 1) {
                 bool plain = true;
                 for (const char c : single)
-                    plain = plain && c != '\n' && c != '\r' && c != '"' && c != '&' && c != ','
-                            && c != '_';
+                    plain = plain && c != '\n' && c != '\r' && c != '"' && c != '&' && c != ',' &&
+                            c != '_';
                 if (plain) {
                     if (!single.isEmpty())
                         writer.field(column, single);
@@ -497,7 +487,8 @@ qint64 scan(ByteSource &part, const SharedTable &shared, const std::vector<DateK
             if (index && *index < shared.size() && !shared.at(*index).isEmpty())
                 writer.field(column, shared.at(*index));
         } else if (*type == "b") {
-            writer.field(column, value.front() == '1' ? QByteArrayView("true") : QByteArrayView("false"));
+            writer.field(column,
+                         value.front() == '1' ? QByteArrayView("true") : QByteArrayView("false"));
         } else {
             const QString text = unescape(value);
             if (!text.isEmpty())
@@ -509,8 +500,7 @@ qint64 scan(ByteSource &part, const SharedTable &shared, const std::vector<DateK
 }
 
 qint64 scan(QByteArrayView part, const SharedTable &shared, const std::vector<DateKind> &kinds,
-            bool date1904, CSVWriter &writer)
-{
+            bool date1904, CSVWriter &writer) {
     WholeSource source(part);
     return scan(source, shared, kinds, date1904, writer);
 }

@@ -14,8 +14,8 @@
 
 #include <zlib.h>
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,39 +32,33 @@ const char *const mainNamespace = "http://schemas.openxmlformats.org/spreadsheet
 const char *const relationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-EngineError tooLarge()
-{
+EngineError tooLarge() {
     //: An .xlsx export past the sizes a workbook file holds.
     return EngineError(QCoreApplication::translate(
         "WorkbookWriter",
         "This table is too large for an Excel workbook. Export it as CSV or Parquet."));
 }
 
-quint32 crcOf(quint32 crc, const char *data, qint64 size)
-{
+quint32 crcOf(quint32 crc, const char *data, qint64 size) {
     return quint32(crc32_z(crc, reinterpret_cast<const Bytef *>(data), size_t(size)));
 }
 
-void le16(QByteArray &out, qint64 value)
-{
+void le16(QByteArray &out, qint64 value) {
     out.append(char(value & 0xFF));
     out.append(char((value >> 8) & 0xFF));
 }
 
-void le32(QByteArray &out, qint64 value)
-{
+void le32(QByteArray &out, qint64 value) {
     le16(out, value & 0xFFFF);
     le16(out, (value >> 16) & 0xFFFF);
 }
 
-bool isSpaceOrTab(QChar c)
-{
+bool isSpaceOrTab(QChar c) {
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
 // The longest start of a text within limit UTF-16 units that ends on a character boundary.
-QString cut(const QString &text, int limit)
-{
+QString cut(const QString &text, int limit) {
     if (text.size() <= limit)
         return text;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -75,8 +69,7 @@ QString cut(const QString &text, int limit)
     return text.left(boundary < 0 ? 0 : boundary);
 }
 
-bool sameName(const QString &a, const QStringList &taken)
-{
+bool sameName(const QString &a, const QStringList &taken) {
     for (const QString &name : taken) {
         if (name.compare(a, Qt::CaseInsensitive) == 0)
             return true;
@@ -84,8 +77,7 @@ bool sameName(const QString &a, const QStringList &taken)
     return false;
 }
 
-QString escapedAttribute(const QString &text)
-{
+QString escapedAttribute(const QString &text) {
     QString out = text;
     out.replace(u'&', QLatin1StringView("&amp;"));
     out.replace(u'<', QLatin1StringView("&lt;"));
@@ -94,8 +86,7 @@ QString escapedAttribute(const QString &text)
     return out;
 }
 
-int digitsAt(QStringView text, qsizetype at, qsizetype count)
-{
+int digitsAt(QStringView text, qsizetype at, qsizetype count) {
     int value = 0;
     for (qsizetype i = at; i < at + count; ++i) {
         const QChar c = text[i];
@@ -106,8 +97,7 @@ int digitsAt(QStringView text, qsizetype at, qsizetype count)
     return value;
 }
 
-qint64 daysFromCivil(qint64 year, qint64 month, qint64 day)
-{
+qint64 daysFromCivil(qint64 year, qint64 month, qint64 day) {
     year -= month <= 2 ? 1 : 0;
     const qint64 era = (year >= 0 ? year : year - 399) / 400;
     const qint64 yearOfEra = year - era * 400;
@@ -116,8 +106,7 @@ qint64 daysFromCivil(qint64 year, qint64 month, qint64 day)
     return era * 146097 + dayOfEra - 719468;
 }
 
-bool parseDouble(QStringView text, double &value)
-{
+bool parseDouble(QStringView text, double &value) {
     const QByteArray bytes = text.toLatin1();
     const char *begin = bytes.constData();
     const char *end = begin + bytes.size();
@@ -134,27 +123,24 @@ bool parseDouble(QStringView text, double &value)
 } // namespace
 
 WorkbookWriter::Part::Part(QString name, std::vector<ColumnInfo> columns)
-    : name(std::move(name)), columns(std::move(columns))
-{
-    file = Platform::temporaryDirectory() + QStringLiteral("/tessary-sheet-")
-           + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".xml");
+    : name(std::move(name))
+    , columns(std::move(columns)) {
+    file = Platform::temporaryDirectory() + QStringLiteral("/tessary-sheet-") +
+           QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".xml");
     handle = Platform::createPrivateFile(file);
 }
 
-WorkbookWriter::Part::~Part()
-{
+WorkbookWriter::Part::~Part() {
     if (handle >= 0)
         ::close(handle);
     QFile::remove(file);
 }
 
-void WorkbookWriter::put(QStringView text)
-{
+void WorkbookWriter::put(QStringView text) {
     m_buffer.append(text.toUtf8());
 }
 
-void WorkbookWriter::flush()
-{
+void WorkbookWriter::flush() {
     if (m_buffer.isEmpty() || m_parts.empty())
         return;
     Part &part = *m_parts.back();
@@ -164,8 +150,7 @@ void WorkbookWriter::flush()
     m_buffer.clear();
 }
 
-void WorkbookWriter::close()
-{
+void WorkbookWriter::close() {
     if (m_parts.empty())
         return;
     Part &part = *m_parts.back();
@@ -179,8 +164,7 @@ void WorkbookWriter::close()
     part.row = 0;
 }
 
-void WorkbookWriter::begin(const QString &name, const std::vector<ColumnInfo> &columns)
-{
+void WorkbookWriter::begin(const QString &name, const std::vector<ColumnInfo> &columns) {
     close();
     QStringList taken;
     for (const auto &part : m_parts)
@@ -206,8 +190,7 @@ void WorkbookWriter::begin(const QString &name, const std::vector<ColumnInfo> &c
     flush();
 }
 
-void WorkbookWriter::add(const Rows &rows)
-{
+void WorkbookWriter::add(const Rows &rows) {
     if (m_parts.empty())
         return;
     Part &part = *m_parts.back();
@@ -261,12 +244,11 @@ void WorkbookWriter::add(const Rows &rows)
     flush();
 }
 
-QString WorkbookWriter::sheetName(const QString &proposed, const QStringList &taken)
-{
+QString WorkbookWriter::sheetName(const QString &proposed, const QStringList &taken) {
     QString name = proposed;
     for (QChar &c : name) {
-        if (c == u':' || c == u'\\' || c == u'/' || c == u'?' || c == u'*' || c == u'['
-            || c == u']')
+        if (c == u':' || c == u'\\' || c == u'/' || c == u'?' || c == u'*' || c == u'[' ||
+            c == u']')
             c = u' ';
     }
     qsizetype start = 0;
@@ -298,8 +280,7 @@ QString WorkbookWriter::sheetName(const QString &proposed, const QStringList &ta
     }
 }
 
-QString WorkbookWriter::text(QStringView value, int style)
-{
+QString WorkbookWriter::text(QStringView value, int style) {
     QString out;
     out.reserve(value.size() + 64);
     out += QLatin1StringView("<c t=\"inlineStr\"");
@@ -323,8 +304,7 @@ QString WorkbookWriter::text(QStringView value, int style)
     return out;
 }
 
-bool WorkbookWriter::isNumber(QStringView text)
-{
+bool WorkbookWriter::isNumber(QStringView text) {
     for (const QChar c : text) {
         if (!c.isDigit() && c != u'+' && c != u'-' && c != u'.' && c != u'e' && c != u'E')
             return false;
@@ -333,11 +313,11 @@ bool WorkbookWriter::isNumber(QStringView text)
     return parseDouble(text, value) && std::isfinite(value);
 }
 
-std::optional<std::pair<QString, int>> WorkbookWriter::serial(QStringView value, const QString &type)
-{
+std::optional<std::pair<QString, int>> WorkbookWriter::serial(QStringView value,
+                                                              const QString &type) {
     const bool isDate = type == u"DATE";
-    if (!isDate && type != u"TIMESTAMP" && type != u"TIMESTAMP_S" && type != u"TIMESTAMP_MS"
-        && type != u"TIMESTAMP_NS")
+    if (!isDate && type != u"TIMESTAMP" && type != u"TIMESTAMP_S" && type != u"TIMESTAMP_MS" &&
+        type != u"TIMESTAMP_NS")
         return std::nullopt;
     if (value.size() < 10 || value[4] != u'-' || value[7] != u'-')
         return std::nullopt;
@@ -347,7 +327,8 @@ std::optional<std::pair<QString, int>> WorkbookWriter::serial(QStringView value,
     if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31)
         return std::nullopt;
     // A day past the month's end runs on into the next month, as the arithmetic does.
-    const qint64 dayNumber = daysFromCivil(year, month, 1) + (day - 1) - daysFromCivil(1899, 12, 30);
+    const qint64 dayNumber =
+        daysFromCivil(year, month, 1) + (day - 1) - daysFromCivil(1899, 12, 30);
     if (dayNumber <= 60)
         return std::nullopt;
     if (value.size() == 10)
@@ -357,7 +338,8 @@ std::optional<std::pair<QString, int>> WorkbookWriter::serial(QStringView value,
     const int hours = digitsAt(value, 11, 2);
     const int minutes = digitsAt(value, 14, 2);
     const int secondsPart = digitsAt(value, 17, 2);
-    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || secondsPart < 0 || secondsPart > 59)
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || secondsPart < 0 ||
+        secondsPart > 59)
         return std::nullopt;
     double seconds = hours * 3600 + minutes * 60 + secondsPart;
     if (value.size() > 19) {
@@ -375,8 +357,7 @@ std::optional<std::pair<QString, int>> WorkbookWriter::serial(QStringView value,
     return std::pair{QString::fromLatin1(text, end - text), 3};
 }
 
-QByteArray WorkbookWriter::local(const QByteArray &name, quint32 crc, qint64 size)
-{
+QByteArray WorkbookWriter::local(const QByteArray &name, quint32 crc, qint64 size) {
     QByteArray out;
     le32(out, 0x04034B50);
     le16(out, 20);
@@ -393,8 +374,8 @@ QByteArray WorkbookWriter::local(const QByteArray &name, quint32 crc, qint64 siz
     return out;
 }
 
-QByteArray WorkbookWriter::central(const QByteArray &name, quint32 crc, qint64 size, qint64 offset)
-{
+QByteArray WorkbookWriter::central(const QByteArray &name, quint32 crc, qint64 size,
+                                   qint64 offset) {
     QByteArray out;
     le32(out, 0x02014B50);
     le16(out, 20);
@@ -417,8 +398,7 @@ QByteArray WorkbookWriter::central(const QByteArray &name, quint32 crc, qint64 s
     return out;
 }
 
-void WorkbookWriter::finish(const QString &destination)
-{
+void WorkbookWriter::finish(const QString &destination) {
     if (m_parts.empty())
         begin(QStringLiteral("Sheet1"), {});
     close();
@@ -432,59 +412,68 @@ void WorkbookWriter::finish(const QString &destination)
              "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
              "<Override PartName=\"/xl/workbook.xml\" "
-             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+             "ContentType=\"application/"
+             "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
     for (qsizetype i = 1; i <= n; ++i)
-        types += "<Override PartName=\"/xl/worksheets/sheet" + QByteArray::number(i)
-                 + ".xml\" ContentType=\"application/"
-                   "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-    types += "<Override PartName=\"/xl/styles.xml\" "
-             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-             "</Types>";
+        types += "<Override PartName=\"/xl/worksheets/sheet" + QByteArray::number(i) +
+                 ".xml\" ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    types +=
+        "<Override PartName=\"/xl/styles.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+        "</Types>";
 
     QByteArray rels = declaration;
     rels += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
             "<Relationship Id=\"rId1\" "
-            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "officeDocument\" "
             "Target=\"xl/workbook.xml\"/></Relationships>";
 
     QByteArray workbook = declaration;
-    workbook += QByteArray("<workbook xmlns=\"") + mainNamespace + "\" xmlns:r=\""
-                + relationshipsNamespace + "\"><sheets>";
+    workbook += QByteArray("<workbook xmlns=\"") + mainNamespace + "\" xmlns:r=\"" +
+                relationshipsNamespace + "\"><sheets>";
     for (qsizetype i = 1; i <= n; ++i)
-        workbook += "<sheet name=\"" + escapedAttribute(m_parts[size_t(i - 1)]->name).toUtf8()
-                    + "\" sheetId=\"" + QByteArray::number(i) + "\" r:id=\"rId"
-                    + QByteArray::number(i) + "\"/>";
+        workbook += "<sheet name=\"" + escapedAttribute(m_parts[size_t(i - 1)]->name).toUtf8() +
+                    "\" sheetId=\"" + QByteArray::number(i) + "\" r:id=\"rId" +
+                    QByteArray::number(i) + "\"/>";
     workbook += "</sheets></workbook>";
 
     QByteArray workbookRels = declaration;
-    workbookRels += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    workbookRels +=
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     for (qsizetype i = 1; i <= n; ++i)
-        workbookRels += "<Relationship Id=\"rId" + QByteArray::number(i) + "\" Type=\""
-                        + relationshipsNamespace + "/worksheet\" Target=\"worksheets/sheet"
-                        + QByteArray::number(i) + ".xml\"/>";
-    workbookRels += "<Relationship Id=\"rId" + QByteArray::number(n + 1) + "\" Type=\""
-                    + relationshipsNamespace + "/styles\" Target=\"styles.xml\"/></Relationships>";
+        workbookRels += "<Relationship Id=\"rId" + QByteArray::number(i) + "\" Type=\"" +
+                        relationshipsNamespace + "/worksheet\" Target=\"worksheets/sheet" +
+                        QByteArray::number(i) + ".xml\"/>";
+    workbookRels += "<Relationship Id=\"rId" + QByteArray::number(n + 1) + "\" Type=\"" +
+                    relationshipsNamespace + "/styles\" Target=\"styles.xml\"/></Relationships>";
 
     QByteArray styles = declaration;
-    styles += QByteArray("<styleSheet xmlns=\"") + mainNamespace + "\">"
-              "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/>"
-              "<numFmt numFmtId=\"165\" formatCode=\"yyyy-mm-dd hh:mm:ss\"/></numFmts>"
-              "<fonts count=\"2\"><font><sz val=\"12\"/><name val=\"Calibri\"/></font>"
-              "<font><b/><sz val=\"12\"/><name val=\"Calibri\"/></font></fonts>"
-              "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-              "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-              "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-              "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-              "<cellXfs count=\"4\">"
-              "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
-              "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
-              "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
-              "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
-              "</cellXfs></styleSheet>";
+    styles +=
+        QByteArray("<styleSheet xmlns=\"") + mainNamespace +
+        "\">"
+        "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"yyyy-mm-dd hh:mm:ss\"/></numFmts>"
+        "<fonts count=\"2\"><font><sz val=\"12\"/><name val=\"Calibri\"/></font>"
+        "<font><b/><sz val=\"12\"/><name val=\"Calibri\"/></font></fonts>"
+        "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+        "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+        "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+        "borderId=\"0\"/></cellStyleXfs>"
+        "<cellXfs count=\"4\">"
+        "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+        "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
+        "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+        "applyNumberFormat=\"1\"/>"
+        "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+        "applyNumberFormat=\"1\"/>"
+        "</cellXfs></styleSheet>";
 
-    const QString hidden = QFileInfo(destination).absolutePath() + QStringLiteral("/.")
-                           + QFileInfo(destination).fileName() + QStringLiteral(".tessary-")
-                           + QUuid::createUuid().toString(QUuid::WithoutBraces).left(6).toUpper();
+    const QString hidden = QFileInfo(destination).absolutePath() + QStringLiteral("/.") +
+                           QFileInfo(destination).fileName() + QStringLiteral(".tessary-") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces).left(6).toUpper();
     const QByteArray hiddenName = QFile::encodeName(hidden);
     // An export is an ordinary file of the user's; a replaced file lends the draft its bits.
     const int out = ::open(hiddenName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -509,10 +498,8 @@ void WorkbookWriter::finish(const QString &destination)
             offset += header.size() + size;
         };
         const std::pair<const char *, const QByteArray *> fixed[] = {
-            {"[Content_Types].xml", &types},
-            {"_rels/.rels", &rels},
-            {"xl/workbook.xml", &workbook},
-            {"xl/_rels/workbook.xml.rels", &workbookRels},
+            {"[Content_Types].xml", &types}, {"_rels/.rels", &rels},
+            {"xl/workbook.xml", &workbook},  {"xl/_rels/workbook.xml.rels", &workbookRels},
             {"xl/styles.xml", &styles},
         };
         for (const auto &[name, bytes] : fixed) {

@@ -8,8 +8,7 @@ using namespace WorkbookSupport;
 
 namespace {
 
-QString failure(const QByteArray &bytes)
-{
+QString failure(const QByteArray &bytes) {
     try {
         CompoundFile file(Bytes{bytes});
         return QString();
@@ -19,8 +18,7 @@ QString failure(const QByteArray &bytes)
 }
 
 // The FAT of a file made by compound(): its first sector.
-qsizetype fatAt(int shift)
-{
+qsizetype fatAt(int shift) {
     return qsizetype(1) << shift;
 }
 
@@ -30,11 +28,11 @@ class CompoundFileTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void gates()
-    {
+    void gates() {
         const QByteArray valid = compound({});
         QCOMPARE(failure(valid.left(511)), QStringLiteral("The file isn't an Excel workbook."));
-        QCOMPARE(failure(QByteArray(600, 'x')), QStringLiteral("The file isn't an Excel workbook."));
+        QCOMPARE(failure(QByteArray(600, 'x')),
+                 QStringLiteral("The file isn't an Excel workbook."));
         QCOMPARE(failure(valid.left(512)), QString()); // opens, with no streams
         QVERIFY(CompoundFile(Bytes{valid.left(512)}).entries.isEmpty());
 
@@ -50,37 +48,36 @@ private Q_SLOTS:
         QCOMPARE(withShifts(9, 9), QString());
     }
 
-    void streams()
-    {
+    void streams() {
         const QByteArray data(1500, 'w');
-        const CompoundFile file(Bytes{compound({{QStringLiteral("WORKBOOK"), data},
-                                               {QStringLiteral("Empty"), QByteArray()}})});
+        const CompoundFile file(Bytes{compound(
+            {{QStringLiteral("WORKBOOK"), data}, {QStringLiteral("Empty"), QByteArray()}})});
         QCOMPARE(file.read(QStringLiteral("Workbook")), std::optional<QByteArray>(data));
         QCOMPARE(file.read(QStringLiteral("empty")), std::optional<QByteArray>(QByteArray()));
         QVERIFY(!file.read(QStringLiteral("Book")).has_value());
     }
 
-    void laterNameWins()
-    {
-        const CompoundFile file(Bytes{compound({{QStringLiteral("Workbook"), QByteArray(600, 'a')},
-                                               {QStringLiteral("book"), QByteArray(10, 'c')},
-                                               {QStringLiteral("workbook"), QByteArray(700, 'b')}})});
-        QCOMPARE(file.read(QStringLiteral("Workbook")), std::optional<QByteArray>(QByteArray(700, 'b')));
+    void laterNameWins() {
+        const CompoundFile file(
+            Bytes{compound({{QStringLiteral("Workbook"), QByteArray(600, 'a')},
+                            {QStringLiteral("book"), QByteArray(10, 'c')},
+                            {QStringLiteral("workbook"), QByteArray(700, 'b')}})});
+        QCOMPARE(file.read(QStringLiteral("Workbook")),
+                 std::optional<QByteArray>(QByteArray(700, 'b')));
         QCOMPARE(file.read(QStringLiteral("Book")), std::optional<QByteArray>(QByteArray(10, 'c')));
     }
 
-    void headerDifatGaps()
-    {
+    void headerDifatGaps() {
         QByteArray bytes = compound({{QStringLiteral("Workbook"), QByteArray(600, 'a')}});
         // The one FAT sector listed second, after a free entry.
         put32(bytes, 76, 0xFFFFFFFF);
         put32(bytes, 80, 0);
         const CompoundFile file(Bytes{bytes});
-        QCOMPARE(file.read(QStringLiteral("Workbook")), std::optional<QByteArray>(QByteArray(600, 'a')));
+        QCOMPARE(file.read(QStringLiteral("Workbook")),
+                 std::optional<QByteArray>(QByteArray(600, 'a')));
     }
 
-    void chainCycle()
-    {
+    void chainCycle() {
         // Workbook starts at sector 2 (after the FAT and the directory); make 3 point back to 2.
         QByteArray bytes = compound({{QStringLiteral("Workbook"), QByteArray(2048, 'a')}});
         put32(bytes, fatAt(9) + 3 * 4, 2);
@@ -91,10 +88,10 @@ private Q_SLOTS:
         QCOMPARE(file.read(QStringLiteral("Workbook"))->size(), qsizetype(2048)); // cut to its size
     }
 
-    void sizeHalves()
-    {
+    void sizeHalves() {
         for (const int shift : {9, 12}) {
-            QByteArray bytes = compound({{QStringLiteral("Workbook"), QByteArray(100, 'z')}}, shift);
+            QByteArray bytes =
+                compound({{QStringLiteral("Workbook"), QByteArray(100, 'z')}}, shift);
             put32(bytes, fatAt(shift) * 2 + 128 + 124, 1); // the high half of the stream's size
             const CompoundFile file(Bytes{bytes});
             QCOMPARE(file.entries.value(QStringLiteral("workbook")).size,
@@ -102,8 +99,7 @@ private Q_SLOTS:
         }
     }
 
-    void shortStreamWithoutRoot()
-    {
+    void shortStreamWithoutRoot() {
         QByteArray bytes = compound({{QStringLiteral("Workbook"), QByteArray(100, 'z')}}, 9, 4096);
         bytes[fatAt(9) * 2 + 66] = char(1); // the root entry becomes a plain storage
         const CompoundFile file(Bytes{bytes});
@@ -112,8 +108,7 @@ private Q_SLOTS:
 
     // A few kilobytes whose DIFAT chain points at itself: the walk stops at the sector it has
     // seen, and no table outgrows the file.
-    void difatLoop()
-    {
+    void difatLoop() {
         QByteArray bytes = compound({{QStringLiteral("Workbook"), QByteArray(1024, 'a')}});
         const qsizetype loop = bytes.size() / 512 - 1; // a new last sector, pointing at itself
         QByteArray difat;
@@ -124,8 +119,8 @@ private Q_SLOTS:
         put32(bytes, 68, quint32(loop));
         const Cost cost = measure([&] {
             const CompoundFile file(Bytes{bytes});
-            return QByteArray::number(qint64(file.table.size())) + ' '
-                   + QByteArray::number(file.read(QStringLiteral("Workbook"))->size());
+            return QByteArray::number(qint64(file.table.size())) + ' ' +
+                   QByteArray::number(file.read(QStringLiteral("Workbook"))->size());
         });
         QVERIFY(!cost.crashed);
         const QList<QByteArray> fields = cost.output.split(' ');

@@ -8,8 +8,7 @@
 
 namespace {
 
-mode_t modeOf(const QString &path)
-{
+mode_t modeOf(const QString &path) {
     struct stat info {};
     ::stat(QFile::encodeName(path).constData(), &info);
     return info.st_mode & 0777;
@@ -21,8 +20,7 @@ class EngineWorkbookTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void convertsIntoItsFolder()
-    {
+    void convertsIntoItsFolder() {
         Engine engine;
         const QString book = fixture(QStringLiteral("workbooks/lo-formats.xlsx"));
         const QList<Workbook::Sheet> first = await(engine.convertWorkbook(book));
@@ -42,16 +40,16 @@ private Q_SLOTS:
         // The engine's queue stays free while a workbook converts; the sheets open as tables.
         const QString csv = first[1].csv;
         const Rows rows = await(engine.run([csv](Connection &c) {
-            return c.rows(QStringLiteral("SELECT column5 FROM read_csv(") + Engine::literal(csv)
-                          + QStringLiteral(", header = false, all_varchar = true, null_padding = true)"));
+            return c.rows(
+                QStringLiteral("SELECT column5 FROM read_csv(") + Engine::literal(csv) +
+                QStringLiteral(", header = false, all_varchar = true, null_padding = true)"));
         }));
         QCOMPARE(rows.size(), size_t(2));
         QCOMPARE(rows[1][0], QStringLiteral("far"));
         engine.discard();
     }
 
-    void refusalsArriveAsTheyAre()
-    {
+    void refusalsArriveAsTheyAre() {
         Engine engine;
         QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("page.xls"), "<html></html>");
@@ -59,13 +57,15 @@ private Q_SLOTS:
             await(engine.convertWorkbook(path));
             QFAIL("a web page converted");
         } catch (const EngineError &error) {
-            QVERIFY2(error.message.startsWith(QLatin1StringView("page.xls is a web page")), qPrintable(error.message));
+            QVERIFY2(error.message.startsWith(QLatin1StringView("page.xls is a web page")),
+                     qPrintable(error.message));
         }
         try {
             await(engine.convertWorkbook(dir.filePath(QStringLiteral("missing.xlsx"))));
             QFAIL("a missing file converted");
         } catch (const EngineError &error) {
-            QVERIFY2(error.message.contains(QLatin1StringView("missing.xlsx")), qPrintable(error.message));
+            QVERIFY2(error.message.contains(QLatin1StringView("missing.xlsx")),
+                     qPrintable(error.message));
         }
         engine.discard();
     }

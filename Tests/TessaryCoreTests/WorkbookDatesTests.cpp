@@ -10,8 +10,7 @@ class WorkbookDatesTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void formatCodes_data()
-    {
+    void formatCodes_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<DateKind>("kind");
         QTest::newRow("iso date") << "yyyy-mm-dd" << DateKind::date;
@@ -29,15 +28,13 @@ private Q_SLOTS:
         QTest::newRow("currency tag") << "#,##0.00\\ [$€]" << DateKind::none;
         QTest::newRow("percent") << "0.0%" << DateKind::none;
     }
-    void formatCodes()
-    {
+    void formatCodes() {
         QFETCH(QString, code);
         QFETCH(DateKind, kind);
         QCOMPARE(Workbook::kind(code), kind);
     }
 
-    void builtInFormats_data()
-    {
+    void builtInFormats_data() {
         QTest::addColumn<int>("id");
         QTest::addColumn<DateKind>("kind");
         QTest::newRow("14") << 14 << DateKind::date;
@@ -50,40 +47,47 @@ private Q_SLOTS:
         QTest::newRow("59") << 59 << DateKind::none;
         QTest::newRow("0") << 0 << DateKind::none;
     }
-    void builtInFormats()
-    {
+    void builtInFormats() {
         QFETCH(int, id);
         QFETCH(DateKind, kind);
         QCOMPARE(Workbook::builtInKind(id), kind);
     }
 
-    void dates_data()
-    {
+    void dates_data() {
         QTest::addColumn<QByteArray>("number");
         QTest::addColumn<DateKind>("kind");
         QTest::addColumn<bool>("date1904");
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("date") << QByteArray("45000") << DateKind::date << false << QByteArray("2023-03-15");
+        QTest::newRow("date") << QByteArray("45000") << DateKind::date << false
+                              << QByteArray("2023-03-15");
         QTest::newRow("date and time") << QByteArray("45000.5") << DateKind::dateTime << false
                                        << QByteArray("2023-03-15 12:00:00");
-        QTest::newRow("time of day") << QByteArray("0.75") << DateKind::time << false << QByteArray("18:00:00");
-        QTest::newRow("time with a day") << QByteArray("1.25") << DateKind::time << false
-                                         << QByteArray("1899-12-31 06:00:00");
+        QTest::newRow("time of day")
+            << QByteArray("0.75") << DateKind::time << false << QByteArray("18:00:00");
+        QTest::newRow("time with a day")
+            << QByteArray("1.25") << DateKind::time << false << QByteArray("1899-12-31 06:00:00");
         QTest::newRow("rounds to a day") << QByteArray("0.9999999") << DateKind::time << false
                                          << QByteArray("1899-12-31 00:00:00");
-        QTest::newRow("1904 zero") << QByteArray("0") << DateKind::date << true << QByteArray("1904-01-01");
-        QTest::newRow("1900 zero") << QByteArray("0") << DateKind::date << false << QByteArray("1899-12-30");
-        QTest::newRow("serial 60") << QByteArray("60") << DateKind::date << false << QByteArray("1900-02-28");
-        QTest::newRow("serial 61") << QByteArray("61") << DateKind::date << false << QByteArray("1900-03-01");
-        QTest::newRow("negative") << QByteArray("-1") << DateKind::date << false << QByteArray("-1");
-        QTest::newRow("past 9999") << QByteArray("2958466") << DateKind::date << false << QByteArray("2958466");
-        QTest::newRow("not a number") << QByteArray("abc") << DateKind::date << false << QByteArray("abc");
+        QTest::newRow("1904 zero")
+            << QByteArray("0") << DateKind::date << true << QByteArray("1904-01-01");
+        QTest::newRow("1900 zero")
+            << QByteArray("0") << DateKind::date << false << QByteArray("1899-12-30");
+        QTest::newRow("serial 60")
+            << QByteArray("60") << DateKind::date << false << QByteArray("1900-02-28");
+        QTest::newRow("serial 61")
+            << QByteArray("61") << DateKind::date << false << QByteArray("1900-03-01");
+        QTest::newRow("negative") << QByteArray("-1") << DateKind::date << false
+                                  << QByteArray("-1");
+        QTest::newRow("past 9999")
+            << QByteArray("2958466") << DateKind::date << false << QByteArray("2958466");
+        QTest::newRow("not a number")
+            << QByteArray("abc") << DateKind::date << false << QByteArray("abc");
         QTest::newRow("last day") << QByteArray("2958465.99999") << DateKind::date << false
                                   << QByteArray("9999-12-31");
-        QTest::newRow("exponent") << QByteArray("4.5E+4") << DateKind::date << false << QByteArray("2023-03-15");
+        QTest::newRow("exponent") << QByteArray("4.5E+4") << DateKind::date << false
+                                  << QByteArray("2023-03-15");
     }
-    void dates()
-    {
+    void dates() {
         QFETCH(QByteArray, number);
         QFETCH(DateKind, kind);
         QFETCH(bool, date1904);
@@ -91,8 +95,7 @@ private Q_SLOTS:
         QCOMPARE(Workbook::date(number, kind, date1904), text);
     }
 
-    void shortestTexts_data()
-    {
+    void shortestTexts_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("whole") << 3.0 << QByteArray("3.0");
@@ -102,8 +105,7 @@ private Q_SLOTS:
         QTest::newRow("small") << 1.5e-7 << QByteArray("1.5e-07");
         QTest::newRow("fifteen digits") << 1e15 << QByteArray("1000000000000000.0");
     }
-    void shortestTexts()
-    {
+    void shortestTexts() {
         QFETCH(double, value);
         QFETCH(QByteArray, text);
         QCOMPARE(Workbook::shortest(value), text);

@@ -18,26 +18,22 @@
 // costs in memory.
 namespace WorkbookSupport {
 
-inline void le16(QByteArray &out, quint32 value)
-{
+inline void le16(QByteArray &out, quint32 value) {
     out.append(char(value & 0xFF));
     out.append(char((value >> 8) & 0xFF));
 }
 
-inline void le32(QByteArray &out, quint32 value)
-{
+inline void le32(QByteArray &out, quint32 value) {
     le16(out, value & 0xFFFF);
     le16(out, value >> 16);
 }
 
-inline void put32(QByteArray &out, qsizetype at, quint32 value)
-{
+inline void put32(QByteArray &out, qsizetype at, quint32 value) {
     for (int i = 0; i < 4; ++i)
         out[at + i] = char((value >> (8 * i)) & 0xFF);
 }
 
-inline quint32 crc(const QByteArray &bytes)
-{
+inline quint32 crc(const QByteArray &bytes) {
     quint32 c = 0xFFFFFFFF;
     for (const char byte : bytes) {
         c ^= uchar(byte);
@@ -48,8 +44,7 @@ inline quint32 crc(const QByteArray &bytes)
 }
 
 // Bytes wrapped in DEFLATE stored blocks: a real DEFLATE stream, without a compressor.
-inline QByteArray deflateStored(const QByteArray &bytes)
-{
+inline QByteArray deflateStored(const QByteArray &bytes) {
     QByteArray out;
     qsizetype at = 0;
     do {
@@ -65,8 +60,7 @@ inline QByteArray deflateStored(const QByteArray &bytes)
 }
 
 // Bytes packed as raw DEFLATE, as zip entries hold them.
-inline QByteArray deflated(const QByteArray &bytes)
-{
+inline QByteArray deflated(const QByteArray &bytes) {
     z_stream z{};
     deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
     QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size()))), Qt::Uninitialized);
@@ -83,15 +77,14 @@ inline QByteArray deflated(const QByteArray &bytes)
 // One entry of a zip being built; sizes may be set to lie.
 struct ZipEntry {
     QString name;
-    QByteArray data;       // as stored in the file
-    quint32 method = 0;    // 0 stored, 8 DEFLATE
-    qint64 size = -1;      // the declared uncompressed size; -1: data's own
+    QByteArray data;        // as stored in the file
+    quint32 method = 0;     // 0 stored, 8 DEFLATE
+    qint64 size = -1;       // the declared uncompressed size; -1: data's own
     qint64 compressed = -1; // the declared compressed size; -1: data's own
 };
 
 // A zip with the given entries, central directory and end record; comment after the end.
-inline QByteArray zip(const QList<ZipEntry> &entries, const QByteArray &comment = {})
-{
+inline QByteArray zip(const QList<ZipEntry> &entries, const QByteArray &comment = {}) {
     QByteArray out;
     QByteArray directory;
     for (const ZipEntry &e : entries) {
@@ -145,10 +138,11 @@ inline QByteArray zip(const QList<ZipEntry> &entries, const QByteArray &comment 
 // A compound file of 2^shift-byte sectors holding the streams in regular sectors (the mini
 // stream cutoff is 0 unless given), one directory entry each after the root.
 inline QByteArray compound(const QList<std::pair<QString, QByteArray>> &streams, int shift = 9,
-                           quint32 cutoff = 0)
-{
+                           quint32 cutoff = 0) {
     const qsizetype sector = qsizetype(1) << shift;
-    const auto sectorsFor = [&](qsizetype bytes) { return std::max<qsizetype>(1, (bytes + sector - 1) / sector); };
+    const auto sectorsFor = [&](qsizetype bytes) {
+        return std::max<qsizetype>(1, (bytes + sector - 1) / sector);
+    };
     const qsizetype directorySectors = sectorsFor((streams.size() + 1) * 128);
     qsizetype dataSectors = 0;
     for (const auto &stream : streams)
@@ -212,16 +206,14 @@ inline QByteArray compound(const QList<std::pair<QString, QByteArray>> &streams,
 }
 
 // One BIFF record.
-inline QByteArray record(quint32 id, const QByteArray &data = {})
-{
+inline QByteArray record(quint32 id, const QByteArray &data = {}) {
     QByteArray out;
     le16(out, id);
     le16(out, quint32(data.size()));
     return out + data;
 }
 
-inline QByteArray u16s(std::initializer_list<quint32> values)
-{
+inline QByteArray u16s(std::initializer_list<quint32> values) {
     QByteArray out;
     for (const quint32 v : values)
         le16(out, v);
@@ -230,9 +222,9 @@ inline QByteArray u16s(std::initializer_list<quint32> values)
 
 // A BIFF8 workbook stream: globals records (BOUNDSHEETs are added for the sheets), then each
 // sheet's records between its own BOF and EOF.
-inline QByteArray biff(const QByteArray &globals, const QList<std::pair<QString, QByteArray>> &sheets,
-                       quint32 version = 0x0600)
-{
+inline QByteArray biff(const QByteArray &globals,
+                       const QList<std::pair<QString, QByteArray>> &sheets,
+                       quint32 version = 0x0600) {
     const QByteArray bof = record(0x0809, u16s({version, 0x0005, 0, 0}) + QByteArray(8, '\0'));
     QList<QByteArray> bound;
     for (const auto &sheet : sheets) {
@@ -252,7 +244,8 @@ inline QByteArray biff(const QByteArray &globals, const QList<std::pair<QString,
     QByteArray body;
     for (qsizetype i = 0; i < sheets.size(); ++i) {
         put32(bound[i], 4, quint32(size + body.size()));
-        const QByteArray sheetBof = record(0x0809, u16s({version, 0x0010, 0, 0}) + QByteArray(8, '\0'));
+        const QByteArray sheetBof =
+            record(0x0809, u16s({version, 0x0010, 0, 0}) + QByteArray(8, '\0'));
         body += sheetBof + sheets[i].second + record(0x000A);
     }
     QByteArray out = bof + globals;
@@ -269,8 +262,7 @@ struct Cost {
     bool crashed = false;
 };
 
-inline qint64 residentBytes()
-{
+inline qint64 residentBytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
@@ -278,8 +270,7 @@ inline qint64 residentBytes()
     return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
-inline Cost measure(const std::function<QByteArray()> &work)
-{
+inline Cost measure(const std::function<QByteArray()> &work) {
     int pipe[2];
     if (::pipe(pipe) != 0)
         return {};
