@@ -176,10 +176,10 @@ void WorkbookWriter::begin(const QString &name, const std::vector<ColumnInfo> &c
     put(declaration);
     put("<worksheet xmlns=\"");
     put(mainNamespace);
-    put("\"><sheetViews><sheetView");
+    put("\"><sheetViews><sheetView workbookViewId=\"0\"");
     if (first)
         put(" tabSelected=\"1\"");
-    put(" workbookViewId=\"0\"><pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
+    put("><pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
         "state=\"frozen\"/></sheetView></sheetViews><sheetData>");
     Part &current = *m_parts.back();
     current.row = 1;

@@ -221,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(first.startsWith(
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet"));
         QVERIFY(
-            first.contains("<sheetView tabSelected=\"1\" workbookViewId=\"0\"><pane ySplit=\"1\" "
+            first.contains("<sheetView workbookViewId=\"0\" tabSelected=\"1\"><pane ySplit=\"1\" "
                            "topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"));
         QVERIFY(!second.contains("tabSelected"));
         QVERIFY(second.contains("state=\"frozen\""));
