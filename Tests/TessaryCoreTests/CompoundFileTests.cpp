@@ -2,6 +2,7 @@
 #include "EngineError.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "Workbook.h"
 #include "WorkbookSupport.h"
 
 using namespace WorkbookSupport;
@@ -15,6 +16,12 @@ QString failure(const QByteArray &bytes) {
     } catch (const EngineError &error) {
         return error.message;
     }
+}
+
+QByteArray contents(const QString &path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
 }
 
 // The FAT of a file made by compound(): its first sector.
@@ -109,7 +116,11 @@ private Q_SLOTS:
     // A few kilobytes whose DIFAT chain points at itself: the walk stops at the sector it has
     // seen, and no table outgrows the file.
     void difatLoop() {
-        QByteArray bytes = compound({{QStringLiteral("Workbook"), QByteArray(1024, 'a')}});
+        // A real workbook stream, so the whole conversion runs through the damaged file.
+        QByteArray sheet = WorkbookSupport::record(0x0203, u16s({0, 0, 15}) + QByteArray(7, '\0') +
+                                                               QByteArray("\x40", 1));
+        QByteArray bytes =
+            compound({{QStringLiteral("Workbook"), biff({}, {{QStringLiteral("S"), sheet}})}});
         const qsizetype loop = bytes.size() / 512 - 1; // a new last sector, pointing at itself
         QByteArray difat;
         for (int i = 0; i < 127; ++i)
@@ -117,16 +128,20 @@ private Q_SLOTS:
         le32(difat, quint32(loop));
         bytes += difat;
         put32(bytes, 68, quint32(loop));
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("loop.xls"), bytes);
         const Cost cost = measure([&] {
             const CompoundFile file(Bytes{bytes});
+            const auto sheets = Workbook::convert(path, dir.path());
             return QByteArray::number(qint64(file.table.size())) + ' ' +
-                   QByteArray::number(file.read(QStringLiteral("Workbook"))->size());
+                   QByteArray::number(sheets.size()) + ' ' + contents(sheets.value(0).csv);
         });
         QVERIFY(!cost.crashed);
         const QList<QByteArray> fields = cost.output.split(' ');
-        QCOMPARE(fields.size(), qsizetype(2));
+        QCOMPARE(fields.size(), qsizetype(3));
         QVERIFY2(fields[0].toLongLong() <= bytes.size() / 4, cost.output.constData());
-        QCOMPARE(fields[1], QByteArray("1024"));
+        QCOMPARE(fields[1], QByteArray("1"));
+        QCOMPARE(fields[2], QByteArray("2\n"));
         QVERIFY2(cost.growth < 64 << 20, qPrintable(QString::number(cost.growth)));
     }
 };
