@@ -3,8 +3,10 @@
 # Idempotent: safe to run before every build.
 set -euo pipefail
 
+# libreoffice-calc-nogui reads the .xlsx files we write back in the tests.
 packages=(qt6-base-dev qt6-charts-dev qt6-qpa-plugins qcoro-qt6-dev libexpat1-dev zlib1g-dev
-          cmake ninja-build ccache xvfb locales librsvg2-bin g++ make git unzip openssl)
+          cmake ninja-build ccache xvfb locales librsvg2-bin g++ make git unzip openssl
+          libreoffice-calc-nogui)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi

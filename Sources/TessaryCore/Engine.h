@@ -4,6 +4,7 @@
 #include "EngineError.h"
 #include "ReadOptions.h"
 #include "Relation.h"
+#include "Workbook.h"
 
 #include <QCoro/QCoroTask>
 
@@ -234,6 +235,12 @@ public:
     // Copy id to the id it was made from. Never fails.
     QCoro::Task<QHash<qint64, qint64>> copies(QString table);
     QCoro::Task<QList<qint64>> identities(QString origin);
+
+    // Workbooks.
+
+    // Converts a workbook's sheets into CSV files in the engine's "workbooks" folder, on a
+    // global thread, never the engine's queue. Throws EngineError.
+    QFuture<QList<Workbook::Sheet>> convertWorkbook(const QString &path) const;
 
 private:
     static void unwrap(const QString &table, const Connection &on);
