@@ -3,12 +3,26 @@
 #include "Engine.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
 
 namespace {
+
+void describe(QTextStream &out, const Relation &relation)
+{
+    out << relation.name << ": " << relation.rowCount << (relation.rowCount == 1 ? " row" : " rows") << Qt::endl;
+    for (const ColumnInfo &column : relation.columns)
+        out << "  " << column.name << "  " << column.type << Qt::endl;
+}
+
+bool isWorkbook(const QString &file)
+{
+    static const QStringList extensions = {QStringLiteral("xlsx"), QStringLiteral("xlsm"), QStringLiteral("xls")};
+    return extensions.contains(QFileInfo(file).suffix().toLower());
+}
 
 QCoro::Task<int> openAll(Engine &engine, QStringList files)
 {
@@ -17,15 +31,24 @@ QCoro::Task<int> openAll(Engine &engine, QStringList files)
     QSet<QString> taken;
     int failures = 0;
     for (const QString &file : files) {
-        const QString name = Engine::tableName(file, taken);
-        taken.insert(name);
         try {
-            auto importing = engine.importFile(QFileInfo(file).absoluteFilePath(), name, ReadOptions());
-            const Relation relation = co_await std::move(importing);
-            out << relation.name << ": " << relation.rowCount
-                << (relation.rowCount == 1 ? " row" : " rows") << Qt::endl;
-            for (const ColumnInfo &column : relation.columns)
-                out << "  " << column.name << "  " << column.type << Qt::endl;
+            const QString path = QFileInfo(file).absoluteFilePath();
+            if (isWorkbook(path)) {
+                // A workbook opens as one table per sheet.
+                auto converting = engine.convertWorkbook(path);
+                const QList<Workbook::Sheet> sheets = co_await converting;
+                for (const Workbook::Sheet &sheet : sheets) {
+                    const QString name = Engine::tableName(sheet.name + QStringLiteral(".csv"), taken);
+                    taken.insert(name);
+                    auto importing = engine.importFile(sheet.csv, name, ReadOptions());
+                    describe(out, co_await std::move(importing));
+                }
+            } else {
+                const QString name = Engine::tableName(path, taken);
+                taken.insert(name);
+                auto importing = engine.importFile(path, name, ReadOptions());
+                describe(out, co_await std::move(importing));
+            }
         } catch (const EngineError &error) {
             err << QFileInfo(file).fileName() << ": " << error.message << Qt::endl;
             ++failures;
