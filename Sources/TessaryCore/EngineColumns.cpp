@@ -1,14 +1,11 @@
 #include "Engine.h"
 
+#include "TextRules.h"
+
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 
 namespace {
-
-bool isSpace(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
 
 // Names compare as Unicode text: case folded, canonically equivalent forms equal.
 QString comparable(const QString &name)
@@ -33,13 +30,7 @@ QStringList quotedNames(const QList<ColumnInfo> &columns, const QString &prefix 
 
 QString Engine::trimmedName(const QString &name)
 {
-    qsizetype start = 0;
-    qsizetype end = name.size();
-    while (start < end && isSpace(name[start]))
-        ++start;
-    while (end > start && isSpace(name[end - 1]))
-        --end;
-    return name.mid(start, end - start);
+    return TextRules::trimmed(name).toString();
 }
 
 void Engine::check(const QString &proposed, const QList<ColumnInfo> &among, const std::optional<QString> &except)

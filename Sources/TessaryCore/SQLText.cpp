@@ -1,5 +1,7 @@
 #include "SQLText.h"
 
+#include "TextRules.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -19,16 +21,8 @@ QString trimSpaces(const QString &text)
 
 std::optional<double> number(const QString &text)
 {
-    QByteArray bytes = trimSpaces(text).toUtf8();
-    if (bytes.isEmpty())
-        return std::nullopt;
-    const char *begin = bytes.constData();
-    const char *end = begin + bytes.size();
-    if (*begin == '+')
-        ++begin;
-    double value = 0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value))
+    const std::optional<double> value = TextRules::readDouble(trimSpaces(text));
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
     return value;
 }

@@ -27,16 +27,6 @@ class ColumnEditTests final : public QObject {
         return await(m_engine->run([](Connection &c) { return Engine::describe(QStringLiteral("t"), c); }));
     }
 
-    template <typename T>
-    QString failure(QCoro::Task<T> &&task)
-    {
-        try {
-            await(std::move(task));
-        } catch (const EngineError &error) {
-            return error.message;
-        }
-        return QStringLiteral("(no error)");
-    }
 
 private Q_SLOTS:
     void initTestCase()

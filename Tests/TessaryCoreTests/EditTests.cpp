@@ -19,16 +19,6 @@ class EditTests final : public QObject {
         return ranges;
     }
 
-    template <typename T>
-    QString failure(QCoro::Task<T> &&task)
-    {
-        try {
-            await(std::move(task));
-        } catch (const EngineError &error) {
-            return error.message;
-        }
-        return QStringLiteral("(no error)");
-    }
 
 private Q_SLOTS:
     void initTestCase()

@@ -17,16 +17,6 @@ class PageTests final : public QObject {
         return values;
     }
 
-    template <typename T>
-    QString refusal(QCoro::Task<T> &&task)
-    {
-        try {
-            await(std::move(task));
-        } catch (const EngineError &error) {
-            return error.message;
-        }
-        return QStringLiteral("(no error)");
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -143,7 +133,7 @@ private Q_SLOTS:
     {
         QCOMPARE(await(m_engine->sourceRow(QStringLiteral("v"), 0)), 9);
         QCOMPARE(await(m_engine->sourceRow(QStringLiteral("v"), 9)), 0);
-        QCOMPARE(refusal(m_engine->sourceRow(QStringLiteral("v"), 10)), QStringLiteral("That row is no longer there."));
+        QCOMPARE(failure(m_engine->sourceRow(QStringLiteral("v"), 10)), QStringLiteral("That row is no longer there."));
     }
 
     void reads_data()
@@ -188,7 +178,7 @@ private Q_SLOTS:
     void readRefusals()
     {
         QFETCH(QString, statement);
-        QCOMPARE(refusal(m_engine->read(statement, 10)),
+        QCOMPARE(failure(m_engine->read(statement, 10)),
                  QStringLiteral("query only reads: send one SELECT, WITH, DESCRIBE, SHOW or SUMMARIZE statement."));
         QCOMPARE(await(m_engine->read(QStringLiteral("SELECT count(*) FROM big"), 1)).rows[0][0], QStringLiteral("300000"));
     }
@@ -212,7 +202,7 @@ private Q_SLOTS:
     {
         const Engine::ReadResult result = await(m_engine->read(QStringLiteral("SELECT 1 AS one, 'x' AS \"two words\""), 10));
         QCOMPARE(result.columns, (QStringList{"one", "two words"}));
-        QVERIFY(refusal(m_engine->read(QStringLiteral("SELECT * FROM nowhere"), 10)).contains(QLatin1StringView("nowhere")));
+        QVERIFY(failure(m_engine->read(QStringLiteral("SELECT * FROM nowhere"), 10)).contains(QLatin1StringView("nowhere")));
     }
 };
 

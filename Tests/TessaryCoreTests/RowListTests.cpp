@@ -9,16 +9,6 @@ class RowListTests final : public QObject {
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<EditFixture> m_fix;
 
-    template <typename T>
-    QString failure(QCoro::Task<T> &&task)
-    {
-        try {
-            await(std::move(task));
-        } catch (const EngineError &error) {
-            return error.message;
-        }
-        return QStringLiteral("(no error)");
-    }
 
     QString sorted() const
     {
