@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,43 +86,19 @@ void copyFile(const QString &from, const QString &to) {
 
 } // namespace
 
-JSONDocument::Storage::Storage(const QString &path) {
-    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0)
-        throw Platform::fileError(Platform::FileAction::read, path, errno);
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0)
-        throw Platform::fileError(Platform::FileAction::read, path, errno);
-    size = qsizetype(info.st_size);
-    if (size == 0) {
-        data = QByteArrayView("", 0);
-        return;
-    }
-    void *address = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, file.get(), 0);
-    if (address == MAP_FAILED)
-        throw Platform::fileError(Platform::FileAction::read, path, errno);
-    m_address = address;
-    data = QByteArrayView(static_cast<const char *>(address), size);
-}
-
-JSONDocument::Storage::~Storage() {
-    if (m_address)
-        ::munmap(m_address, size_t(size));
+JSONDocument::Storage::Storage(const QString &path)
+    : m_file(Platform::MappedFile::open(path)) {
+    size = qsizetype(m_file->size());
+    data = QByteArrayView(m_file->data(), size);
 }
 
 void JSONDocument::Storage::release(qsizetype before) const {
-    // The mapping is read-only and of a file: pages dropped here come back from the page cache
-    // when next touched, so nothing is lost by letting them go.
-    static const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
-    const qsizetype upto = std::min(before, size) / page * page;
-    if (m_address && upto > 0)
-        ::madvise(m_address, size_t(upto), MADV_DONTNEED);
+    m_file->release(0, before);
 }
 
 JSONScan JSONDocument::Storage::scan() const {
     JSONScan scan(data);
-    if (m_address)
-        scan.watch([this](qsizetype before) { release(before); });
+    scan.watch([this](qsizetype before) { release(before); });
     return scan;
 }
 

@@ -2,6 +2,7 @@
 
 #include "JSONDocument.h"
 #include "JSONScan.h"
+#include "Platform/MappedFile.h"
 
 #include <QByteArrayView>
 
@@ -11,9 +12,6 @@
 struct JSONDocument::Storage {
     // Maps the file at a path. Throws the system's sentence when it can't.
     explicit Storage(const QString &path);
-    ~Storage();
-    Storage(const Storage &) = delete;
-    Storage &operator=(const Storage &) = delete;
 
     // A scanner over the bytes whose walks let go of the pages they leave behind, so that
     // reading through a large file doesn't keep all of it in memory.
@@ -27,5 +25,5 @@ struct JSONDocument::Storage {
     mutable std::mutex lock; // guards the caches of every node of the document
 
 private:
-    void *m_address = nullptr;
+    std::shared_ptr<const Platform::MappedFile> m_file;
 };

@@ -7,8 +7,7 @@
 
 namespace Platform {
 
-EngineError fileError(FileAction action, const QString &path, int error)
-{
+EngineError fileError(FileAction action, const QString &path, int error) {
     const QString name = QFileInfo(path).fileName();
     const QString reason = QString::fromStdString(std::generic_category().message(error));
     QString sentence;
@@ -23,7 +22,8 @@ EngineError fileError(FileAction action, const QString &path, int error)
         break;
     case FileAction::create:
         //: A file couldn't be made; %1 is its name, %2 the system's reason.
-        sentence = QCoreApplication::translate("Platform", "The file “%1” couldn't be created: %2.");
+        sentence =
+            QCoreApplication::translate("Platform", "The file “%1” couldn't be created: %2.");
         break;
     case FileAction::remove:
         //: A file couldn't be removed; %1 is its name, %2 the system's reason.
@@ -31,7 +31,8 @@ EngineError fileError(FileAction action, const QString &path, int error)
         break;
     case FileAction::move:
         //: A file couldn't take its place; %1 is its name, %2 the system's reason.
-        sentence = QCoreApplication::translate("Platform", "“%1” couldn't be moved into place: %2.");
+        sentence =
+            QCoreApplication::translate("Platform", "“%1” couldn't be moved into place: %2.");
         break;
     }
     return EngineError(sentence.arg(name, reason));

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -12,8 +14,7 @@
 
 namespace Platform {
 
-std::shared_ptr<const MappedFile> MappedFile::open(const QString &path)
-{
+std::shared_ptr<const MappedFile> MappedFile::open(const QString &path) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -60,8 +61,17 @@ std::shared_ptr<const MappedFile> MappedFile::open(const QString &path)
     return file;
 }
 
-MappedFile::~MappedFile()
-{
+void MappedFile::release(qint64 offset, qint64 length) const {
+    if (!m_mapped || offset < 0 || length <= 0 || offset >= m_size)
+        return;
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    const qint64 start = (offset + page - 1) / page * page;
+    const qint64 end = std::min(offset + length, m_size) / page * page;
+    if (end > start)
+        ::madvise(const_cast<char *>(m_data) + start, size_t(end - start), MADV_DONTNEED);
+}
+
+MappedFile::~MappedFile() {
     if (m_mapped)
         ::munmap(const_cast<char *>(m_data), size_t(m_size));
 }

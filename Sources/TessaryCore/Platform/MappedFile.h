@@ -21,6 +21,9 @@ public:
     QByteArray bytes() const { return QByteArray::fromRawData(m_data, qsizetype(m_size)); }
     const char *data() const { return m_data; }
     qint64 size() const { return m_size; }
+    // Lets the system drop the pages of a range already read through; they read back from
+    // the file if they are wanted again. Keeps what a long read holds resident small.
+    void release(qint64 offset, qint64 length) const;
 
 private:
     MappedFile() = default;
