@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(qt6-base-dev qt6-charts-dev qt6-qpa-plugins qcoro-qt6-dev libexpat1-dev zlib1g-dev
           cmake ninja-build ccache xvfb locales librsvg2-bin g++ make git unzip openssl)
 
+# jq checks, in the tests, that the JSON files the rewrite writes read as JSON.
+packages+=(jq)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
