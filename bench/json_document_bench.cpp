@@ -2,8 +2,11 @@
 // viewer does first: opening, listing the top level, showing the first nodes, reaching the
 // last one, and a search. Peak memory is read from /proc/self/status.
 //
-//   json_document_bench [megabytes, default 1100] [path, default /tmp/tessary-bench-<pid>.json]
+//   json_document_bench [--wrapped] [megabytes, default 1100] [path, default
+//   /tmp/tessary-bench-<pid>.json]
 //
+// The records form a top-level list, or with --wrapped the list "rows" of an object beside a
+// little "meta", whose records list is then indexed only when it is first asked for.
 // Without a path the file is written afresh and removed at the end; a given path is kept, and
 // written only when it doesn't exist yet.
 
@@ -43,8 +46,8 @@ void appendNumber(QByteArray &into, qint64 value) {
     into.append(digits, result.ptr - digits);
 }
 
-// A top-level list of records, one per line, as data tools export them.
-qint64 generate(const QString &path, qint64 megabytes) {
+// A list of records, one per line, as data tools export them.
+qint64 generate(const QString &path, qint64 megabytes, bool wrapped) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("can't write %s", qPrintable(path));
@@ -53,7 +56,7 @@ qint64 generate(const QString &path, qint64 megabytes) {
                                          "Tōkyō",  "New York", "Nairobi", "Oslo"};
     QByteArray chunk;
     chunk.reserve(1 << 22);
-    chunk.append("[\n");
+    chunk.append(wrapped ? "{\"meta\":{\"source\":\"bench\",\"version\":1},\"rows\":[\n" : "[\n");
     qint64 written = 0;
     qint64 id = 0;
     while (written + chunk.size() < target) {
@@ -83,7 +86,7 @@ qint64 generate(const QString &path, qint64 megabytes) {
             chunk.clear();
         }
     }
-    chunk.append("\n]\n");
+    chunk.append(wrapped ? "\n]}\n" : "\n]\n");
     written += file.write(chunk);
     return id;
 }
@@ -96,7 +99,8 @@ double seconds(const QElapsedTimer &timer) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
+    QStringList arguments = app.arguments();
+    const bool wrapped = arguments.removeAll(QStringLiteral("--wrapped")) > 0;
     qint64 megabytes = 1100;
     if (arguments.size() > 1)
         megabytes = arguments.at(1).toLongLong();
@@ -110,7 +114,7 @@ int main(int argc, char **argv) {
     QElapsedTimer timer;
     if (!QFileInfo::exists(path)) {
         timer.start();
-        const qint64 records = generate(path, megabytes);
+        const qint64 records = generate(path, megabytes, wrapped);
         std::printf("generated %s: %lld records, %.2f GB in %.1f s\n", qPrintable(path),
                     static_cast<long long>(records), double(QFileInfo(path).size()) / 1e9,
                     seconds(timer));
@@ -128,22 +132,30 @@ int main(int argc, char **argv) {
 
         const auto root = document.root();
         timer.start();
-        const qsizetype count = root->count().value_or(0);
+        const qsizetype top = root->count().value_or(0);
         const double listed = seconds(timer);
         std::printf("list the top level         %10.3f s   %lld children, peak %8.1f MB\n", listed,
-                    static_cast<long long>(count), double(statusKiB("VmHWM")) / 1024);
+                    static_cast<long long>(top), double(statusKiB("VmHWM")) / 1024);
+
+        // The list the table is made of: the top level itself, or a list inside it.
+        const auto records = document.tablePath() ? root->value(*document.tablePath()) : root;
+        timer.start();
+        const qsizetype count = records ? records->count().value_or(0) : 0;
+        std::printf("list the records           %10.3f s   %lld records, peak %8.1f MB\n",
+                    seconds(timer), static_cast<long long>(count),
+                    double(statusKiB("VmHWM")) / 1024);
 
         timer.start();
         qsizetype shown = 0;
         for (qsizetype i = 0; i < std::min<qsizetype>(count, 100); ++i) {
-            const auto child = root->child(i).node;
+            const auto child = records->child(i).node;
             for (qsizetype k = 0; k < child->count().value_or(0); ++k)
                 shown += child->child(k).node->shallow().text.size();
         }
         std::printf("show the first 100 records %10.6f s\n", seconds(timer));
 
         timer.start();
-        const auto last = root->child(count - 1).node;
+        const auto last = records ? records->child(count - 1).node : nullptr;
         const QString lastText = last ? last->text(false) : QString();
         std::printf("the last record's text     %10.6f s   %lld characters\n", seconds(timer),
                     static_cast<long long>(lastText.size()));

@@ -7,7 +7,7 @@
 
 namespace {
 
-// The head as user-perceived characters: a CR LF pair is one of them, and not a line feed.
+// A text as user-perceived characters.
 QStringList graphemes(const QString &text) {
     QStringList result;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -20,11 +20,12 @@ QStringList graphemes(const QString &text) {
 }
 
 // One indentation step: the leading spaces and tabs of the first indented line after the
-// first, or two spaces.
-QString detectIndent(const QString &head) {
+// first, or two spaces. A CR LF pair is one character and not a line feed, so a text whose
+// lines all end in CR LF is one line here.
+QString detectIndent(const QStringList &characters) {
     QList<QStringList> pieces;
     QStringList piece;
-    for (const QString &character : graphemes(head)) {
+    for (const QString &character : characters) {
         if (character == u"\n") {
             if (!piece.isEmpty())
                 pieces.append(piece);
@@ -70,10 +71,14 @@ qsizetype lineFeeds(QByteArrayView data) {
 JSONRewrite::Style::Style(QByteArrayView data, qsizetype records, bool top) {
     const QString head = QString::fromUtf8(data.first(std::min<qsizetype>(data.size(), 65536)));
 
-    QChar first;
-    for (const QChar c : head) {
-        if (!c.isSpace() && c.unicode() != 0xFEFF) {
-            first = c;
+    const QStringList characters = graphemes(head);
+    QString first;
+    for (const QString &character : characters) {
+        const bool blank = std::all_of(character.begin(), character.end(), [](QChar c) {
+            return c.isSpace() || c.unicode() == 0xFEFF;
+        });
+        if (!blank) {
+            first = character;
             break;
         }
     }
@@ -98,7 +103,7 @@ JSONRewrite::Style::Style(QByteArrayView data, qsizetype records, bool top) {
     escapes.slashes = head.contains(QStringLiteral("\\/"));
 
     const qsizetype feeds = lineFeeds(data);
-    if (first == u'{' && top) {
+    if (first == u"{" && top) {
         lines = true;
     } else if (feeds == 0) {
         // compact, with the defaults
@@ -106,7 +111,7 @@ JSONRewrite::Style::Style(QByteArrayView data, qsizetype records, bool top) {
         perLine = true;
     } else {
         pretty = true;
-        indent = detectIndent(head);
+        indent = detectIndent(characters);
         static const QRegularExpression shortList(QStringLiteral("\\[[^\\[\\]{}\\n]+\\]"));
         inlined = shortList.match(head).hasMatch();
     }

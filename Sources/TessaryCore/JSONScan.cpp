@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -21,8 +22,16 @@ inline bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The bytes that end a bare token: white space, a comma, a closing bracket or brace.
+constexpr std::array<bool, 256> plainEnds = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {' ', '\t', '\n', '\r', ',', ']', '}'})
+        table[c] = true;
+    return table;
+}();
+
 inline bool endsPlain(char c) {
-    return isSpace(c) || c == ',' || c == ']' || c == '}';
+    return plainEnds[static_cast<unsigned char>(c)];
 }
 
 // Bit i of each mask stands for byte i of a 64-byte block.
@@ -173,12 +182,12 @@ qsizetype JSONScan::stringEnd(qsizetype quote) const {
     const __m128i q = _mm_set1_epi8('"');
     const __m128i b = _mm_set1_epi8('\\');
     while (i + 16 <= m_count) {
-        progress(i);
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_bytes + i));
         const int mask =
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmpeq_epi8(v, b)));
         if (mask == 0) {
             i += 16;
+            progress(i); // a long string is a long walk too
             continue;
         }
         i += __builtin_ctz(unsigned(mask));
