@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <atomic>
@@ -360,6 +361,58 @@ private Q_SLOTS:
             thread.join();
         QCOMPARE(wrong.load(), 0);
         QCOMPARE(document.root()->child(5).node.get(), document.root()->child(5).node.get());
+    }
+
+    // Bytes of any kind open or are refused with a sentence, and whatever opens can be walked,
+    // shown and searched without a crash or a hang.
+    void survivesAnyBytes() {
+        const QList<QByteArray> seeds = {
+            "{\"a\":[1,2,{\"b\":\"c\\\"d\"}],\"e\":null,\"f\":[true,false,-1.5e3]}",
+            "[{\"x\":\"\\u00e9\\ud83d\\ude00\"},{\"y\":[[[]]]}]",
+            "{\"a\":1}\n{\"b\":[2]}\n\"s\"\n",
+            "\xEF\xBB\xBF [\"\\\\\", \"]\", {}]",
+        };
+        QRandomGenerator random(11);
+        const char noise[] = "[]{}\",:\\ u0aE.-\n\xFF";
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fuzz.json"));
+        for (int round = 0; round < 400; ++round) {
+            QByteArray bytes = seeds.at(random.bounded(int(seeds.size())));
+            for (int e = 1 + int(random.bounded(6)); e > 0; --e) {
+                const int at = int(random.bounded(int(bytes.size()) + 1));
+                if (random.bounded(2))
+                    bytes.insert(at, noise[random.bounded(int(sizeof noise) - 1)]);
+                else if (at < bytes.size())
+                    bytes.remove(at, 1);
+            }
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            file.close();
+            std::unique_ptr<JSONDocument> document;
+            try {
+                document = std::make_unique<JSONDocument>(path);
+            } catch (const EngineError &error) {
+                QVERIFY(!error.message.isEmpty());
+                continue;
+            }
+            QList<std::shared_ptr<JSONNode>> pending{document->root()};
+            for (int visited = 0; !pending.isEmpty() && visited < 200; ++visited) {
+                const auto node = pending.takeFirst();
+                node->shallow();
+                node->isRecords();
+                node->text(true);
+                node->bytes();
+                try {
+                    node->value();
+                } catch (const EngineError &) {
+                }
+                for (qsizetype i = 0; i < node->count().value_or(0); ++i)
+                    pending.append(node->child(i).node);
+                QVERIFY(!node->child(node->count().value_or(0)).node);
+            }
+            document->find(QStringLiteral("a"), 20, [] { return false; });
+        }
     }
 
     // A file large enough to be read block by block through the mapping, with its pages let go

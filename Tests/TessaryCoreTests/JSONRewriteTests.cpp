@@ -1,10 +1,12 @@
 #include "EngineError.h"
 #include "JSONRewrite.h"
+#include "JSONScan.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
 #include <QLocale>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -479,6 +481,68 @@ private Q_SLOTS:
         QFETCH(QString, json);
         const JSONValue value = JSONRewrite::value(null ? std::nullopt : std::optional(text), type);
         QCOMPARE(value.text(false), json);
+    }
+
+    // Any run of edits over any of the files gives JSON that reads, holding the records
+    // written, with every record no edit touched copied byte for byte.
+    void anyEditsGiveJSON() {
+        const QList<std::pair<QString, qint64>> files = {
+            {"pretty2.json", 3}, {"pretty4.json", 2}, {"tabs.json", 2},    {"crlf.json", 2},
+            {"compact.json", 3}, {"lines.jsonl", 3},  {"escapes.json", 2}, {"perline.json", 3},
+        };
+        const QStringList keys = {"id", "name", "v", "note"};
+        QRandomGenerator random(5);
+        for (int round = 0; round < 300; ++round) {
+            const auto &[file, rows] = files.at(random.bounded(int(files.size())));
+            const QByteArray bytes = read(file);
+            Steps steps;
+            Order order = upTo(rows);
+            QSet<qint64> touched;
+            bool keyOps = false;
+            for (int n = int(random.bounded(5)); n > 0; --n) {
+                const qint64 id = qint64(random.bounded(int(rows)));
+                switch (random.bounded(5)) {
+                case 0:
+                    steps.append(Step::set(id, keys.at(random.bounded(4)),
+                                           random.bounded(2) ? text("x/é\"") : JSONValue::null()));
+                    touched.insert(id);
+                    break;
+                case 1:
+                    steps.append(Step::add(-1 - n));
+                    order.append(-1 - n);
+                    break;
+                case 2:
+                    steps.append(Step::copy(-10 - n, id));
+                    order.insert(random.bounded(int(order.size()) + 1), -10 - n);
+                    break;
+                case 3:
+                    steps.append(Step::renameKey("id", "key"));
+                    keyOps = true;
+                    break;
+                default:
+                    order.removeAt(random.bounded(int(order.size())));
+                    break;
+                }
+            }
+            const QByteArray out = JSONRewrite::rewrite(bytes, rows, steps, order, keys, false);
+            const JSONValue value = JSONValue::parse(out);
+            QVERIFY(value.kind == JSONValue::Kind::object || value.kind == JSONValue::Kind::array);
+            if (!order.isEmpty()) {
+                // One record left of JSON Lines is one object, and no list.
+                const auto list = JSONScan(out).table();
+                QCOMPARE(list ? list->items.size()
+                              : qsizetype(value.kind == JSONValue::Kind::object),
+                         order.size());
+            }
+            if (!keyOps) {
+                const auto original = JSONScan(bytes).table();
+                for (qint64 id = 0; id < rows; ++id) {
+                    const auto range = original->items.at(id);
+                    if (order.contains(id) && !touched.contains(id))
+                        QVERIFY(out.contains(bytes.mid(range.start, range.size())));
+                }
+            }
+        }
     }
 
     void rewritesTheFile() {
