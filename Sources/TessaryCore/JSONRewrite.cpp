@@ -356,6 +356,18 @@ bool isStrictJSON(QByteArrayView bytes) {
         return true;
     };
 
+    // A member's key and its colon, up to its value.
+    const auto key = [&] {
+        if (i >= n || p[i] != '"' || !string())
+            return false;
+        space();
+        if (i >= n || p[i] != ':')
+            return false;
+        ++i;
+        space();
+        return true;
+    };
+
     std::vector<char> open; // the closing byte each open container waits for
     space();
     for (;;) {
@@ -373,15 +385,8 @@ bool isStrictJSON(QByteArrayView bytes) {
                 ++i;
                 open.pop_back();
             } else {
-                if (object) {
-                    if (i >= n || p[i] != '"' || !string())
-                        return false;
-                    space();
-                    if (i >= n || p[i] != ':')
-                        return false;
-                    ++i;
-                    space();
-                }
+                if (object && !key())
+                    return false;
                 continue;
             }
         } else if (!scalar()) {
@@ -403,15 +408,8 @@ bool isStrictJSON(QByteArrayView bytes) {
                 return false;
             ++i;
             space();
-            if (open.back() == '}') {
-                if (i >= n || p[i] != '"' || !string())
-                    return false;
-                space();
-                if (i >= n || p[i] != ':')
-                    return false;
-                ++i;
-                space();
-            }
+            if (open.back() == '}' && !key())
+                return false;
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "EngineError.h"
 #include "JSONDocument.h"
 #include "JSONNode.h"
+#include "JSONTestSupport.h"
 #include "JSONValue.h"
 #include "Platform/TemporaryFolder.h"
 #include "TestRegistry.h"
@@ -16,11 +17,6 @@
 namespace {
 
 using Path = QList<qsizetype>;
-
-QString sentence(const char *reason, qlonglong line) {
-    return QStringLiteral("The JSON doesn't read: %1 on line %2.")
-        .arg(QString::fromUtf8(reason), QLocale().toString(line));
-}
 
 qsizetype countOf(const std::shared_ptr<JSONNode> &node) {
     return node ? node->count().value_or(-1) : -2;

@@ -55,7 +55,8 @@ QString jqComplaint(const QByteArray &bytes) {
     return {};
 }
 
-QString failure(const QByteArray &bytes, qsizetype rows, const Steps &steps, const Order &order) {
+QString rewriteFailure(const QByteArray &bytes, qsizetype rows, const Steps &steps,
+                       const Order &order) {
     try {
         JSONRewrite::rewrite(bytes, rows, steps, order, {}, false);
     } catch (const EngineError &error) {
@@ -289,13 +290,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, rows);
         QFETCH(QString, message);
-        QCOMPARE(failure(bytes, rows, {}, upTo(rows)), message);
+        QCOMPARE(rewriteFailure(bytes, rows, {}, upTo(rows)), message);
     }
 
     // A record to rebuild that the reader refuses fails with its sentence, on the file's line.
     void refusesARecordThatDoesntRead() {
         const QByteArray bytes("[\n{\"a\":1},\n{\"a\":nul}\n]\n");
-        QCOMPARE(failure(bytes, 2, {Step::set(1, "a", number("2"))}, upTo(2)),
+        QCOMPARE(rewriteFailure(bytes, 2, {Step::set(1, "a", number("2"))}, upTo(2)),
                  QStringLiteral("The JSON doesn't read: a value was expected on line 3."));
         // Untouched, it is copied as it is.
         QCOMPARE(JSONRewrite::rewrite(bytes, 2, {}, upTo(2), {}, false), bytes);

@@ -1,5 +1,6 @@
 #include "EngineError.h"
 #include "JSONScan.h"
+#include "JSONTestSupport.h"
 #include "JSONValue.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -10,15 +11,6 @@
 namespace {
 
 using Path = QList<qsizetype>;
-
-QString sentence(const char *reason, qlonglong line) {
-    return QStringLiteral("The JSON doesn't read: %1 on line %2.")
-        .arg(QString::fromUtf8(reason), QLocale().toString(line));
-}
-
-QByteArray repeated(const char *piece, int times) {
-    return QByteArray(piece).repeated(times);
-}
 
 // The end of a value by the plain byte walk, or -1 where the walk fails.
 qsizetype walkedEnd(const QByteArray &bytes, qsizetype at) {
