@@ -8,6 +8,8 @@ packages=(qt6-base-dev qt6-charts-dev qt6-qpa-plugins qcoro-qt6-dev libexpat1-de
           cmake ninja-build ccache xvfb locales librsvg2-bin g++ make git unzip openssl
           libreoffice-calc-nogui)
 
+# jq checks, in the tests, that the JSON files the rewrite writes read as JSON.
+packages+=(jq)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 

@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -21,8 +22,16 @@ inline bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The bytes that end a bare token: white space, a comma, a closing bracket or brace.
+constexpr std::array<bool, 256> plainEnds = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {' ', '\t', '\n', '\r', ',', ']', '}'})
+        table[c] = true;
+    return table;
+}();
+
 inline bool endsPlain(char c) {
-    return isSpace(c) || c == ',' || c == ']' || c == '}';
+    return plainEnds[static_cast<unsigned char>(c)];
 }
 
 // Bit i of each mask stands for byte i of a 64-byte block.
@@ -79,6 +88,18 @@ inline quint64 prefixXor(quint64 x) {
     return x;
 }
 
+// Counted without the POPCNT instruction, which the baseline x86-64 lacks.
+inline int ones(quint64 x) {
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return int((x * 0x0101010101010101ULL) >> 56);
+}
+
+inline bool hasBackslash(const char *from, qsizetype size) {
+    return size > 0 && std::memchr(from, '\\', size_t(size)) != nullptr;
+}
+
 inline char folded(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
@@ -106,16 +127,28 @@ bool foldedContains(const char *hay, qsizetype size, const QByteArray &needle) {
 
 } // namespace
 
-// Shapes of the member values of the top object and the objects below it, kept while the top
-// is validated so that the search for the records list doesn't validate them again.
+// What validating the top value for the records search keeps on the way: the shapes of the
+// member values down the top object's chain (so the search doesn't validate them again),
+// whether a bare token held a bracket, a brace or a quote (where listing a container, which
+// only counts brackets, could see it otherwise than validation did), and, when asked, the top
+// value's own children.
 struct JSONScan::Memo {
     QHash<qsizetype, Shape> shapes;
+    bool oddTokens = false;
+    Children *top = nullptr;
 };
 
-qsizetype JSONScan::skipSpace(qsizetype at) const {
-    while (at < m_count && isSpace(m_bytes[at]))
-        ++at;
-    return at;
+void JSONScan::watch(std::function<void(qsizetype)> passed) {
+    m_passed = std::move(passed);
+    m_reported = 0;
+    m_reportAt = m_passed ? 0 : std::numeric_limits<qsizetype>::max();
+}
+
+void JSONScan::report(qsizetype at) const {
+    m_reported = at;
+    m_reportAt = at + (qsizetype(16) << 20);
+    if (m_passed)
+        m_passed(at);
 }
 
 qsizetype JSONScan::start() const {
@@ -154,6 +187,7 @@ qsizetype JSONScan::stringEnd(qsizetype quote) const {
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmpeq_epi8(v, b)));
         if (mask == 0) {
             i += 16;
+            progress(i); // a long string is a long walk too
             continue;
         }
         i += __builtin_ctz(unsigned(mask));
@@ -208,20 +242,42 @@ qsizetype JSONScan::containerEnd(qsizetype at) const {
         return -1;
     };
     while (i + 64 <= m_count) {
+        progress(i);
         const Block block = classify(m_bytes + i);
+        // Which bytes a backslash escapes, as if every backslash stood in a string; where one
+        // doesn't, the block is walked byte by byte instead.
+        quint64 escapes = 0;
+        bool carry = false;
         if (block.backslash != 0 || escaped) {
+            quint64 pending = block.backslash;
+            if (escaped) {
+                escapes = 1;
+                pending &= ~quint64(1);
+            }
+            while (pending != 0) {
+                const int bit = __builtin_ctzll(pending);
+                if (bit == 63) {
+                    carry = true;
+                    break;
+                }
+                escapes |= quint64(1) << (bit + 1);
+                pending &= ~(quint64(3) << bit);
+            }
+        }
+        const quint64 inside = prefixXor(block.quote & ~escapes) ^ (inString ? ~quint64(0) : 0);
+        if ((block.backslash & ~inside) != 0) {
             const qsizetype found = step(i + 64);
             if (found >= 0)
                 return found;
             continue;
         }
-        const quint64 inside = prefixXor(block.quote) ^ (inString ? ~quint64(0) : 0);
+        escaped = carry;
         inString = (inside >> 63) != 0;
         const quint64 open = block.open & ~inside;
         const quint64 close = block.close & ~inside;
-        const int closes = __builtin_popcountll(close);
+        const int closes = ones(close);
         if (closes < depth) {
-            depth += __builtin_popcountll(open) - closes;
+            depth += ones(open) - closes;
             i += 64;
             continue;
         }
@@ -257,14 +313,32 @@ qsizetype JSONScan::end(qsizetype at) const {
 }
 
 JSONScan::Shape JSONScan::shape(qsizetype at, int depth) const {
-    return validate(at, depth, nullptr);
+    return validate(at, depth, nullptr, false);
 }
 
-JSONScan::Shape JSONScan::validate(qsizetype at, int depth, Memo *memo) const {
+qsizetype JSONScan::scalarEnd(qsizetype at, Memo *memo) const {
+    if (m_bytes[at] == '"')
+        return stringEnd(at);
+    const qsizetype to = plainEnd(at);
+    if (memo && !memo->oddTokens) {
+        for (qsizetype i = at; i < to; ++i) {
+            const char c = m_bytes[i];
+            if (c == '[' || c == '{' || c == '"') {
+                memo->oddTokens = true;
+                break;
+            }
+        }
+    }
+    return to;
+}
+
+JSONScan::Shape JSONScan::validate(qsizetype at, int depth, Memo *memo, bool chain) const {
     if (depth > deepest)
         throw failure(JSONReasons::nestedTooDeep(), at);
     if (at >= m_count)
         throw failure(JSONReasons::endsEarly(), m_count);
+    // Only the top call gathers the top value's children.
+    Children *top = memo && depth == 0 ? memo->top : nullptr;
     Shape shape;
     const char c = m_bytes[at];
     if (c == '[') {
@@ -276,7 +350,13 @@ JSONScan::Shape JSONScan::validate(qsizetype at, int depth, Memo *memo) const {
         bool all = true;
         bool holds = false;
         for (;;) {
-            const Shape item = validate(q, depth + 1, nullptr);
+            if (top)
+                top->starts.append(q);
+            Shape item;
+            if (q < m_count && m_bytes[q] != '[' && m_bytes[q] != '{' && depth < deepest)
+                item.end = scalarEnd(q, memo);
+            else
+                item = validate(q, depth + 1, memo, false);
             all = all && item.isObject;
             holds = holds || item.holdsRecords;
             q = skipSpace(item.end);
@@ -304,17 +384,27 @@ JSONScan::Shape JSONScan::validate(qsizetype at, int depth, Memo *memo) const {
             shape.end = q + 1;
             return shape;
         }
-        // Only objects down the top object's chain are searched for the records list.
-        Memo *below = depth + 1 <= 6 ? memo : nullptr;
+        // The records search looks through the top object and at most six below it.
+        const bool below = chain && depth + 1 <= 6;
         for (;;) {
             if (m_bytes[q] != '"')
                 throw failure(JSONReasons::keyExpected(), q);
-            q = skipSpace(stringEnd(q));
+            const Range key{q, stringEnd(q)};
+            q = skipSpace(key.end);
             if (q >= m_count || m_bytes[q] != ':')
                 throw failure(JSONReasons::colonExpected(), q);
             const qsizetype value = skipSpace(q + 1);
-            const Shape member = validate(value, depth + 1, below);
-            if (memo)
+            if (top) {
+                top->starts.append(value);
+                top->keys.append(key);
+            }
+            Shape member;
+            if (value < m_count && m_bytes[value] != '[' && m_bytes[value] != '{' &&
+                depth < deepest)
+                member.end = scalarEnd(value, memo);
+            else
+                member = validate(value, depth + 1, memo, below);
+            if (chain)
                 memo->shapes.insert(value, member);
             shape.holdsRecords = shape.holdsRecords || member.holdsRecords;
             q = skipSpace(member.end);
@@ -333,11 +423,12 @@ JSONScan::Shape JSONScan::validate(qsizetype at, int depth, Memo *memo) const {
         shape.end = q + 1;
         return shape;
     }
-    shape.end = end(at);
+    shape.end = scalarEnd(at, memo);
     return shape;
 }
 
-void JSONScan::members(qsizetype objectAt, const std::function<void(const Member &)> &each) const {
+// Each member as its key's range, its value's start and its value's end.
+template <typename Each> void JSONScan::listMembers(qsizetype objectAt, Each &&each) const {
     if (objectAt < 0 || objectAt >= m_count || m_bytes[objectAt] != '{')
         return;
     qsizetype q = skipSpace(objectAt + 1);
@@ -348,15 +439,14 @@ void JSONScan::members(qsizetype objectAt, const std::function<void(const Member
     for (;;) {
         if (m_bytes[q] != '"')
             throw failure(JSONReasons::keyExpected(), q);
-        Member member;
-        member.key.start = q;
-        member.key.end = stringEnd(q);
-        q = skipSpace(member.key.end);
+        const Range key{q, stringEnd(q)};
+        q = skipSpace(key.end);
         if (q >= m_count || m_bytes[q] != ':')
             throw failure(JSONReasons::colonExpected(), q);
-        member.value = skipSpace(q + 1);
-        q = skipSpace(end(member.value));
-        each(member);
+        const qsizetype value = skipSpace(q + 1);
+        const qsizetype valueEnd = end(value);
+        each(key, value, valueEnd);
+        q = skipSpace(valueEnd);
         if (q >= m_count)
             throw failure(JSONReasons::objectNotClosed(), m_count);
         if (m_bytes[q] == ',') {
@@ -371,13 +461,7 @@ void JSONScan::members(qsizetype objectAt, const std::function<void(const Member
     }
 }
 
-QList<JSONScan::Member> JSONScan::members(qsizetype objectAt) const {
-    QList<Member> list;
-    members(objectAt, [&list](const Member &member) { list.append(member); });
-    return list;
-}
-
-qsizetype JSONScan::items(qsizetype listAt, const std::function<void(const Range &)> &each) const {
+template <typename Each> qsizetype JSONScan::listItems(qsizetype listAt, Each &&each) const {
     if (listAt < 0 || listAt >= m_count || m_bytes[listAt] != '[')
         return listAt;
     qsizetype q = skipSpace(listAt + 1);
@@ -399,9 +483,27 @@ qsizetype JSONScan::items(qsizetype listAt, const std::function<void(const Range
     }
 }
 
+void JSONScan::members(qsizetype objectAt, const std::function<void(const Member &)> &each) const {
+    listMembers(objectAt, [&each](const Range &key, qsizetype value, qsizetype) {
+        each(Member{key, value});
+    });
+}
+
+QList<JSONScan::Member> JSONScan::members(qsizetype objectAt) const {
+    QList<Member> list;
+    listMembers(objectAt, [&list](const Range &key, qsizetype value, qsizetype) {
+        list.append(Member{key, value});
+    });
+    return list;
+}
+
+qsizetype JSONScan::items(qsizetype listAt, const std::function<void(const Range &)> &each) const {
+    return listItems(listAt, [&each](const Range &item) { each(item); });
+}
+
 JSONScan::Items JSONScan::items(qsizetype listAt) const {
     Items result;
-    result.closing = items(listAt, [&result](const Range &item) { result.items.append(item); });
+    result.closing = listItems(listAt, [&result](const Range &item) { result.items.append(item); });
     return result;
 }
 
@@ -411,7 +513,7 @@ QString JSONScan::text(Range token) const {
     const qsizetype innerStart = std::min(from + 1, to);
     const qsizetype innerEnd = std::max(innerStart, to - 1);
     const QByteArrayView inner(m_bytes + innerStart, innerEnd - innerStart);
-    if (inner.contains('\\')) {
+    if (hasBackslash(inner.data(), inner.size())) {
         try {
             const JSONValue value = JSONValue::parse(QByteArrayView(m_bytes + from, to - from));
             if (value.kind == JSONValue::Kind::string)
@@ -422,11 +524,12 @@ QString JSONScan::text(Range token) const {
     return QString::fromUtf8(inner);
 }
 
-std::optional<JSONScan::List> JSONScan::table(bool listItems) const {
+std::optional<JSONScan::List> JSONScan::table(bool withItems, qsizetype firstEnd,
+                                              std::optional<Children> *top) const {
     const qsizetype p = start();
     if (p >= m_count)
         return std::nullopt;
-    const qsizetype first = skipSpace(end(p));
+    const qsizetype first = skipSpace(firstEnd >= 0 ? firstEnd : end(p));
     List list;
     list.start = p;
 
@@ -437,7 +540,7 @@ std::optional<JSONScan::List> JSONScan::table(bool listItems) const {
             if (m_bytes[q] != '{')
                 return std::nullopt;
             const Range item{q, end(q)};
-            if (listItems)
+            if (withItems)
                 list.items.append(item);
             q = skipSpace(item.end);
         }
@@ -447,18 +550,27 @@ std::optional<JSONScan::List> JSONScan::table(bool listItems) const {
     }
 
     Memo memo;
-    const Shape top = validate(p, 0, &memo);
-    const auto records = [&](qsizetype at) {
+    Children children;
+    memo.top = top ? &children : nullptr;
+    const Shape shape = validate(p, 0, &memo, true);
+    // With no odd bare token, listing a container gives just what validation saw.
+    if (top && !memo.oddTokens)
+        *top = std::move(children);
+    const auto records = [&](qsizetype at, const Shape &found) {
         list.start = at + 1;
-        list.end = items(at, [&](const Range &item) {
-            if (listItems)
-                list.items.append(item);
-        });
+        if (withItems || memo.oddTokens) {
+            list.end = listItems(at, [&](const Range &item) {
+                if (withItems)
+                    list.items.append(item);
+            });
+        } else {
+            list.end = found.end - 1;
+        }
         list.depth = int(list.path.size());
         return list;
     };
-    if (top.isRecords)
-        return records(p);
+    if (shape.isRecords)
+        return records(p, shape);
 
     qsizetype current = p;
     for (int searched = 0; searched < 7; ++searched) {
@@ -471,12 +583,13 @@ std::optional<JSONScan::List> JSONScan::table(bool listItems) const {
         for (qsizetype i = 0; i < found.size(); ++i) {
             const qsizetype value = found.at(i).value;
             const auto known = memo.shapes.constFind(value);
-            const Shape shape = known != memo.shapes.cend() ? *known : validate(value, 0, nullptr);
-            if (shape.isRecords) {
+            const Shape member =
+                known != memo.shapes.cend() ? *known : validate(value, 0, nullptr, false);
+            if (member.isRecords) {
                 list.path.append(i);
-                return records(value);
+                return records(value, member);
             }
-            if (remembered < 0 && shape.isObject && shape.holdsRecords)
+            if (remembered < 0 && member.isObject && member.holdsRecords)
                 remembered = i;
         }
         if (remembered < 0)
@@ -506,12 +619,13 @@ struct Needle {
     bool inText(const QString &value) const { return value.toLower().contains(text); }
 };
 
+// A container being searched: its children's positions, listed before any is visited.
 struct Frame {
-    QList<qsizetype> starts;
-    QList<JSONScan::Range> keys; // objects only
-    qsizetype next = 0;
+    std::vector<qsizetype> starts;
+    std::vector<qsizetype> ends;       // objects only: a member value's end, known from listing
+    std::vector<JSONScan::Range> keys; // objects only
+    size_t next = 0;
     bool object = false;
-    bool ownsPathStep = false; // its position was appended to the path when it was entered
 };
 
 } // namespace
@@ -531,7 +645,7 @@ QList<QList<qsizetype>> JSONScan::find(const QString &query, qsizetype limit,
             const qsizetype innerStart = from + 1;
             const qsizetype innerEnd = std::max(innerStart, to - 1);
             const QByteArrayView inner(m_bytes + innerStart, innerEnd - innerStart);
-            if (inner.contains('\\'))
+            if (hasBackslash(inner.data(), inner.size()))
                 return needle.inText(text(Range{from, to}));
             if (needle.ascii)
                 return foldedContains(inner.data(), inner.size(), needle.bytes);
@@ -543,10 +657,12 @@ QList<QList<qsizetype>> JSONScan::find(const QString &query, qsizetype limit,
     };
 
     QList<qsizetype> path;
+    // Frames are kept and reused by depth, so that listing containers allocates little.
     std::vector<Frame> frames;
+    size_t depth = 0;
     qint64 visits = 0;
 
-    // Records a path; false once the limit is reached.
+    // Records the current path; false once the limit is reached.
     const auto record = [&]() {
         if (!path.isEmpty() && results.size() < limit)
             results.append(path);
@@ -554,63 +670,70 @@ QList<QList<qsizetype>> JSONScan::find(const QString &query, qsizetype limit,
     };
 
     // Visits one value: false ends the walk (a stop, the limit, or a fault in the bytes).
-    const auto visit = [&](qsizetype at, bool keyMatched, bool ownsPathStep) {
+    const auto visit = [&](qsizetype at, qsizetype known, bool keyMatched) {
         ++visits;
         if (visits % 65536 == 0 && stop && stop())
             return false;
-        if (qsizetype(frames.size()) > deepest || at < 0 || at >= m_count)
+        if (depth > size_t(deepest) || at < 0 || at >= m_count)
             return false;
         const char c = m_bytes[at];
         try {
-            if (c == '[' || c == '{') {
-                if (keyMatched && !record())
-                    return false;
-                Frame frame;
-                frame.object = c == '{';
-                frame.ownsPathStep = ownsPathStep;
-                if (frame.object) {
-                    members(at, [&frame](const Member &member) {
-                        frame.starts.append(member.value);
-                        frame.keys.append(member.key);
-                    });
-                } else {
-                    items(at, [&frame](const Range &item) { frame.starts.append(item.start); });
-                }
-                frames.push_back(std::move(frame));
-                return true;
+            if (c != '[' && c != '{') {
+                const qsizetype to = known >= 0 ? known : end(at);
+                return !(keyMatched || holds(at, to)) || record();
             }
-            const qsizetype to = end(at);
-            if ((keyMatched || holds(at, to)) && !record())
+            if (keyMatched && !record())
                 return false;
-            if (ownsPathStep)
-                path.removeLast();
-            return true;
+            if (frames.size() <= depth)
+                frames.emplace_back();
+            Frame &frame = frames[depth];
+            frame.starts.clear();
+            frame.ends.clear();
+            frame.keys.clear();
+            frame.next = 0;
+            frame.object = c == '{';
+            if (frame.object) {
+                listMembers(at, [&frame](const Range &key, qsizetype from, qsizetype to) {
+                    frame.starts.push_back(from);
+                    frame.ends.push_back(to);
+                    frame.keys.push_back(key);
+                });
+            } else {
+                listItems(at, [&frame](const Range &item) { frame.starts.push_back(item.start); });
+            }
         } catch (const EngineError &) {
             return false;
         }
+        ++depth;
+        return true;
     };
 
-    // Walks the value at a position and everything in it; false ends the whole search.
+    // Walks a value and everything in it, depth first; false ends the whole search. The
+    // current path holds the position of each open container's child being visited.
     const auto walk = [&](qsizetype at) {
-        if (!visit(at, false, false))
+        depth = 0;
+        if (!visit(at, -1, false))
             return false;
-        while (!frames.empty()) {
-            Frame &top = frames.back();
-            if (top.next >= top.starts.size()) {
-                if (top.ownsPathStep)
+        while (depth > 0) {
+            Frame &frame = frames[depth - 1];
+            if (frame.next >= frame.starts.size()) {
+                if (frame.next > 0)
                     path.removeLast();
-                frames.pop_back();
+                --depth;
                 continue;
             }
-            const qsizetype index = top.next++;
+            const size_t index = frame.next++;
+            if (index > 0)
+                path.removeLast();
+            path.append(qsizetype(index));
             bool keyMatched = false;
-            if (top.object) {
-                const Range key = top.keys.at(index);
+            qsizetype known = -1;
+            if (frame.object) {
+                const Range key = frame.keys[index];
                 keyMatched = holds(key.start, key.end);
+                known = frame.ends[index];
             }
-            const qsizetype child = top.starts.at(index);
-            path.append(index);
-            if (!visit(child, keyMatched, true))
+            if (!visit(frame.starts[index], known, keyMatched))
                 return false;
         }
         return true;
@@ -620,7 +743,6 @@ QList<QList<qsizetype>> JSONScan::find(const QString &query, qsizetype limit,
         // Each line's value is visited like any other, so a scalar line can be a result.
         for (qsizetype i = 0; i < lines->size() && results.size() < limit; ++i) {
             path = {i};
-            frames.clear();
             if (!walk(lines->at(i)))
                 break;
         }

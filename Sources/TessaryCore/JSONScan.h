@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 // Reads JSON text as raw bytes without building values: where values start and end, whether a
@@ -60,6 +61,10 @@ public:
 
     qsizetype count() const { return m_count; }
 
+    // Tells passed, every 16 MiB or so of a walk, how far the walk has read, so that the owner
+    // of mapped bytes can let go of the pages behind it. Such a scanner serves one thread.
+    void watch(std::function<void(qsizetype)> passed);
+
     // The first value's position, past white space and a byte order mark.
     qsizetype start() const;
     // Just after the value that starts at a position; checks only what it needs to.
@@ -79,13 +84,29 @@ public:
     // Just after the string whose opening quote is at a position.
     qsizetype stringEnd(qsizetype quote) const;
     // The first position at or after a position that is not JSON white space.
-    qsizetype skipSpace(qsizetype at) const;
+    qsizetype skipSpace(qsizetype at) const {
+        progress(at);
+        while (at < m_count && (m_bytes[at] == ' ' || m_bytes[at] == '\n' || m_bytes[at] == '\r' ||
+                                m_bytes[at] == '\t'))
+            ++at;
+        return at;
+    }
     // "The JSON doesn't read: <reason> on line <n>." for a position.
     EngineError failure(const QString &reason, qsizetype at) const;
 
-    // Where the records are, or nothing. Without listItems, the list's items stay empty (for
-    // callers that need only where it lies).
-    std::optional<List> table(bool listItems = true) const;
+    // The children of a container as members and items list them: where each value starts,
+    // and for an object the range of each key.
+    struct Children {
+        QList<qsizetype> starts;
+        QList<Range> keys;
+    };
+
+    // Where the records are, or nothing. Without withItems, the list's items stay empty (for
+    // callers that need only where it lies); firstEnd, when known, is the end of the first
+    // value. A single top value is validated on the way, and when top is given it receives
+    // that value's children as a listing would give them, unless they could differ from it.
+    std::optional<List> table(bool withItems = true, qsizetype firstEnd = -1,
+                              std::optional<Children> *top = nullptr) const;
 
     // Paths of values whose text or key holds the query, in document order, at most limit of
     // them. lines gives the starts of a JSON Lines document's values; stop is asked every
@@ -99,8 +120,19 @@ private:
 
     qsizetype plainEnd(qsizetype at) const;
     qsizetype containerEnd(qsizetype at) const;
-    Shape validate(qsizetype at, int depth, Memo *memo) const;
+    Shape validate(qsizetype at, int depth, Memo *memo, bool chain) const;
+    qsizetype scalarEnd(qsizetype at, Memo *memo) const;
+    template <typename Each> void listMembers(qsizetype objectAt, Each &&each) const;
+    template <typename Each> qsizetype listItems(qsizetype listAt, Each &&each) const;
+    void progress(qsizetype at) const {
+        if (at >= m_reportAt || at < m_reported)
+            report(at);
+    }
+    void report(qsizetype at) const;
 
     const char *m_bytes;
     qsizetype m_count;
+    std::function<void(qsizetype)> m_passed;
+    mutable qsizetype m_reported = 0;
+    mutable qsizetype m_reportAt = std::numeric_limits<qsizetype>::max();
 };

@@ -1,5 +1,6 @@
 #include "EngineError.h"
 #include "JSONScan.h"
+#include "JSONTestSupport.h"
 #include "JSONValue.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -10,15 +11,6 @@
 namespace {
 
 using Path = QList<qsizetype>;
-
-QString sentence(const char *reason, qlonglong line) {
-    return QStringLiteral("The JSON doesn't read: %1 on line %2.")
-        .arg(QString::fromUtf8(reason), QLocale().toString(line));
-}
-
-QByteArray repeated(const char *piece, int times) {
-    return QByteArray(piece).repeated(times);
-}
 
 // The end of a value by the plain byte walk, or -1 where the walk fails.
 qsizetype walkedEnd(const QByteArray &bytes, qsizetype at) {
@@ -172,17 +164,37 @@ private Q_SLOTS:
     // The fast walk gives what the plain byte walk gives, wherever block edges fall.
     void endAgreesWithTheByteWalk() {
         QRandomGenerator random(20240611);
-        // Half the texts have no backslash, so whole blocks go through the bit masks.
+        // A third of the texts have no backslash, a third have them only inside strings (as
+        // runs of escapes), so whole blocks go through the bit masks; the rest have them
+        // anywhere.
         const QByteArray plain("[]{}\"ab,:  \n");
-        const QByteArray escaping("[]{}\"\\ab,:  \n\"");
-        for (int round = 0; round < 4000; ++round) {
-            const QByteArray &alphabet = round % 2 ? plain : escaping;
+        const QByteArray anywhere("[]{}\"\\ab,:  \n\"");
+        const QList<QByteArray> inString = {"a",    "]",        "{",       "\\\\",
+                                            "\\\"", "\\\\\\\"", "\\u00e9", " "};
+        const QList<QByteArray> outside = {"[", "]", "{", "}", ",", " ", "1", "\n"};
+        for (int round = 0; round < 6000; ++round) {
             const int size = 1 + int(random.bounded(700));
-            QByteArray bytes(size, ' ');
-            for (int i = 0; i < size; ++i)
-                bytes[i] = alphabet.at(random.bounded(int(alphabet.size())));
-            bytes[0] = random.bounded(2) ? '[' : '{';
-            for (const qsizetype at : {qsizetype(0), qsizetype(random.bounded(size))})
+            QByteArray bytes;
+            if (round % 3 == 2) {
+                bytes = random.bounded(2) ? "[" : "{";
+                while (bytes.size() < size) {
+                    if (random.bounded(3) == 0) {
+                        bytes += '"';
+                        for (int k = int(random.bounded(40)); k > 0; --k)
+                            bytes += inString.at(random.bounded(int(inString.size())));
+                        bytes += '"';
+                    } else {
+                        bytes += outside.at(random.bounded(int(outside.size())));
+                    }
+                }
+            } else {
+                const QByteArray &alphabet = round % 3 ? plain : anywhere;
+                bytes = QByteArray(size, ' ');
+                for (int i = 0; i < size; ++i)
+                    bytes[i] = alphabet.at(random.bounded(int(alphabet.size())));
+                bytes[0] = random.bounded(2) ? '[' : '{';
+            }
+            for (const qsizetype at : {qsizetype(0), qsizetype(random.bounded(int(bytes.size())))})
                 QCOMPARE(scannedEnd(bytes, at), walkedEnd(bytes, at));
         }
     }
@@ -350,6 +362,8 @@ private Q_SLOTS:
             << "{\"k\":" + seven + "}" << false << 0 << 0 << false << Path{};
         QTest::newRow("object without members")
             << QByteArray("{}") << false << 0 << 0 << false << Path{};
+        QTest::newRow("bare token with a bracket")
+            << QByteArray("[{\"a\":x[}]]") << true << 1 << 0 << false << Path{};
         QTest::newRow("scalar") << QByteArray("12") << false << 0 << 0 << false << Path{};
     }
     void findsTheRecords() {
@@ -381,6 +395,39 @@ private Q_SLOTS:
         QCOMPARE(bare->path, path);
         QCOMPARE(bare->start, list->start);
         QCOMPARE(bare->end, list->end);
+    }
+
+    // The top value's children, gathered while it is validated, are what a listing gives.
+    void gathersTheTopChildren_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("gathered");
+        QTest::newRow("list") << QByteArray("[ {\"a\":1}, 2 , \"x\",[3]]") << true;
+        QTest::newRow("object") << QByteArray("{\"a\" : [1], \"b\":{\"c\":2},\"d\":null}") << true;
+        QTest::newRow("empty list") << QByteArray("[ ]") << true;
+        QTest::newRow("bare token with a bracket") << QByteArray("[[x[], 2]]") << false;
+        QTest::newRow("bare token with a quote") << QByteArray("{\"a\":x\"y\"}") << false;
+    }
+    void gathersTheTopChildren() {
+        QFETCH(QByteArray, input);
+        QFETCH(bool, gathered);
+        const JSONScan scan(input);
+        std::optional<JSONScan::Children> top;
+        scan.table(false, -1, &top);
+        QCOMPARE(top.has_value(), gathered);
+        if (!top)
+            return;
+        Path starts;
+        QList<JSONScan::Range> keys;
+        if (input.startsWith('[')) {
+            scan.items(0, [&](const JSONScan::Range &item) { starts.append(item.start); });
+        } else {
+            scan.members(0, [&](const JSONScan::Member &member) {
+                starts.append(member.value);
+                keys.append(member.key);
+            });
+        }
+        QCOMPARE(top->starts, starts);
+        QCOMPARE(top->keys, keys);
     }
 
     void recordsFailures_data() {
@@ -418,6 +465,9 @@ private Q_SLOTS:
         QTest::newRow("container before its insides")
             << QByteArray(R"({"abc":{"abc":1}})") << "abc" << qsizetype(10) << false
             << QList<Path>{{0}, {0, 0}};
+        QTest::newRow("after empty containers")
+            << QByteArray(R"({"a":[],"b":{},"c":[[],{}],"d":"x"})") << "x" << qsizetype(10) << false
+            << QList<Path>{{3}};
         QTest::newRow("top value never")
             << QByteArray(R"("london")") << "london" << qsizetype(10) << false << QList<Path>{};
         QTest::newRow("limit") << people << "a" << qsizetype(2) << false

@@ -1,5 +1,6 @@
 #include "EngineError.h"
 #include "JSONScan.h"
+#include "JSONTestSupport.h"
 #include "JSONValue.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -7,15 +8,6 @@
 #include <QLocale>
 
 namespace {
-
-QString sentence(const char *reason, qlonglong line) {
-    return QStringLiteral("The JSON doesn't read: %1 on line %2.")
-        .arg(QString::fromUtf8(reason), QLocale().toString(line));
-}
-
-QByteArray repeated(const char *piece, int times) {
-    return QByteArray(piece).repeated(times);
-}
 
 // The message of what parsing throws, or an empty text when it reads.
 QString parseFailure(const QByteArray &bytes) {
