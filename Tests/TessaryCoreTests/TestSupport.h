@@ -2,6 +2,7 @@
 
 #include "Await.h"
 #include "EngineError.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,17 +19,6 @@ QString failure(QCoro::Task<T> &&task)
         return error.message;
     }
     return QStringLiteral("(no error)");
-}
-
-// Writes bytes to a file in dir and returns its path.
-inline QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("can't write %s", qPrintable(path));
-    file.write(bytes);
-    return path;
 }
 
 inline QString fixture(const QString &name)

@@ -1,4 +1,5 @@
 #include "DelimitedText.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -11,14 +12,6 @@
 using Rows = QList<QStringList>;
 
 namespace {
-
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("can't write %s", qPrintable(path));
-    return path;
-}
 
 // "h\n" and then count numbered data rows.
 QByteArray numberedRows(int count) {

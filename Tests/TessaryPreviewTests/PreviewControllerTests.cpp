@@ -1,4 +1,5 @@
 #include "PreviewController.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 #include <QEventLoop>
@@ -17,14 +18,6 @@
 using Rows = QList<QStringList>;
 
 namespace {
-
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("can't write %s", qPrintable(path));
-    return path;
-}
 
 // "id,name" over count rows of seven bytes each: "0001,x".
 QByteArray idRows(int count) {
