@@ -211,16 +211,7 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
     const Copied copied = co_await copying;
     if (copied.error)
         throw EngineError(*copied.error);
-    std::optional<QString> link;
-    if (!copied.path) {
-        try {
-            link = plainLink(file);
-        } catch (const EngineError &) {
-            if (copied.path)
-                QFile::remove(*copied.path);
-            throw;
-        }
-    }
+    const std::optional<QString> link = copied.path ? std::nullopt : plainLink(file);
     const std::optional<QString> reading = copied.path ? copied.path : link;
     const QStringList expressions = readers(file, options, reading);
     const bool json = jsonExtensions.contains(QFileInfo(file).suffix().toLower());
@@ -268,7 +259,8 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
     std::optional<EngineError> failure;
     Relation relation;
     try {
-        relation = co_await run(body);
+        auto future = run(body);
+        relation = co_await future;
     } catch (const EngineError &error) {
         failure = error;
     }
