@@ -32,16 +32,21 @@ void generate(const QString &path, qint64 rows)
     if (!file.open(QIODevice::WriteOnly))
         qFatal("can't write %s", qPrintable(path));
     std::mt19937_64 random(42);
-    static const char *cities[] = {"Oslo", "Lima", "Quito", "Hanoi", "Accra", "Perth", "Riga", "Bern"};
+    static const char *cities[] = {"Oslo",  "Lima",  "Quito", "Hanoi",
+                                   "Accra", "Perth", "Riga",  "Bern"};
     QByteArray chunk = "id,city,amount,quantity,ratio,day,flag,code,note,score\n";
     for (qint64 i = 0; i < rows; ++i) {
         const auto r = random();
-        chunk += QByteArray::number(i) + ',' + cities[r % 8] + ',' + QByteArray::number(double(r % 1000000) / 100, 'f', 2)
-                 + ',' + QByteArray::number(qint64(r % 500)) + ',' + QByteArray::number(double(r % 1000) / 999, 'f', 4)
-                 + ",2024-" + QByteArray::number(1 + r % 12).rightJustified(2, '0') + '-'
-                 + QByteArray::number(1 + (r >> 8) % 28).rightJustified(2, '0') + ',' + ((r >> 3) % 2 ? "true" : "false")
-                 + ",C" + QByteArray::number(qint64((r >> 5) % 100000)) + ",\"note " + QByteArray::number(qint64(r % 977))
-                 + "\"," + QByteArray::number(qint64((r >> 11) % 100)) + '\n';
+        chunk += QByteArray::number(i) + ',' + cities[r % 8] + ',' +
+                 QByteArray::number(double(r % 1000000) / 100, 'f', 2) + ',' +
+                 QByteArray::number(qint64(r % 500)) + ',' +
+                 QByteArray::number(double(r % 1000) / 999, 'f', 4) + ",2024-" +
+                 QByteArray::number(1 + r % 12).rightJustified(2, '0') + '-' +
+                 QByteArray::number(1 + (r >> 8) % 28).rightJustified(2, '0') + ',' +
+                 ((r >> 3) % 2 ? "true" : "false") + ",C" +
+                 QByteArray::number(qint64((r >> 5) % 100000)) + ",\"note " +
+                 QByteArray::number(qint64(r % 977)) + "\"," +
+                 QByteArray::number(qint64((r >> 11) % 100)) + '\n';
         if (chunk.size() > (4 << 20)) {
             file.write(chunk);
             chunk.clear();
@@ -112,75 +117,151 @@ QCoro::Task<void> bench(qint64 rows, int runs)
 
     Engine engine;
     Direct direct(dir.path());
-    const QString reader = QStringLiteral("read_csv(") + Engine::literal(csv) + QStringLiteral(", null_padding = true)");
-    const QString sorted = *ViewQuery::select(QStringLiteral("t"), {}, std::optional<Sort>(Sort{QStringLiteral("amount"), false}), {}, {});
+    const QString reader = QStringLiteral("read_csv(") + Engine::literal(csv) +
+                           QStringLiteral(", null_padding = true)");
+    const QString sorted =
+        *ViewQuery::select(QStringLiteral("t"), {},
+                           std::optional<Sort>(Sort{QStringLiteral("amount"), false}), {}, {});
     const QString filtered = *ViewQuery::select(
-        QStringLiteral("t"), {Filter(QStringLiteral("city"), Filter::Operation::equals, QStringLiteral("Lima"))}, QList<Sort>{}, {}, {});
+        QStringLiteral("t"),
+        {Filter(QStringLiteral("city"), Filter::Operation::equals, QStringLiteral("Lima"))},
+        QList<Sort>{}, {}, {});
     const qint64 last = rows - 200;
     auto basePage = [](qint64 offset) {
-        return QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (SELECT rowid AS __tessary_ord, * FROM t WHERE rowid >= %1 AND rowid < %2) ORDER BY __tessary_ord")
-            .arg(offset).arg(offset + 200);
+        return QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (SELECT "
+                              "rowid AS __tessary_ord, * FROM t WHERE rowid >= %1 AND rowid < %2) "
+                              "ORDER BY __tessary_ord")
+            .arg(offset)
+            .arg(offset + 200);
     };
     auto viewPage = [](const QString &view) {
-        return QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (SELECT v.rowid AS __tessary_ord, b.* FROM %1 v JOIN t b ON b.rowid = v.__tessary_row WHERE v.rowid >= 0 AND v.rowid < 200) ORDER BY __tessary_ord")
+        return QStringLiteral(
+                   "SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (SELECT v.rowid AS "
+                   "__tessary_ord, b.* FROM %1 v JOIN t b ON b.rowid = v.__tessary_row WHERE "
+                   "v.rowid >= 0 AND v.rowid < 200) ORDER BY __tessary_ord")
             .arg(view);
     };
 
     // A delete and its undo, each run once before the other is timed.
     const std::function<QCoro::Task<void>()> engineDelete = [&]() -> QCoro::Task<void> {
-        auto t = engine.deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"), QStringLiteral("bin"), {{rows / 2, rows / 2}},
-                                   std::nullopt, std::nullopt);
+        auto t = engine.deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
+                                   QStringLiteral("bin"), {{rows / 2, rows / 2}}, std::nullopt,
+                                   std::nullopt);
         co_await std::move(t);
     };
     const std::function<QCoro::Task<void>()> engineUndo = [&]() -> QCoro::Task<void> {
-        auto t = engine.restoreRows(QStringLiteral("t"), QStringLiteral("t_origin"), QStringLiteral("bin"));
+        auto t = engine.restoreRows(QStringLiteral("t"), QStringLiteral("t_origin"),
+                                    QStringLiteral("bin"));
         co_await std::move(t);
     };
-    const std::function<void()> directDelete = [&] { const QString condition = QStringLiteral("(rowid = %1)").arg(rows / 2);
-               direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
-               direct.run(QStringLiteral("CREATE TABLE IF NOT EXISTS t_origin AS SELECT rowid AS id FROM t"));
-               direct.run(QStringLiteral("BEGIN"));
-               direct.run(QStringLiteral("CREATE OR REPLACE TABLE bin AS SELECT d.*, i.id AS __tessary_id FROM (SELECT rowid AS __tessary_pos, * FROM t WHERE ") + condition
-                          + QStringLiteral(") d JOIN (SELECT rowid AS place, id FROM t_origin WHERE ") + condition + QStringLiteral(") i ON i.place = d.__tessary_pos"));
-               direct.run(QStringLiteral("CREATE OR REPLACE TABLE t_origin AS SELECT id FROM t_origin WHERE NOT ") + condition);
-               direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM t WHERE NOT ") + condition);
-               direct.run(QStringLiteral("COMMIT"));
-               direct.run(QStringLiteral("SET memory_limit = '400MB'")); };
-    const std::function<void()> directUndo = [&] { const QString rank = QStringLiteral("__tessary_pos - row_number() OVER (ORDER BY __tessary_pos) + 1, 0, __tessary_pos, ");
-               direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
-               direct.run(QStringLiteral("SELECT min(__tessary_pos) FROM bin"));
-               direct.run(QStringLiteral("BEGIN"));
-               direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * EXCLUDE (k1, k2, k3) FROM (SELECT rowid AS k1, 1 AS k2, 0 AS k3, * FROM t UNION ALL SELECT ")
-                          + rank + QStringLiteral("* EXCLUDE (__tessary_pos, __tessary_id) FROM bin) ORDER BY k1, k2, k3"));
-               direct.run(QStringLiteral("CREATE OR REPLACE TABLE t_origin AS SELECT id FROM (SELECT rowid AS k1, 1 AS k2, 0 AS k3, id FROM t_origin UNION ALL SELECT ")
-                          + rank + QStringLiteral("__tessary_id FROM bin) ORDER BY k1, k2, k3"));
-               direct.run(QStringLiteral("CREATE OR REPLACE TABLE bin AS SELECT __tessary_pos FROM bin"));
-               direct.run(QStringLiteral("COMMIT"));
-               direct.run(QStringLiteral("SET memory_limit = '400MB'")); };
+    const std::function<void()> directDelete = [&] {
+        const QString condition = QStringLiteral("(rowid = %1)").arg(rows / 2);
+        direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
+        direct.run(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS t_origin AS SELECT rowid AS id FROM t"));
+        direct.run(QStringLiteral("BEGIN"));
+        direct.run(QStringLiteral("CREATE OR REPLACE TABLE bin AS SELECT d.*, i.id AS __tessary_id "
+                                  "FROM (SELECT rowid AS __tessary_pos, * FROM t WHERE ") +
+                   condition +
+                   QStringLiteral(") d JOIN (SELECT rowid AS place, id FROM t_origin WHERE ") +
+                   condition + QStringLiteral(") i ON i.place = d.__tessary_pos"));
+        direct.run(QStringLiteral(
+                       "CREATE OR REPLACE TABLE t_origin AS SELECT id FROM t_origin WHERE NOT ") +
+                   condition);
+        direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM t WHERE NOT ") +
+                   condition);
+        direct.run(QStringLiteral("COMMIT"));
+        direct.run(QStringLiteral("SET memory_limit = '400MB'"));
+    };
+    const std::function<void()> directUndo = [&] {
+        const QString rank = QStringLiteral(
+            "__tessary_pos - row_number() OVER (ORDER BY __tessary_pos) + 1, 0, __tessary_pos, ");
+        direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
+        direct.run(QStringLiteral("SELECT min(__tessary_pos) FROM bin"));
+        direct.run(QStringLiteral("BEGIN"));
+        direct.run(
+            QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * EXCLUDE (k1, k2, k3) FROM "
+                           "(SELECT rowid AS k1, 1 AS k2, 0 AS k3, * FROM t UNION ALL SELECT ") +
+            rank +
+            QStringLiteral(
+                "* EXCLUDE (__tessary_pos, __tessary_id) FROM bin) ORDER BY k1, k2, k3"));
+        direct.run(
+            QStringLiteral("CREATE OR REPLACE TABLE t_origin AS SELECT id FROM (SELECT rowid AS "
+                           "k1, 1 AS k2, 0 AS k3, id FROM t_origin UNION ALL SELECT ") +
+            rank + QStringLiteral("__tessary_id FROM bin) ORDER BY k1, k2, k3"));
+        direct.run(QStringLiteral("CREATE OR REPLACE TABLE bin AS SELECT __tessary_pos FROM bin"));
+        direct.run(QStringLiteral("COMMIT"));
+        direct.run(QStringLiteral("SET memory_limit = '400MB'"));
+    };
 
     const std::vector<Measure> measures = {
-        {"open the file", [&]() -> QCoro::Task<void> { auto t = engine.importFile(csv, QStringLiteral("t"), ReadOptions()); co_await std::move(t); },
-         [&] { direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
-               direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM ") + reader);
-               direct.run(QStringLiteral("DESCRIBE t")); direct.run(QStringLiteral("SELECT count(*) FROM t"));
-               direct.run(QStringLiteral("SET memory_limit = '400MB'")); }},
-        {"first page", [&]() -> QCoro::Task<void> { auto t = engine.page(QStringLiteral("t"), 0, 200); co_await std::move(t); },
+        {"open the file",
+         [&]() -> QCoro::Task<void> {
+             auto t = engine.importFile(csv, QStringLiteral("t"), ReadOptions());
+             co_await std::move(t);
+         },
+         [&] {
+             direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
+             direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM ") + reader);
+             direct.run(QStringLiteral("DESCRIBE t"));
+             direct.run(QStringLiteral("SELECT count(*) FROM t"));
+             direct.run(QStringLiteral("SET memory_limit = '400MB'"));
+         }},
+        {"first page",
+         [&]() -> QCoro::Task<void> {
+             auto t = engine.page(QStringLiteral("t"), 0, 200);
+             co_await std::move(t);
+         },
          [&] { direct.run(basePage(0)); }},
-        {"page at the last row", [&]() -> QCoro::Task<void> { auto t = engine.page(QStringLiteral("t"), last, 200); co_await std::move(t); },
+        {"page at the last row",
+         [&]() -> QCoro::Task<void> {
+             auto t = engine.page(QStringLiteral("t"), last, 200);
+             co_await std::move(t);
+         },
          [&] { direct.run(basePage(last)); }},
-        {"sorted view", [&]() -> QCoro::Task<void> { auto t = engine.materialize(QStringLiteral("vs"), sorted, QStringLiteral("t")); co_await std::move(t); },
-         [&] { direct.run(QStringLiteral("CREATE OR REPLACE TABLE vs AS ") + sorted); direct.run(QStringLiteral("SELECT count(*) FROM vs")); }},
-        {"sorted view, first page", [&]() -> QCoro::Task<void> { auto t = engine.page(QStringLiteral("vs"), 0, 200); co_await std::move(t); },
+        {"sorted view",
+         [&]() -> QCoro::Task<void> {
+             auto t = engine.materialize(QStringLiteral("vs"), sorted, QStringLiteral("t"));
+             co_await std::move(t);
+         },
+         [&] {
+             direct.run(QStringLiteral("CREATE OR REPLACE TABLE vs AS ") + sorted);
+             direct.run(QStringLiteral("SELECT count(*) FROM vs"));
+         }},
+        {"sorted view, first page",
+         [&]() -> QCoro::Task<void> {
+             auto t = engine.page(QStringLiteral("vs"), 0, 200);
+             co_await std::move(t);
+         },
          [&] { direct.run(viewPage(QStringLiteral("vs"))); }},
-        {"filtered view", [&]() -> QCoro::Task<void> { auto t = engine.materialize(QStringLiteral("vf"), filtered, QStringLiteral("t")); co_await std::move(t); },
-         [&] { direct.run(QStringLiteral("CREATE OR REPLACE TABLE vf AS ") + filtered); direct.run(QStringLiteral("SELECT count(*) FROM vf")); }},
-        {"filtered view, first page", [&]() -> QCoro::Task<void> { auto t = engine.page(QStringLiteral("vf"), 0, 200); co_await std::move(t); },
+        {"filtered view",
+         [&]() -> QCoro::Task<void> {
+             auto t = engine.materialize(QStringLiteral("vf"), filtered, QStringLiteral("t"));
+             co_await std::move(t);
+         },
+         [&] {
+             direct.run(QStringLiteral("CREATE OR REPLACE TABLE vf AS ") + filtered);
+             direct.run(QStringLiteral("SELECT count(*) FROM vf"));
+         }},
+        {"filtered view, first page",
+         [&]() -> QCoro::Task<void> {
+             auto t = engine.page(QStringLiteral("vf"), 0, 200);
+             co_await std::move(t);
+         },
          [&] { direct.run(viewPage(QStringLiteral("vf"))); }},
-        {"cell edit", [&]() -> QCoro::Task<void> { auto t = engine.setCell(QStringLiteral("t"), rows / 2, std::nullopt, {QStringLiteral("note"), QStringLiteral("VARCHAR")}, QStringLiteral("edited")); co_await std::move(t); },
-         [&] { const QString where = QStringLiteral(" WHERE rowid = %1").arg(rows / 2);
-               direct.run(QStringLiteral("SELECT CAST(note AS VARCHAR) FROM t") + where);
-               direct.run(QStringLiteral("UPDATE t SET note = CAST('edited' AS VARCHAR)") + where);
-               direct.run(QStringLiteral("SELECT CAST(note AS VARCHAR) FROM t") + where); }},
+        {"cell edit",
+         [&]() -> QCoro::Task<void> {
+             auto t = engine.setCell(QStringLiteral("t"), rows / 2, std::nullopt,
+                                     {QStringLiteral("note"), QStringLiteral("VARCHAR")},
+                                     QStringLiteral("edited"));
+             co_await std::move(t);
+         },
+         [&] {
+             const QString where = QStringLiteral(" WHERE rowid = %1").arg(rows / 2);
+             direct.run(QStringLiteral("SELECT CAST(note AS VARCHAR) FROM t") + where);
+             direct.run(QStringLiteral("UPDATE t SET note = CAST('edited' AS VARCHAR)") + where);
+             direct.run(QStringLiteral("SELECT CAST(note AS VARCHAR) FROM t") + where);
+         }},
         {"row delete", engineDelete, directDelete, {}, {}, engineUndo, directUndo},
         {"undo of the delete", engineUndo, directUndo, engineDelete, directDelete},
     };

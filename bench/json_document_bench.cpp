@@ -24,7 +24,8 @@
 
 namespace {
 
-qint64 statusKiB(const char *field) {
+qint64 statusKiB(const char *field)
+{
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -40,14 +41,16 @@ qint64 statusKiB(const char *field) {
     return -1;
 }
 
-void appendNumber(QByteArray &into, qint64 value) {
+void appendNumber(QByteArray &into, qint64 value)
+{
     char digits[24];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
     into.append(digits, result.ptr - digits);
 }
 
 // A list of records, one per line, as data tools export them.
-qint64 generate(const QString &path, qint64 megabytes, bool wrapped) {
+qint64 generate(const QString &path, qint64 megabytes, bool wrapped)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("can't write %s", qPrintable(path));
@@ -91,13 +94,15 @@ qint64 generate(const QString &path, qint64 megabytes, bool wrapped) {
     return id;
 }
 
-double seconds(const QElapsedTimer &timer) {
+double seconds(const QElapsedTimer &timer)
+{
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments();
     const bool wrapped = arguments.removeAll(QStringLiteral("--wrapped")) > 0;

@@ -28,17 +28,20 @@
 
 namespace {
 
-void le16(QByteArray &out, quint32 v) {
+void le16(QByteArray &out, quint32 v)
+{
     out.append(char(v & 0xFF));
     out.append(char((v >> 8) & 0xFF));
 }
 
-void le32(QByteArray &out, quint32 v) {
+void le32(QByteArray &out, quint32 v)
+{
     le16(out, v & 0xFFFF);
     le16(out, v >> 16);
 }
 
-void generate(const QString &path, int count) {
+void generate(const QString &path, int count)
+{
     const std::vector<ColumnInfo> columns = {
         {QStringLiteral("id"), QStringLiteral("BIGINT")},
         {QStringLiteral("name"), QStringLiteral("VARCHAR")},
@@ -91,7 +94,8 @@ void generate(const QString &path, int count) {
 }
 
 // The same package with every entry packed by DEFLATE, as other programs write it.
-void repack(const QString &from, const QString &to) {
+void repack(const QString &from, const QString &to)
+{
     const Archive archive(from);
     QFile out(to);
     out.open(QIODevice::WriteOnly);
@@ -162,7 +166,8 @@ struct Run {
 };
 
 // Our conversion in a child process, so that the peak resident memory is the conversion's.
-Run ours(const QString &path, const QString &folder) {
+Run ours(const QString &path, const QString &folder)
+{
     int pipe[2];
     if (::pipe(pipe) != 0)
         return {};
@@ -199,7 +204,8 @@ Run ours(const QString &path, const QString &folder) {
 
 // LibreOffice as a child of its own, waited for, so that its peak memory (with its own
 // children's) comes back with it.
-Run libreOffice(const QString &office, const QString &path, const QString &folder) {
+Run libreOffice(const QString &office, const QString &path, const QString &folder)
+{
     const QList<QByteArray> arguments = {QFile::encodeName(office),
                                          "--headless",
                                          "-env:UserInstallation=file://" +
@@ -231,14 +237,16 @@ Run libreOffice(const QString &office, const QString &path, const QString &folde
                QString::number(QFileInfo(csv).size() / 1e6, 'f', 1) + QStringLiteral(" MB of CSV")};
 }
 
-void print(const char *what, const Run &run) {
+void print(const char *what, const Run &run)
+{
     std::printf("%-44s %8.2f s   peak %7.1f MB   %s\n", what, run.seconds, run.peakKiB / 1024.0,
                 qPrintable(run.note));
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 500000;
     QTemporaryDir work(QStringLiteral("/tmp/workbook-bench-XXXXXX"));

@@ -13,14 +13,16 @@ namespace {
 
 void describe(QTextStream &out, const Relation &relation)
 {
-    out << relation.name << ": " << relation.rowCount << (relation.rowCount == 1 ? " row" : " rows") << Qt::endl;
+    out << relation.name << ": " << relation.rowCount << (relation.rowCount == 1 ? " row" : " rows")
+        << Qt::endl;
     for (const ColumnInfo &column : relation.columns)
         out << "  " << column.name << "  " << column.type << Qt::endl;
 }
 
 bool isWorkbook(const QString &file)
 {
-    static const QStringList extensions = {QStringLiteral("xlsx"), QStringLiteral("xlsm"), QStringLiteral("xls")};
+    static const QStringList extensions = {QStringLiteral("xlsx"), QStringLiteral("xlsm"),
+                                           QStringLiteral("xls")};
     return extensions.contains(QFileInfo(file).suffix().toLower());
 }
 
@@ -38,7 +40,8 @@ QCoro::Task<int> openAll(Engine &engine, QStringList files)
                 auto converting = engine.convertWorkbook(path);
                 const QList<Workbook::Sheet> sheets = co_await converting;
                 for (const Workbook::Sheet &sheet : sheets) {
-                    const QString name = Engine::tableName(sheet.name + QStringLiteral(".csv"), taken);
+                    const QString name =
+                        Engine::tableName(sheet.name + QStringLiteral(".csv"), taken);
                     taken.insert(name);
                     auto importing = engine.importFile(sheet.csv, name, ReadOptions());
                     describe(out, co_await std::move(importing));

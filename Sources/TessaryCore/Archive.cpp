@@ -18,14 +18,16 @@ namespace {
 // this many times the packed size can't be real.
 constexpr qint64 ratioLimit = 1032;
 
-EngineError damagedEntry(const QString &name) {
+EngineError damagedEntry(const QString &name)
+{
     //: A part inside an .xlsx package that can't be unpacked; %1 is the part's name.
     return EngineError(
         QCoreApplication::translate("Workbook", "The workbook is damaged: %1 couldn't be read.")
             .arg(name));
 }
 
-EngineError notAWorkbook(const QString &path) {
+EngineError notAWorkbook(const QString &path)
+{
     //: A file that is no workbook this program reads; %1 is its file name.
     return EngineError(
         QCoreApplication::translate("Workbook", "%1 isn't an Excel workbook Tessary can read.")
@@ -33,14 +35,16 @@ EngineError notAWorkbook(const QString &path) {
 }
 
 // Whether [start, start + length) lies within a buffer of size bytes, without overflow.
-bool within(qint64 start, qint64 length, qint64 size) {
+bool within(qint64 start, qint64 length, qint64 size)
+{
     return start >= 0 && length >= 0 && start <= size && length <= size - start;
 }
 
 } // namespace
 
 Archive::Archive(const QString &path)
-    : data(Platform::MappedFile::open(path)) {
+    : data(Platform::MappedFile::open(path))
+{
     m_bytes = reinterpret_cast<const uchar *>(data->data());
     m_size = data->size();
     if (m_size <= 21)
@@ -99,22 +103,26 @@ Archive::Archive(const QString &path)
         throw notAWorkbook(path);
 }
 
-qint64 Archive::u16(qint64 position) const {
+qint64 Archive::u16(qint64 position) const
+{
     if (!within(position, 2, m_size))
         return 0;
     return qint64(m_bytes[position]) | qint64(m_bytes[position + 1]) << 8;
 }
 
-qint64 Archive::u32(qint64 position) const {
+qint64 Archive::u32(qint64 position) const
+{
     return u16(position) | u16(position + 2) << 16;
 }
 
-qint64 Archive::u64(qint64 position) const {
+qint64 Archive::u64(qint64 position) const
+{
     const quint64 value = quint64(u32(position)) | quint64(u32(position + 4)) << 32;
     return value > quint64(std::numeric_limits<qint64>::max()) ? -1 : qint64(value);
 }
 
-qint64 Archive::dataStart(const QString &name, const Entry &entry) const {
+qint64 Archive::dataStart(const QString &name, const Entry &entry) const
+{
     const qint64 o = entry.offset;
     if (!within(o, 30, m_size) || u32(o) != 0x04034B50)
         throw damagedEntry(name);
@@ -130,7 +138,8 @@ qint64 Archive::dataStart(const QString &name, const Entry &entry) const {
     return start;
 }
 
-std::optional<QByteArray> Archive::read(const QString &name) const {
+std::optional<QByteArray> Archive::read(const QString &name) const
+{
     const auto found = entries.constFind(name);
     if (found == entries.constEnd())
         return std::nullopt;
@@ -174,7 +183,8 @@ std::optional<QByteArray> Archive::read(const QString &name) const {
     return out;
 }
 
-std::unique_ptr<Archive::Stream> Archive::open(const QString &name) const {
+std::unique_ptr<Archive::Stream> Archive::open(const QString &name) const
+{
     const auto found = entries.constFind(name);
     if (found == entries.constEnd())
         return nullptr;
@@ -192,7 +202,8 @@ Archive::Stream::Stream(const Archive &archive, QString name, Entry entry, qint6
     , m_start(start)
     , m_input(archive.m_bytes + start)
     , m_name(std::move(name))
-    , m_entry(entry) {
+    , m_entry(entry)
+{
     if (m_entry.method == 8 && m_entry.size > 0) {
         m_inflater = std::make_unique<Inflater>();
         if (inflateInit2(&m_inflater->z, -15) != Z_OK) {
@@ -202,12 +213,14 @@ Archive::Stream::Stream(const Archive &archive, QString name, Entry entry, qint6
     }
 }
 
-Archive::Stream::~Stream() {
+Archive::Stream::~Stream()
+{
     if (m_inflater)
         inflateEnd(&m_inflater->z);
 }
 
-void Archive::Stream::release(qint64 consumed) {
+void Archive::Stream::release(qint64 consumed)
+{
     // Bytes of the file read through are not wanted again: a large entry needn't stay resident.
     constexpr qint64 step = 8 << 20;
     if (consumed - m_released >= step) {
@@ -216,11 +229,13 @@ void Archive::Stream::release(qint64 consumed) {
     }
 }
 
-void Archive::Stream::damaged() const {
+void Archive::Stream::damaged() const
+{
     throw damagedEntry(m_name);
 }
 
-bool Archive::Stream::append(QByteArray &buffer, qsizetype wanted) {
+bool Archive::Stream::append(QByteArray &buffer, qsizetype wanted)
+{
     if (m_ended || m_produced >= m_entry.size)
         return false;
     const qint64 room =

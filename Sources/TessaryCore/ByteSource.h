@@ -15,8 +15,11 @@ public:
 class WholeSource final : public ByteSource {
 public:
     explicit WholeSource(QByteArrayView bytes)
-        : m_bytes(bytes) {}
-    bool append(QByteArray &buffer, qsizetype) override {
+        : m_bytes(bytes)
+    {
+    }
+    bool append(QByteArray &buffer, qsizetype) override
+    {
         if (m_done)
             return false;
         m_done = true;

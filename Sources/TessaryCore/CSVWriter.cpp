@@ -12,23 +12,27 @@ constexpr qsizetype reserved = flushAt + (64 << 10);
 } // namespace
 
 CSVWriter::CSVWriter(const QString &path)
-    : m_path(path) {
+    : m_path(path)
+{
     m_handle = Platform::createPrivateFile(path);
     m_pending.reserve(reserved);
 }
 
-CSVWriter::~CSVWriter() {
+CSVWriter::~CSVWriter()
+{
     if (m_handle >= 0)
         ::close(m_handle);
 }
 
-void CSVWriter::beginRow() {
+void CSVWriter::beginRow()
+{
     m_rowStart = m_pending.size();
     m_commas = 0;
     m_last = -1;
 }
 
-void CSVWriter::field(qint64 column, QByteArrayView bytes) {
+void CSVWriter::field(qint64 column, QByteArrayView bytes)
+{
     if (m_last >= column)
         return;
     while (m_commas < column) {
@@ -39,7 +43,8 @@ void CSVWriter::field(qint64 column, QByteArrayView bytes) {
     m_last = column;
 }
 
-bool CSVWriter::endRow() {
+bool CSVWriter::endRow()
+{
     if (m_last < 0) {
         m_pending.truncate(m_rowStart);
         return false;
@@ -50,13 +55,15 @@ bool CSVWriter::endRow() {
     return true;
 }
 
-void CSVWriter::write() {
+void CSVWriter::write()
+{
     Platform::writeAll(m_handle, m_pending.constData(), m_pending.size(), m_path);
     m_pending.resize(0); // keeps the reserved capacity
     m_rowStart = 0;
 }
 
-void CSVWriter::close() {
+void CSVWriter::close()
+{
     if (m_handle < 0)
         return;
     write();
@@ -66,11 +73,13 @@ void CSVWriter::close() {
         throw Platform::fileError(Platform::FileAction::write, m_path, errno);
 }
 
-QByteArray CSVWriter::escaped(QStringView text) {
+QByteArray CSVWriter::escaped(QStringView text)
+{
     return escaped(QByteArrayView(text.toUtf8()));
 }
 
-QByteArray CSVWriter::escaped(QByteArrayView utf8) {
+QByteArray CSVWriter::escaped(QByteArrayView utf8)
+{
     bool quote = false;
     for (const char c : utf8) {
         if (c == '\n' || c == '\r' || c == '"' || c == ',') {

@@ -5,7 +5,8 @@
 using TextRules::is;
 
 std::optional<CellText::Quoted> CellText::quoted(const std::vector<QStringView> &characters,
-                                                 size_t from) {
+                                                 size_t from)
+{
     const size_t n = characters.size();
     QString text;
     size_t i = from + 1;
@@ -27,7 +28,8 @@ std::optional<CellText::Quoted> CellText::quoted(const std::vector<QStringView> 
     return std::nullopt;
 }
 
-QList<QStringList> CellText::read(const QString &pasted) {
+QList<QStringList> CellText::read(const QString &pasted)
+{
     const QString text = TextRules::foldLineEnds(pasted);
     // Walked by user-perceived characters: a quote carrying a combining mark is no quote.
     const std::vector<QStringView> characters = TextRules::characters(text);
@@ -83,7 +85,8 @@ QList<QStringList> CellText::read(const QString &pasted) {
     return rows;
 }
 
-QString CellText::write(const Rows &rows) {
+QString CellText::write(const Rows &rows)
+{
     if (rows.size() == 1 && rows.front().size() == 1)
         return rows.front().front().value_or(QString());
 

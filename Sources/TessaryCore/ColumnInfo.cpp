@@ -31,8 +31,8 @@ QString ColumnInfo::symbol() const
     const QString upper = type.toUpper();
     if (isNumeric())
         return QStringLiteral("number");
-    if (upper.contains(QLatin1StringView("STRUCT")) || upper.contains(QLatin1StringView("MAP"))
-        || upper.endsWith(QLatin1StringView("[]")))
+    if (upper.contains(QLatin1StringView("STRUCT")) || upper.contains(QLatin1StringView("MAP")) ||
+        upper.endsWith(QLatin1StringView("[]")))
         return QStringLiteral("curlybraces");
     if (upper.startsWith(QLatin1StringView("TIMESTAMP")) || upper == QLatin1StringView("DATE"))
         return QStringLiteral("calendar");

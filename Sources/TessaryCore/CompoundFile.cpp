@@ -11,7 +11,8 @@ namespace {
 
 constexpr qint64 marker = 0xFFFFFFFA; // end of chain, free, FAT, DIFAT, reserved
 
-bool isCompound(const Bytes &file) {
+bool isCompound(const Bytes &file)
+{
     static const char signature[8] = {char(0xD0), char(0xCF), char(0x11), char(0xE0),
                                       char(0xA1), char(0xB1), char(0x1A), char(0xE1)};
     return file.size() >= 512 && std::equal(signature, signature + 8, file.bytes.constData());
@@ -20,7 +21,8 @@ bool isCompound(const Bytes &file) {
 } // namespace
 
 CompoundFile::CompoundFile(Bytes bytes)
-    : file(std::move(bytes)) {
+    : file(std::move(bytes))
+{
     if (!isCompound(file))
         //: An .xls file that isn't a compound file at all.
         throw EngineError(
@@ -106,7 +108,8 @@ CompoundFile::CompoundFile(Bytes bytes)
     }
 }
 
-QByteArray CompoundFile::chain(qint64 from, std::optional<qint64> size) const {
+QByteArray CompoundFile::chain(qint64 from, std::optional<qint64> size) const
+{
     const bool sized = size && *size >= 0;
     QByteArray out;
     if (sized && *size <= file.size())
@@ -130,7 +133,8 @@ QByteArray CompoundFile::chain(qint64 from, std::optional<qint64> size) const {
     return out;
 }
 
-std::optional<QByteArray> CompoundFile::read(const QString &name) const {
+std::optional<QByteArray> CompoundFile::read(const QString &name) const
+{
     const auto found = entries.constFind(name.toLower());
     if (found == entries.constEnd())
         return std::nullopt;

@@ -35,10 +35,8 @@ bool readsAsText(duckdb_type type)
     case DUCKDB_TYPE_TIMESTAMP_MS:
     case DUCKDB_TYPE_TIMESTAMP_NS:
     case DUCKDB_TYPE_INTERVAL:
-    case DUCKDB_TYPE_SQLNULL:
-        return true;
-    default:
-        return false;
+    case DUCKDB_TYPE_SQLNULL: return true;
+    default: return false;
     }
 }
 
@@ -51,9 +49,10 @@ Rows Connection::rows(const QString &sql) const
     for (idx_t column = 0; column < columns; ++column) {
         if (!readsAsText(duckdb_column_type(result.get(), column))) {
             const char *name = duckdb_column_name(result.get(), column);
-            throw EngineError(QCoreApplication::translate(
-                                  "Engine", "The column %1 can't be read as text; cast it with ::VARCHAR.")
-                                  .arg(QString::fromUtf8(name ? name : "")));
+            throw EngineError(
+                QCoreApplication::translate(
+                    "Engine", "The column %1 can't be read as text; cast it with ::VARCHAR.")
+                    .arg(QString::fromUtf8(name ? name : "")));
         }
     }
     const idx_t count = duckdb_row_count(result.get());

@@ -10,8 +10,9 @@ DuckResult::DuckResult(duckdb_connection link, const QString &sql)
     if (duckdb_query(link, text.constData(), &m_result) == DuckDBSuccess)
         return;
     const char *error = duckdb_result_error(&m_result);
-    QString message = error && *error ? QString::fromUtf8(error)
-                                      : QCoreApplication::translate("Engine", "The statement failed.");
+    QString message = error && *error
+                          ? QString::fromUtf8(error)
+                          : QCoreApplication::translate("Engine", "The statement failed.");
     duckdb_destroy_result(&m_result);
     throw EngineError(std::move(message));
 }

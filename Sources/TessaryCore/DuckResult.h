@@ -21,7 +21,10 @@ private:
 // Owns text that DuckDB allocated.
 class DuckString final {
 public:
-    explicit DuckString(char *text) : m_text(text) {}
+    explicit DuckString(char *text)
+        : m_text(text)
+    {
+    }
     ~DuckString()
     {
         if (m_text)

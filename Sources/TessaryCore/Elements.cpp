@@ -9,7 +9,8 @@ struct Reader {
     QStringList path;
 };
 
-void started(void *user, const XML_Char *name, const XML_Char **attributes) {
+void started(void *user, const XML_Char *name, const XML_Char **attributes)
+{
     auto *reader = static_cast<Reader *>(user);
     Elements::Element element;
     element.name = QString::fromUtf8(name);
@@ -20,7 +21,8 @@ void started(void *user, const XML_Char *name, const XML_Char **attributes) {
     reader->path.append(QString::fromUtf8(name));
 }
 
-void ended(void *user, const XML_Char *) {
+void ended(void *user, const XML_Char *)
+{
     auto *reader = static_cast<Reader *>(user);
     if (!reader->path.isEmpty())
         reader->path.removeLast();
@@ -28,7 +30,8 @@ void ended(void *user, const XML_Char *) {
 
 } // namespace
 
-Elements Elements::parse(QByteArrayView bytes) {
+Elements Elements::parse(QByteArrayView bytes)
+{
     Reader reader;
     // No namespace processing, so names keep their prefixes; external entities stay unread.
     XML_Parser parser = XML_ParserCreate(nullptr);

@@ -22,7 +22,8 @@ namespace {
 
 QString limitStatement(int megabytes)
 {
-    return QStringLiteral("SET memory_limit = '") + QString::number(megabytes) + QStringLiteral("MB'");
+    return QStringLiteral("SET memory_limit = '") + QString::number(megabytes) +
+           QStringLiteral("MB'");
 }
 
 QString quoted(QStringView text, QChar mark)
@@ -49,8 +50,8 @@ Engine::Engine()
     const QString piece = QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
     m_folder = Platform::temporaryDirectory() + QStringLiteral("/tessary-") + pid + u'-' + piece;
     if (!QDir().mkpath(m_folder))
-        throw EngineError(QCoreApplication::translate("Engine", "The folder %1 can't be made.")
-                              .arg(m_folder));
+        throw EngineError(
+            QCoreApplication::translate("Engine", "The folder %1 can't be made.").arg(m_folder));
 
     const QByteArray path = QFile::encodeName(m_folder + QStringLiteral("/tessary.duckdb"));
     char *error = nullptr;
@@ -129,8 +130,8 @@ void Engine::sweep()
     } catch (const EngineError &) {
         return;
     }
-    const QStringList entries = QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                     | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     const qint64 self = ::getpid();
     for (const QString &entry : entries) {
         if (!entry.startsWith(QLatin1StringView("tessary-")))
@@ -155,7 +156,8 @@ void Engine::sweep()
 qint64 Engine::storageBytes() const
 {
     qint64 total = 0;
-    QDirIterator it(m_folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(m_folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         total += it.fileInfo().size();
@@ -240,8 +242,8 @@ QString Engine::tableName(const QString &path, const QSet<QString> &taken)
 
 bool Engine::inMemory()
 {
-    static const bool value = Defaults::standard().boolean(QStringLiteral("tablesInMemory"))
-                              || qEnvironmentVariableIsSet("TESSARY_IN_MEMORY");
+    static const bool value = Defaults::standard().boolean(QStringLiteral("tablesInMemory")) ||
+                              qEnvironmentVariableIsSet("TESSARY_IN_MEMORY");
     return value;
 }
 

@@ -64,7 +64,11 @@ public:
     // Holds the larger memory limit for a scope, whatever way the scope ends.
     class Room final {
     public:
-        explicit Room(const Connection &connection) : m_connection(connection) { makeRoom(connection); }
+        explicit Room(const Connection &connection)
+            : m_connection(connection)
+        {
+            makeRoom(connection);
+        }
         ~Room() { takeRoomBack(m_connection); }
         Room(const Room &) = delete;
         Room &operator=(const Room &) = delete;

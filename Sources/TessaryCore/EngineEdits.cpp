@@ -22,25 +22,25 @@ QString rangeValues(const QList<Engine::RowRange> &ranges, qsizetype first, qsiz
 {
     QStringList items;
     for (qsizetype i = first; i < first + count; ++i)
-        items.append(u'(' + number(ranges[i].lo) + QStringLiteral(", ") + number(ranges[i].hi) + u')');
+        items.append(u'(' + number(ranges[i].lo) + QStringLiteral(", ") + number(ranges[i].hi) +
+                     u')');
     return items.join(QStringLiteral(", "));
 }
 
 void fillRanges(const QString &table, const QList<Engine::RowRange> &ranges, const Connection &on)
 {
     for (qsizetype start = 0; start < ranges.size(); start += 1000)
-        on.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" VALUES ")
-                   + rangeValues(ranges, start, std::min<qsizetype>(1000, ranges.size() - start)));
+        on.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" VALUES ") +
+                   rangeValues(ranges, start, std::min<qsizetype>(1000, ranges.size() - start)));
 }
 
 QString rangeTerms(const QList<Engine::RowRange> &ranges, const QString &key)
 {
     QStringList terms;
     for (const Engine::RowRange &range : ranges)
-        terms.append(range.lo == range.hi
-                         ? key + QStringLiteral(" = ") + number(range.lo)
-                         : key + QStringLiteral(" BETWEEN ") + number(range.lo) + QStringLiteral(" AND ")
-                               + number(range.hi));
+        terms.append(range.lo == range.hi ? key + QStringLiteral(" = ") + number(range.lo)
+                                          : key + QStringLiteral(" BETWEEN ") + number(range.lo) +
+                                                QStringLiteral(" AND ") + number(range.hi));
     return u'(' + terms.join(QStringLiteral(" OR ")) + u')';
 }
 
@@ -54,8 +54,9 @@ QString textValue(const Cell &text)
 bool Engine::isNested(const QString &type)
 {
     const QString upper = type.trimmed().toUpper();
-    return upper.startsWith(QLatin1StringView("STRUCT(")) || upper.startsWith(QLatin1StringView("MAP("))
-           || upper.startsWith(QLatin1StringView("UNION(")) || upper.endsWith(u']');
+    return upper.startsWith(QLatin1StringView("STRUCT(")) ||
+           upper.startsWith(QLatin1StringView("MAP(")) ||
+           upper.startsWith(QLatin1StringView("UNION(")) || upper.endsWith(u']');
 }
 
 void Engine::transaction(const Connection &on, const std::function<void()> &work)
@@ -73,33 +74,40 @@ void Engine::transaction(const Connection &on, const std::function<void()> &work
     }
 }
 
-QCoro::Task<Engine::CellChange> Engine::setCell(QString table, qint64 row, std::optional<ViewRow> view,
-                                                ColumnInfo column, Cell text)
+QCoro::Task<Engine::CellChange> Engine::setCell(QString table, qint64 row,
+                                                std::optional<ViewRow> view, ColumnInfo column,
+                                                Cell text)
 {
     Q_UNUSED(view); // the caller's shown row; the statements need only the base position
     auto future = run([table, row, column, text](Connection &c) {
-        const QString read = QStringLiteral("SELECT CAST(") + quote(column.name) + QStringLiteral(" AS VARCHAR) FROM ")
-                             + quote(table) + QStringLiteral(" WHERE rowid = ") + number(row);
+        const QString read = QStringLiteral("SELECT CAST(") + quote(column.name) +
+                             QStringLiteral(" AS VARCHAR) FROM ") + quote(table) +
+                             QStringLiteral(" WHERE rowid = ") + number(row);
         const Rows before = c.rows(read);
         if (before.empty())
             throw EngineError(noLongerThere());
-        const QString value = text ? QStringLiteral("CAST(") + literal(*text) + QStringLiteral(" AS ") + column.type + u')'
+        const QString value = text ? QStringLiteral("CAST(") + literal(*text) +
+                                         QStringLiteral(" AS ") + column.type + u')'
                                    : QStringLiteral("NULL");
         try {
             if (isNested(column.type)) {
                 // An UPDATE would move the row to the end: rebuild in row order instead.
                 const Room room(c);
-                c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(table)
-                          + QStringLiteral(" AS SELECT * REPLACE (CASE WHEN rowid = ") + number(row) + QStringLiteral(" THEN ")
-                          + value + QStringLiteral(" ELSE ") + quote(column.name) + QStringLiteral(" END AS ")
-                          + quote(column.name) + QStringLiteral(") FROM ") + quote(table) + QStringLiteral(" ORDER BY rowid"));
+                c.execute(
+                    QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(table) +
+                    QStringLiteral(" AS SELECT * REPLACE (CASE WHEN rowid = ") + number(row) +
+                    QStringLiteral(" THEN ") + value + QStringLiteral(" ELSE ") +
+                    quote(column.name) + QStringLiteral(" END AS ") + quote(column.name) +
+                    QStringLiteral(") FROM ") + quote(table) + QStringLiteral(" ORDER BY rowid"));
             } else {
-                c.execute(QStringLiteral("UPDATE ") + quote(table) + QStringLiteral(" SET ") + quote(column.name)
-                          + QStringLiteral(" = ") + value + QStringLiteral(" WHERE rowid = ") + number(row));
+                c.execute(QStringLiteral("UPDATE ") + quote(table) + QStringLiteral(" SET ") +
+                          quote(column.name) + QStringLiteral(" = ") + value +
+                          QStringLiteral(" WHERE rowid = ") + number(row));
             }
         } catch (const EngineError &) {
-            throw EngineError(QCoreApplication::translate("Engine", "“%1” doesn't fit %2, which holds %3 values.")
-                                  .arg(text.value_or(QString()), column.name, column.type.toLower()));
+            throw EngineError(
+                QCoreApplication::translate("Engine", "“%1” doesn't fit %2, which holds %3 values.")
+                    .arg(text.value_or(QString()), column.name, column.type.toLower()));
         }
         const Rows after = c.rows(read);
         CellChange change;
@@ -113,8 +121,9 @@ QCoro::Task<Engine::CellChange> Engine::setCell(QString table, qint64 row, std::
 QCoro::Task<qint64> Engine::identity(QString of, qint64 row)
 {
     auto future = run([of, row](Connection &c) {
-        const std::optional<qint64> id = SQLText::integer(
-            c.scalar(QStringLiteral("SELECT id FROM ") + quote(of) + QStringLiteral(" WHERE rowid = ") + number(row)));
+        const std::optional<qint64> id =
+            SQLText::integer(c.scalar(QStringLiteral("SELECT id FROM ") + quote(of) +
+                                      QStringLiteral(" WHERE rowid = ") + number(row)));
         if (!id)
             throw EngineError(noLongerThere());
         return *id;
@@ -122,7 +131,8 @@ QCoro::Task<qint64> Engine::identity(QString of, qint64 row)
     co_return co_await future;
 }
 
-QCoro::Task<Engine::AddedRow> Engine::addRow(QString table, QString origin, std::optional<QString> view,
+QCoro::Task<Engine::AddedRow> Engine::addRow(QString table, QString origin,
+                                             std::optional<QString> view,
                                              std::optional<qint64> after, qint64 id)
 {
     auto future = run([table, origin, view, after, id](Connection &c) {
@@ -136,25 +146,34 @@ QCoro::Task<Engine::AddedRow> Engine::addRow(QString table, QString origin, std:
                 const QString originNext = quote(origin + QStringLiteral("__tessary_next"));
                 const QString upTo = QStringLiteral(" WHERE rowid <= ") + number(*after);
                 const QString past = QStringLiteral(" WHERE rowid > ") + number(*after);
-                c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + next
-                          + QStringLiteral(" AS SELECT * FROM ") + quote(table) + upTo);
-                c.execute(QStringLiteral("INSERT INTO ") + next + QStringLiteral(" DEFAULT VALUES"));
-                c.execute(QStringLiteral("INSERT INTO ") + next + QStringLiteral(" SELECT * FROM ") + quote(table) + past);
-                c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + originNext
-                          + QStringLiteral(" AS SELECT id FROM ") + quote(origin) + upTo);
-                c.execute(QStringLiteral("INSERT INTO ") + originNext + QStringLiteral(" VALUES (") + number(id) + u')');
-                c.execute(QStringLiteral("INSERT INTO ") + originNext + QStringLiteral(" SELECT id FROM ") + quote(origin) + past);
+                c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + next +
+                          QStringLiteral(" AS SELECT * FROM ") + quote(table) + upTo);
+                c.execute(QStringLiteral("INSERT INTO ") + next +
+                          QStringLiteral(" DEFAULT VALUES"));
+                c.execute(QStringLiteral("INSERT INTO ") + next +
+                          QStringLiteral(" SELECT * FROM ") + quote(table) + past);
+                c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' +
+                          originNext + QStringLiteral(" AS SELECT id FROM ") + quote(origin) +
+                          upTo);
+                c.execute(QStringLiteral("INSERT INTO ") + originNext +
+                          QStringLiteral(" VALUES (") + number(id) + u')');
+                c.execute(QStringLiteral("INSERT INTO ") + originNext +
+                          QStringLiteral(" SELECT id FROM ") + quote(origin) + past);
                 c.execute(QStringLiteral("DROP TABLE ") + quote(table));
-                c.execute(QStringLiteral("ALTER TABLE ") + next + QStringLiteral(" RENAME TO ") + quote(table));
+                c.execute(QStringLiteral("ALTER TABLE ") + next + QStringLiteral(" RENAME TO ") +
+                          quote(table));
                 c.execute(QStringLiteral("DROP TABLE ") + quote(origin));
-                c.execute(QStringLiteral("ALTER TABLE ") + originNext + QStringLiteral(" RENAME TO ") + quote(origin));
+                c.execute(QStringLiteral("ALTER TABLE ") + originNext +
+                          QStringLiteral(" RENAME TO ") + quote(origin));
                 added.row = *after + 1;
             } else {
-                c.execute(QStringLiteral("INSERT INTO ") + quote(table) + QStringLiteral(" DEFAULT VALUES"));
-                c.execute(QStringLiteral("INSERT INTO ") + quote(origin) + QStringLiteral(" VALUES (") + number(id) + u')');
+                c.execute(QStringLiteral("INSERT INTO ") + quote(table) +
+                          QStringLiteral(" DEFAULT VALUES"));
+                c.execute(QStringLiteral("INSERT INTO ") + quote(origin) +
+                          QStringLiteral(" VALUES (") + number(id) + u')');
                 if (view)
-                    c.execute(QStringLiteral("INSERT INTO ") + quote(*view) + QStringLiteral(" (__tessary_row) VALUES (")
-                              + number(n) + u')');
+                    c.execute(QStringLiteral("INSERT INTO ") + quote(*view) +
+                              QStringLiteral(" (__tessary_row) VALUES (") + number(n) + u')');
                 added.row = n;
             }
         });
@@ -175,19 +194,21 @@ Engine::Picked Engine::picking(const QList<RowRange> &ranges, const std::optiona
         for (const RowRange &range : ranges)
             terms.append(range.lo == range.hi
                              ? QStringLiteral("rowid = ") + number(range.lo)
-                             : QStringLiteral("rowid BETWEEN ") + number(range.lo) + QStringLiteral(" AND ")
-                                   + number(range.hi));
+                             : QStringLiteral("rowid BETWEEN ") + number(range.lo) +
+                                   QStringLiteral(" AND ") + number(range.hi));
         picked.condition = u'(' + terms.join(QStringLiteral(" OR ")) + u')';
         picked.plain = true;
     } else {
-        on.execute(QStringLiteral("CREATE OR REPLACE ") + table() + QStringLiteral(" _tessary_ranges (lo BIGINT, hi BIGINT)"));
+        on.execute(QStringLiteral("CREATE OR REPLACE ") + table() +
+                   QStringLiteral(" _tessary_ranges (lo BIGINT, hi BIGINT)"));
         fillRanges(QStringLiteral("_tessary_ranges"), ranges, on);
-        picked.condition = QStringLiteral("rowid IN (SELECT unnest(range(lo, hi + 1)) FROM _tessary_ranges)");
+        picked.condition =
+            QStringLiteral("rowid IN (SELECT unnest(range(lo, hi + 1)) FROM _tessary_ranges)");
         picked.plain = false;
     }
     if (through) {
-        picked.condition = QStringLiteral("rowid IN (SELECT __tessary_row FROM ") + quote(*through)
-                           + QStringLiteral(" WHERE ") + picked.condition + u')';
+        picked.condition = QStringLiteral("rowid IN (SELECT __tessary_row FROM ") +
+                           quote(*through) + QStringLiteral(" WHERE ") + picked.condition + u')';
         picked.plain = false;
     }
     return picked;
@@ -199,7 +220,8 @@ QString Engine::among(const QList<RowRange> &ranges, const QString &key, const C
         return QStringLiteral("false");
     if (ranges.size() <= 300)
         return rangeTerms(ranges, key);
-    on.execute(QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_chosen (lo BIGINT, hi BIGINT)"));
+    on.execute(
+        QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_chosen (lo BIGINT, hi BIGINT)"));
     fillRanges(QStringLiteral("_tessary_chosen"), ranges, on);
     return key + QStringLiteral(" IN (SELECT unnest(range(lo, hi + 1)) FROM _tessary_chosen)");
 }
@@ -214,8 +236,9 @@ QCoro::Task<Relation> Engine::deleteRows(QString table, QString origin, std::opt
         Picked picked = picking(ranges, through, c);
         bool ordered = !picked.plain;
         if (listed) {
-            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table()
-                      + QStringLiteral(" _tessary_listed AS SELECT __tessary_pos AS place FROM ") + quote(*listed));
+            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() +
+                      QStringLiteral(" _tessary_listed AS SELECT __tessary_pos AS place FROM ") +
+                      quote(*listed));
             picked.condition = QStringLiteral("rowid IN (SELECT place FROM _tessary_listed)");
             ordered = true;
         }
@@ -223,19 +246,23 @@ QCoro::Task<Relation> Engine::deleteRows(QString table, QString origin, std::opt
         const QString &condition = picked.condition;
         transaction(c, [&] {
             if (bin)
-                c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(*bin)
-                          + QStringLiteral(" AS\nSELECT d.*, i.id AS __tessary_id\nFROM (SELECT rowid AS __tessary_pos, * FROM ")
-                          + quote(table) + QStringLiteral(" WHERE ") + condition
-                          + QStringLiteral(") d\nJOIN (SELECT rowid AS place, id FROM ") + quote(origin) + QStringLiteral(" WHERE ")
-                          + condition + QStringLiteral(") i ON i.place = d.__tessary_pos"));
-            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(origin)
-                      + QStringLiteral(" AS SELECT id FROM ") + quote(origin) + QStringLiteral(" WHERE NOT (") + condition + u')'
-                      + suffix);
-            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(table)
-                      + QStringLiteral(" AS SELECT * FROM ") + quote(table) + QStringLiteral(" WHERE NOT (") + condition + u')'
-                      + suffix);
+                c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' +
+                          quote(*bin) +
+                          QStringLiteral(" AS\nSELECT d.*, i.id AS __tessary_id\nFROM (SELECT "
+                                         "rowid AS __tessary_pos, * FROM ") +
+                          quote(table) + QStringLiteral(" WHERE ") + condition +
+                          QStringLiteral(") d\nJOIN (SELECT rowid AS place, id FROM ") +
+                          quote(origin) + QStringLiteral(" WHERE ") + condition +
+                          QStringLiteral(") i ON i.place = d.__tessary_pos"));
+            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' +
+                      quote(origin) + QStringLiteral(" AS SELECT id FROM ") + quote(origin) +
+                      QStringLiteral(" WHERE NOT (") + condition + u')' + suffix);
+            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(table) +
+                      QStringLiteral(" AS SELECT * FROM ") + quote(table) +
+                      QStringLiteral(" WHERE NOT (") + condition + u')' + suffix);
         });
-        for (const char *work : {"DROP TABLE IF EXISTS _tessary_ranges", "DROP TABLE IF EXISTS _tessary_listed"}) {
+        for (const char *work :
+             {"DROP TABLE IF EXISTS _tessary_ranges", "DROP TABLE IF EXISTS _tessary_listed"}) {
             try {
                 c.execute(QString::fromLatin1(work));
             } catch (const EngineError &) {
@@ -251,24 +278,33 @@ QCoro::Task<Engine::RestoredRows> Engine::restoreRows(QString table, QString ori
     auto future = run([table, origin, bin](Connection &c) {
         const Room room(c);
         RestoredRows restored;
-        restored.first = SQLText::integer(c.scalar(QStringLiteral("SELECT min(__tessary_pos) FROM ") + quote(bin))).value_or(0);
+        restored.first =
+            SQLText::integer(
+                c.scalar(QStringLiteral("SELECT min(__tessary_pos) FROM ") + quote(bin)))
+                .value_or(0);
         // A removed row with former position p and rank k goes right ahead of the surviving
         // row now at p - k + 1; runs of removed rows keep their former order.
-        const QString rank = QStringLiteral("__tessary_pos - row_number() OVER (ORDER BY __tessary_pos) + 1, 0, __tessary_pos, ");
+        const QString rank = QStringLiteral(
+            "__tessary_pos - row_number() OVER (ORDER BY __tessary_pos) + 1, 0, __tessary_pos, ");
         transaction(c, [&] {
-            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(table)
-                      + QStringLiteral(" AS SELECT * EXCLUDE (__tessary_k1, __tessary_k2, __tessary_k3) FROM (\n"
-                                       "    SELECT rowid AS __tessary_k1, 1 AS __tessary_k2, 0 AS __tessary_k3, * FROM ")
-                      + quote(table) + QStringLiteral("\n    UNION ALL\n    SELECT ") + rank
-                      + QStringLiteral("* EXCLUDE (__tessary_pos, __tessary_id) FROM ") + quote(bin)
-                      + QStringLiteral("\n) ORDER BY __tessary_k1, __tessary_k2, __tessary_k3"));
-            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(origin)
-                      + QStringLiteral(" AS SELECT id FROM (\n"
-                                       "    SELECT rowid AS __tessary_k1, 1 AS __tessary_k2, 0 AS __tessary_k3, id FROM ")
-                      + quote(origin) + QStringLiteral("\n    UNION ALL\n    SELECT ") + rank + QStringLiteral("__tessary_id FROM ")
-                      + quote(bin) + QStringLiteral("\n) ORDER BY __tessary_k1, __tessary_k2, __tessary_k3"));
-            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(bin)
-                      + QStringLiteral(" AS SELECT __tessary_pos FROM ") + quote(bin));
+            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(table) +
+                      QStringLiteral(
+                          " AS SELECT * EXCLUDE (__tessary_k1, __tessary_k2, __tessary_k3) FROM (\n"
+                          "    SELECT rowid AS __tessary_k1, 1 AS __tessary_k2, 0 AS __tessary_k3, "
+                          "* FROM ") +
+                      quote(table) + QStringLiteral("\n    UNION ALL\n    SELECT ") + rank +
+                      QStringLiteral("* EXCLUDE (__tessary_pos, __tessary_id) FROM ") + quote(bin) +
+                      QStringLiteral("\n) ORDER BY __tessary_k1, __tessary_k2, __tessary_k3"));
+            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' +
+                      quote(origin) +
+                      QStringLiteral(" AS SELECT id FROM (\n"
+                                     "    SELECT rowid AS __tessary_k1, 1 AS __tessary_k2, 0 AS "
+                                     "__tessary_k3, id FROM ") +
+                      quote(origin) + QStringLiteral("\n    UNION ALL\n    SELECT ") + rank +
+                      QStringLiteral("__tessary_id FROM ") + quote(bin) +
+                      QStringLiteral("\n) ORDER BY __tessary_k1, __tessary_k2, __tessary_k3"));
+            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(bin) +
+                      QStringLiteral(" AS SELECT __tessary_pos FROM ") + quote(bin));
         });
         restored.table = describe(table, c);
         return restored;
@@ -286,46 +322,57 @@ QCoro::Task<void> Engine::setCells(QString table, ColumnInfo column, QList<CellT
         try {
             set(keyed, table, column.name, column.type, QStringLiteral("rowid"), c);
         } catch (const EngineError &) {
-            throw EngineError(QCoreApplication::translate("Engine", "Some of those values don't fit %1, which holds %2 values.")
-                                  .arg(column.name, column.type.toLower()));
+            throw EngineError(
+                QCoreApplication::translate(
+                    "Engine", "Some of those values don't fit %1, which holds %2 values.")
+                    .arg(column.name, column.type.toLower()));
         }
     });
     co_await future;
 }
 
-void Engine::set(const QList<KeyedText> &cells, const QString &in, const QString &column, const QString &type,
-                 const QString &key, const Connection &on)
+void Engine::set(const QList<KeyedText> &cells, const QString &in, const QString &column,
+                 const QString &type, const QString &key, const Connection &on)
 {
     if (cells.isEmpty())
         return;
     std::optional<EngineError> failure;
     try {
-        on.execute(QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_cells (k BIGINT, v VARCHAR)"));
+        on.execute(
+            QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_cells (k BIGINT, v VARCHAR)"));
         for (qsizetype start = 0; start < cells.size(); start += 500) {
             QStringList items;
             for (qsizetype i = start; i < std::min<qsizetype>(start + 500, cells.size()); ++i)
-                items.append(u'(' + number(cells[i].key) + QStringLiteral(", ") + textValue(cells[i].text) + u')');
-            on.execute(QStringLiteral("INSERT INTO _tessary_cells VALUES ") + items.join(QStringLiteral(", ")));
+                items.append(u'(' + number(cells[i].key) + QStringLiteral(", ") +
+                             textValue(cells[i].text) + u')');
+            on.execute(QStringLiteral("INSERT INTO _tessary_cells VALUES ") +
+                       items.join(QStringLiteral(", ")));
         }
         if (isNested(type)) {
             // An UPDATE would move each changed row to the end: rebuild in row order, the last
             // value given for a key winning as it would in a row of updates.
-            const QString keyref = key == QLatin1StringView("rowid") ? QStringLiteral("t.rowid")
-                                                                     : QStringLiteral("t.") + quote(key);
+            const QString keyref = key == QLatin1StringView("rowid")
+                                       ? QStringLiteral("t.rowid")
+                                       : QStringLiteral("t.") + quote(key);
             const Room room(on);
-            on.execute(QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(in)
-                       + QStringLiteral(" AS SELECT t.* REPLACE (CASE WHEN x.k IS NOT NULL THEN CAST(x.v AS ") + type
-                       + QStringLiteral(") ELSE t.") + quote(column) + QStringLiteral(" END AS ") + quote(column)
-                       + QStringLiteral(") FROM ") + quote(in)
-                       + QStringLiteral(" t LEFT JOIN (SELECT k, v FROM _tessary_cells QUALIFY row_number() OVER "
-                                        "(PARTITION BY k ORDER BY rowid DESC) = 1) x ON ")
-                       + keyref + QStringLiteral(" = x.k ORDER BY t.rowid"));
+            on.execute(
+                QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(in) +
+                QStringLiteral(
+                    " AS SELECT t.* REPLACE (CASE WHEN x.k IS NOT NULL THEN CAST(x.v AS ") +
+                type + QStringLiteral(") ELSE t.") + quote(column) + QStringLiteral(" END AS ") +
+                quote(column) + QStringLiteral(") FROM ") + quote(in) +
+                QStringLiteral(
+                    " t LEFT JOIN (SELECT k, v FROM _tessary_cells QUALIFY row_number() OVER "
+                    "(PARTITION BY k ORDER BY rowid DESC) = 1) x ON ") +
+                keyref + QStringLiteral(" = x.k ORDER BY t.rowid"));
         } else {
-            const QString keyref = key == QLatin1StringView("rowid") ? quote(in) + QStringLiteral(".rowid")
-                                                                     : quote(in) + u'.' + quote(key);
-            on.execute(QStringLiteral("UPDATE ") + quote(in) + QStringLiteral(" SET ") + quote(column)
-                       + QStringLiteral(" = CAST(x.v AS ") + type + QStringLiteral(") FROM _tessary_cells x WHERE ")
-                       + keyref + QStringLiteral(" = x.k"));
+            const QString keyref = key == QLatin1StringView("rowid")
+                                       ? quote(in) + QStringLiteral(".rowid")
+                                       : quote(in) + u'.' + quote(key);
+            on.execute(QStringLiteral("UPDATE ") + quote(in) + QStringLiteral(" SET ") +
+                       quote(column) + QStringLiteral(" = CAST(x.v AS ") + type +
+                       QStringLiteral(") FROM _tessary_cells x WHERE ") + keyref +
+                       QStringLiteral(" = x.k"));
         }
     } catch (const EngineError &error) {
         failure = error;

@@ -47,16 +47,17 @@ QStringList Engine::readers(const QString &file, const ReadOptions &options,
 {
     const QString arguments = literal(reading.value_or(file)) + options.arguments();
     const QString extension = QFileInfo(file).suffix().toLower();
-    static const QStringList delimited = {QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("tab"),
-                                          QStringLiteral("txt"), QStringLiteral("psv"), QStringLiteral("gz"),
-                                          QStringLiteral("zst")};
+    static const QStringList delimited = {
+        QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("tab"), QStringLiteral("txt"),
+        QStringLiteral("psv"), QStringLiteral("gz"),  QStringLiteral("zst")};
     if (delimited.contains(extension)) {
         const QString csv = QStringLiteral("read_csv(") + arguments;
         return {
             csv + QStringLiteral(", null_padding = true)"),
             csv + QStringLiteral(", null_padding = true, parallel = false)"),
             csv + QStringLiteral(", null_padding = true, sample_size = -1, parallel = false)"),
-            csv + QStringLiteral(", all_varchar = true, null_padding = true, strict_mode = false, parallel = false)"),
+            csv + QStringLiteral(", all_varchar = true, null_padding = true, strict_mode = false, "
+                                 "parallel = false)"),
         };
     }
     if (extension == QLatin1StringView("parquet") || extension == QLatin1StringView("pq"))
@@ -75,15 +76,18 @@ std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &op
     const QString path = m_folder + QStringLiteral("/utf8-") + shortId() + u'-' + plainName(name);
     auto fail = [&]() -> EngineError {
         //: Stands in for an encoding's name in “file doesn't read as …”
-        const QString which = options.encoding ? *options.encoding
-                                               : QCoreApplication::translate("Engine", "that encoding");
-        return EngineError(QCoreApplication::translate("Engine", "%1 doesn't read as %2.").arg(name, which));
+        const QString which = options.encoding
+                                  ? *options.encoding
+                                  : QCoreApplication::translate("Engine", "that encoding");
+        return EngineError(
+            QCoreApplication::translate("Engine", "%1 doesn't read as %2.").arg(name, which));
     };
 
     QFile source(of);
     QSaveFile copy(path);
     Platform::TextConverter converter(*encoding);
-    if (!converter.isValid() || !source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
+    if (!converter.isValid() || !source.open(QIODevice::ReadOnly) ||
+        !copy.open(QIODevice::WriteOnly))
         throw fail();
     copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray converted;
@@ -107,8 +111,8 @@ std::optional<QString> Engine::plainLink(const QString &file) const
 {
     if (!hasGlobCharacters(file))
         return std::nullopt;
-    const QString link = m_folder + QStringLiteral("/link-") + shortId() + u'-'
-                         + plainName(QFileInfo(file).fileName());
+    const QString link = m_folder + QStringLiteral("/link-") + shortId() + u'-' +
+                         plainName(QFileInfo(file).fileName());
     if (!QFile::link(QFileInfo(file).absoluteFilePath(), link))
         throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read.")
                               .arg(QFileInfo(file).fileName()));
@@ -122,12 +126,14 @@ void Engine::unwrap(const QString &table, const Connection &on)
             const Relation relation = describe(table, on);
             if (relation.rowCount != 1 || relation.columns.isEmpty())
                 return;
-            const QString head = QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(table)
-                                 + QStringLiteral(" AS SELECT unnest(");
+            const QString head = QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' +
+                                 quote(table) + QStringLiteral(" AS SELECT unnest(");
             for (const ColumnInfo &column : relation.columns) {
-                if (column.type.startsWith(QLatin1StringView("STRUCT(")) && column.type.endsWith(QLatin1StringView("[]"))) {
+                if (column.type.startsWith(QLatin1StringView("STRUCT(")) &&
+                    column.type.endsWith(QLatin1StringView("[]"))) {
                     try {
-                        on.execute(head + quote(column.name) + QStringLiteral(", max_depth := 2) FROM ") + quote(table));
+                        on.execute(head + quote(column.name) +
+                                   QStringLiteral(", max_depth := 2) FROM ") + quote(table));
                     } catch (const EngineError &) {
                     }
                     return;
@@ -135,9 +141,11 @@ void Engine::unwrap(const QString &table, const Connection &on)
             }
             bool unnested = false;
             for (const ColumnInfo &column : relation.columns) {
-                if (column.type.startsWith(QLatin1StringView("STRUCT(")) && !column.type.endsWith(QLatin1StringView("[]"))
-                    && column.type.contains(QLatin1StringView(")[]"))) {
-                    on.execute(head + quote(column.name) + QStringLiteral(") FROM ") + quote(table));
+                if (column.type.startsWith(QLatin1StringView("STRUCT(")) &&
+                    !column.type.endsWith(QLatin1StringView("[]")) &&
+                    column.type.contains(QLatin1StringView(")[]"))) {
+                    on.execute(head + quote(column.name) + QStringLiteral(") FROM ") +
+                               quote(table));
                     unnested = true;
                     break;
                 }
@@ -150,8 +158,8 @@ void Engine::unwrap(const QString &table, const Connection &on)
     }
 }
 
-std::optional<Relation> Engine::importRecords(const QString &of, const QString &as, const QString &into,
-                                             const Connection &on)
+std::optional<Relation> Engine::importRecords(const QString &of, const QString &as,
+                                              const QString &into, const Connection &on)
 {
     QFile source(of);
     if (!source.open(QIODevice::ReadOnly))
@@ -184,8 +192,8 @@ std::optional<Relation> Engine::importRecords(const QString &of, const QString &
         write(bytes.sliced(at, std::min(chunk, list->end - at)));
     write("]");
     records.close();
-    on.execute(QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(as)
-               + QStringLiteral(" AS SELECT * FROM read_json_auto(") + literal(path) + u')');
+    on.execute(QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(as) +
+               QStringLiteral(" AS SELECT * FROM read_json_auto(") + literal(path) + u')');
     return describe(as, on);
 }
 
@@ -223,8 +231,8 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
         std::optional<Relation> relation;
         for (const QString &expression : expressions) {
             try {
-                c.execute(QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(as)
-                          + QStringLiteral(" AS SELECT * FROM ") + expression);
+                c.execute(QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(as) +
+                          QStringLiteral(" AS SELECT * FROM ") + expression);
                 Relation described = describe(as, c);
                 if (json) {
                     unwrap(as, c);
@@ -237,20 +245,24 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
                     first = error;
             }
         }
-        if (!relation && json && first && first->message.contains(QLatin1StringView("maximum_object_size")))
+        if (!relation && json && first &&
+            first->message.contains(QLatin1StringView("maximum_object_size")))
             relation = importRecords(copied.path.value_or(file), as, folder, c);
         if (!relation)
-            throw first.value_or(EngineError(QCoreApplication::translate("Engine", "The statement failed.")));
+            throw first.value_or(
+                EngineError(QCoreApplication::translate("Engine", "The statement failed.")));
         for (const ColumnInfo &column : relation->columns) {
             if (!isReservedColumn(column))
                 continue;
             c.execute(QStringLiteral("DROP TABLE IF EXISTS ") + quote(as));
             if (json || expressions.first().startsWith(QLatin1StringView("read_parquet")))
                 throw EngineError(QCoreApplication::translate(
-                                      "Engine", "The column “%1” has a name Tessary keeps for itself; rename it to open the file.")
+                                      "Engine", "The column “%1” has a name Tessary keeps for "
+                                                "itself; rename it to open the file.")
                                       .arg(column.name));
             throw EngineError(QCoreApplication::translate(
-                                  "Engine", "The column “%1” has a name Tessary keeps for itself. Read the file without a header row to open it.")
+                                  "Engine", "The column “%1” has a name Tessary keeps for itself. "
+                                            "Read the file without a header row to open it.")
                                   .arg(column.name));
         }
         return *relation;
@@ -277,8 +289,9 @@ QCoro::Task<Relation> Engine::setTypes(QString table, QList<QPair<QString, QStri
 {
     auto future = run([table, types](Connection &c) {
         for (const auto &[column, type] : types)
-            c.execute(QStringLiteral("ALTER TABLE ") + quote(table) + QStringLiteral(" ALTER COLUMN ") + quote(column)
-                      + QStringLiteral(" SET DATA TYPE ") + type);
+            c.execute(QStringLiteral("ALTER TABLE ") + quote(table) +
+                      QStringLiteral(" ALTER COLUMN ") + quote(column) +
+                      QStringLiteral(" SET DATA TYPE ") + type);
         return describe(table, c);
     });
     co_return co_await future;
@@ -287,9 +300,10 @@ QCoro::Task<Relation> Engine::setTypes(QString table, QList<QPair<QString, QStri
 QCoro::Task<Relation> Engine::summarize(QString source, QString as)
 {
     auto future = run([source, as, views = m_views](Connection &c) {
-        c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(as)
-                  + QStringLiteral(" AS SELECT * FROM (SUMMARIZE SELECT * EXCLUDE (__tessary_ord) FROM (")
-                  + rows(source, *views, {}) + QStringLiteral("))"));
+        c.execute(
+            QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(as) +
+            QStringLiteral(" AS SELECT * FROM (SUMMARIZE SELECT * EXCLUDE (__tessary_ord) FROM (") +
+            rows(source, *views, {}) + QStringLiteral("))"));
         views->base.remove(as);
         return describe(as, c);
     });

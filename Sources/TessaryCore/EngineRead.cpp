@@ -19,11 +19,11 @@ QCoro::Task<Rows> Engine::page(QString of, qint64 offset, qint64 limit)
 {
     auto future = run([of, offset, limit, views = m_views](Connection &c) {
         const QString selection = rows(of, *views, [&](const QString &p) -> std::optional<QString> {
-            return p + QStringLiteral(" >= ") + QString::number(offset) + QStringLiteral(" AND ") + p
-                   + QStringLiteral(" < ") + QString::number(offset + limit);
+            return p + QStringLiteral(" >= ") + QString::number(offset) + QStringLiteral(" AND ") +
+                   p + QStringLiteral(" < ") + QString::number(offset + limit);
         });
-        return c.rows(QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (") + selection
-                      + QStringLiteral(") ORDER BY __tessary_ord"));
+        return c.rows(QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (") +
+                      selection + QStringLiteral(") ORDER BY __tessary_ord"));
     });
     co_return co_await future;
 }
@@ -41,8 +41,8 @@ QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit)
         ReadResult result;
         for (const Row &row : c.rows(QStringLiteral("DESCRIBE SELECT * FROM (") + s + u')'))
             result.columns.append(row.empty() ? QString() : row[0].value_or(QString()));
-        result.rows = c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (") + s + QStringLiteral(") LIMIT ")
-                             + QString::number(limit + 1));
+        result.rows = c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (") + s +
+                             QStringLiteral(") LIMIT ") + QString::number(limit + 1));
         if (qint64(result.rows.size()) > limit) {
             result.rows.pop_back();
             result.truncated = true;
@@ -55,11 +55,12 @@ QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit)
 QCoro::Task<qint64> Engine::sourceRow(QString of, qint64 row)
 {
     auto future = run([of, row](Connection &c) {
-        const std::optional<qint64> rowid = SQLText::integer(c.scalar(
-            QStringLiteral("SELECT __tessary_row FROM ") + quote(of) + QStringLiteral(" WHERE rowid = ")
-            + QString::number(row)));
+        const std::optional<qint64> rowid =
+            SQLText::integer(c.scalar(QStringLiteral("SELECT __tessary_row FROM ") + quote(of) +
+                                      QStringLiteral(" WHERE rowid = ") + QString::number(row)));
         if (!rowid)
-            throw EngineError(QCoreApplication::translate("Engine", "That row is no longer there."));
+            throw EngineError(
+                QCoreApplication::translate("Engine", "That row is no longer there."));
         return *rowid;
     });
     co_return co_await future;
@@ -81,17 +82,21 @@ QCoro::Task<Engine::Labels> Engine::labels(QString of, QList<ColumnInfo> columns
     auto future = run([of, examined](Connection &c) {
         Labels labels;
         try {
-            const qint64 sampled = SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ")
-                                                             + quote(of) + QStringLiteral(" LIMIT 5000)")))
-                                       .value_or(0);
+            const qint64 sampled =
+                SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") +
+                                          quote(of) + QStringLiteral(" LIMIT 5000)")))
+                    .value_or(0);
             for (const ColumnInfo &column : examined) {
                 QList<ValueDisplay::Count> counts;
                 const Rows rows = c.rows(
-                    QStringLiteral("SELECT CAST(c AS VARCHAR), count(*) FROM (SELECT ") + quote(column.name)
-                    + QStringLiteral(" AS c FROM ") + quote(of) + QStringLiteral(" LIMIT 5000)\n")
-                    + QStringLiteral("WHERE c IS NOT NULL AND CAST(c AS VARCHAR) <> '' GROUP BY c LIMIT 14"));
+                    QStringLiteral("SELECT CAST(c AS VARCHAR), count(*) FROM (SELECT ") +
+                    quote(column.name) + QStringLiteral(" AS c FROM ") + quote(of) +
+                    QStringLiteral(" LIMIT 5000)\n") +
+                    QStringLiteral(
+                        "WHERE c IS NOT NULL AND CAST(c AS VARCHAR) <> '' GROUP BY c LIMIT 14"));
                 for (const Row &row : rows) {
-                    const std::optional<qint64> count = SQLText::integer(row.size() > 1 ? row[1] : Cell());
+                    const std::optional<qint64> count =
+                        SQLText::integer(row.size() > 1 ? row[1] : Cell());
                     if (row.empty() || !row[0] || !count)
                         continue;
                     counts.append({*row[0], *count});

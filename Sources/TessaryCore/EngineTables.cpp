@@ -8,7 +8,8 @@ namespace {
 
 qint64 countOf(const QString &table, const Connection &on)
 {
-    return SQLText::integer(on.scalar(QStringLiteral("SELECT count(*) FROM ") + Engine::quote(table)))
+    return SQLText::integer(
+               on.scalar(QStringLiteral("SELECT count(*) FROM ") + Engine::quote(table)))
         .value_or(0);
 }
 
@@ -39,8 +40,8 @@ Relation Engine::describe(const QString &view, const QString &of, const Connecti
 
 void Engine::keepOrigin(const QString &origin, const QString &of, const Connection &on)
 {
-    on.execute(QStringLiteral("CREATE ") + table() + QStringLiteral(" IF NOT EXISTS ") + quote(origin)
-               + QStringLiteral(" AS SELECT rowid AS id FROM ") + quote(of));
+    on.execute(QStringLiteral("CREATE ") + table() + QStringLiteral(" IF NOT EXISTS ") +
+               quote(origin) + QStringLiteral(" AS SELECT rowid AS id FROM ") + quote(of));
 }
 
 QString Engine::rows(const QString &of, const Views &in,
@@ -51,9 +52,9 @@ QString Engine::rows(const QString &of, const Views &in,
     const auto base = in.base.constFind(of);
     if (base != in.base.constEnd()) {
         position = QStringLiteral("v.rowid");
-        statement = QStringLiteral("SELECT v.rowid AS __tessary_ord, b.* FROM ") + quote(of)
-                    + QStringLiteral(" v JOIN ") + quote(*base) + QStringLiteral(" b ON b.rowid = v.")
-                    + rowKey;
+        statement = QStringLiteral("SELECT v.rowid AS __tessary_ord, b.* FROM ") + quote(of) +
+                    QStringLiteral(" v JOIN ") + quote(*base) +
+                    QStringLiteral(" b ON b.rowid = v.") + rowKey;
     } else {
         position = QStringLiteral("rowid");
         statement = QStringLiteral("SELECT rowid AS __tessary_ord, * FROM ") + quote(of);
@@ -68,8 +69,8 @@ QString Engine::rows(const QString &of, const Views &in,
 QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::optional<QString> over)
 {
     auto future = run([name, select, over, views = m_views](Connection &c) {
-        c.execute(QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(name) + QStringLiteral(" AS ")
-                  + select);
+        c.execute(QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(name) +
+                  QStringLiteral(" AS ") + select);
         if (over) {
             views->base.insert(name, *over);
             return describe(name, *over, c);

@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-QFuture<QList<Workbook::Sheet>> Engine::convertWorkbook(const QString &path) const {
+QFuture<QList<Workbook::Sheet>> Engine::convertWorkbook(const QString &path) const
+{
     auto promise = std::make_shared<QPromise<QList<Workbook::Sheet>>>();
     QFuture<QList<Workbook::Sheet>> future = promise->future();
     promise->start();

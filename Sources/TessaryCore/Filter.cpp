@@ -8,9 +8,9 @@
 const QList<Filter::Operation> &Filter::allCases()
 {
     static const QList<Operation> cases = {
-        Operation::contains, Operation::notContains, Operation::equals,     Operation::notEquals,
-        Operation::startsWith, Operation::endsWith,  Operation::greater,    Operation::less,
-        Operation::matches,  Operation::notMatches,  Operation::isEmpty,    Operation::isNotEmpty,
+        Operation::contains,   Operation::notContains, Operation::equals,  Operation::notEquals,
+        Operation::startsWith, Operation::endsWith,    Operation::greater, Operation::less,
+        Operation::matches,    Operation::notMatches,  Operation::isEmpty, Operation::isNotEmpty,
     };
     return cases;
 }
@@ -112,25 +112,26 @@ QString Filter::sql() const
     const QString sameText = lowerT + QStringLiteral(" = ") + lowerL;
     // A cell whose text isn't a number compares as false, never as NULL, so the negations
     // keep it.
-    const QString sameNumber = QStringLiteral("coalesce(TRY_CAST(") + t + QStringLiteral(" AS DOUBLE) = ")
-                               + n + QStringLiteral(", false)");
+    const QString sameNumber = QStringLiteral("coalesce(TRY_CAST(") + t +
+                               QStringLiteral(" AS DOUBLE) = ") + n + QStringLiteral(", false)");
 
     switch (operation) {
     case Operation::contains:
         return QStringLiteral("contains(") + lowerT + QStringLiteral(", ") + lowerL + u')';
     case Operation::notContains:
-        return u'(' + c + QStringLiteral(" IS NULL OR NOT contains(") + lowerT + QStringLiteral(", ")
-               + lowerL + QStringLiteral("))");
+        return u'(' + c + QStringLiteral(" IS NULL OR NOT contains(") + lowerT +
+               QStringLiteral(", ") + lowerL + QStringLiteral("))");
     case Operation::equals:
         if (number)
-            return QStringLiteral("(TRY_CAST(") + t + QStringLiteral(" AS DOUBLE) = ") + n
-                   + QStringLiteral(" OR ") + sameText + u')';
+            return QStringLiteral("(TRY_CAST(") + t + QStringLiteral(" AS DOUBLE) = ") + n +
+                   QStringLiteral(" OR ") + sameText + u')';
         return sameText;
     case Operation::notEquals:
         if (number)
-            return u'(' + c + QStringLiteral(" IS NULL OR NOT (") + sameNumber + QStringLiteral(" OR ")
-                   + sameText + QStringLiteral("))");
-        return u'(' + c + QStringLiteral(" IS NULL OR ") + lowerT + QStringLiteral(" <> ") + lowerL + u')';
+            return u'(' + c + QStringLiteral(" IS NULL OR NOT (") + sameNumber +
+                   QStringLiteral(" OR ") + sameText + QStringLiteral("))");
+        return u'(' + c + QStringLiteral(" IS NULL OR ") + lowerT + QStringLiteral(" <> ") +
+               lowerL + u')';
     case Operation::startsWith:
         return QStringLiteral("starts_with(") + lowerT + QStringLiteral(", ") + lowerL + u')';
     case Operation::endsWith:
@@ -144,10 +145,11 @@ QString Filter::sql() const
             return QStringLiteral("TRY_CAST(") + t + QStringLiteral(" AS DOUBLE) < ") + n;
         return t + QStringLiteral(" < ") + l;
     case Operation::matches:
-        return QStringLiteral("regexp_matches(") + t + QStringLiteral(", ") + l + QStringLiteral(", 'i')");
+        return QStringLiteral("regexp_matches(") + t + QStringLiteral(", ") + l +
+               QStringLiteral(", 'i')");
     case Operation::notMatches:
-        return u'(' + c + QStringLiteral(" IS NULL OR NOT regexp_matches(") + t + QStringLiteral(", ") + l
-               + QStringLiteral(", 'i'))");
+        return u'(' + c + QStringLiteral(" IS NULL OR NOT regexp_matches(") + t +
+               QStringLiteral(", ") + l + QStringLiteral(", 'i'))");
     case Operation::isEmpty:
         return u'(' + c + QStringLiteral(" IS NULL OR ") + t + QStringLiteral(" = '')");
     case Operation::isNotEmpty:

@@ -34,8 +34,10 @@ struct Filter {
 
     Filter() = default;
     Filter(QString column, Operation operation, QString value)
-        : id(QUuid::createUuid()), column(std::move(column)), operation(operation),
-          value(std::move(value))
+        : id(QUuid::createUuid())
+        , column(std::move(column))
+        , operation(operation)
+        , value(std::move(value))
     {
     }
 

@@ -6,18 +6,21 @@
 
 namespace {
 
-char32_t firstCodePoint(QStringView character) {
+char32_t firstCodePoint(QStringView character)
+{
     if (character.size() >= 2 && character[0].isHighSurrogate() && character[1].isLowSurrogate())
         return QChar::surrogateToUcs4(character[0], character[1]);
     return character.isEmpty() ? 0 : character[0].unicode();
 }
 
-bool isAscii(QStringView character) {
+bool isAscii(QStringView character)
+{
     return character.size() == 1 && character[0].unicode() < 0x80;
 }
 
 // Equal under canonical equivalence; ASCII needs no normalising.
-bool same(QStringView a, QStringView b) {
+bool same(QStringView a, QStringView b)
+{
     if (a == b)
         return true;
     if (isAscii(a) && isAscii(b))
@@ -28,7 +31,8 @@ bool same(QStringView a, QStringView b) {
 
 } // namespace
 
-std::optional<Fuzzy::Match> Fuzzy::match(const QString &query, const QString &in) {
+std::optional<Fuzzy::Match> Fuzzy::match(const QString &query, const QString &in)
+{
     const QString loweredQuery = query.toLower();
     std::vector<QStringView> q;
     for (const QStringView character : TextRules::characters(loweredQuery))

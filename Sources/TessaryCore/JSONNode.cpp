@@ -7,21 +7,16 @@
 
 namespace {
 
-JSONNode::Kind kindOf(char first) {
+JSONNode::Kind kindOf(char first)
+{
     switch (first) {
-    case '{':
-        return JSONNode::Kind::object;
-    case '[':
-        return JSONNode::Kind::array;
-    case '"':
-        return JSONNode::Kind::string;
+    case '{': return JSONNode::Kind::object;
+    case '[': return JSONNode::Kind::array;
+    case '"': return JSONNode::Kind::string;
     case 't':
-    case 'f':
-        return JSONNode::Kind::boolean;
-    case 'n':
-        return JSONNode::Kind::null;
-    default:
-        return JSONNode::Kind::number;
+    case 'f': return JSONNode::Kind::boolean;
+    case 'n': return JSONNode::Kind::null;
+    default: return JSONNode::Kind::number;
     }
 }
 
@@ -30,7 +25,8 @@ JSONNode::Kind kindOf(char first) {
 JSONNode::JSONNode(std::shared_ptr<JSONDocument::Storage> document, qsizetype start,
                    std::optional<QList<qsizetype>> list)
     : m_document(std::move(document))
-    , m_start(start) {
+    , m_start(start)
+{
     if (list) {
         m_kind = Kind::array;
         m_starts = std::move(list);
@@ -42,7 +38,8 @@ JSONNode::JSONNode(std::shared_ptr<JSONDocument::Storage> document, qsizetype st
 }
 
 // Nodes made deep down a long chain are let go one by one, not by recursion.
-JSONNode::~JSONNode() {
+JSONNode::~JSONNode()
+{
     std::vector<std::shared_ptr<JSONNode>> pending;
     for (auto &child : m_made)
         pending.push_back(std::move(child));
@@ -58,7 +55,8 @@ JSONNode::~JSONNode() {
     }
 }
 
-QList<qsizetype> JSONNode::childrenLocked() const {
+QList<qsizetype> JSONNode::childrenLocked() const
+{
     if (m_starts)
         return *m_starts;
     QList<qsizetype> starts;
@@ -84,12 +82,14 @@ QList<qsizetype> JSONNode::childrenLocked() const {
     return starts;
 }
 
-QList<qsizetype> JSONNode::children() const {
+QList<qsizetype> JSONNode::children() const
+{
     const std::lock_guard guard(m_document->lock);
     return childrenLocked();
 }
 
-qsizetype JSONNode::ending() const {
+qsizetype JSONNode::ending() const
+{
     {
         const std::lock_guard guard(m_document->lock);
         if (m_ending)
@@ -106,19 +106,22 @@ qsizetype JSONNode::ending() const {
     return *m_ending;
 }
 
-QByteArrayView JSONNode::view() const {
+QByteArrayView JSONNode::view() const
+{
     const qsizetype from = std::clamp<qsizetype>(m_start, 0, m_document->size);
     const qsizetype to = std::clamp<qsizetype>(ending(), from, m_document->size);
     return m_document->data.sliced(from, to - from);
 }
 
-std::optional<qsizetype> JSONNode::count() const {
+std::optional<qsizetype> JSONNode::count() const
+{
     if (m_kind != Kind::object && m_kind != Kind::array)
         return std::nullopt;
     return children().size();
 }
 
-JSONNode::Child JSONNode::child(qsizetype at) const {
+JSONNode::Child JSONNode::child(qsizetype at) const
+{
     const QList<qsizetype> starts = children();
     if (at < 0 || at >= starts.size())
         return {};
@@ -133,7 +136,8 @@ JSONNode::Child JSONNode::child(qsizetype at) const {
     return child;
 }
 
-std::shared_ptr<JSONNode> JSONNode::value(const QList<qsizetype> &path) const {
+std::shared_ptr<JSONNode> JSONNode::value(const QList<qsizetype> &path) const
+{
     std::shared_ptr<JSONNode> current = std::const_pointer_cast<JSONNode>(shared_from_this());
     for (const qsizetype at : path) {
         current = current->child(at).node;
@@ -143,7 +147,8 @@ std::shared_ptr<JSONNode> JSONNode::value(const QList<qsizetype> &path) const {
     return current;
 }
 
-bool JSONNode::isRecords() const {
+bool JSONNode::isRecords() const
+{
     if (m_kind != Kind::array)
         return false;
     const QList<qsizetype> starts = children();
@@ -155,7 +160,8 @@ bool JSONNode::isRecords() const {
     });
 }
 
-JSONNode::Shallow JSONNode::shallow() const {
+JSONNode::Shallow JSONNode::shallow() const
+{
     Shallow plain;
     plain.kind = m_kind;
     if (m_kind == Kind::boolean) {
@@ -180,15 +186,18 @@ JSONNode::Shallow JSONNode::shallow() const {
     return *m_plain;
 }
 
-QByteArray JSONNode::bytes() const {
+QByteArray JSONNode::bytes() const
+{
     return view().toByteArray();
 }
 
-JSONValue JSONNode::value() const {
+JSONValue JSONNode::value() const
+{
     return JSONValue::parse(view(), m_document->data);
 }
 
-QString JSONNode::text(bool pretty) const {
+QString JSONNode::text(bool pretty) const
+{
     const QByteArrayView bytes = view();
     try {
         return JSONValue::parse(bytes).text(pretty);

@@ -4,67 +4,80 @@
 
 namespace JSONReasons {
 
-QString endsEarly() {
+QString endsEarly()
+{
     //: Why a JSON file doesn't read, after “The JSON doesn't read:” and before “on line”
     return QCoreApplication::translate("JSON", "it ends early");
 }
 
-QString nestedTooDeep() {
+QString nestedTooDeep()
+{
     //: Why a JSON file doesn't read, after “The JSON doesn't read:” and before “on line”
     return QCoreApplication::translate("JSON", "it is nested too deep");
 }
 
-QString valueExpected() {
+QString valueExpected()
+{
     //: Why a JSON file doesn't read, after “The JSON doesn't read:” and before “on line”
     return QCoreApplication::translate("JSON", "a value was expected");
 }
 
-QString stringNotClosed() {
+QString stringNotClosed()
+{
     //: Why a JSON file doesn't read, after “The JSON doesn't read:” and before “on line”
     return QCoreApplication::translate("JSON", "a string isn't closed");
 }
 
-QString containerNotClosed() {
+QString containerNotClosed()
+{
     //: Why a JSON file doesn't read, after “The JSON doesn't read:” and before “on line”
     return QCoreApplication::translate("JSON", "an object or a list isn't closed");
 }
 
-QString listNotClosed() {
+QString listNotClosed()
+{
     //: Why a JSON file doesn't read, after “The JSON doesn't read:” and before “on line”
     return QCoreApplication::translate("JSON", "a list isn't closed");
 }
 
-QString commaOrBracketExpected() {
+QString commaOrBracketExpected()
+{
     //: Why a JSON file doesn't read, after “The JSON doesn't read:” and before “on line”
     return QCoreApplication::translate("JSON", "a comma or a closing bracket was expected");
 }
 
-QString keyExpected() {
+QString keyExpected()
+{
     //: Why a JSON file doesn't read, after “The JSON doesn't read:” and before “on line”
     return QCoreApplication::translate("JSON", "a key was expected");
 }
 
-QString colonExpected() {
+QString colonExpected()
+{
     //: Why a JSON file doesn't read, after “The JSON doesn't read:” and before “on line”
     return QCoreApplication::translate("JSON", "a colon was expected after a key");
 }
 
-QString objectNotClosed() {
+QString objectNotClosed()
+{
     //: Why a JSON file doesn't read, after “The JSON doesn't read:” and before “on line”
     return QCoreApplication::translate("JSON", "an object isn't closed");
 }
 
-QString commaOrBraceExpected() {
+QString commaOrBraceExpected()
+{
     //: Why a JSON file doesn't read, after “The JSON doesn't read:” and before “on line”
     return QCoreApplication::translate("JSON", "a comma or a closing brace was expected");
 }
 
-QString fourDigits() {
+QString fourDigits()
+{
     //: Why a JSON file doesn't read, after “The JSON doesn't read:” and before “on line”
     return QCoreApplication::translate("JSON", "a \\u needs four digits");
 }
 
-QString emptyFile() {
+QString emptyFile()
+{
     //: A JSON file that holds nothing but white space
     return QCoreApplication::translate("JSON", "The file is empty.");
 }

@@ -47,7 +47,8 @@ struct Plan {
     bool plain = false;              // made empty: written with every column
 };
 
-QString countFailure(qsizetype rows) {
+QString countFailure(qsizetype rows)
+{
     //: Saving a JSON file that changed on disk; %1 is the number of records it had
     return QCoreApplication::translate("JSON",
                                        "The file no longer reads as the same %1 records, so it "
@@ -55,7 +56,8 @@ QString countFailure(qsizetype rows) {
         .arg(QLocale().toString(qlonglong(rows)));
 }
 
-void apply(std::vector<JSONValue::Member> &members, const Op &op) {
+void apply(std::vector<JSONValue::Member> &members, const Op &op)
+{
     switch (op.kind) {
     case Op::Kind::set: {
         const auto found =
@@ -83,7 +85,8 @@ void apply(std::vector<JSONValue::Member> &members, const Op &op) {
 // The members in the table's column order, then those that are not columns; a plain record
 // gets null for every column it lacks.
 std::vector<JSONValue::Member> arranged(std::vector<JSONValue::Member> members,
-                                        const QStringList &keys, bool plain) {
+                                        const QStringList &keys, bool plain)
+{
     std::vector<JSONValue::Member> result;
     result.reserve(members.size() + size_t(keys.size()));
     const QSet<QString> columns(keys.begin(), keys.end());
@@ -103,7 +106,8 @@ std::vector<JSONValue::Member> arranged(std::vector<JSONValue::Member> members,
 
 void rewriteInto(QByteArrayView data, qsizetype rows, const QList<JSONRewrite::Step> &steps,
                  const QList<qint64> &order, const QStringList &keys, bool reorder,
-                 const Sink &sink) {
+                 const Sink &sink)
+{
     const JSONScan scan(data);
     std::optional<JSONScan::List> list = scan.table();
     if (!list) {
@@ -247,7 +251,8 @@ void rewriteInto(QByteArrayView data, qsizetype rows, const QList<JSONRewrite::S
 }
 
 // Trims tabs and the Unicode space separators, and keeps line breaks.
-QString trimSpaces(const QString &text) {
+QString trimSpaces(const QString &text)
+{
     const auto space = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
     qsizetype from = 0;
     qsizetype to = text.size();
@@ -260,7 +265,8 @@ QString trimSpaces(const QString &text) {
 
 // The text of a double: its integer digits when it is whole and below 10^15, else the
 // shortest text that reads back as the same double.
-QString doubleText(double value) {
+QString doubleText(double value)
+{
     char buffer[64];
     std::to_chars_result result;
     if (value == std::floor(value) && std::fabs(value) < 1e15)
@@ -270,7 +276,8 @@ QString doubleText(double value) {
     return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
-std::optional<double> readDouble(const QString &text) {
+std::optional<double> readDouble(const QString &text)
+{
     QByteArray bytes = text.toUtf8();
     if (bytes.startsWith('+') && bytes.size() > 1 && bytes.at(1) != '-' && bytes.at(1) != '+')
         bytes.remove(0, 1);
@@ -284,7 +291,8 @@ std::optional<double> readDouble(const QString &text) {
 
 // Whether bytes are one JSON text as the standard has it, and nothing the reader only
 // tolerates (number runs, NaN, raw control characters, loose escapes, several values).
-bool isStrictJSON(QByteArrayView bytes) {
+bool isStrictJSON(QByteArrayView bytes)
+{
     const char *p = bytes.data();
     const qsizetype n = bytes.size();
     qsizetype i = 0;
@@ -417,7 +425,8 @@ bool isStrictJSON(QByteArrayView bytes) {
 
 } // namespace
 
-JSONRewrite::Step JSONRewrite::Step::set(qint64 id, QString key, JSONValue value) {
+JSONRewrite::Step JSONRewrite::Step::set(qint64 id, QString key, JSONValue value)
+{
     Step step;
     step.kind = Kind::set;
     step.id = id;
@@ -426,14 +435,16 @@ JSONRewrite::Step JSONRewrite::Step::set(qint64 id, QString key, JSONValue value
     return step;
 }
 
-JSONRewrite::Step JSONRewrite::Step::add(qint64 id) {
+JSONRewrite::Step JSONRewrite::Step::add(qint64 id)
+{
     Step step;
     step.kind = Kind::add;
     step.id = id;
     return step;
 }
 
-JSONRewrite::Step JSONRewrite::Step::copy(qint64 id, qint64 of) {
+JSONRewrite::Step JSONRewrite::Step::copy(qint64 id, qint64 of)
+{
     Step step;
     step.kind = Kind::copy;
     step.id = id;
@@ -441,7 +452,8 @@ JSONRewrite::Step JSONRewrite::Step::copy(qint64 id, qint64 of) {
     return step;
 }
 
-JSONRewrite::Step JSONRewrite::Step::renameKey(QString from, QString to) {
+JSONRewrite::Step JSONRewrite::Step::renameKey(QString from, QString to)
+{
     Step step;
     step.kind = Kind::renameKey;
     step.from = std::move(from);
@@ -449,7 +461,8 @@ JSONRewrite::Step JSONRewrite::Step::renameKey(QString from, QString to) {
     return step;
 }
 
-JSONRewrite::Step JSONRewrite::Step::removeKey(QString key) {
+JSONRewrite::Step JSONRewrite::Step::removeKey(QString key)
+{
     Step step;
     step.kind = Kind::removeKey;
     step.key = std::move(key);
@@ -457,7 +470,8 @@ JSONRewrite::Step JSONRewrite::Step::removeKey(QString key) {
 }
 
 QByteArray JSONRewrite::rewrite(const QByteArray &data, qsizetype rows, const QList<Step> &steps,
-                                const QList<qint64> &order, const QStringList &keys, bool reorder) {
+                                const QList<qint64> &order, const QStringList &keys, bool reorder)
+{
     QByteArray out;
     out.reserve(data.size());
     rewriteInto(data, rows, steps, order, keys, reorder,
@@ -466,7 +480,8 @@ QByteArray JSONRewrite::rewrite(const QByteArray &data, qsizetype rows, const QL
 }
 
 void JSONRewrite::rewrite(const QString &file, qsizetype rows, const QList<Step> &steps,
-                          const QList<qint64> &order, const QStringList &keys, bool reorder) {
+                          const QList<qint64> &order, const QStringList &keys, bool reorder)
+{
     // Through a link, the file it leads to is the one rewritten; the link stays.
     const QFileInfo info(file);
     const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty()
@@ -508,7 +523,8 @@ void JSONRewrite::rewrite(const QString &file, qsizetype rows, const QList<Step>
     }
 }
 
-JSONValue JSONRewrite::value(const std::optional<QString> &text, const QString &type) {
+JSONValue JSONRewrite::value(const std::optional<QString> &text, const QString &type)
+{
     if (!text)
         return JSONValue::null();
     const QString upper = type.toUpper();

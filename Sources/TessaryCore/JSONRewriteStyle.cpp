@@ -8,7 +8,8 @@
 namespace {
 
 // A text as user-perceived characters.
-QStringList graphemes(const QString &text) {
+QStringList graphemes(const QString &text)
+{
     QStringList result;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype from = 0;
@@ -22,7 +23,8 @@ QStringList graphemes(const QString &text) {
 // One indentation step: the leading spaces and tabs of the first indented line after the
 // first, or two spaces. A CR LF pair is one character and not a line feed, so a text whose
 // lines all end in CR LF is one line here.
-QString detectIndent(const QStringList &characters) {
+QString detectIndent(const QStringList &characters)
+{
     QList<QStringList> pieces;
     QStringList piece;
     for (const QString &character : characters) {
@@ -52,7 +54,8 @@ QString detectIndent(const QStringList &characters) {
     return QStringLiteral("  ");
 }
 
-qsizetype lineFeeds(QByteArrayView data) {
+qsizetype lineFeeds(QByteArrayView data)
+{
     qsizetype count = 0;
     const char *p = data.data();
     const char *stop = p + data.size();
@@ -68,7 +71,8 @@ qsizetype lineFeeds(QByteArrayView data) {
 
 } // namespace
 
-JSONRewrite::Style::Style(QByteArrayView data, qsizetype records, bool top) {
+JSONRewrite::Style::Style(QByteArrayView data, qsizetype records, bool top)
+{
     const QString head = QString::fromUtf8(data.first(std::min<qsizetype>(data.size(), 65536)));
 
     const QStringList characters = graphemes(head);

@@ -9,15 +9,18 @@
 
 namespace {
 
-inline bool isSpace(char c) {
+inline bool isSpace(char c)
+{
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-inline bool isNumberByte(char c) {
+inline bool isNumberByte(char c)
+{
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
 }
 
-inline int hexDigit(char c) {
+inline int hexDigit(char c)
+{
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -27,7 +30,8 @@ inline int hexDigit(char c) {
     return -1;
 }
 
-void appendUtf8(QByteArray &into, char32_t scalar) {
+void appendUtf8(QByteArray &into, char32_t scalar)
+{
     if (scalar < 0x80) {
         into.append(char(scalar));
     } else if (scalar < 0x800) {
@@ -53,14 +57,16 @@ public:
         : m_bytes(data.data())
         , m_count(data.size())
         , m_within(within)
-        , m_offset(within.isNull() ? 0 : data.data() - within.data()) {
+        , m_offset(within.isNull() ? 0 : data.data() - within.data())
+    {
         if (within.isNull() || m_offset < 0 || m_offset + m_count > within.size()) {
             m_within = data;
             m_offset = 0;
         }
     }
 
-    JSONValue top() {
+    JSONValue top()
+    {
         skipSpace();
         if (m_count - m_position >= 3 && quint8(m_bytes[m_position]) == 0xEF &&
             quint8(m_bytes[m_position + 1]) == 0xBB && quint8(m_bytes[m_position + 2]) == 0xBF) {
@@ -84,54 +90,50 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const QString &reason, qsizetype at) const {
+    [[noreturn]] void fail(const QString &reason, qsizetype at) const
+    {
         throw JSONScan(m_within).failure(reason, m_offset + std::min(at, m_count));
     }
 
-    void skipSpace() {
+    void skipSpace()
+    {
         while (m_position < m_count && isSpace(m_bytes[m_position]))
             ++m_position;
     }
 
-    bool matches(const char *word) const {
+    bool matches(const char *word) const
+    {
         const qsizetype size = qsizetype(std::strlen(word));
         return m_count - m_position >= size && std::memcmp(m_bytes + m_position, word, size) == 0;
     }
 
-    void word(const char *word) {
+    void word(const char *word)
+    {
         if (!matches(word))
             fail(JSONReasons::valueExpected(), m_position);
         m_position += qsizetype(std::strlen(word));
     }
 
-    JSONValue value(int depth) {
+    JSONValue value(int depth)
+    {
         if (depth > JSONScan::deepest)
             fail(JSONReasons::nestedTooDeep(), m_position);
         skipSpace();
         if (m_position >= m_count)
             fail(JSONReasons::endsEarly(), m_position);
         switch (m_bytes[m_position]) {
-        case '{':
-            return object(depth);
-        case '[':
-            return array(depth);
-        case '"':
-            return JSONValue::string(string());
-        case 'n':
-            word("null");
-            return JSONValue::null();
-        case 't':
-            word("true");
-            return JSONValue::boolean(true);
-        case 'f':
-            word("false");
-            return JSONValue::boolean(false);
-        default:
-            return number();
+        case '{': return object(depth);
+        case '[': return array(depth);
+        case '"': return JSONValue::string(string());
+        case 'n': word("null"); return JSONValue::null();
+        case 't': word("true"); return JSONValue::boolean(true);
+        case 'f': word("false"); return JSONValue::boolean(false);
+        default: return number();
         }
     }
 
-    JSONValue object(int depth) {
+    JSONValue object(int depth)
+    {
         std::vector<JSONValue::Member> members;
         ++m_position;
         skipSpace();
@@ -166,7 +168,8 @@ private:
         }
     }
 
-    JSONValue array(int depth) {
+    JSONValue array(int depth)
+    {
         std::vector<JSONValue> items;
         ++m_position;
         skipSpace();
@@ -193,7 +196,8 @@ private:
     }
 
     // A run of number bytes in any order (1.2.3 and --1 pass), or NaN and Infinity after one.
-    JSONValue number() {
+    JSONValue number()
+    {
         const qsizetype from = m_position;
         while (m_position < m_count && isNumberByte(m_bytes[m_position]))
             ++m_position;
@@ -211,13 +215,15 @@ private:
     }
 
     // The first double quote or backslash at or after a position, or the count.
-    qsizetype stopAt(qsizetype from) const {
+    qsizetype stopAt(qsizetype from) const
+    {
         while (from < m_count && m_bytes[from] != '"' && m_bytes[from] != '\\')
             ++from;
         return from;
     }
 
-    QString string() {
+    QString string()
+    {
         const qsizetype from = m_position + 1;
         qsizetype at = stopAt(from);
         if (at >= m_count)
@@ -243,24 +249,12 @@ private:
             if (at >= m_count)
                 fail(JSONReasons::stringNotClosed(), m_count);
             switch (m_bytes[at]) {
-            case 'b':
-                copied.append('\b');
-                break;
-            case 'f':
-                copied.append('\f');
-                break;
-            case 'n':
-                copied.append('\n');
-                break;
-            case 'r':
-                copied.append('\r');
-                break;
-            case 't':
-                copied.append('\t');
-                break;
-            case 'u':
-                at = hex(at, copied);
-                continue;
+            case 'b': copied.append('\b'); break;
+            case 'f': copied.append('\f'); break;
+            case 'n': copied.append('\n'); break;
+            case 'r': copied.append('\r'); break;
+            case 't': copied.append('\t'); break;
+            case 'u': at = hex(at, copied); continue;
             default:
                 copied.append(m_bytes[at]); // a quote, a backslash, a slash, or any other byte
                 break;
@@ -272,7 +266,8 @@ private:
     }
 
     // The four digits after a "u" at a position, or -1 when they are not all digits.
-    int code(qsizetype u) const {
+    int code(qsizetype u) const
+    {
         int result = 0;
         for (qsizetype k = 1; k <= 4; ++k) {
             const int digit = hexDigit(m_bytes[u + k]);
@@ -284,7 +279,8 @@ private:
     }
 
     // Reads the escape whose "u" is at a position; gives the position after it.
-    qsizetype hex(qsizetype u, QByteArray &into) const {
+    qsizetype hex(qsizetype u, QByteArray &into) const
+    {
         if (u + 4 >= m_count)
             fail(JSONReasons::stringNotClosed(), m_count);
         const int first = code(u);
@@ -314,7 +310,8 @@ private:
     qsizetype m_position = 0;
 };
 
-bool holdsRecords(const JSONValue &value) {
+bool holdsRecords(const JSONValue &value)
+{
     if (value.kind == JSONValue::Kind::object) {
         for (const auto &member : value.members)
             if (holdsRecords(member.value))
@@ -331,7 +328,8 @@ bool holdsRecords(const JSONValue &value) {
     return false;
 }
 
-void appendEscape(QString &into, char16_t unit, bool capitals) {
+void appendEscape(QString &into, char16_t unit, bool capitals)
+{
     static const char lower[] = "0123456789abcdef";
     static const char upper[] = "0123456789ABCDEF";
     const char *digits = capitals ? upper : lower;
@@ -342,51 +340,59 @@ void appendEscape(QString &into, char16_t unit, bool capitals) {
 
 } // namespace
 
-JSONValue JSONValue::object(std::vector<Member> members) {
+JSONValue JSONValue::object(std::vector<Member> members)
+{
     JSONValue value;
     value.kind = Kind::object;
     value.members = std::move(members);
     return value;
 }
 
-JSONValue JSONValue::array(std::vector<JSONValue> items) {
+JSONValue JSONValue::array(std::vector<JSONValue> items)
+{
     JSONValue value;
     value.kind = Kind::array;
     value.items = std::move(items);
     return value;
 }
 
-JSONValue JSONValue::string(QString text) {
+JSONValue JSONValue::string(QString text)
+{
     JSONValue value;
     value.kind = Kind::string;
     value.content = std::move(text);
     return value;
 }
 
-JSONValue JSONValue::number(QString text) {
+JSONValue JSONValue::number(QString text)
+{
     JSONValue value;
     value.kind = Kind::number;
     value.content = std::move(text);
     return value;
 }
 
-JSONValue JSONValue::boolean(bool flag) {
+JSONValue JSONValue::boolean(bool flag)
+{
     JSONValue value;
     value.kind = Kind::boolean;
     value.flag = flag;
     return value;
 }
 
-JSONValue JSONValue::parse(QByteArrayView data) {
+JSONValue JSONValue::parse(QByteArrayView data)
+{
     return Reader(data, data).top();
 }
 
-JSONValue JSONValue::parse(QByteArrayView data, QByteArrayView within) {
+JSONValue JSONValue::parse(QByteArrayView data, QByteArrayView within)
+{
     return Reader(data, within).top();
 }
 
 void JSONValue::write(QString &into, bool pretty, int level, QStringView indent, QStringView colon,
-                      QStringView comma, bool inlined, Escapes escapes) const {
+                      QStringView comma, bool inlined, Escapes escapes) const
+{
     const auto brk = [&](int depth) {
         if (!pretty)
             return;
@@ -442,32 +448,27 @@ void JSONValue::write(QString &into, bool pretty, int level, QStringView indent,
         into.append(u']');
         return;
     }
-    case Kind::string:
-        into.append(quoted(content, escapes));
-        return;
-    case Kind::number:
-        into.append(content);
-        return;
-    case Kind::boolean:
-        into.append(flag ? u"true" : u"false");
-        return;
-    case Kind::null:
-        into.append(u"null");
-        return;
+    case Kind::string: into.append(quoted(content, escapes)); return;
+    case Kind::number: into.append(content); return;
+    case Kind::boolean: into.append(flag ? u"true" : u"false"); return;
+    case Kind::null: into.append(u"null"); return;
     }
 }
 
-QString JSONValue::text(bool pretty) const {
+QString JSONValue::text(bool pretty) const
+{
     QString out;
     write(out, pretty, 0, u"  ", u":", u",", false, Escapes{});
     return out;
 }
 
-QString JSONValue::quoted(QStringView text) {
+QString JSONValue::quoted(QStringView text)
+{
     return quoted(text, Escapes{});
 }
 
-QString JSONValue::quoted(QStringView text, Escapes escapes) {
+QString JSONValue::quoted(QStringView text, Escapes escapes)
+{
     QString out;
     out.reserve(text.size() + 2);
     out.append(u'"');
@@ -475,26 +476,13 @@ QString JSONValue::quoted(QStringView text, Escapes escapes) {
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t unit = text[i].unicode();
         switch (unit) {
-        case u'\t':
-            out.append(u"\\t");
-            continue;
-        case u'\n':
-            out.append(u"\\n");
-            continue;
-        case u'\r':
-            out.append(u"\\r");
-            continue;
-        case u'"':
-            out.append(u"\\\"");
-            continue;
-        case u'\\':
-            out.append(u"\\\\");
-            continue;
-        case u'/':
-            out.append(escapes.slashes ? u"\\/" : u"/");
-            continue;
-        default:
-            break;
+        case u'\t': out.append(u"\\t"); continue;
+        case u'\n': out.append(u"\\n"); continue;
+        case u'\r': out.append(u"\\r"); continue;
+        case u'"': out.append(u"\\\""); continue;
+        case u'\\': out.append(u"\\\\"); continue;
+        case u'/': out.append(escapes.slashes ? u"\\/" : u"/"); continue;
+        default: break;
         }
         if (unit < 0x20) {
             appendEscape(out, unit, false);
@@ -521,7 +509,8 @@ QString JSONValue::quoted(QStringView text, Escapes escapes) {
     return out;
 }
 
-std::optional<qsizetype> JSONValue::count() const {
+std::optional<qsizetype> JSONValue::count() const
+{
     if (kind == Kind::object)
         return qsizetype(members.size());
     if (kind == Kind::array)
@@ -529,7 +518,8 @@ std::optional<qsizetype> JSONValue::count() const {
     return std::nullopt;
 }
 
-std::optional<JSONValue::Child> JSONValue::child(qsizetype at) const {
+std::optional<JSONValue::Child> JSONValue::child(qsizetype at) const
+{
     if (at < 0)
         return std::nullopt;
     if (kind == Kind::object && at < qsizetype(members.size()))
@@ -539,7 +529,8 @@ std::optional<JSONValue::Child> JSONValue::child(qsizetype at) const {
     return std::nullopt;
 }
 
-const JSONValue *JSONValue::value(const QList<qsizetype> &path) const {
+const JSONValue *JSONValue::value(const QList<qsizetype> &path) const
+{
     const JSONValue *current = this;
     for (const qsizetype at : path) {
         const auto next = current->child(at);
@@ -550,13 +541,15 @@ const JSONValue *JSONValue::value(const QList<qsizetype> &path) const {
     return current;
 }
 
-bool JSONValue::isRecords() const {
+bool JSONValue::isRecords() const
+{
     return kind == Kind::array && !items.empty() &&
            std::all_of(items.begin(), items.end(),
                        [](const JSONValue &item) { return item.kind == Kind::object; });
 }
 
-std::optional<QList<qsizetype>> JSONValue::tablePath() const {
+std::optional<QList<qsizetype>> JSONValue::tablePath() const
+{
     if (isRecords())
         return QList<qsizetype>{};
     QList<qsizetype> path;
@@ -582,21 +575,17 @@ std::optional<QList<qsizetype>> JSONValue::tablePath() const {
     return std::nullopt;
 }
 
-bool operator==(const JSONValue &a, const JSONValue &b) {
+bool operator==(const JSONValue &a, const JSONValue &b)
+{
     if (a.kind != b.kind)
         return false;
     switch (a.kind) {
-    case JSONValue::Kind::object:
-        return a.members == b.members;
-    case JSONValue::Kind::array:
-        return a.items == b.items;
+    case JSONValue::Kind::object: return a.members == b.members;
+    case JSONValue::Kind::array: return a.items == b.items;
     case JSONValue::Kind::string:
-    case JSONValue::Kind::number:
-        return a.content == b.content;
-    case JSONValue::Kind::boolean:
-        return a.flag == b.flag;
-    case JSONValue::Kind::null:
-        return true;
+    case JSONValue::Kind::number: return a.content == b.content;
+    case JSONValue::Kind::boolean: return a.flag == b.flag;
+    case JSONValue::Kind::null: return true;
     }
     return false;
 }

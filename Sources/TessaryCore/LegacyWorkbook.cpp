@@ -45,7 +45,8 @@ enum Record : qint64 {
     string = 0x0207,
 };
 
-QString passwordSentence(const QString &name) {
+QString passwordSentence(const QString &name)
+{
     //: An .xls file that is encrypted; %1 is its file name.
     return QCoreApplication::translate("LegacyWorkbook",
                                        "%1 is protected with a password. Save a copy without one "
@@ -62,12 +63,14 @@ struct Cursor {
 
     Cursor(const Bytes &stream, std::vector<std::pair<qint64, qint64>> ranges)
         : stream(stream)
-        , ranges(std::move(ranges)) {
+        , ranges(std::move(ranges))
+    {
         position = this->ranges.empty() ? 0 : this->ranges.front().first;
     }
 
     // Moves on to the next range when the current one is used up; false at the very end.
-    bool settle() {
+    bool settle()
+    {
         while (rangeIndex < ranges.size() && position >= ranges[rangeIndex].second) {
             ++rangeIndex;
             if (rangeIndex < ranges.size())
@@ -76,13 +79,15 @@ struct Cursor {
         return rangeIndex < ranges.size();
     }
 
-    std::optional<uchar> byte() {
+    std::optional<uchar> byte()
+    {
         if (!settle())
             return std::nullopt;
         return stream.byte(position++);
     }
 
-    std::optional<qint64> number(int width) {
+    std::optional<qint64> number(int width)
+    {
         qint64 value = 0;
         for (int i = 0; i < width; ++i) {
             const auto b = byte();
@@ -93,7 +98,8 @@ struct Cursor {
         return value;
     }
 
-    void skip(qint64 count) {
+    void skip(qint64 count)
+    {
         while (count > 0 && settle()) {
             const qint64 step = std::min(count, ranges[rangeIndex].second - position);
             position += step;
@@ -101,7 +107,8 @@ struct Cursor {
         }
     }
 
-    std::optional<QString> string(int lengthBytes, bool biff8, const QByteArray &encoding) {
+    std::optional<QString> string(int lengthBytes, bool biff8, const QByteArray &encoding)
+    {
         const auto count = number(lengthBytes);
         if (!count)
             return std::nullopt;
@@ -161,7 +168,8 @@ struct Cursor {
 
 // Walks records from position: calls visit(id, dataStart, length) until it returns false or a
 // header or data would pass the end of the stream.
-template <typename Visit> void walk(const Bytes &stream, qint64 position, Visit visit) {
+template <typename Visit> void walk(const Bytes &stream, qint64 position, Visit visit)
+{
     while (position >= 0 && position + 4 <= stream.size()) {
         const qint64 id = stream.u16(position);
         const qint64 length = stream.u16(position + 2);
@@ -176,7 +184,8 @@ template <typename Visit> void walk(const Bytes &stream, qint64 position, Visit 
 
 // The data ranges of the record at start and the CONTINUE records right after it.
 std::vector<std::pair<qint64, qint64>> withContinues(const Bytes &stream, qint64 start,
-                                                     qint64 length) {
+                                                     qint64 length)
+{
     std::vector<std::pair<qint64, qint64>> ranges{{start, start + length}};
     walk(stream, start + length, [&](qint64 id, qint64 data, qint64 size) {
         if (id != continued)
@@ -187,26 +196,21 @@ std::vector<std::pair<qint64, qint64>> withContinues(const Bytes &stream, qint64
     return ranges;
 }
 
-QByteArray errorText(int code) {
+QByteArray errorText(int code)
+{
     switch (code) {
-    case 0x00:
-        return QByteArrayLiteral("#NULL!");
-    case 0x07:
-        return QByteArrayLiteral("#DIV/0!");
-    case 0x0F:
-        return QByteArrayLiteral("#VALUE!");
-    case 0x17:
-        return QByteArrayLiteral("#REF!");
-    case 0x1D:
-        return QByteArrayLiteral("#NAME?");
-    case 0x24:
-        return QByteArrayLiteral("#NUM!");
-    default:
-        return QByteArrayLiteral("#N/A");
+    case 0x00: return QByteArrayLiteral("#NULL!");
+    case 0x07: return QByteArrayLiteral("#DIV/0!");
+    case 0x0F: return QByteArrayLiteral("#VALUE!");
+    case 0x17: return QByteArrayLiteral("#REF!");
+    case 0x1D: return QByteArrayLiteral("#NAME?");
+    case 0x24: return QByteArrayLiteral("#NUM!");
+    default: return QByteArrayLiteral("#N/A");
     }
 }
 
-double rkValue(quint32 r) {
+double rkValue(quint32 r)
+{
     double value = 0;
     if (r & 2)
         value = double(qint32(r) >> 2);
@@ -217,7 +221,8 @@ double rkValue(quint32 r) {
     return value;
 }
 
-double doubleAt(const Bytes &stream, qint64 position) {
+double doubleAt(const Bytes &stream, qint64 position)
+{
     return std::bit_cast<double>(quint64(stream.u32(position)) | quint64(stream.u32(position + 4))
                                                                      << 32);
 }
@@ -230,7 +235,8 @@ struct SheetEntry {
 // Calls cell(place, bytes) for each cell of the sheet in reading order, until it returns false.
 void eachCell(const Bytes &stream, qint64 from, bool biff8, const QByteArray &encoding,
               const Workbook::SharedTable &shared, const std::vector<Workbook::DateKind> &kinds,
-              bool date1904, const std::function<bool(qint64, QByteArray &&)> &cell) {
+              bool date1904, const std::function<bool(qint64, QByteArray &&)> &cell)
+{
     if (from < 0)
         return;
     const auto numberText = [&](double value, qint64 xfIndex) {
@@ -333,8 +339,7 @@ void eachCell(const Bytes &stream, qint64 from, bool biff8, const QByteArray &en
                 remembered = -1;
             }
             break;
-        default:
-            break;
+        default: break;
         }
         return going;
     });
@@ -342,7 +347,8 @@ void eachCell(const Bytes &stream, qint64 from, bool biff8, const QByteArray &en
 
 } // namespace
 
-QByteArray plain(double value) {
+QByteArray plain(double value)
+{
     if (!std::isfinite(value))
         return {};
     if (value == std::floor(value) && std::fabs(value) < 1e15) {
@@ -360,20 +366,17 @@ QByteArray plain(double value) {
     return Workbook::shortest(rounded);
 }
 
-QByteArray encoding(qint64 codePage) {
+QByteArray encoding(qint64 codePage)
+{
     switch (codePage) {
     case 0:
     case 1200:
     case 1252:
-    case 32769:
-        return QByteArrayLiteral("WINDOWS-1252");
+    case 32769: return QByteArrayLiteral("WINDOWS-1252");
     case 10000:
-    case 32768:
-        return QByteArrayLiteral("MACINTOSH");
-    case 65001:
-        return QByteArrayLiteral("UTF-8");
-    default:
-        break;
+    case 32768: return QByteArrayLiteral("MACINTOSH");
+    case 65001: return QByteArrayLiteral("UTF-8");
+    default: break;
     }
     for (const QByteArray &name : {QByteArray("CP") + QByteArray::number(codePage),
                                    QByteArray("WINDOWS-") + QByteArray::number(codePage)}) {
@@ -388,7 +391,8 @@ QByteArray encoding(qint64 codePage) {
 
 std::vector<Cell> cells(const Bytes &stream, qint64 from, bool biff8, const QByteArray &encoding,
                         const Workbook::SharedTable &shared,
-                        const std::vector<Workbook::DateKind> &kinds, bool date1904) {
+                        const std::vector<Workbook::DateKind> &kinds, bool date1904)
+{
     std::vector<Cell> result;
     bool ordered = true;
     eachCell(stream, from, biff8, encoding, shared, kinds, date1904,
@@ -404,7 +408,8 @@ std::vector<Cell> cells(const Bytes &stream, qint64 from, bool biff8, const QByt
     return result;
 }
 
-QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, const QString &folder) {
+QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, const QString &folder)
+{
     QList<Workbook::Sheet> result;
     if (stream.size() < 4)
         return result;
@@ -429,14 +434,9 @@ QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, cons
             return true;
         }
         switch (id) {
-        case dateMode:
-            date1904 = stream.u16(data) == 1;
-            break;
-        case filePass:
-            throw EngineError(passwordSentence(fileName));
-        case codePage:
-            textEncoding = encoding(stream.u16(data));
-            break;
+        case dateMode: date1904 = stream.u16(data) == 1; break;
+        case filePass: throw EngineError(passwordSentence(fileName));
+        case codePage: textEncoding = encoding(stream.u16(data)); break;
         case boundSheet: {
             if (length < 7 || (stream.byte(data + 5) & 0x0F) != 0)
                 break;
@@ -447,9 +447,7 @@ QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, cons
             list.push_back(SheetEntry{stream.u32(data), name});
             break;
         }
-        case xf:
-            formats.push_back(stream.u16(data + 2));
-            break;
+        case xf: formats.push_back(stream.u16(data + 2)); break;
         case sst: {
             Cursor cursor(stream, withContinues(stream, data, length));
             const qint64 declared = stream.u32(data + 4);
@@ -468,10 +466,8 @@ QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, cons
                 formatMap.insert(stream.u16(data), Workbook::kind(*text));
             break;
         }
-        case eof:
-            return false;
-        default:
-            break;
+        case eof: return false;
+        default: break;
         }
         return true;
     });
@@ -540,7 +536,8 @@ QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, cons
     return result;
 }
 
-QList<Workbook::Sheet> convert(const QString &path, const QString &folder) {
+QList<Workbook::Sheet> convert(const QString &path, const QString &folder)
+{
     const QString fileName = QFileInfo(path).fileName();
     const auto mapped = Platform::MappedFile::open(path);
     const CompoundFile compound(Bytes{mapped->bytes()});

@@ -10,7 +10,8 @@
 namespace {
 
 // Counted without converting, stopping as soon as the text is over the limit.
-bool fitsLimit(const QString &text, qint64 limit) {
+bool fitsLimit(const QString &text, qint64 limit)
+{
     if (qint64(text.size()) * 3 <= limit)
         return true;
     qint64 bytes = 0;
@@ -34,11 +35,13 @@ bool fitsLimit(const QString &text, qint64 limit) {
     return true;
 }
 
-QString joinedLines(const QStringList &lines) {
+QString joinedLines(const QStringList &lines)
+{
     return lines.join(u'\n') + u'\n';
 }
 
-std::optional<PastedTable> markdown(const QStringList &lines) {
+std::optional<PastedTable> markdown(const QStringList &lines)
+{
     static const QRegularExpression alignment(QStringLiteral("^:?-{2,}:?$"));
     QList<QStringList> rows;
     for (const QString &line : lines) {
@@ -69,7 +72,8 @@ std::optional<PastedTable> markdown(const QStringList &lines) {
 
 } // namespace
 
-qsizetype PastedTable::count(QStringView line, QChar delimiter) {
+qsizetype PastedTable::count(QStringView line, QChar delimiter)
+{
     qsizetype found = 0;
     bool inside = false;
     for (const QChar c : line) {
@@ -81,7 +85,8 @@ qsizetype PastedTable::count(QStringView line, QChar delimiter) {
     return found;
 }
 
-std::optional<PastedTable> PastedTable::from(const QString &pasted) {
+std::optional<PastedTable> PastedTable::from(const QString &pasted)
+{
     if (!fitsLimit(pasted, limit))
         return std::nullopt;
 

@@ -43,7 +43,8 @@ QString ReadOptions::arguments() const
     if (delimiter && !delimiter->isEmpty())
         text += QStringLiteral(", delim = ") + Engine::literal(*delimiter);
     if (header)
-        text += QStringLiteral(", header = ") + (*header ? QStringLiteral("true") : QStringLiteral("false"));
+        text += QStringLiteral(", header = ") +
+                (*header ? QStringLiteral("true") : QStringLiteral("false"));
     return text;
 }
 

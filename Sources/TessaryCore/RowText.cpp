@@ -12,11 +12,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isBoolean(const ColumnInfo &column) {
+bool isBoolean(const ColumnInfo &column)
+{
     return column.type.toUpper() == "BOOLEAN"_L1;
 }
 
-QString tsvCell(const Cell &cell) {
+QString tsvCell(const Cell &cell)
+{
     if (!cell)
         return QString();
     QString text = *cell;
@@ -26,7 +28,8 @@ QString tsvCell(const Cell &cell) {
     return text;
 }
 
-QString csvCell(const Cell &cell) {
+QString csvCell(const Cell &cell)
+{
     if (!cell)
         return QString();
     const QString &text = *cell;
@@ -40,7 +43,8 @@ QString csvCell(const Cell &cell) {
     return u'"' + result + u'"';
 }
 
-QString markdownCell(const Cell &cell) {
+QString markdownCell(const Cell &cell)
+{
     if (!cell)
         return QString();
     QString text = *cell;
@@ -50,11 +54,13 @@ QString markdownCell(const Cell &cell) {
     return text;
 }
 
-QString markdownLine(const QStringList &cells) {
+QString markdownLine(const QStringList &cells)
+{
     return "| "_L1 + cells.join(" | "_L1) + " |"_L1;
 }
 
-template <typename Write> QStringList cellsOf(const Row &row, Write write) {
+template <typename Write> QStringList cellsOf(const Row &row, Write write)
+{
     QStringList cells;
     cells.reserve(qsizetype(row.size()));
     for (const Cell &cell : row)
@@ -62,7 +68,8 @@ template <typename Write> QStringList cellsOf(const Row &row, Write write) {
     return cells;
 }
 
-template <typename Write> QStringList namesOf(const QList<ColumnInfo> &columns, Write write) {
+template <typename Write> QStringList namesOf(const QList<ColumnInfo> &columns, Write write)
+{
     QStringList names;
     names.reserve(columns.size());
     for (const ColumnInfo &column : columns)
@@ -72,15 +79,14 @@ template <typename Write> QStringList namesOf(const QList<ColumnInfo> &columns, 
 
 } // namespace
 
-QString RowText::title(Format format) {
+QString RowText::title(Format format)
+{
     switch (format) {
     case Format::tsv:
         //: A format rows are copied or exported as: values separated by tabs
         return QCoreApplication::translate("RowText", "Tab-Separated");
-    case Format::csv:
-        return u"CSV"_s;
-    case Format::json:
-        return u"JSON"_s;
+    case Format::csv: return u"CSV"_s;
+    case Format::json: return u"JSON"_s;
     case Format::markdown:
         //: A format rows are copied as
         return QCoreApplication::translate("RowText", "Markdown Table");
@@ -91,30 +97,28 @@ QString RowText::title(Format format) {
     return QString();
 }
 
-QString RowText::rawValue(Format format) {
+QString RowText::rawValue(Format format)
+{
     switch (format) {
-    case Format::tsv:
-        return u"tsv"_s;
-    case Format::csv:
-        return u"csv"_s;
-    case Format::json:
-        return u"json"_s;
-    case Format::markdown:
-        return u"markdown"_s;
-    case Format::sql:
-        return u"sql"_s;
+    case Format::tsv: return u"tsv"_s;
+    case Format::csv: return u"csv"_s;
+    case Format::json: return u"json"_s;
+    case Format::markdown: return u"markdown"_s;
+    case Format::sql: return u"sql"_s;
     }
     return QString();
 }
 
-std::optional<RowText::Format> RowText::format(QStringView raw) {
+std::optional<RowText::Format> RowText::format(QStringView raw)
+{
     for (const Format candidate : allCases)
         if (raw == rawValue(candidate))
             return candidate;
     return std::nullopt;
 }
 
-bool RowText::isPlainNumber(QStringView text) {
+bool RowText::isPlainNumber(QStringView text)
+{
     for (const QChar c : text)
         if (!c.isNumber() && c != u'+' && c != u'-' && c != u'.' && c != u'e' && c != u'E')
             return false;
@@ -122,28 +126,19 @@ bool RowText::isPlainNumber(QStringView text) {
     return value && std::isfinite(*value);
 }
 
-QString RowText::quoted(QStringView text) {
+QString RowText::quoted(QStringView text)
+{
     QString result;
     result.reserve(text.size() + 2);
     result.append(u'"');
     for (const QChar c : text) {
         const char16_t unit = c.unicode();
         switch (unit) {
-        case u'\t':
-            result.append("\\t"_L1);
-            break;
-        case u'\n':
-            result.append("\\n"_L1);
-            break;
-        case u'\r':
-            result.append("\\r"_L1);
-            break;
-        case u'"':
-            result.append("\\\""_L1);
-            break;
-        case u'\\':
-            result.append("\\\\"_L1);
-            break;
+        case u'\t': result.append("\\t"_L1); break;
+        case u'\n': result.append("\\n"_L1); break;
+        case u'\r': result.append("\\r"_L1); break;
+        case u'"': result.append("\\\""_L1); break;
+        case u'\\': result.append("\\\\"_L1); break;
         default:
             if (unit < 0x20)
                 result.append("\\u"_L1 + QString::number(unit, 16).rightJustified(4, u'0'));
@@ -155,7 +150,8 @@ QString RowText::quoted(QStringView text) {
     return result;
 }
 
-QString RowText::json(const Cell &cell, const ColumnInfo &column) {
+QString RowText::json(const Cell &cell, const ColumnInfo &column)
+{
     if (!cell)
         return u"null"_s;
     if (column.isNumeric() && isPlainNumber(*cell))
@@ -165,7 +161,8 @@ QString RowText::json(const Cell &cell, const ColumnInfo &column) {
     return quoted(*cell);
 }
 
-QString RowText::sql(const Cell &cell, const ColumnInfo &column) {
+QString RowText::sql(const Cell &cell, const ColumnInfo &column)
+{
     if (!cell)
         return u"NULL"_s;
     if (column.isNumeric() && isPlainNumber(*cell))
@@ -176,7 +173,8 @@ QString RowText::sql(const Cell &cell, const ColumnInfo &column) {
 }
 
 QString RowText::write(const Rows &rows, const QList<ColumnInfo> &columns, Format as, bool header,
-                       const QString &table) {
+                       const QString &table)
+{
     QStringList lines;
     lines.reserve(qsizetype(rows.size()) + 2);
     switch (as) {

@@ -13,27 +13,31 @@ namespace {
 
 using Item = SQLComplete::Item;
 
-bool isWordUnit(QChar unit) {
+bool isWordUnit(QChar unit)
+{
     const char16_t u = unit.unicode();
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
            u == u'_' || u >= 128;
 }
 
-qsizetype wordStart(const QString &text, qsizetype end) {
+qsizetype wordStart(const QString &text, qsizetype end)
+{
     qsizetype start = end;
     while (start > 0 && isWordUnit(text[start - 1]))
         --start;
     return start;
 }
 
-char32_t codePointAt(QStringView text, qsizetype at) {
+char32_t codePointAt(QStringView text, qsizetype at)
+{
     if (at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate())
         return QChar::surrogateToUcs4(text[at], text[at + 1]);
     return text[at].unicode();
 }
 
 // Whether the caret sits inside a string literal or a line comment.
-bool insideStringOrComment(const QString &text, qsizetype cursor) {
+bool insideStringOrComment(const QString &text, qsizetype cursor)
+{
     bool inString = false;
     bool inComment = false;
     for (qsizetype k = 0; k < cursor; ++k) {
@@ -61,16 +65,19 @@ bool insideStringOrComment(const QString &text, qsizetype cursor) {
 }
 
 // The whole-word test around an escaped, lower-cased name.
-QString wordPattern(const QString &inner) {
+QString wordPattern(const QString &inner)
+{
     return "(^|[^a-z0-9_])"_L1 + inner + "($|[^a-z0-9_])"_L1;
 }
 
-bool search(const QString &pattern, const QString &lowered) {
+bool search(const QString &pattern, const QString &lowered)
+{
     const QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);
     return expression.match(lowered).hasMatch();
 }
 
-QString columnsDetail(qsizetype count) {
+QString columnsDetail(qsizetype count)
+{
     if (count == 1)
         //: Beside a table's name in the SQL editor's suggestions
         return QCoreApplication::translate("SQLComplete", "1 column");
@@ -80,7 +87,8 @@ QString columnsDetail(qsizetype count) {
 
 } // namespace
 
-const QStringList &SQLComplete::keywords() {
+const QStringList &SQLComplete::keywords()
+{
     static const QStringList list = {
         u"SELECT"_s,       u"FROM"_s,        u"WHERE"_s,      u"GROUP BY"_s,   u"ORDER BY"_s,
         u"HAVING"_s,       u"LIMIT"_s,       u"OFFSET"_s,     u"JOIN"_s,       u"LEFT JOIN"_s,
@@ -96,7 +104,8 @@ const QStringList &SQLComplete::keywords() {
     return list;
 }
 
-const QStringList &SQLComplete::functions() {
+const QStringList &SQLComplete::functions()
+{
     static const QStringList list = {
         u"count"_s,
         u"sum"_s,
@@ -150,7 +159,8 @@ const QStringList &SQLComplete::functions() {
     return list;
 }
 
-QString SQLComplete::written(const QString &name) {
+QString SQLComplete::written(const QString &name)
+{
     static const QRegularExpression bare(u"^[a-z_][a-z0-9_]*$"_s);
     if (bare.match(name).hasMatch()) {
         const bool keyword =
@@ -164,7 +174,8 @@ QString SQLComplete::written(const QString &name) {
 }
 
 std::optional<SQLComplete::Result> SQLComplete::complete(const QString &text, qsizetype cursor,
-                                                         const QList<Table> &tables, int limit) {
+                                                         const QList<Table> &tables, int limit)
+{
     if (cursor < 0 || cursor > text.size())
         return std::nullopt;
     if (insideStringOrComment(text, cursor))

@@ -31,7 +31,8 @@ QString numberText(double value)
 {
     char buffer[64];
     // The decimal exponent of the shortest form decides between fixed and exponent notation.
-    auto [stop, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    auto [stop, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     Q_UNUSED(error);
     const std::string scientific(buffer, stop);
     const auto mark = scientific.find('e');
@@ -40,7 +41,8 @@ QString numberText(double value)
         // to_chars writes at least two exponent digits, as wanted (1e+16, 1e-05).
         return QString::fromStdString(scientific);
     }
-    auto [fixedStop, fixedError] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    auto [fixedStop, fixedError] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     Q_UNUSED(fixedError);
     std::string text(buffer, fixedStop);
     if (text.find('.') == std::string::npos)

@@ -2,7 +2,11 @@
 
 #include <pthread.h>
 
-SerialQueue::SerialQueue(QString name) : m_name(std::move(name)), m_thread([this] { loop(); }) {}
+SerialQueue::SerialQueue(QString name)
+    : m_name(std::move(name))
+    , m_thread([this] { loop(); })
+{
+}
 
 SerialQueue::~SerialQueue()
 {

@@ -8,22 +8,26 @@
 
 namespace TextRules {
 
-bool isLineBreak(char16_t unit) {
+bool isLineBreak(char16_t unit)
+{
     return (unit >= 0x0A && unit <= 0x0D) || unit == 0x85 || unit == 0x2028 || unit == 0x2029;
 }
 
-bool hasLineBreak(QStringView text) {
+bool hasLineBreak(QStringView text)
+{
     for (const QChar unit : text)
         if (isLineBreak(unit.unicode()))
             return true;
     return false;
 }
 
-bool isBlank(char32_t character) {
+bool isBlank(char32_t character)
+{
     return character == U'\t' || QChar::category(character) == QChar::Separator_Space;
 }
 
-QStringView trimmed(QStringView text) {
+QStringView trimmed(QStringView text)
+{
     // Every space separator lies in the basic plane, so unit by unit is enough.
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -34,11 +38,13 @@ QStringView trimmed(QStringView text) {
     return text.sliced(begin, end - begin);
 }
 
-bool isBlankText(QStringView text) {
+bool isBlankText(QStringView text)
+{
     return trimmed(text).isEmpty();
 }
 
-QString foldLineEnds(QString text) {
+QString foldLineEnds(QString text)
+{
     if (!text.contains(u'\r'))
         return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -46,7 +52,8 @@ QString foldLineEnds(QString text) {
     return text;
 }
 
-std::vector<QStringView> characters(QStringView text) {
+std::vector<QStringView> characters(QStringView text)
+{
     std::vector<QStringView> result;
     if (text.isEmpty())
         return result;
@@ -60,7 +67,8 @@ std::vector<QStringView> characters(QStringView text) {
     return result;
 }
 
-qsizetype characterCount(QStringView text) {
+qsizetype characterCount(QStringView text)
+{
     if (text.isEmpty())
         return 0;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
@@ -70,7 +78,8 @@ qsizetype characterCount(QStringView text) {
     return count;
 }
 
-QStringView leadingCharacters(QStringView text, qsizetype count) {
+QStringView leadingCharacters(QStringView text, qsizetype count)
+{
     // Fewer units than count means fewer characters too.
     if (text.size() <= count)
         return text;
@@ -85,7 +94,8 @@ QStringView leadingCharacters(QStringView text, qsizetype count) {
     return text.first(end);
 }
 
-std::optional<double> readDouble(QStringView text) {
+std::optional<double> readDouble(QStringView text)
+{
     if (text.isEmpty() || text.size() > 512)
         return std::nullopt;
     std::string ascii;

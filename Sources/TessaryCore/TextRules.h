@@ -30,7 +30,8 @@ qsizetype characterCount(QStringView text);
 QStringView leadingCharacters(QStringView text, qsizetype count);
 
 // Whether a character is the one ASCII character c (and not c with marks joined to it).
-inline bool is(QStringView character, char16_t c) {
+inline bool is(QStringView character, char16_t c)
+{
     return character.size() == 1 && character.front() == c;
 }
 

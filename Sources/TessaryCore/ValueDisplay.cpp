@@ -19,7 +19,8 @@ struct Words {
 };
 
 // Built once, safely from any thread, and never changed.
-const Words &words() {
+const Words &words()
+{
     static const Words sets{
         {u"true"_s,      u"yes"_s,        u"y"_s,         u"active"_s,   u"paid"_s,
          u"success"_s,   u"successful"_s, u"succeeded"_s, u"done"_s,     u"complete"_s,
@@ -40,7 +41,8 @@ const Words &words() {
     return sets;
 }
 
-bool isUngroupedName(const QString &lowerName) {
+bool isUngroupedName(const QString &lowerName)
+{
     static const std::array<QLatin1StringView, 10> names = {
         "year"_L1,        "zip"_L1,   "zipcode"_L1, "zip_code"_L1, "postcode"_L1,
         "postal_code"_L1, "phone"_L1, "code"_L1,    "number"_L1,   "no"_L1,
@@ -48,12 +50,14 @@ bool isUngroupedName(const QString &lowerName) {
     return std::find(names.begin(), names.end(), lowerName) != names.end();
 }
 
-bool isAsciiDigits(QStringView text) {
+bool isAsciiDigits(QStringView text)
+{
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // Ordinary string order: code points of the composed forms.
-bool comesBefore(const QString &left, const QString &right) {
+bool comesBefore(const QString &left, const QString &right)
+{
     const QList<uint> a = left.normalized(QString::NormalizationForm_C).toUcs4();
     const QList<uint> b = right.normalized(QString::NormalizationForm_C).toUcs4();
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
@@ -62,7 +66,8 @@ bool comesBefore(const QString &left, const QString &right) {
 } // namespace
 
 ValueDisplay ValueDisplay::of(const Cell &cell, const ColumnInfo &column,
-                              const QHash<QString, int> *labels) {
+                              const QHash<QString, int> *labels)
+{
     if (!cell)
         return Empty{};
     const QString &value = *cell;
@@ -109,7 +114,8 @@ ValueDisplay ValueDisplay::of(const Cell &cell, const ColumnInfo &column,
     return Text{oneLine(value)};
 }
 
-QString ValueDisplay::grouped(const QString &number) {
+QString ValueDisplay::grouped(const QString &number)
+{
     QStringView rest = number;
     const bool negative = rest.startsWith(u'-');
     if (negative)
@@ -134,7 +140,8 @@ QString ValueDisplay::grouped(const QString &number) {
     return result;
 }
 
-QString ValueDisplay::oneLine(QStringView text) {
+QString ValueDisplay::oneLine(QStringView text)
+{
     QString result;
     const QStringView kept = TextRules::leadingCharacters(text, 300);
     if (kept.size() < text.size())
@@ -156,7 +163,8 @@ QString ValueDisplay::oneLine(QStringView text) {
     return lines.join(u" \u23CE "_s);
 }
 
-ValueDisplay::Tone ValueDisplay::tone(const QString &value, std::optional<int> slot) {
+ValueDisplay::Tone ValueDisplay::tone(const QString &value, std::optional<int> slot)
+{
     const QString word = TextRules::trimmed(value.toLower()).toString();
     const Words &sets = words();
     if (sets.good.contains(word))
@@ -175,7 +183,8 @@ ValueDisplay::Tone ValueDisplay::tone(const QString &value, std::optional<int> s
     return Tone::ofHue(int(hash % 97));
 }
 
-std::optional<QHash<QString, int>> ValueDisplay::labels(const QList<Count> &from, qint64 sampled) {
+std::optional<QHash<QString, int>> ValueDisplay::labels(const QList<Count> &from, qint64 sampled)
+{
     if (from.isEmpty() || from.size() > 8)
         return std::nullopt;
     qint64 sum = 0;
@@ -212,7 +221,8 @@ std::optional<QHash<QString, int>> ValueDisplay::labels(const QList<Count> &from
     return map;
 }
 
-bool ValueDisplay::isIdentifier(const ColumnInfo &column) {
+bool ValueDisplay::isIdentifier(const ColumnInfo &column)
+{
     const QString type = column.type.toUpper();
     if (type.contains("DOUBLE"_L1) || type.contains("DECIMAL"_L1) || type.contains("FLOAT"_L1))
         return false;
@@ -224,7 +234,8 @@ bool ValueDisplay::isIdentifier(const ColumnInfo &column) {
     return column.name.endsWith("ID"_L1) || column.name.endsWith("Id"_L1);
 }
 
-QList<ValueDisplay::Fragment> ValueDisplay::pieces(QStringView text) {
+QList<ValueDisplay::Fragment> ValueDisplay::pieces(QStringView text)
+{
     using TextRules::is;
     const std::vector<QStringView> chars = TextRules::characters(text);
     const size_t n = chars.size();

@@ -79,7 +79,9 @@ struct ValueDisplay {
     ValueDisplay() = default;
     template <typename Case, typename = std::enable_if_t<std::is_constructible_v<Form, Case>>>
     ValueDisplay(Case value)
-        : form(std::move(value)) {}
+        : form(std::move(value))
+    {
+    }
 
     Kind kind() const { return Kind(form.index()); }
     template <typename Case> const Case *as() const { return std::get_if<Case>(&form); }

@@ -10,8 +10,8 @@ namespace {
 QString listRows(const QString &list, const std::optional<QString> &origin)
 {
     if (origin)
-        return QStringLiteral("SELECT rowid FROM ") + Engine::quote(*origin)
-               + QStringLiteral(" WHERE id IN (SELECT r FROM ") + Engine::quote(list) + u')';
+        return QStringLiteral("SELECT rowid FROM ") + Engine::quote(*origin) +
+               QStringLiteral(" WHERE id IN (SELECT r FROM ") + Engine::quote(list) + u')';
     return QStringLiteral("SELECT r FROM ") + Engine::quote(list);
 }
 
@@ -35,9 +35,11 @@ std::optional<QString> select(const QString &from, const QList<Filter> &filters,
     if (!needle.isEmpty() && !columns.isEmpty()) {
         QStringList terms;
         for (const QString &column : columns)
-            terms.append(QStringLiteral("CAST(") + Engine::quote(column) + QStringLiteral(" AS VARCHAR)"));
-        conditions.append(QStringLiteral("contains(lower(concat_ws(chr(31), ") + terms.join(QStringLiteral(", "))
-                          + QStringLiteral(")), lower(") + Engine::literal(needle) + QStringLiteral("))"));
+            terms.append(QStringLiteral("CAST(") + Engine::quote(column) +
+                         QStringLiteral(" AS VARCHAR)"));
+        conditions.append(QStringLiteral("contains(lower(concat_ws(chr(31), ") +
+                          terms.join(QStringLiteral(", ")) + QStringLiteral(")), lower(") +
+                          Engine::literal(needle) + QStringLiteral("))"));
     }
     if (conditions.isEmpty() && sorts.isEmpty())
         return std::nullopt;
@@ -47,8 +49,9 @@ std::optional<QString> select(const QString &from, const QList<Filter> &filters,
         statement += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     QStringList order;
     for (const Sort &sort : sorts)
-        order.append(Engine::quote(sort.column) + (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"))
-                     + QStringLiteral(" NULLS LAST"));
+        order.append(Engine::quote(sort.column) +
+                     (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) +
+                     QStringLiteral(" NULLS LAST"));
     order.append(QStringLiteral("rowid"));
     return statement + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
 }
@@ -86,8 +89,9 @@ std::optional<QString> keepable(const QString &statement)
         text.chop(1);
         text = text.trimmed();
     }
-    static const QStringList kept = {QStringLiteral("select"), QStringLiteral("with"), QStringLiteral("from"),
-                                     QStringLiteral("values"), QStringLiteral("table")};
+    static const QStringList kept = {QStringLiteral("select"), QStringLiteral("with"),
+                                     QStringLiteral("from"), QStringLiteral("values"),
+                                     QStringLiteral("table")};
     static const QStringList wrapped = {QStringLiteral("describe"), QStringLiteral("show"),
                                         QStringLiteral("summarize"), QStringLiteral("pragma"),
                                         QStringLiteral("explain")};

@@ -23,7 +23,8 @@ namespace Workbook {
 
 namespace {
 
-EngineError notAWorkbook(const QString &fileName) {
+EngineError notAWorkbook(const QString &fileName)
+{
     //: A file that is no workbook this program reads; %1 is its file name.
     return EngineError(
         QCoreApplication::translate("Workbook", "%1 isn't an Excel workbook Tessary can read.")
@@ -31,7 +32,8 @@ EngineError notAWorkbook(const QString &fileName) {
 }
 
 // Up to count bytes from the start of the file; none when it can't be read.
-QByteArray head(const QString &path, qint64 count) {
+QByteArray head(const QString &path, qint64 count)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -39,7 +41,8 @@ QByteArray head(const QString &path, qint64 count) {
 }
 
 // A private byte copy of a file, for text saved under an .xls name.
-void copyPrivately(const QString &from, const QString &to) {
+void copyPrivately(const QString &from, const QString &to)
+{
     const QByteArray source = QFile::encodeName(from);
     const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -69,11 +72,13 @@ void copyPrivately(const QString &from, const QString &to) {
     ::close(in);
 }
 
-bool isSpace(QChar c) {
+bool isSpace(QChar c)
+{
     return c.isSpace();
 }
 
-QList<Sheet> package(const QString &path, const QString &folder) {
+QList<Sheet> package(const QString &path, const QString &folder)
+{
     const QString fileName = QFileInfo(path).fileName();
     const Archive archive(path);
     const auto workbookPart = archive.read(QStringLiteral("xl/workbook.xml"));
@@ -156,18 +161,21 @@ QList<Sheet> package(const QString &path, const QString &folder) {
 
 } // namespace
 
-QString sheetFile(const QString &folder) {
+QString sheetFile(const QString &folder)
+{
     return folder + QStringLiteral("/sheet-") +
            QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper() +
            QStringLiteral(".csv");
 }
 
-bool isExcel(const QString &path) {
+bool isExcel(const QString &path)
+{
     const QString extension = QFileInfo(path).suffix().toLower();
     return extension == u"xlsx" || extension == u"xlsm" || extension == u"xls";
 }
 
-QList<Sheet> convert(const QString &path, const QString &folder) {
+QList<Sheet> convert(const QString &path, const QString &folder)
+{
     const QByteArray first = head(path, 512);
     static const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     if (first.startsWith(compound))

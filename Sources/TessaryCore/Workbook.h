@@ -60,12 +60,14 @@ void sharedStrings(ByteSource &part, const std::function<void(const QString &)> 
 // A shared string table in CSV form, held in one buffer (a workbook may have millions).
 class SharedTable final {
 public:
-    void add(QByteArrayView csv) {
+    void add(QByteArrayView csv)
+    {
         m_pool.append(csv.data(), csv.size());
         m_ends.push_back(m_pool.size());
     }
     qint64 size() const { return qint64(m_ends.size()); }
-    QByteArrayView at(qint64 index) const {
+    QByteArrayView at(qint64 index) const
+    {
         const qint64 start = index == 0 ? 0 : m_ends[size_t(index - 1)];
         return QByteArrayView(m_pool).sliced(start, m_ends[size_t(index)] - start);
     }

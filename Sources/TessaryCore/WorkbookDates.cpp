@@ -9,7 +9,8 @@ namespace Workbook {
 namespace {
 
 // Days since 1970-01-01 to a proleptic Gregorian date, in 400-year eras from 0000-03-01.
-void civil(qint64 days, qint64 &year, int &month, int &day) {
+void civil(qint64 days, qint64 &year, int &month, int &day)
+{
     days += 719468;
     const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
     const qint64 dayOfEra = days - era * 146097;
@@ -22,7 +23,8 @@ void civil(qint64 days, qint64 &year, int &month, int &day) {
     year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
 }
 
-void digits(QByteArray &out, qint64 value, int width) {
+void digits(QByteArray &out, qint64 value, int width)
+{
     char text[24];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     for (qsizetype pad = width - (end - text); pad > 0; --pad)
@@ -30,7 +32,8 @@ void digits(QByteArray &out, qint64 value, int width) {
     out.append(text, end - text);
 }
 
-void clock(QByteArray &out, qint64 seconds) {
+void clock(QByteArray &out, qint64 seconds)
+{
     digits(out, seconds / 3600, 2);
     out.append(':');
     digits(out, seconds / 60 % 60, 2);
@@ -40,7 +43,8 @@ void clock(QByteArray &out, qint64 seconds) {
 
 } // namespace
 
-DateKind builtInKind(qint64 id) {
+DateKind builtInKind(qint64 id)
+{
     if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
         return DateKind::date;
     if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
@@ -50,7 +54,8 @@ DateKind builtInKind(qint64 id) {
     return DateKind::none;
 }
 
-DateKind kind(QStringView format) {
+DateKind kind(QStringView format)
+{
     const QString code = format.toString().toLower();
     QString plain;
     QString bracket;
@@ -96,7 +101,8 @@ DateKind kind(QStringView format) {
     return plain.contains(u'm') ? DateKind::date : DateKind::none;
 }
 
-QByteArray date(QByteArrayView number, DateKind kind, bool date1904) {
+QByteArray date(QByteArrayView number, DateKind kind, bool date1904)
+{
     const QByteArray unchanged = number.toByteArray();
     const char *begin = number.data();
     const char *end = begin + number.size();
@@ -135,7 +141,8 @@ QByteArray date(QByteArrayView number, DateKind kind, bool date1904) {
     return out;
 }
 
-QByteArray shortest(double value) {
+QByteArray shortest(double value)
+{
     if (std::isnan(value))
         return QByteArrayLiteral("nan");
     if (std::isinf(value))

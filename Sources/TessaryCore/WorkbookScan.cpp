@@ -20,7 +20,9 @@ namespace {
 class Window final {
 public:
     explicit Window(ByteSource &source)
-        : m_source(source) {}
+        : m_source(source)
+    {
+    }
 
     const char *data() const { return m_buffer.constData(); }
     qsizetype size() const { return m_buffer.size(); }
@@ -29,7 +31,8 @@ public:
     // Drops the bytes ahead of keep and appends more, at least as many as are held so that a
     // long unit is read in a few rounds. Positions held by the caller move down by keep,
     // whatever the result. False once the source has nothing more.
-    bool more(qsizetype keep) {
+    bool more(qsizetype keep)
+    {
         if (m_ended)
             return false;
         m_buffer.remove(0, keep);
@@ -39,23 +42,27 @@ public:
         return !m_ended;
     }
 
-    qsizetype find(char byte, qsizetype from, qsizetype to) const {
+    qsizetype find(char byte, qsizetype from, qsizetype to) const
+    {
         if (from >= to)
             return -1;
         const void *hit = std::memchr(data() + from, byte, size_t(to - from));
         return hit ? static_cast<const char *>(hit) - data() : -1;
     }
-    qsizetype find(QByteArrayView needle, qsizetype from, qsizetype to) const {
+    qsizetype find(QByteArrayView needle, qsizetype from, qsizetype to) const
+    {
         if (from >= to)
             return -1;
         const qsizetype at = QByteArrayView(data() + from, to - from).indexOf(needle);
         return at < 0 ? -1 : at + from;
     }
-    bool startsWith(qsizetype at, QByteArrayView text) const {
+    bool startsWith(qsizetype at, QByteArrayView text) const
+    {
         return at + text.size() <= size() &&
                std::memcmp(data() + at, text.data(), size_t(text.size())) == 0;
     }
-    QByteArrayView view(qsizetype from, qsizetype to) const {
+    QByteArrayView view(qsizetype from, qsizetype to) const
+    {
         return QByteArrayView(data() + from, to - from);
     }
 
@@ -65,13 +72,15 @@ private:
     bool m_ended = false;
 };
 
-bool isTagEnd(char c) {
+bool isTagEnd(char c)
+{
     return c == ' ' || c == '/' || c == '>';
 }
 
 // An attribute's value inside a start tag: after the four bytes space, letter, "=", quote.
 std::optional<QByteArrayView> attribute(const Window &window, qsizetype tag, qsizetype end,
-                                        char name) {
+                                        char name)
+{
     const char opening[4] = {' ', name, '=', '"'};
     const qsizetype at = window.find(QByteArrayView(opening, 4), tag, end);
     if (at < 0)
@@ -84,7 +93,8 @@ std::optional<QByteArrayView> attribute(const Window &window, qsizetype tag, qsi
 
 // The digits of a text read in order as a decimal number, other characters passed over;
 // absent when there are too many of them.
-std::optional<qint64> digitsOf(QByteArrayView text) {
+std::optional<qint64> digitsOf(QByteArrayView text)
+{
     qint64 value = 0;
     int count = 0;
     for (const char c : text) {
@@ -98,7 +108,8 @@ std::optional<qint64> digitsOf(QByteArrayView text) {
 }
 
 // The column of a cell reference's letters (A is 0), absent past the last column a sheet has.
-std::optional<qint64> columnOf(QByteArrayView reference) {
+std::optional<qint64> columnOf(QByteArrayView reference)
+{
     constexpr qint64 lastColumn = 16384; // XFD
     qint64 number = 0;
     for (const char c : reference) {
@@ -113,7 +124,8 @@ std::optional<qint64> columnOf(QByteArrayView reference) {
     return number - 1;
 }
 
-std::optional<qint64> wholeNumber(const QString &text) {
+std::optional<qint64> wholeNumber(const QString &text)
+{
     QStringView digits(text);
     bool negative = false;
     if (digits.startsWith(u'+') || digits.startsWith(u'-')) {
@@ -131,12 +143,14 @@ std::optional<qint64> wholeNumber(const QString &text) {
     return negative ? -value : value;
 }
 
-bool isHex(QChar c) {
+bool isHex(QChar c)
+{
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
 // A scalar value from digits in a base, when it is one a text may hold.
-std::optional<char32_t> scalar(QStringView digits, int base) {
+std::optional<char32_t> scalar(QStringView digits, int base)
+{
     if (digits.isEmpty() || digits.size() > 8)
         return std::nullopt;
     char32_t value = 0;
@@ -157,13 +171,15 @@ std::optional<char32_t> scalar(QStringView digits, int base) {
     return value;
 }
 
-void appendScalar(QString &out, char32_t value) {
+void appendScalar(QString &out, char32_t value)
+{
     out.append(QStringView(QChar::fromUcs4(value)));
 }
 
 } // namespace
 
-QString unescape(QByteArrayView bytes) {
+QString unescape(QByteArrayView bytes)
+{
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString text = utf8(bytes);
     if (!text.contains(u'&') && !text.contains(QLatin1StringView("_x")))
@@ -212,7 +228,8 @@ QString unescape(QByteArrayView bytes) {
     return out;
 }
 
-QByteArray number(QByteArrayView value) {
+QByteArray number(QByteArrayView value)
+{
     if (value.size() <= 15 && !value.contains('e') && !value.contains('E'))
         return value.toByteArray();
     const char *begin = value.data();
@@ -236,7 +253,8 @@ QByteArray number(QByteArrayView value) {
     return shortest(rounded);
 }
 
-void sharedStrings(ByteSource &part, const std::function<void(const QString &)> &item) {
+void sharedStrings(ByteSource &part, const std::function<void(const QString &)> &item)
+{
     Window w(part);
     qsizetype pos = 0;
     for (;;) {
@@ -294,14 +312,16 @@ void sharedStrings(ByteSource &part, const std::function<void(const QString &)> 
     }
 }
 
-QStringList sharedStrings(QByteArrayView part) {
+QStringList sharedStrings(QByteArrayView part)
+{
     WholeSource source(part);
     QStringList result;
     sharedStrings(source, [&](const QString &text) { result.append(text); });
     return result;
 }
 
-std::vector<DateKind> dateKinds(const Elements &styles) {
+std::vector<DateKind> dateKinds(const Elements &styles)
+{
     QHash<qint64, DateKind> custom;
     for (const Elements::Element &element : styles.elements) {
         if (element.name != u"numFmt")
@@ -324,7 +344,8 @@ std::vector<DateKind> dateKinds(const Elements &styles) {
 }
 
 qint64 scan(ByteSource &part, const SharedTable &shared, const std::vector<DateKind> &kinds,
-            bool date1904, CSVWriter &writer) {
+            bool date1904, CSVWriter &writer)
+{
     Window w(part);
     qint64 lines = 0;
     bool rowOpen = false;
@@ -500,7 +521,8 @@ qint64 scan(ByteSource &part, const SharedTable &shared, const std::vector<DateK
 }
 
 qint64 scan(QByteArrayView part, const SharedTable &shared, const std::vector<DateKind> &kinds,
-            bool date1904, CSVWriter &writer) {
+            bool date1904, CSVWriter &writer)
+{
     WholeSource source(part);
     return scan(source, shared, kinds, date1904, writer);
 }

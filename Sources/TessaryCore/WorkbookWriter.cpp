@@ -32,33 +32,39 @@ const char *const mainNamespace = "http://schemas.openxmlformats.org/spreadsheet
 const char *const relationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-EngineError tooLarge() {
+EngineError tooLarge()
+{
     //: An .xlsx export past the sizes a workbook file holds.
     return EngineError(QCoreApplication::translate(
         "WorkbookWriter",
         "This table is too large for an Excel workbook. Export it as CSV or Parquet."));
 }
 
-quint32 crcOf(quint32 crc, const char *data, qint64 size) {
+quint32 crcOf(quint32 crc, const char *data, qint64 size)
+{
     return quint32(crc32_z(crc, reinterpret_cast<const Bytef *>(data), size_t(size)));
 }
 
-void le16(QByteArray &out, qint64 value) {
+void le16(QByteArray &out, qint64 value)
+{
     out.append(char(value & 0xFF));
     out.append(char((value >> 8) & 0xFF));
 }
 
-void le32(QByteArray &out, qint64 value) {
+void le32(QByteArray &out, qint64 value)
+{
     le16(out, value & 0xFFFF);
     le16(out, (value >> 16) & 0xFFFF);
 }
 
-bool isSpaceOrTab(QChar c) {
+bool isSpaceOrTab(QChar c)
+{
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
 // The longest start of a text within limit UTF-16 units that ends on a character boundary.
-QString cut(const QString &text, int limit) {
+QString cut(const QString &text, int limit)
+{
     if (text.size() <= limit)
         return text;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -69,7 +75,8 @@ QString cut(const QString &text, int limit) {
     return text.left(boundary < 0 ? 0 : boundary);
 }
 
-bool sameName(const QString &a, const QStringList &taken) {
+bool sameName(const QString &a, const QStringList &taken)
+{
     for (const QString &name : taken) {
         if (name.compare(a, Qt::CaseInsensitive) == 0)
             return true;
@@ -77,7 +84,8 @@ bool sameName(const QString &a, const QStringList &taken) {
     return false;
 }
 
-QString escapedAttribute(const QString &text) {
+QString escapedAttribute(const QString &text)
+{
     QString out = text;
     out.replace(u'&', QLatin1StringView("&amp;"));
     out.replace(u'<', QLatin1StringView("&lt;"));
@@ -86,7 +94,8 @@ QString escapedAttribute(const QString &text) {
     return out;
 }
 
-int digitsAt(QStringView text, qsizetype at, qsizetype count) {
+int digitsAt(QStringView text, qsizetype at, qsizetype count)
+{
     int value = 0;
     for (qsizetype i = at; i < at + count; ++i) {
         const QChar c = text[i];
@@ -97,7 +106,8 @@ int digitsAt(QStringView text, qsizetype at, qsizetype count) {
     return value;
 }
 
-qint64 daysFromCivil(qint64 year, qint64 month, qint64 day) {
+qint64 daysFromCivil(qint64 year, qint64 month, qint64 day)
+{
     year -= month <= 2 ? 1 : 0;
     const qint64 era = (year >= 0 ? year : year - 399) / 400;
     const qint64 yearOfEra = year - era * 400;
@@ -106,7 +116,8 @@ qint64 daysFromCivil(qint64 year, qint64 month, qint64 day) {
     return era * 146097 + dayOfEra - 719468;
 }
 
-bool parseDouble(QStringView text, double &value) {
+bool parseDouble(QStringView text, double &value)
+{
     const QByteArray bytes = text.toLatin1();
     const char *begin = bytes.constData();
     const char *end = begin + bytes.size();
@@ -124,23 +135,27 @@ bool parseDouble(QStringView text, double &value) {
 
 WorkbookWriter::Part::Part(QString name, std::vector<ColumnInfo> columns)
     : name(std::move(name))
-    , columns(std::move(columns)) {
+    , columns(std::move(columns))
+{
     file = Platform::temporaryDirectory() + QStringLiteral("/tessary-sheet-") +
            QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".xml");
     handle = Platform::createPrivateFile(file);
 }
 
-WorkbookWriter::Part::~Part() {
+WorkbookWriter::Part::~Part()
+{
     if (handle >= 0)
         ::close(handle);
     QFile::remove(file);
 }
 
-void WorkbookWriter::put(QStringView text) {
+void WorkbookWriter::put(QStringView text)
+{
     m_buffer.append(text.toUtf8());
 }
 
-void WorkbookWriter::flush() {
+void WorkbookWriter::flush()
+{
     if (m_buffer.isEmpty() || m_parts.empty())
         return;
     Part &part = *m_parts.back();
@@ -150,7 +165,8 @@ void WorkbookWriter::flush() {
     m_buffer.clear();
 }
 
-void WorkbookWriter::close() {
+void WorkbookWriter::close()
+{
     if (m_parts.empty())
         return;
     Part &part = *m_parts.back();
@@ -164,7 +180,8 @@ void WorkbookWriter::close() {
     part.row = 0;
 }
 
-void WorkbookWriter::begin(const QString &name, const std::vector<ColumnInfo> &columns) {
+void WorkbookWriter::begin(const QString &name, const std::vector<ColumnInfo> &columns)
+{
     close();
     QStringList taken;
     for (const auto &part : m_parts)
@@ -190,7 +207,8 @@ void WorkbookWriter::begin(const QString &name, const std::vector<ColumnInfo> &c
     flush();
 }
 
-void WorkbookWriter::add(const Rows &rows) {
+void WorkbookWriter::add(const Rows &rows)
+{
     if (m_parts.empty())
         return;
     Part &part = *m_parts.back();
@@ -244,7 +262,8 @@ void WorkbookWriter::add(const Rows &rows) {
     flush();
 }
 
-QString WorkbookWriter::sheetName(const QString &proposed, const QStringList &taken) {
+QString WorkbookWriter::sheetName(const QString &proposed, const QStringList &taken)
+{
     QString name = proposed;
     for (QChar &c : name) {
         if (c == u':' || c == u'\\' || c == u'/' || c == u'?' || c == u'*' || c == u'[' ||
@@ -280,7 +299,8 @@ QString WorkbookWriter::sheetName(const QString &proposed, const QStringList &ta
     }
 }
 
-QString WorkbookWriter::text(QStringView value, int style) {
+QString WorkbookWriter::text(QStringView value, int style)
+{
     QString out;
     out.reserve(value.size() + 64);
     out += QLatin1StringView("<c t=\"inlineStr\"");
@@ -304,7 +324,8 @@ QString WorkbookWriter::text(QStringView value, int style) {
     return out;
 }
 
-bool WorkbookWriter::isNumber(QStringView text) {
+bool WorkbookWriter::isNumber(QStringView text)
+{
     for (const QChar c : text) {
         if (!c.isDigit() && c != u'+' && c != u'-' && c != u'.' && c != u'e' && c != u'E')
             return false;
@@ -314,7 +335,8 @@ bool WorkbookWriter::isNumber(QStringView text) {
 }
 
 std::optional<std::pair<QString, int>> WorkbookWriter::serial(QStringView value,
-                                                              const QString &type) {
+                                                              const QString &type)
+{
     const bool isDate = type == u"DATE";
     if (!isDate && type != u"TIMESTAMP" && type != u"TIMESTAMP_S" && type != u"TIMESTAMP_MS" &&
         type != u"TIMESTAMP_NS")
@@ -357,7 +379,8 @@ std::optional<std::pair<QString, int>> WorkbookWriter::serial(QStringView value,
     return std::pair{QString::fromLatin1(text, end - text), 3};
 }
 
-QByteArray WorkbookWriter::local(const QByteArray &name, quint32 crc, qint64 size) {
+QByteArray WorkbookWriter::local(const QByteArray &name, quint32 crc, qint64 size)
+{
     QByteArray out;
     le32(out, 0x04034B50);
     le16(out, 20);
@@ -374,8 +397,8 @@ QByteArray WorkbookWriter::local(const QByteArray &name, quint32 crc, qint64 siz
     return out;
 }
 
-QByteArray WorkbookWriter::central(const QByteArray &name, quint32 crc, qint64 size,
-                                   qint64 offset) {
+QByteArray WorkbookWriter::central(const QByteArray &name, quint32 crc, qint64 size, qint64 offset)
+{
     QByteArray out;
     le32(out, 0x02014B50);
     le16(out, 20);
@@ -398,7 +421,8 @@ QByteArray WorkbookWriter::central(const QByteArray &name, quint32 crc, qint64 s
     return out;
 }
 
-void WorkbookWriter::finish(const QString &destination) {
+void WorkbookWriter::finish(const QString &destination)
+{
     if (m_parts.empty())
         begin(QStringLiteral("Sheet1"), {});
     close();

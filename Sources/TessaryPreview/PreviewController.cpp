@@ -35,7 +35,8 @@ constexpr qreal secondaryAlpha = 0.5;
 constexpr qreal tertiaryAlpha = 0.26;
 
 // The first count characters (as a reader counts them) of text.
-QString leading(const QString &text, int count) {
+QString leading(const QString &text, int count)
+{
     if (text.size() <= count)
         return text;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -50,7 +51,8 @@ QString leading(const QString &text, int count) {
 
 // In full, as the C library reads a floating-point number: sign, digits, point and exponent, the
 // hexadecimal form, infinity and not-a-number; no white space around it.
-bool isNumber(const QString &value) {
+bool isNumber(const QString &value)
+{
     const QByteArray bytes = value.toUtf8();
     const char *begin = bytes.constData();
     const char *end = begin + bytes.size();
@@ -68,7 +70,8 @@ bool isNumber(const QString &value) {
     return stop == end && (error == std::errc() || error == std::errc::result_out_of_range);
 }
 
-QList<bool> numericColumns(const DelimitedText &text) {
+QList<bool> numericColumns(const DelimitedText &text)
+{
     QList<bool> numeric;
     const qsizetype sample = std::min<qsizetype>(text.rows.size(), numericSample);
     for (qsizetype column = 0; column < text.header.size(); ++column) {
@@ -86,7 +89,8 @@ QList<bool> numericColumns(const DelimitedText &text) {
     return numeric;
 }
 
-QColor labelColor(const QPalette &palette, qreal alpha) {
+QColor labelColor(const QPalette &palette, qreal alpha)
+{
     QColor color = palette.color(QPalette::Text);
     color.setAlphaF(float(color.alphaF() * alpha));
     return color;
@@ -98,7 +102,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override {
+               const QModelIndex &index) const override
+    {
         QStyledItemDelegate::paint(painter, option, index);
         const QWidget *widget = option.widget;
         const QStyle *style = widget ? widget->style() : QApplication::style();
@@ -118,7 +123,8 @@ public:
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
 protected:
-    void paintEvent(QPaintEvent *) override {
+    void paintEvent(QPaintEvent *) override
+    {
         QPainter painter(this);
         const QRect area = contentsRect();
         painter.setPen(palette().color(foregroundRole()));
@@ -127,7 +133,8 @@ protected:
     }
 };
 
-void onGuiThread(std::function<void()> work) {
+void onGuiThread(std::function<void()> work)
+{
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
 }
 
@@ -137,7 +144,8 @@ PreviewController::PreviewController(QObject *parent)
     : QAbstractTableModel(parent)
     , m_table(new QTableView)
     , m_footer(new FooterLabel)
-    , m_closed(std::make_shared<Flag>()) {
+    , m_closed(std::make_shared<Flag>())
+{
     const QFont system = QGuiApplication::font();
     m_headerFont = system;
     m_headerFont.setPixelSize(11);
@@ -147,7 +155,8 @@ PreviewController::PreviewController(QObject *parent)
     m_cellFont.setWeight(QFont::Normal);
 }
 
-PreviewController::~PreviewController() {
+PreviewController::~PreviewController()
+{
     {
         const std::lock_guard guard(m_closed->lock);
         m_closed->value = true;
@@ -158,21 +167,25 @@ PreviewController::~PreviewController() {
     delete m_footer.data();
 }
 
-QWidget *PreviewController::view() {
+QWidget *PreviewController::view()
+{
     if (!m_view)
         loadView();
     return m_view;
 }
 
-QTableView *PreviewController::table() const {
+QTableView *PreviewController::table() const
+{
     return m_table;
 }
 
-QLabel *PreviewController::footer() const {
+QLabel *PreviewController::footer() const
+{
     return m_footer;
 }
 
-void PreviewController::loadView() {
+void PreviewController::loadView()
+{
     QTableView *table = m_table;
     table->setModel(this);
     table->setItemDelegate(new CellDelegate(table));
@@ -226,7 +239,8 @@ void PreviewController::loadView() {
 }
 
 void PreviewController::preparePreviewOfFile(const QString &path,
-                                             CompletionHandler completionHandler) {
+                                             CompletionHandler completionHandler)
+{
     // The work item reaches the controller only on the GUI thread, through this guard, and stops
     // counting through the flag once the controller is gone.
     const QPointer<PreviewController> controller(this);
@@ -265,7 +279,8 @@ void PreviewController::preparePreviewOfFile(const QString &path,
     });
 }
 
-void PreviewController::show(const DelimitedText &text, qint64 size, std::optional<qint64> lines) {
+void PreviewController::show(const DelimitedText &text, qint64 size, std::optional<qint64> lines)
+{
     view();
     // Before the first showing the table has no columns at all, not even the row numbers, so an
     // empty file (equal to the starting content) still gets them.
@@ -293,7 +308,8 @@ void PreviewController::show(const DelimitedText &text, qint64 size, std::option
     m_footer->setText(footerText(size, lines));
 }
 
-QString PreviewController::footerText(qint64 size, std::optional<qint64> lines) const {
+QString PreviewController::footerText(qint64 size, std::optional<qint64> lines) const
+{
     const QLocale locale;
     const qsizetype rowCount = m_content.rows.size();
     const QString shown = locale.toString(qlonglong(rowCount));
@@ -327,15 +343,18 @@ QString PreviewController::footerText(qint64 size, std::optional<qint64> lines) 
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
-int PreviewController::rowCount(const QModelIndex &parent) const {
+int PreviewController::rowCount(const QModelIndex &parent) const
+{
     return parent.isValid() || m_columns == 0 ? 0 : int(m_content.rows.size());
 }
 
-int PreviewController::columnCount(const QModelIndex &parent) const {
+int PreviewController::columnCount(const QModelIndex &parent) const
+{
     return parent.isValid() ? 0 : m_columns;
 }
 
-QVariant PreviewController::data(const QModelIndex &index, int role) const {
+QVariant PreviewController::data(const QModelIndex &index, int role) const
+{
     if (!index.isValid() || index.row() >= m_content.rows.size() || index.column() >= m_columns)
         return {};
     const int column = index.column() - 1;
@@ -344,8 +363,7 @@ QVariant PreviewController::data(const QModelIndex &index, int role) const {
         if (column < 0)
             return QLocale().toString(index.row() + 1);
         return leading(m_content.rows[index.row()][column], shownCharacters);
-    case Qt::FontRole:
-        return m_cellFont;
+    case Qt::FontRole: return m_cellFont;
     case Qt::ForegroundRole:
         return labelColor(m_table ? m_table->palette() : QPalette(),
                           column < 0 ? tertiaryAlpha : 1.0);
@@ -353,27 +371,23 @@ QVariant PreviewController::data(const QModelIndex &index, int role) const {
         const bool right = column < 0 || m_numeric.value(column);
         return int(Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft));
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
-QVariant PreviewController::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant PreviewController::headerData(int section, Qt::Orientation orientation, int role) const
+{
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns)
         return {};
     const int column = section - 1;
     switch (role) {
-    case Qt::DisplayRole:
-        return column < 0 ? QString() : m_content.header.value(column);
-    case IdentifierRole:
-        return column < 0 ? numberID : QStringLiteral("c%1").arg(column);
-    case Qt::FontRole:
-        return m_headerFont;
+    case Qt::DisplayRole: return column < 0 ? QString() : m_content.header.value(column);
+    case IdentifierRole: return column < 0 ? numberID : QStringLiteral("c%1").arg(column);
+    case Qt::FontRole: return m_headerFont;
     case Qt::TextAlignmentRole: {
         const bool right = column >= 0 && m_numeric.value(column);
         return int(Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft));
     }
-    default:
-        return {};
+    default: return {};
     }
 }

@@ -12,7 +12,8 @@ constexpr char lineFeed = '\n';
 constexpr char carriageReturn = '\r';
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isWellFormedUtf8(QByteArrayView bytes) {
+bool isWellFormedUtf8(QByteArrayView bytes)
+{
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
     while (p < end) {
@@ -57,7 +58,8 @@ bool isWellFormedUtf8(QByteArrayView bytes) {
 } // namespace
 
 DelimitedText DelimitedText::parse(QByteArrayView bytes, bool cut, int rowLimit,
-                                   std::optional<std::uint8_t> delimiter) {
+                                   std::optional<std::uint8_t> delimiter)
+{
     rowLimit = std::max(rowLimit, 0);
     if (bytes.startsWith(QByteArrayView("\xEF\xBB\xBF")))
         bytes = bytes.sliced(3);
@@ -155,7 +157,8 @@ DelimitedText DelimitedText::parse(QByteArrayView bytes, bool cut, int rowLimit,
     return text;
 }
 
-std::uint8_t DelimitedText::sniff(QByteArrayView bytes) {
+std::uint8_t DelimitedText::sniff(QByteArrayView bytes)
+{
     constexpr std::array<std::uint8_t, 4> candidates{',', '\t', ';', '|'};
     constexpr int lineLimit = 20;
     using Counts = std::array<int, candidates.size()>;

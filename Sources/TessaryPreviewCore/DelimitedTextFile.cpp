@@ -16,8 +16,11 @@ namespace {
 class OpenFile final {
 public:
     explicit OpenFile(const QString &path)
-        : m_descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
-    ~OpenFile() {
+        : m_descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~OpenFile()
+    {
         if (m_descriptor >= 0)
             ::close(m_descriptor);
     }
@@ -27,7 +30,8 @@ public:
     bool isOpen() const { return m_descriptor >= 0; }
 
     // Reads until count bytes arrived or the file ended; -1 on a read error (errno tells).
-    qint64 read(char *buffer, qint64 count) const {
+    qint64 read(char *buffer, qint64 count) const
+    {
         qint64 total = 0;
         while (total < count) {
             const ssize_t got = ::read(m_descriptor, buffer + total, std::size_t(count - total));
@@ -49,7 +53,8 @@ private:
 
 } // namespace
 
-DelimitedText DelimitedText::read(const QString &path, qint64 byteLimit, int rowLimit) {
+DelimitedText DelimitedText::read(const QString &path, qint64 byteLimit, int rowLimit)
+{
     byteLimit = std::max<qint64>(byteLimit, 0);
     const OpenFile file(path);
     if (!file.isOpen())
@@ -70,7 +75,8 @@ DelimitedText DelimitedText::read(const QString &path, qint64 byteLimit, int row
 }
 
 std::optional<qint64> DelimitedText::countLines(const QString &path,
-                                                const std::function<bool()> &keepGoing) {
+                                                const std::function<bool()> &keepGoing)
+{
     constexpr qint64 chunkSize = 1 << 20;
     const OpenFile file(path);
     if (!file.isOpen() || !keepGoing())

@@ -31,15 +31,18 @@ constexpr int renderSettleMilliseconds = 5000;
 constexpr int thumbnailSide = 600;
 constexpr int largestThumbnail = 4096;
 
-QString translated(const char *text) {
+QString translated(const char *text)
+{
     return QCoreApplication::translate("PreviewHost", text);
 }
 
-void complain(const QString &message) {
+void complain(const QString &message)
+{
     std::fprintf(stderr, "tessary-preview: %s\n", qUtf8Printable(message));
 }
 
-std::optional<int> parseSize(const QString &text) {
+std::optional<int> parseSize(const QString &text)
+{
     const QByteArray bytes = text.toLatin1();
     int value = 0;
     const auto [end, error] = std::from_chars(bytes.constBegin(), bytes.constEnd(), value);
@@ -49,7 +52,8 @@ std::optional<int> parseSize(const QString &text) {
 }
 
 // File managers hand thumbnailers a path or a file:// URI.
-std::optional<QString> localPath(const QString &input) {
+std::optional<QString> localPath(const QString &input)
+{
     if (!input.startsWith(u"file:"))
         return input;
     const QUrl url(input);
@@ -61,7 +65,8 @@ std::optional<QString> localPath(const QString &input) {
 
 } // namespace
 
-std::optional<PreviewHost::Command> PreviewHost::parse(const QStringList &arguments) {
+std::optional<PreviewHost::Command> PreviewHost::parse(const QStringList &arguments)
+{
     Command command;
     if (arguments.size() == 1 && (arguments[0] == u"-h" || arguments[0] == u"--help"))
         return command;
@@ -96,7 +101,8 @@ std::optional<PreviewHost::Command> PreviewHost::parse(const QStringList &argume
     return std::nullopt;
 }
 
-QString PreviewHost::usage() {
+QString PreviewHost::usage()
+{
     //: The preview host's help; the command forms stay as they are
     return translated("Shows the preview of a delimited text file, or writes it as a PNG image.\n"
                       "\n"
@@ -106,7 +112,8 @@ QString PreviewHost::usage() {
                       "pixels to OUT\n");
 }
 
-PreviewHost::PreviewHost() {
+PreviewHost::PreviewHost()
+{
     const QDir folder(QDir(QCoreApplication::applicationDirPath()).filePath(previewersFolder));
     const QFileInfoList files = folder.entryInfoList(QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
@@ -131,7 +138,8 @@ PreviewHost::PreviewHost() {
 }
 
 std::optional<PreviewHost::Extension> PreviewHost::extensionFor(const QString &path,
-                                                                QString &error) const {
+                                                                QString &error) const
+{
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     for (const Extension &extension : m_extensions) {
         for (const QString &declared : extension.contentTypes) {
@@ -152,7 +160,8 @@ std::optional<PreviewHost::Extension> PreviewHost::extensionFor(const QString &p
 }
 
 std::unique_ptr<QObject> PreviewHost::makeController(const Extension &extension,
-                                                     QString &error) const {
+                                                     QString &error) const
+{
     // Never unloaded: a plug-in's background work may outlive its controller.
     QPluginLoader loader(extension.fileName);
     QObject *root = loader.instance();
@@ -177,7 +186,8 @@ std::unique_ptr<QObject> PreviewHost::makeController(const Extension &extension,
 }
 
 std::optional<QString> PreviewHost::prepare(PreviewingController &controller,
-                                            const QString &path) const {
+                                            const QString &path) const
+{
     QEventLoop loop;
     bool done = false;
     std::error_code failure;
@@ -193,7 +203,8 @@ std::optional<QString> PreviewHost::prepare(PreviewingController &controller,
     return std::nullopt;
 }
 
-bool PreviewHost::write(QWidget *view, const Command &command, QString &error) const {
+bool PreviewHost::write(QWidget *view, const Command &command, QString &error) const
+{
     if (command.mode == Mode::Thumbnail)
         view->resize(thumbnailSide, thumbnailSide);
     view->setAttribute(Qt::WA_DontShowOnScreen);
@@ -216,7 +227,8 @@ bool PreviewHost::write(QWidget *view, const Command &command, QString &error) c
     return true;
 }
 
-int PreviewHost::run(const Command &command) {
+int PreviewHost::run(const Command &command)
+{
     const std::optional<QString> path = localPath(command.input);
     if (!path) {
         //: The preview host was given a web address; %1 is it

@@ -10,8 +10,7 @@
 
 // Waits for a task or future the way the program's event loop would deliver it, and rethrows
 // what it threw (QCoro::waitFor never returns from a task that throws).
-template <typename T>
-T await(QCoro::Task<T> &&task)
+template <typename T> T await(QCoro::Task<T> &&task)
 {
     QEventLoop loop;
     std::exception_ptr error;
@@ -40,8 +39,7 @@ T await(QCoro::Task<T> &&task)
         return std::move(*result);
 }
 
-template <typename T>
-T await(QFuture<T> future)
+template <typename T> T await(QFuture<T> future)
 {
     return await([](QFuture<T> f) -> QCoro::Task<T> { co_return co_await f; }(future));
 }
@@ -50,4 +48,3 @@ inline void await(QFuture<void> future)
 {
     await([](QFuture<void> f) -> QCoro::Task<void> { co_await f; }(future));
 }
-

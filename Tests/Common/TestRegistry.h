@@ -27,5 +27,5 @@ struct Add {
 } // namespace TestRegistry
 
 #define TESSARY_TEST(Class)                                                                        \
-    static const TestRegistry::Add tessaryRegistered##Class(#Class,                               \
-                                                            [] { return std::make_unique<Class>(); })
+    static const TestRegistry::Add tessaryRegistered##Class(                                       \
+        #Class, [] { return std::make_unique<Class>(); })

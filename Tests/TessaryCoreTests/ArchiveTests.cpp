@@ -10,13 +10,15 @@ namespace {
 
 const QString notAWorkbook = QStringLiteral("book.xlsx isn't an Excel workbook Tessary can read.");
 
-QString damaged(const QString &name) {
+QString damaged(const QString &name)
+{
     return QStringLiteral("The workbook is damaged: ") + name +
            QStringLiteral(" couldn't be read.");
 }
 
 // What opening the bytes as book.xlsx and reading the entry gives: its bytes, or the sentence.
-QString outcome(const QByteArray &zipBytes, const QString &entry) {
+QString outcome(const QByteArray &zipBytes, const QString &entry)
+{
     QTemporaryDir dir;
     const QString path = writeFile(dir, QStringLiteral("book.xlsx"), zipBytes);
     try {
@@ -37,11 +39,13 @@ QString outcome(const QByteArray &zipBytes, const QString &entry) {
     }
 }
 
-ZipEntry stored(const QString &name, const QByteArray &data) {
+ZipEntry stored(const QString &name, const QByteArray &data)
+{
     return ZipEntry{name, data};
 }
 
-ZipEntry deflated(const QString &name, const QByteArray &data) {
+ZipEntry deflated(const QString &name, const QByteArray &data)
+{
     return ZipEntry{name, deflateStored(data), 8, data.size()};
 }
 
@@ -51,7 +55,8 @@ class ArchiveTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void entries() {
+    void entries()
+    {
         const QByteArray bytes = zip({stored(QStringLiteral("a.xml"), "stored bytes"),
                                       deflated(QStringLiteral("b.xml"), "deflated bytes"),
                                       stored(QStringLiteral("a.xml"), "second a")});
@@ -61,7 +66,8 @@ private Q_SLOTS:
         QCOMPARE(outcome(bytes, QStringLiteral("A.xml")), QStringLiteral("(absent)"));
     }
 
-    void comments() {
+    void comments()
+    {
         const QByteArray base = zip({stored(QStringLiteral("a"), "x")});
         const auto withComment = [&](qsizetype length, const QByteArray &inside = {}) {
             QByteArray bytes = zip({stored(QStringLiteral("a"), "x")}, QByteArray(length, ' '));
@@ -77,7 +83,8 @@ private Q_SLOTS:
         QCOMPARE(withComment(100, fake), notAWorkbook);
     }
 
-    void zip64() {
+    void zip64()
+    {
         QByteArray bytes =
             zip({stored(QStringLiteral("a"), "x"), stored(QStringLiteral("b"), "y")});
         const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
@@ -107,7 +114,8 @@ private Q_SLOTS:
         QCOMPARE(outcome(patched, QStringLiteral("b")), QStringLiteral("y"));
     }
 
-    void zip64ExtraField() {
+    void zip64ExtraField()
+    {
         // Both sizes say 0xFFFFFFFF and the extra field carries only the uncompressed size:
         // the compressed size stays 0xFFFFFFFF, past the file's end.
         QByteArray bytes = zip({stored(QStringLiteral("a"), "x")});
@@ -126,7 +134,8 @@ private Q_SLOTS:
         QCOMPARE(outcome(bytes, QStringLiteral("a")), damaged(QStringLiteral("a")));
     }
 
-    void sizes_data() {
+    void sizes_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("result");
         ZipEntry emptyDeflate{QStringLiteral("a"), "garbage", 8, 0};
@@ -140,13 +149,15 @@ private Q_SLOTS:
         QTest::newRow("one byte short") << zip({short1}) << damaged(QStringLiteral("a"));
         QTest::newRow("stored") << zip({stored(QStringLiteral("a"), "exact")}) << "exact";
     }
-    void sizes() {
+    void sizes()
+    {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, result);
         QCOMPARE(outcome(bytes, QStringLiteral("a")), result);
     }
 
-    void invalidNames() {
+    void invalidNames()
+    {
         QByteArray bytes = zip({stored(QStringLiteral("aXb"), "found")});
         bytes.replace(QByteArray("aXb"), QByteArray("a\xFF"
                                                     "b"));
@@ -155,7 +166,8 @@ private Q_SLOTS:
 
     // Damage is told, never trusted: a declared size no DEFLATE stream of that length can
     // reach, or a stored entry whose sizes differ, is refused before anything is allocated.
-    void lies_data() {
+    void lies_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         ZipEntry huge = deflated(QStringLiteral("a"), "tiny");
         huge.size = 0xFFFFFFF0;
@@ -173,7 +185,8 @@ private Q_SLOTS:
         put32(wrongOffset, wrongOffset.indexOf(QByteArray("PK\x01\x02", 4)) + 42, 7);
         QTest::newRow("local header elsewhere") << wrongOffset;
     }
-    void lies() {
+    void lies()
+    {
         QFETCH(QByteArray, bytes);
         const Cost cost = measure([&] { return outcome(bytes, QStringLiteral("a")).toUtf8(); });
         QVERIFY(!cost.crashed);
@@ -181,7 +194,8 @@ private Q_SLOTS:
         QVERIFY2(cost.growth < 64 << 20, qPrintable(QString::number(cost.growth)));
     }
 
-    void notZips_data() {
+    void notZips_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray good = zip({stored(QStringLiteral("a"), "x")});
         QTest::newRow("21 bytes") << QByteArray(21, 'P');
@@ -195,19 +209,22 @@ private Q_SLOTS:
               0x7FFFFFF0);
         QTest::newRow("directory offset past the end") << directoryLies;
     }
-    void notZips() {
+    void notZips()
+    {
         QFETCH(QByteArray, bytes);
         QCOMPARE(outcome(bytes, QStringLiteral("a")), notAWorkbook);
     }
 
     // A directory claiming more entries than it holds lists the ones it has.
-    void countLies() {
+    void countLies()
+    {
         QByteArray bytes = zip({stored(QStringLiteral("a"), "x")});
         bytes[bytes.lastIndexOf(QByteArray("PK\x05\x06", 4)) + 10] = char(200);
         QCOMPARE(outcome(bytes, QStringLiteral("a")), QStringLiteral("x"));
     }
 
-    void unreadableFile() {
+    void unreadableFile()
+    {
         try {
             Archive archive(QStringLiteral("/nonexistent/book.xlsx"));
             QFAIL("opened a file that isn't there");

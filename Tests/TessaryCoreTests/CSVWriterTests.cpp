@@ -9,7 +9,8 @@
 
 namespace {
 
-QByteArray contents(const QString &path) {
+QByteArray contents(const QString &path)
+{
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
@@ -21,7 +22,8 @@ class CSVWriterTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void rows() {
+    void rows()
+    {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.csv"));
         CSVWriter writer(path);
@@ -49,7 +51,8 @@ private Q_SLOTS:
         QCOMPARE(contents(path), QByteArray(",,,x\n,,a\nfirst\n\na,,c\n"));
     }
 
-    void escaping_data() {
+    void escaping_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("csv");
         QTest::newRow("comma") << "a,b" << QByteArray("\"a,b\"");
@@ -63,7 +66,8 @@ private Q_SLOTS:
                                << QByteArray("Gr\xc3\xbc\xc3\x9f"
                                              "e");
     }
-    void escaping() {
+    void escaping()
+    {
         QFETCH(QString, text);
         QFETCH(QByteArray, csv);
         QCOMPARE(CSVWriter::escaped(QStringView(text)), csv);
@@ -71,7 +75,8 @@ private Q_SLOTS:
 
     // Nothing reaches the file until a row brings the buffer to 1 MiB, and every write ends
     // on a line feed.
-    void writesInChunks() {
+    void writesInChunks()
+    {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("big.csv"));
         CSVWriter writer(path);
@@ -91,7 +96,8 @@ private Q_SLOTS:
     }
 
     // Converted sheets hold the user's data: only the owner may read them.
-    void privateFile() {
+    void privateFile()
+    {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("private.csv"));
         writeFile(dir, QStringLiteral("private.csv"), "old contents\n");
@@ -105,7 +111,8 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(path).size(), qint64(0));
     }
 
-    void unwritableFolder() {
+    void unwritableFolder()
+    {
         try {
             CSVWriter writer(QStringLiteral("/nonexistent-folder/x.csv"));
             QFAIL("made a writer for a folder that doesn't exist");

@@ -11,7 +11,8 @@ class CellTextTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void read_data() {
+    void read_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<Block>("rows");
         QTest::newRow("empty") << u""_s << Block{};
@@ -36,13 +37,15 @@ private Q_SLOTS:
         QTest::newRow("quote with combining mark is no quote")
             << u"\"\u0301x\"\ty"_s << Block{{u"\"\u0301x\""_s, "y"}};
     }
-    void read() {
+    void read()
+    {
         QFETCH(QString, text);
         QFETCH(Block, rows);
         QCOMPARE(CellText::read(text), rows);
     }
 
-    void write_data() {
+    void write_data()
+    {
         QTest::addColumn<Rows>("rows");
         QTest::addColumn<QString>("text");
         QTest::newRow("one cell with a line break") << Rows{{u"a\nb"_s}} << u"a\nb"_s;
@@ -60,13 +63,15 @@ private Q_SLOTS:
             << Rows{{u"a"_s, Cell()}, {Cell(), u"d"_s}} << u"a\t\n\td"_s;
         QTest::newRow("no rows") << Rows{} << u""_s;
     }
-    void write() {
+    void write()
+    {
         QFETCH(Rows, rows);
         QFETCH(QString, text);
         QCOMPARE(CellText::write(rows), text);
     }
 
-    void roundTrip() {
+    void roundTrip()
+    {
         const Rows block = {
             {u"plain"_s, u"tab\there"_s, u"\"quoted\" start"_s},
             {u"line\nbreak"_s, u"crlf\r\nbreak"_s, Cell()},

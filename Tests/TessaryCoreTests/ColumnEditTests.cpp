@@ -10,8 +10,9 @@ class ColumnEditTests final : public QObject {
 
     void make()
     {
-        await(m_engine->execute(QStringLiteral(
-            "CREATE OR REPLACE TABLE t AS SELECT range AS a, 'b' || range AS b, range * 1.5 AS c, [range] AS d FROM range(6)")));
+        await(m_engine->execute(
+            QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT range AS a, 'b' || range AS b, "
+                           "range * 1.5 AS c, [range] AS d FROM range(6)")));
     }
 
     QStringList names(const Relation &relation)
@@ -24,9 +25,9 @@ class ColumnEditTests final : public QObject {
 
     Relation described()
     {
-        return await(m_engine->run([](Connection &c) { return Engine::describe(QStringLiteral("t"), c); }));
+        return await(
+            m_engine->run([](Connection &c) { return Engine::describe(QStringLiteral("t"), c); }));
     }
-
 
 private Q_SLOTS:
     void initTestCase()
@@ -45,27 +46,49 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("except");
         QTest::addColumn<QString>("message");
-        QTest::newRow("trimmed") << "  Memo  " << "" << "";
-        QTest::newRow("trimmed before comparing") << "  Notes\t" << "" << "There is already a column named “Notes”.";
-        QTest::newRow("clash in other case") << "notes" << "" << "There is already a column named “notes”.";
-        QTest::newRow("rowid") << "ROWID" << "" << "“ROWID” is a name Tessary keeps for itself.";
-        QTest::newRow("hidden prefix") << "__TESSARY_x" << "" << "“__TESSARY_x” is a name Tessary keeps for itself.";
-        QTest::newRow("empty") << " \t " << "" << "A column needs a name.";
-        QTest::newRow("own name, other case") << "price" << "Price" << "";
-        QTest::newRow("another's name") << "Cost" << "Price" << "There is already a column named “Cost”.";
-        QTest::newRow("same name, other normal form") << QString::fromUtf8("Cafe\xcc\x81") << "" << QString::fromUtf8("There is already a column named “Cafe\xcc\x81”.");
-        QTest::newRow("a line break is not trimmed") << "x\n" << "" << "";
-        QTest::newRow("a no-break space is") << QString::fromUtf8("\xc2\xa0Notes") << "" << "There is already a column named “Notes”.";
+        QTest::newRow("trimmed") << "  Memo  "
+                                 << ""
+                                 << "";
+        QTest::newRow("trimmed before comparing") << "  Notes\t"
+                                                  << ""
+                                                  << "There is already a column named “Notes”.";
+        QTest::newRow("clash in other case") << "notes"
+                                             << ""
+                                             << "There is already a column named “notes”.";
+        QTest::newRow("rowid") << "ROWID"
+                               << ""
+                               << "“ROWID” is a name Tessary keeps for itself.";
+        QTest::newRow("hidden prefix") << "__TESSARY_x"
+                                       << ""
+                                       << "“__TESSARY_x” is a name Tessary keeps for itself.";
+        QTest::newRow("empty") << " \t "
+                               << ""
+                               << "A column needs a name.";
+        QTest::newRow("own name, other case") << "price"
+                                              << "Price"
+                                              << "";
+        QTest::newRow("another's name") << "Cost"
+                                        << "Price"
+                                        << "There is already a column named “Cost”.";
+        QTest::newRow("same name, other normal form")
+            << QString::fromUtf8("Cafe\xcc\x81") << ""
+            << QString::fromUtf8("There is already a column named “Cafe\xcc\x81”.");
+        QTest::newRow("a line break is not trimmed") << "x\n"
+                                                     << ""
+                                                     << "";
+        QTest::newRow("a no-break space is") << QString::fromUtf8("\xc2\xa0Notes") << ""
+                                             << "There is already a column named “Notes”.";
     }
     void nameRules()
     {
         QFETCH(QString, name);
         QFETCH(QString, except);
         QFETCH(QString, message);
-        const QList<ColumnInfo> columns = {{QStringLiteral("Price"), QStringLiteral("DOUBLE")},
-                                           {QStringLiteral("cost"), QStringLiteral("DOUBLE")},
-                                           {QString::fromUtf8("Caf\xc3\xa9"), QStringLiteral("VARCHAR")},
-                                           {QStringLiteral("Notes"), QStringLiteral("VARCHAR")}};
+        const QList<ColumnInfo> columns = {
+            {QStringLiteral("Price"), QStringLiteral("DOUBLE")},
+            {QStringLiteral("cost"), QStringLiteral("DOUBLE")},
+            {QString::fromUtf8("Caf\xc3\xa9"), QStringLiteral("VARCHAR")},
+            {QStringLiteral("Notes"), QStringLiteral("VARCHAR")}};
         QString got;
         try {
             Engine::check(name, columns, except.isEmpty() ? std::nullopt : std::optional(except));
@@ -91,12 +114,17 @@ private Q_SLOTS:
         QFETCH(int, at);
         QFETCH(QStringList, order);
         make();
-        const Relation relation = await(m_engine->addColumn(QStringLiteral("t"), QStringLiteral("  Notes  "),
-                                                            at == 99 ? std::nullopt : std::optional<int>(at)));
+        const Relation relation =
+            await(m_engine->addColumn(QStringLiteral("t"), QStringLiteral("  Notes  "),
+                                      at == 99 ? std::nullopt : std::optional<int>(at)));
         QCOMPARE(names(relation), order);
-        QCOMPARE(relation.columns[order.indexOf(QStringLiteral("Notes"))].type, QStringLiteral("VARCHAR"));
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT a::VARCHAR FROM t ORDER BY rowid")), range(0, 6));
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT count(*)::VARCHAR FROM t WHERE \"Notes\" IS NULL")), QStringList{"6"});
+        QCOMPARE(relation.columns[order.indexOf(QStringLiteral("Notes"))].type,
+                 QStringLiteral("VARCHAR"));
+        QCOMPARE(m_fix->column(QStringLiteral("SELECT a::VARCHAR FROM t ORDER BY rowid")),
+                 range(0, 6));
+        QCOMPARE(m_fix->column(
+                     QStringLiteral("SELECT count(*)::VARCHAR FROM t WHERE \"Notes\" IS NULL")),
+                 QStringList{"6"});
     }
 
     void dropAndRestore_data()
@@ -113,65 +141,87 @@ private Q_SLOTS:
         QFETCH(int, at);
         make();
         const Relation before = described();
-        const Rows values = m_fix->rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM t ORDER BY rowid"));
-        const Relation dropped = await(m_engine->dropColumn(QStringLiteral("t"), name, QStringLiteral("cbin")));
+        const Rows values =
+            m_fix->rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM t ORDER BY rowid"));
+        const Relation dropped =
+            await(m_engine->dropColumn(QStringLiteral("t"), name, QStringLiteral("cbin")));
         QVERIFY(!names(dropped).contains(name));
         QCOMPARE(dropped.rowCount, 6);
-        const Relation restored = await(m_engine->restoreColumn(QStringLiteral("t"), name, at, QStringLiteral("cbin")));
+        const Relation restored =
+            await(m_engine->restoreColumn(QStringLiteral("t"), name, at, QStringLiteral("cbin")));
         QCOMPARE(restored, before);
-        QCOMPARE(m_fix->rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM t ORDER BY rowid")), values);
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT count(*)::VARCHAR FROM information_schema.tables WHERE table_name = 'cbin'")),
-                 QStringList{"0"});
+        QCOMPARE(m_fix->rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM t ORDER BY rowid")),
+                 values);
+        QCOMPARE(
+            m_fix->column(QStringLiteral("SELECT count(*)::VARCHAR FROM information_schema.tables "
+                                         "WHERE table_name = 'cbin'")),
+            QStringList{"0"});
     }
 
     void restoreOutOfRange()
     {
         make();
-        await(m_engine->dropColumn(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("cbin")));
-        QCOMPARE(names(await(m_engine->restoreColumn(QStringLiteral("t"), QStringLiteral("b"), 40, QStringLiteral("cbin")))),
+        await(
+            m_engine->dropColumn(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("cbin")));
+        QCOMPARE(names(await(m_engine->restoreColumn(QStringLiteral("t"), QStringLiteral("b"), 40,
+                                                     QStringLiteral("cbin")))),
                  (QStringList{"a", "c", "d", "b"}));
-        await(m_engine->dropColumn(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("cbin")));
-        QCOMPARE(names(await(m_engine->restoreColumn(QStringLiteral("t"), QStringLiteral("b"), -2, QStringLiteral("cbin")))),
+        await(
+            m_engine->dropColumn(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("cbin")));
+        QCOMPARE(names(await(m_engine->restoreColumn(QStringLiteral("t"), QStringLiteral("b"), -2,
+                                                     QStringLiteral("cbin")))),
                  (QStringList{"b", "a", "c", "d"}));
     }
 
     void restoreWithMissingRows()
     {
         make();
-        await(m_engine->dropColumn(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("cbin")));
+        await(
+            m_engine->dropColumn(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("cbin")));
         await(m_engine->execute(QStringLiteral("DELETE FROM cbin WHERE __tessary_pos = 3")));
-        QCOMPARE(failure(m_engine->restoreColumn(QStringLiteral("t"), QStringLiteral("b"), 1, QStringLiteral("cbin"))),
+        QCOMPARE(failure(m_engine->restoreColumn(QStringLiteral("t"), QStringLiteral("b"), 1,
+                                                 QStringLiteral("cbin"))),
                  QStringLiteral("The column couldn't be put back."));
         QCOMPARE(names(described()), (QStringList{"a", "c", "d"}));
         QCOMPARE(described().rowCount, 6);
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT count(*)::VARCHAR FROM cbin")), QStringList{"5"});
+        QCOMPARE(m_fix->column(QStringLiteral("SELECT count(*)::VARCHAR FROM cbin")),
+                 QStringList{"5"});
     }
 
     void dropRefusals()
     {
         make();
-        QCOMPARE(failure(m_engine->dropColumn(QStringLiteral("t"), QStringLiteral("B"), QStringLiteral("cbin"))),
+        QCOMPARE(failure(m_engine->dropColumn(QStringLiteral("t"), QStringLiteral("B"),
+                                              QStringLiteral("cbin"))),
                  QStringLiteral("That column is no longer there."));
         await(m_engine->execute(QStringLiteral("CREATE OR REPLACE TABLE one AS SELECT 1 AS x")));
-        QCOMPARE(failure(m_engine->dropColumn(QStringLiteral("one"), QStringLiteral("nope"), QStringLiteral("cbin"))),
+        QCOMPARE(failure(m_engine->dropColumn(QStringLiteral("one"), QStringLiteral("nope"),
+                                              QStringLiteral("cbin"))),
                  QStringLiteral("A table keeps at least one column."));
     }
 
     void renameAndMove()
     {
         make();
-        QCOMPARE(names(await(m_engine->renameColumn(QStringLiteral("t"), QStringLiteral("a"), QStringLiteral(" A ")))),
+        QCOMPARE(names(await(m_engine->renameColumn(QStringLiteral("t"), QStringLiteral("a"),
+                                                    QStringLiteral(" A ")))),
                  (QStringList{"A", "b", "c", "d"}));
-        QCOMPARE(failure(m_engine->renameColumn(QStringLiteral("t"), QStringLiteral("A"), QStringLiteral("   "))),
+        QCOMPARE(failure(m_engine->renameColumn(QStringLiteral("t"), QStringLiteral("A"),
+                                                QStringLiteral("   "))),
                  QStringLiteral("A column needs a name."));
-        QCOMPARE(failure(m_engine->renameColumn(QStringLiteral("t"), QStringLiteral("A"), QStringLiteral("B"))),
+        QCOMPARE(failure(m_engine->renameColumn(QStringLiteral("t"), QStringLiteral("A"),
+                                                QStringLiteral("B"))),
                  QStringLiteral("There is already a column named “B”."));
         QCOMPARE(names(described()), (QStringList{"A", "b", "c", "d"}));
 
-        QCOMPARE(names(await(m_engine->moveColumn(QStringLiteral("t"), 0, 2))), (QStringList{"b", "c", "A", "d"}));
-        QCOMPARE(names(await(m_engine->moveColumn(QStringLiteral("t"), 3, 0))), (QStringList{"d", "b", "c", "A"}));
-        QCOMPARE(failure(m_engine->moveColumn(QStringLiteral("t"), 4, 0)), QStringLiteral("That column is no longer there."));
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT \"A\"::VARCHAR FROM t ORDER BY rowid")), range(0, 6));
+        QCOMPARE(names(await(m_engine->moveColumn(QStringLiteral("t"), 0, 2))),
+                 (QStringList{"b", "c", "A", "d"}));
+        QCOMPARE(names(await(m_engine->moveColumn(QStringLiteral("t"), 3, 0))),
+                 (QStringList{"d", "b", "c", "A"}));
+        QCOMPARE(failure(m_engine->moveColumn(QStringLiteral("t"), 4, 0)),
+                 QStringLiteral("That column is no longer there."));
+        QCOMPARE(m_fix->column(QStringLiteral("SELECT \"A\"::VARCHAR FROM t ORDER BY rowid")),
+                 range(0, 6));
     }
 };
 

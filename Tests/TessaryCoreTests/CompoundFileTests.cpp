@@ -9,7 +9,8 @@ using namespace WorkbookSupport;
 
 namespace {
 
-QString failure(const QByteArray &bytes) {
+QString failure(const QByteArray &bytes)
+{
     try {
         CompoundFile file(Bytes{bytes});
         return QString();
@@ -18,14 +19,16 @@ QString failure(const QByteArray &bytes) {
     }
 }
 
-QByteArray contents(const QString &path) {
+QByteArray contents(const QString &path)
+{
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
 
 // The FAT of a file made by compound(): its first sector.
-qsizetype fatAt(int shift) {
+qsizetype fatAt(int shift)
+{
     return qsizetype(1) << shift;
 }
 
@@ -35,7 +38,8 @@ class CompoundFileTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void gates() {
+    void gates()
+    {
         const QByteArray valid = compound({});
         QCOMPARE(failure(valid.left(511)), QStringLiteral("The file isn't an Excel workbook."));
         QCOMPARE(failure(QByteArray(600, 'x')),
@@ -55,7 +59,8 @@ private Q_SLOTS:
         QCOMPARE(withShifts(9, 9), QString());
     }
 
-    void streams() {
+    void streams()
+    {
         const QByteArray data(1500, 'w');
         const CompoundFile file(Bytes{compound(
             {{QStringLiteral("WORKBOOK"), data}, {QStringLiteral("Empty"), QByteArray()}})});
@@ -64,7 +69,8 @@ private Q_SLOTS:
         QVERIFY(!file.read(QStringLiteral("Book")).has_value());
     }
 
-    void laterNameWins() {
+    void laterNameWins()
+    {
         const CompoundFile file(
             Bytes{compound({{QStringLiteral("Workbook"), QByteArray(600, 'a')},
                             {QStringLiteral("book"), QByteArray(10, 'c')},
@@ -74,7 +80,8 @@ private Q_SLOTS:
         QCOMPARE(file.read(QStringLiteral("Book")), std::optional<QByteArray>(QByteArray(10, 'c')));
     }
 
-    void headerDifatGaps() {
+    void headerDifatGaps()
+    {
         QByteArray bytes = compound({{QStringLiteral("Workbook"), QByteArray(600, 'a')}});
         // The one FAT sector listed second, after a free entry.
         put32(bytes, 76, 0xFFFFFFFF);
@@ -84,7 +91,8 @@ private Q_SLOTS:
                  std::optional<QByteArray>(QByteArray(600, 'a')));
     }
 
-    void chainCycle() {
+    void chainCycle()
+    {
         // Workbook starts at sector 2 (after the FAT and the directory); make 3 point back to 2.
         QByteArray bytes = compound({{QStringLiteral("Workbook"), QByteArray(2048, 'a')}});
         put32(bytes, fatAt(9) + 3 * 4, 2);
@@ -95,7 +103,8 @@ private Q_SLOTS:
         QCOMPARE(file.read(QStringLiteral("Workbook"))->size(), qsizetype(2048)); // cut to its size
     }
 
-    void sizeHalves() {
+    void sizeHalves()
+    {
         for (const int shift : {9, 12}) {
             QByteArray bytes =
                 compound({{QStringLiteral("Workbook"), QByteArray(100, 'z')}}, shift);
@@ -106,7 +115,8 @@ private Q_SLOTS:
         }
     }
 
-    void shortStreamWithoutRoot() {
+    void shortStreamWithoutRoot()
+    {
         QByteArray bytes = compound({{QStringLiteral("Workbook"), QByteArray(100, 'z')}}, 9, 4096);
         bytes[fatAt(9) * 2 + 66] = char(1); // the root entry becomes a plain storage
         const CompoundFile file(Bytes{bytes});
@@ -115,7 +125,8 @@ private Q_SLOTS:
 
     // A few kilobytes whose DIFAT chain points at itself: the walk stops at the sector it has
     // seen, and no table outgrows the file.
-    void difatLoop() {
+    void difatLoop()
+    {
         // A real workbook stream, so the whole conversion runs through the damaged file.
         QByteArray sheet = WorkbookSupport::record(0x0203, u16s({0, 0, 15}) + QByteArray(7, '\0') +
                                                                QByteArray("\x40", 1));

@@ -19,7 +19,6 @@ class EditTests final : public QObject {
         return ranges;
     }
 
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -38,12 +37,18 @@ private Q_SLOTS:
         QTest::addColumn<QList<Engine::RowRange>>("ranges");
         QTest::addColumn<QString>("view"); // "", "sorted" (k descending) or "filtered" (odd k)
         QTest::addColumn<QStringList>("left");
-        QTest::newRow("rows 0, 1 and 7 of 10") << 10 << singles({0, 1, 7}) << "" << QStringList{"2", "3", "4", "5", "6", "8", "9"};
-        QTest::newRow("a range and the last row") << 10 << QList<Engine::RowRange>{{3, 5}, {9, 9}} << "" << QStringList{"0", "1", "2", "6", "7", "8"};
-        QTest::newRow("ranges out of order") << 10 << QList<Engine::RowRange>{{8, 9}, {0, 0}} << "" << range(1, 8);
+        QTest::newRow("rows 0, 1 and 7 of 10")
+            << 10 << singles({0, 1, 7}) << "" << QStringList{"2", "3", "4", "5", "6", "8", "9"};
+        QTest::newRow("a range and the last row")
+            << 10 << QList<Engine::RowRange>{{3, 5}, {9, 9}} << ""
+            << QStringList{"0", "1", "2", "6", "7", "8"};
+        QTest::newRow("ranges out of order")
+            << 10 << QList<Engine::RowRange>{{8, 9}, {0, 0}} << "" << range(1, 8);
         QTest::newRow("all rows") << 4 << QList<Engine::RowRange>{{0, 3}} << "" << QStringList{};
         QTest::newRow("through a sorted view") << 10 << singles({0, 1}) << "sorted" << range(0, 8);
-        QTest::newRow("through a filtered view") << 10 << QList<Engine::RowRange>{{1, 2}} << "filtered" << QStringList{"0", "1", "2", "4", "6", "7", "8", "9"};
+        QTest::newRow("through a filtered view")
+            << 10 << QList<Engine::RowRange>{{1, 2}} << "filtered"
+            << QStringList{"0", "1", "2", "4", "6", "7", "8", "9"};
         QList<Engine::RowRange> many;
         QStringList kept;
         for (int i = 0; i < 1000; ++i)
@@ -70,7 +75,8 @@ private Q_SLOTS:
             if (!(shown == 998 || shown == 999 || (shown < 600 && shown % 2 == 0)))
                 viewKept.append(QString::number(i));
         }
-        QTest::newRow("301 ranges through a sorted view") << 1000 << viewMany << "sorted" << viewKept;
+        QTest::newRow("301 ranges through a sorted view")
+            << 1000 << viewMany << "sorted" << viewKept;
     }
     void deleteAndRestore()
     {
@@ -81,9 +87,13 @@ private Q_SLOTS:
         m_fix->make(QStringLiteral("t"), size);
         std::optional<QString> select;
         if (view == QLatin1StringView("sorted"))
-            select = ViewQuery::select(QStringLiteral("t"), {}, std::optional<Sort>(Sort{QStringLiteral("k"), false}), {}, {});
+            select =
+                ViewQuery::select(QStringLiteral("t"), {},
+                                  std::optional<Sort>(Sort{QStringLiteral("k"), false}), {}, {});
         else if (view == QLatin1StringView("filtered"))
-            select = ViewQuery::select(QStringLiteral("t"), {Filter(QStringLiteral("k"), Filter::Operation::matches, QStringLiteral("[13579]$"))},
+            select = ViewQuery::select(QStringLiteral("t"),
+                                       {Filter(QStringLiteral("k"), Filter::Operation::matches,
+                                               QStringLiteral("[13579]$"))},
                                        QList<Sort>{}, {}, {});
         std::optional<QString> through;
         if (select) {
@@ -92,21 +102,26 @@ private Q_SLOTS:
         }
         const QStringList before = m_fix->keys(QStringLiteral("t"));
 
-        const Relation after = await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"), QStringLiteral("bin"),
-                                                          ranges, through, std::nullopt));
+        const Relation after =
+            await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
+                                       QStringLiteral("bin"), ranges, through, std::nullopt));
         QCOMPARE(after.rowCount, qint64(left.size()));
         QCOMPARE(m_fix->keys(QStringLiteral("t")), left);
         QCOMPARE(m_fix->ids(QStringLiteral("t_origin")), left); // ids are the rows' first positions
         QCOMPARE(m_fix->broken(QStringLiteral("t"), QStringLiteral("t_origin"), select), QString());
 
-        const Engine::RestoredRows restored = await(m_engine->restoreRows(QStringLiteral("t"), QStringLiteral("t_origin"), QStringLiteral("bin")));
+        const Engine::RestoredRows restored = await(m_engine->restoreRows(
+            QStringLiteral("t"), QStringLiteral("t_origin"), QStringLiteral("bin")));
         QCOMPARE(restored.table.rowCount, qint64(size));
         QCOMPARE(m_fix->keys(QStringLiteral("t")), before);
         QCOMPARE(m_fix->ids(QStringLiteral("t_origin")), before);
         QCOMPARE(m_fix->broken(QStringLiteral("t"), QStringLiteral("t_origin"), select), QString());
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT min(__tessary_pos)::VARCHAR FROM bin")).value(0), QString::number(restored.first));
+        QCOMPARE(
+            m_fix->column(QStringLiteral("SELECT min(__tessary_pos)::VARCHAR FROM bin")).value(0),
+            QString::number(restored.first));
         // The bin is now the positions list of the rows put back: redo deletes them again.
-        await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"), std::nullopt, {}, std::nullopt, QStringLiteral("bin")));
+        await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"), std::nullopt,
+                                   {}, std::nullopt, QStringLiteral("bin")));
         QCOMPARE(m_fix->keys(QStringLiteral("t")), left);
         QCOMPARE(m_fix->broken(QStringLiteral("t"), QStringLiteral("t_origin"), select), QString());
     }
@@ -114,20 +129,27 @@ private Q_SLOTS:
     void restoreKeepsValues()
     {
         m_fix->make(QStringLiteral("t"), 10);
-        const Rows before = m_fix->rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM t ORDER BY rowid"));
-        await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"), QStringLiteral("bin"), singles({0, 1, 7}), std::nullopt, std::nullopt));
-        QCOMPARE(m_fix->rows(QStringLiteral("SELECT k::VARCHAR, __tessary_pos::VARCHAR, __tessary_id::VARCHAR FROM bin ORDER BY 2")),
+        const Rows before =
+            m_fix->rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM t ORDER BY rowid"));
+        await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
+                                   QStringLiteral("bin"), singles({0, 1, 7}), std::nullopt,
+                                   std::nullopt));
+        QCOMPARE(m_fix->rows(QStringLiteral("SELECT k::VARCHAR, __tessary_pos::VARCHAR, "
+                                            "__tessary_id::VARCHAR FROM bin ORDER BY 2")),
                  (Rows{{"0", "0", "0"}, {"1", "1", "1"}, {"7", "7", "7"}}));
-        const auto restored = await(m_engine->restoreRows(QStringLiteral("t"), QStringLiteral("t_origin"), QStringLiteral("bin")));
+        const auto restored = await(m_engine->restoreRows(
+            QStringLiteral("t"), QStringLiteral("t_origin"), QStringLiteral("bin")));
         QCOMPARE(restored.first, 0);
-        QCOMPARE(m_fix->rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM t ORDER BY rowid")), before);
+        QCOMPARE(m_fix->rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM t ORDER BY rowid")),
+                 before);
     }
 
     void deleteNeedsRows()
     {
         m_fix->make(QStringLiteral("t"), 3);
-        QVERIFY(failure(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"), QStringLiteral("bin"), {}, std::nullopt, std::nullopt))
-                != QLatin1StringView("(no error)"));
+        QVERIFY(failure(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
+                                             QStringLiteral("bin"), {}, std::nullopt,
+                                             std::nullopt)) != QLatin1StringView("(no error)"));
         QCOMPARE(m_fix->keys(QStringLiteral("t")), range(0, 3));
     }
 
@@ -138,12 +160,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("throughView");
         QTest::addColumn<qint64>("position");
         QTest::addColumn<QStringList>("keys");
-        QTest::newRow("after the first") << 5 << 0 << false << qint64(1) << QStringList{"0", "∅", "1", "2", "3", "4"};
-        QTest::newRow("in the middle") << 5 << 2 << false << qint64(3) << QStringList{"0", "1", "2", "∅", "3", "4"};
-        QTest::newRow("after the last") << 5 << 4 << false << qint64(5) << QStringList{"0", "1", "2", "3", "4", "∅"};
-        QTest::newRow("no position") << 5 << -1 << false << qint64(5) << QStringList{"0", "1", "2", "3", "4", "∅"};
+        QTest::newRow("after the first")
+            << 5 << 0 << false << qint64(1) << QStringList{"0", "∅", "1", "2", "3", "4"};
+        QTest::newRow("in the middle")
+            << 5 << 2 << false << qint64(3) << QStringList{"0", "1", "2", "∅", "3", "4"};
+        QTest::newRow("after the last")
+            << 5 << 4 << false << qint64(5) << QStringList{"0", "1", "2", "3", "4", "∅"};
+        QTest::newRow("no position")
+            << 5 << -1 << false << qint64(5) << QStringList{"0", "1", "2", "3", "4", "∅"};
         QTest::newRow("into an empty table") << 0 << -1 << false << qint64(0) << QStringList{"∅"};
-        QTest::newRow("through a view, always last") << 5 << 1 << true << qint64(5) << QStringList{"0", "1", "2", "3", "4", "∅"};
+        QTest::newRow("through a view, always last")
+            << 5 << 1 << true << qint64(5) << QStringList{"0", "1", "2", "3", "4", "∅"};
     }
     void addRow()
     {
@@ -153,14 +180,16 @@ private Q_SLOTS:
         QFETCH(qint64, position);
         QFETCH(QStringList, keys);
         m_fix->make(QStringLiteral("t"), size);
-        const QString select = *ViewQuery::select(QStringLiteral("t"), {}, std::optional<Sort>(Sort{QStringLiteral("k"), false}), {}, {});
+        const QString select = *ViewQuery::select(
+            QStringLiteral("t"), {}, std::optional<Sort>(Sort{QStringLiteral("k"), false}), {}, {});
         std::optional<QString> view;
         if (throughView) {
             await(m_engine->materialize(QStringLiteral("v"), select, QStringLiteral("t")));
             view = QStringLiteral("v");
         }
-        const Engine::AddedRow added = await(m_engine->addRow(QStringLiteral("t"), QStringLiteral("t_origin"), view,
-                                                              after < 0 ? std::nullopt : std::optional<qint64>(after), -1));
+        const Engine::AddedRow added =
+            await(m_engine->addRow(QStringLiteral("t"), QStringLiteral("t_origin"), view,
+                                   after < 0 ? std::nullopt : std::optional<qint64>(after), -1));
         QCOMPARE(added.row, position);
         QCOMPARE(added.table.rowCount, qint64(size + 1));
         QCOMPARE(m_fix->keys(QStringLiteral("t")), keys);
@@ -170,35 +199,50 @@ private Q_SLOTS:
         QCOMPARE(m_fix->broken(QStringLiteral("t"), QStringLiteral("t_origin")), QString());
         if (throughView) {
             QCOMPARE(added.view->rowCount, qint64(size + 1));
-            QCOMPARE(m_fix->column(QStringLiteral("SELECT __tessary_row::VARCHAR FROM v ORDER BY rowid")).last(), QString::number(position));
+            QCOMPARE(
+                m_fix->column(QStringLiteral("SELECT __tessary_row::VARCHAR FROM v ORDER BY rowid"))
+                    .last(),
+                QString::number(position));
         } else {
             QVERIFY(!added.view);
         }
         QCOMPARE(m_fix->broken(QStringLiteral("t"), QStringLiteral("t_origin"), select), QString());
-        const QStringList tables = m_fix->column(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_name LIKE '%__tessary_next'"));
+        const QStringList tables =
+            m_fix->column(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                                         "table_name LIKE '%__tessary_next'"));
         QVERIFY(tables.isEmpty());
     }
 
     // A failure between BEGIN and COMMIT leaves the table and its origin as they were.
     void failedEditRollsBack()
     {
-        await(m_engine->execute(QStringLiteral("CREATE OR REPLACE TABLE strict (k INTEGER NOT NULL, name VARCHAR)")));
+        await(m_engine->execute(
+            QStringLiteral("CREATE OR REPLACE TABLE strict (k INTEGER NOT NULL, name VARCHAR)")));
         await(m_engine->execute(QStringLiteral("INSERT INTO strict VALUES (1, 'a'), (2, 'b')")));
-        QVERIFY(failure(m_engine->addRow(QStringLiteral("strict"), QStringLiteral("strict_origin"), std::nullopt, std::nullopt, -1))
-                .contains(QLatin1StringView("NOT NULL")));
+        QVERIFY(failure(m_engine->addRow(QStringLiteral("strict"), QStringLiteral("strict_origin"),
+                                         std::nullopt, std::nullopt, -1))
+                    .contains(QLatin1StringView("NOT NULL")));
         QCOMPARE(m_fix->keys(QStringLiteral("strict")), (QStringList{"1", "2"}));
         QCOMPARE(m_fix->ids(QStringLiteral("strict_origin")), (QStringList{"0", "1"}));
 
         // A bin that doesn't line up with the table fails inside the transaction.
         m_fix->make(QStringLiteral("t"), 4);
-        await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"), QStringLiteral("bin"), singles({1}), std::nullopt, std::nullopt));
+        await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
+                                   QStringLiteral("bin"), singles({1}), std::nullopt,
+                                   std::nullopt));
         await(m_engine->execute(QStringLiteral("ALTER TABLE bin DROP COLUMN tags")));
-        QVERIFY(failure(m_engine->restoreRows(QStringLiteral("t"), QStringLiteral("t_origin"), QStringLiteral("bin"))) != QLatin1StringView("(no error)"));
+        QVERIFY(failure(m_engine->restoreRows(QStringLiteral("t"), QStringLiteral("t_origin"),
+                                              QStringLiteral("bin"))) !=
+                QLatin1StringView("(no error)"));
         QCOMPARE(m_fix->keys(QStringLiteral("t")), (QStringList{"0", "2", "3"}));
         QCOMPARE(m_fix->ids(QStringLiteral("t_origin")), (QStringList{"0", "2", "3"}));
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT count(*)::VARCHAR FROM bin")), QStringList{"1"});
+        QCOMPARE(m_fix->column(QStringLiteral("SELECT count(*)::VARCHAR FROM bin")),
+                 QStringList{"1"});
         // The memory limit went back after the failure.
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT current_setting('memory_limit')")).value(0).isEmpty(), false);
+        QCOMPARE(m_fix->column(QStringLiteral("SELECT current_setting('memory_limit')"))
+                     .value(0)
+                     .isEmpty(),
+                 false);
     }
 
     void cells_data()
@@ -206,26 +250,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("readBack");
-        QTest::newRow("text with a quote") << "VARCHAR" << "it's" << "it's";
-        QTest::newRow("a number") << "DOUBLE" << "2.5" << "2.5";
-        QTest::newRow("a list") << "BIGINT[]" << "[7, 8, 9]" << "[7, 8, 9]";
-        QTest::newRow("a struct") << "STRUCT(a BIGINT)" << "{'a': 3}" << "{'a': 3}";
+        QTest::newRow("text with a quote") << "VARCHAR"
+                                           << "it's"
+                                           << "it's";
+        QTest::newRow("a number") << "DOUBLE"
+                                  << "2.5"
+                                  << "2.5";
+        QTest::newRow("a list") << "BIGINT[]"
+                                << "[7, 8, 9]"
+                                << "[7, 8, 9]";
+        QTest::newRow("a struct") << "STRUCT(a BIGINT)"
+                                  << "{'a': 3}"
+                                  << "{'a': 3}";
     }
     void cells()
     {
         QFETCH(QString, type);
         QFETCH(QString, text);
         QFETCH(QString, readBack);
-        await(m_engine->execute(QStringLiteral("CREATE OR REPLACE TABLE c AS SELECT range AS k, NULL::") + type
-                                + QStringLiteral(" AS x FROM range(5)")));
+        await(m_engine->execute(
+            QStringLiteral("CREATE OR REPLACE TABLE c AS SELECT range AS k, NULL::") + type +
+            QStringLiteral(" AS x FROM range(5)")));
         const ColumnInfo column{QStringLiteral("x"), type};
-        const Engine::CellChange change = await(m_engine->setCell(QStringLiteral("c"), 2, std::nullopt, column, text));
+        const Engine::CellChange change =
+            await(m_engine->setCell(QStringLiteral("c"), 2, std::nullopt, column, text));
         QVERIFY(!change.old);
         QCOMPARE(change.updated, readBack);
         // The edited row stays where it was, whatever the type.
         QCOMPARE(m_fix->keys(QStringLiteral("c")), range(0, 5));
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT x::VARCHAR FROM c WHERE rowid = 2")), QStringList{readBack});
-        const Engine::CellChange cleared = await(m_engine->setCell(QStringLiteral("c"), 2, std::nullopt, column, std::nullopt));
+        QCOMPARE(m_fix->column(QStringLiteral("SELECT x::VARCHAR FROM c WHERE rowid = 2")),
+                 QStringList{readBack});
+        const Engine::CellChange cleared =
+            await(m_engine->setCell(QStringLiteral("c"), 2, std::nullopt, column, std::nullopt));
         QCOMPARE(cleared.old, readBack);
         QVERIFY(!cleared.updated);
         QCOMPARE(m_fix->keys(QStringLiteral("c")), range(0, 5));
@@ -233,59 +289,84 @@ private Q_SLOTS:
 
     void cellRefusals()
     {
-        await(m_engine->execute(QStringLiteral("CREATE OR REPLACE TABLE p AS SELECT 1.5::DOUBLE AS price")));
+        await(m_engine->execute(
+            QStringLiteral("CREATE OR REPLACE TABLE p AS SELECT 1.5::DOUBLE AS price")));
         const ColumnInfo price{QStringLiteral("price"), QStringLiteral("DOUBLE")};
-        QCOMPARE(failure(m_engine->setCell(QStringLiteral("p"), 0, std::nullopt, price, QStringLiteral("abc"))),
+        QCOMPARE(failure(m_engine->setCell(QStringLiteral("p"), 0, std::nullopt, price,
+                                           QStringLiteral("abc"))),
                  QStringLiteral("“abc” doesn't fit price, which holds double values."));
         QCOMPARE(m_fix->column(QStringLiteral("SELECT price::VARCHAR FROM p")), QStringList{"1.5"});
-        QCOMPARE(failure(m_engine->setCell(QStringLiteral("p"), 1, std::nullopt, price, QStringLiteral("2"))),
+        QCOMPARE(failure(m_engine->setCell(QStringLiteral("p"), 1, std::nullopt, price,
+                                           QStringLiteral("2"))),
                  QStringLiteral("That row is no longer there."));
         m_fix->make(QStringLiteral("t"), 3);
-        await(m_engine->run([](Connection &c) { Engine::keepOrigin(QStringLiteral("t_origin"), QStringLiteral("t"), c); }));
+        await(m_engine->run([](Connection &c) {
+            Engine::keepOrigin(QStringLiteral("t_origin"), QStringLiteral("t"), c);
+        }));
         QCOMPARE(await(m_engine->identity(QStringLiteral("t_origin"), 2)), 2);
-        QCOMPARE(failure(m_engine->identity(QStringLiteral("t_origin"), 3)), QStringLiteral("That row is no longer there."));
+        QCOMPARE(failure(m_engine->identity(QStringLiteral("t_origin"), 3)),
+                 QStringLiteral("That row is no longer there."));
     }
 
     // A cell of a list column read from a JSON file: the row must keep its place.
     void jsonListCellKeepsItsRow()
     {
         QTemporaryDir dir;
-        const QString path = writeFile(dir, QStringLiteral("tags.json"),
-                                       R"([{"name":"a","tags":["x"]},{"name":"b","tags":["y","z"]},{"name":"c","tags":[]}])");
-        const Relation relation = await(m_engine->importFile(path, QStringLiteral("j"), ReadOptions()));
+        const QString path = writeFile(
+            dir, QStringLiteral("tags.json"),
+            R"([{"name":"a","tags":["x"]},{"name":"b","tags":["y","z"]},{"name":"c","tags":[]}])");
+        const Relation relation =
+            await(m_engine->importFile(path, QStringLiteral("j"), ReadOptions()));
         const ColumnInfo tags = relation.columns.value(1);
         QCOMPARE(tags.type, QStringLiteral("VARCHAR[]"));
-        await(m_engine->setCell(QStringLiteral("j"), 0, std::nullopt, tags, QStringLiteral("[q, r]")));
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT name FROM j ORDER BY rowid")), (QStringList{"a", "b", "c"}));
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT tags::VARCHAR FROM j WHERE rowid = 0")), QStringList{"[q, r]"});
-        await(m_engine->setCells(QStringLiteral("j"), tags, {{2, QStringLiteral("[w]")}, {1, std::nullopt}}));
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT name || ':' || coalesce(tags::VARCHAR, '∅') FROM j ORDER BY rowid")),
+        await(m_engine->setCell(QStringLiteral("j"), 0, std::nullopt, tags,
+                                QStringLiteral("[q, r]")));
+        QCOMPARE(m_fix->column(QStringLiteral("SELECT name FROM j ORDER BY rowid")),
+                 (QStringList{"a", "b", "c"}));
+        QCOMPARE(m_fix->column(QStringLiteral("SELECT tags::VARCHAR FROM j WHERE rowid = 0")),
+                 QStringList{"[q, r]"});
+        await(m_engine->setCells(QStringLiteral("j"), tags,
+                                 {{2, QStringLiteral("[w]")}, {1, std::nullopt}}));
+        QCOMPARE(m_fix->column(QStringLiteral(
+                     "SELECT name || ':' || coalesce(tags::VARCHAR, '∅') FROM j ORDER BY rowid")),
                  (QStringList{"a:[q, r]", "b:∅", "c:[w]"}));
     }
 
     void manyCells()
     {
-        await(m_engine->execute(QStringLiteral("CREATE OR REPLACE TABLE m AS SELECT range AS k, 0 AS n FROM range(2000)")));
+        await(m_engine->execute(QStringLiteral(
+            "CREATE OR REPLACE TABLE m AS SELECT range AS k, 0 AS n FROM range(2000)")));
         QList<Engine::CellText> cells;
         for (int i = 0; i < 1234; ++i)
             cells.append({i, QString::number(i * 10)});
-        await(m_engine->setCells(QStringLiteral("m"), {QStringLiteral("n"), QStringLiteral("INTEGER")}, cells));
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT count(*)::VARCHAR FROM m WHERE n = k * 10 AND k > 0")), QStringList{"1233"});
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT max(n)::VARCHAR FROM m")), QStringList{"12330"});
+        await(m_engine->setCells(QStringLiteral("m"),
+                                 {QStringLiteral("n"), QStringLiteral("INTEGER")}, cells));
+        QCOMPARE(m_fix->column(
+                     QStringLiteral("SELECT count(*)::VARCHAR FROM m WHERE n = k * 10 AND k > 0")),
+                 QStringList{"1233"});
+        QCOMPARE(m_fix->column(QStringLiteral("SELECT max(n)::VARCHAR FROM m")),
+                 QStringList{"12330"});
         // One value that doesn't fit: none changes.
-        QCOMPARE(failure(m_engine->setCells(QStringLiteral("m"), {QStringLiteral("n"), QStringLiteral("INTEGER")},
-                                            {{0, QStringLiteral("5")}, {1, QStringLiteral("five")}})),
+        QCOMPARE(failure(m_engine->setCells(
+                     QStringLiteral("m"), {QStringLiteral("n"), QStringLiteral("INTEGER")},
+                     {{0, QStringLiteral("5")}, {1, QStringLiteral("five")}})),
                  QStringLiteral("Some of those values don't fit n, which holds integer values."));
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT n::VARCHAR FROM m WHERE k < 2 ORDER BY k")), (QStringList{"0", "10"}));
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT count(*)::VARCHAR FROM information_schema.tables WHERE table_name = '_tessary_cells'")),
-                 QStringList{"0"});
+        QCOMPARE(m_fix->column(QStringLiteral("SELECT n::VARCHAR FROM m WHERE k < 2 ORDER BY k")),
+                 (QStringList{"0", "10"}));
+        QCOMPARE(
+            m_fix->column(QStringLiteral("SELECT count(*)::VARCHAR FROM information_schema.tables "
+                                         "WHERE table_name = '_tessary_cells'")),
+            QStringList{"0"});
         // A key column of the table's own instead of rowid.
-        await(m_engine->execute(QStringLiteral("CREATE OR REPLACE TABLE keyed AS SELECT range * 7 AS __tessary_id, 'x' AS v FROM range(3)")));
+        await(m_engine->execute(QStringLiteral("CREATE OR REPLACE TABLE keyed AS SELECT range * 7 "
+                                               "AS __tessary_id, 'x' AS v FROM range(3)")));
         await(m_engine->run([](Connection &c) {
-            Engine::set({{14, QStringLiteral("second")}, {0, std::nullopt}}, QStringLiteral("keyed"), QStringLiteral("v"),
-                        QStringLiteral("VARCHAR"), QStringLiteral("__tessary_id"), c);
+            Engine::set({{14, QStringLiteral("second")}, {0, std::nullopt}},
+                        QStringLiteral("keyed"), QStringLiteral("v"), QStringLiteral("VARCHAR"),
+                        QStringLiteral("__tessary_id"), c);
         }));
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT coalesce(v, '∅') FROM keyed ORDER BY rowid")), (QStringList{"∅", "x", "second"}));
+        QCOMPARE(m_fix->column(QStringLiteral("SELECT coalesce(v, '∅') FROM keyed ORDER BY rowid")),
+                 (QStringList{"∅", "x", "second"}));
     }
 
     void conditions_data()
@@ -294,24 +375,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("among");
         QTest::newRow("none") << QList<Engine::RowRange>{} << "false";
         QTest::newRow("one row") << singles({5}) << "(rowid = 5)";
-        QTest::newRow("a row and a range") << QList<Engine::RowRange>{{5, 5}, {7, 9}} << "(rowid = 5 OR rowid BETWEEN 7 AND 9)";
+        QTest::newRow("a row and a range")
+            << QList<Engine::RowRange>{{5, 5}, {7, 9}} << "(rowid = 5 OR rowid BETWEEN 7 AND 9)";
         QList<Engine::RowRange> many;
         for (int i = 0; i < 301; ++i)
             many.append({i, i});
-        QTest::newRow("301 ranges") << many << "rowid IN (SELECT unnest(range(lo, hi + 1)) FROM _tessary_chosen)";
+        QTest::newRow("301 ranges")
+            << many << "rowid IN (SELECT unnest(range(lo, hi + 1)) FROM _tessary_chosen)";
     }
     void conditions()
     {
         QFETCH(QList<Engine::RowRange>, ranges);
         QFETCH(QString, among);
-        QCOMPARE(await(m_engine->run([ranges](Connection &c) { return Engine::among(ranges, QStringLiteral("rowid"), c); })), among);
-        const Engine::Picked picked = await(m_engine->run([ranges](Connection &c) { return Engine::picking(ranges, std::nullopt, c); }));
+        QCOMPARE(await(m_engine->run([ranges](Connection &c) {
+                     return Engine::among(ranges, QStringLiteral("rowid"), c);
+                 })),
+                 among);
+        const Engine::Picked picked = await(m_engine->run(
+            [ranges](Connection &c) { return Engine::picking(ranges, std::nullopt, c); }));
         QCOMPARE(picked.plain, ranges.size() <= 300);
         if (ranges.size() == 300 + 1)
             QVERIFY(picked.condition.contains(QLatin1StringView("_tessary_ranges")));
-        const Engine::Picked viewed = await(m_engine->run([ranges](Connection &c) { return Engine::picking(ranges, QStringLiteral("v"), c); }));
+        const Engine::Picked viewed = await(m_engine->run(
+            [ranges](Connection &c) { return Engine::picking(ranges, QStringLiteral("v"), c); }));
         QVERIFY(!viewed.plain);
-        QVERIFY(viewed.condition.startsWith(QLatin1StringView("rowid IN (SELECT __tessary_row FROM \"v\" WHERE ")));
+        QVERIFY(viewed.condition.startsWith(
+            QLatin1StringView("rowid IN (SELECT __tessary_row FROM \"v\" WHERE ")));
     }
 };
 

@@ -25,8 +25,9 @@ private Q_SLOTS:
         QTest::newRow("dashes only") << "---.csv" << QStringList{} << "table";
         QTest::newRow("two extensions") << "data.tar.gz" << QStringList{} << "data_tar";
         QTest::newRow("accents") << "Résumé.csv" << QStringList{} << "résumé";
-        QTest::newRow("combining accent") << QString::fromUtf8("Re\xcc\x81sume\xcc\x81.csv")
-                                          << QStringList{} << QString::fromUtf8("re\xcc\x81sume\xcc\x81");
+        QTest::newRow("combining accent")
+            << QString::fromUtf8("Re\xcc\x81sume\xcc\x81.csv") << QStringList{}
+            << QString::fromUtf8("re\xcc\x81sume\xcc\x81");
         QTest::newRow("taken twice") << "sales.csv" << QStringList{"sales", "sales_2"} << "sales_3";
         QTest::newRow("only second taken") << "sales.csv" << QStringList{"sales_2"} << "sales";
         QTest::newRow("digits taken") << "2024.csv" << QStringList{"t_2024"} << "t_2024_2";
@@ -46,11 +47,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("literal");
-        QTest::newRow("plain") << "a" << "\"a\"" << "'a'";
-        QTest::newRow("double quote") << "a\"b" << "\"a\"\"b\"" << "'a\"b'";
-        QTest::newRow("two single quotes") << "it's Bob's" << "\"it's Bob's\"" << "'it''s Bob''s'";
-        QTest::newRow("empty") << "" << "\"\"" << "''";
-        QTest::newRow("backslash and line break") << "a\\\nb" << "\"a\\\nb\"" << "'a\\\nb'";
+        QTest::newRow("plain") << "a"
+                               << "\"a\""
+                               << "'a'";
+        QTest::newRow("double quote") << "a\"b"
+                                      << "\"a\"\"b\""
+                                      << "'a\"b'";
+        QTest::newRow("two single quotes") << "it's Bob's"
+                                           << "\"it's Bob's\""
+                                           << "'it''s Bob''s'";
+        QTest::newRow("empty") << ""
+                               << "\"\""
+                               << "''";
+        QTest::newRow("backslash and line break") << "a\\\nb"
+                                                  << "\"a\\\nb\""
+                                                  << "'a\\\nb'";
     }
     void quoting()
     {
@@ -81,7 +92,8 @@ private Q_SLOTS:
     {
         Engine engine;
         const Rows rows = await(engine.run([](Connection &c) {
-            return c.rows(QStringLiteral("SELECT NULL, '', 42, 2.5::DOUBLE, uuid()::VARCHAR IS NOT NULL"));
+            return c.rows(
+                QStringLiteral("SELECT NULL, '', 42, 2.5::DOUBLE, uuid()::VARCHAR IS NOT NULL"));
         }));
         QCOMPARE(rows.size(), size_t(1));
         QVERIFY(!rows[0][0].has_value());
@@ -112,10 +124,12 @@ private Q_SLOTS:
             await(engine.run([select](Connection &c) { return c.rows(select); }));
             QFAIL("an uncast column was read");
         } catch (const EngineError &error) {
-            QVERIFY2(error.message.contains(QLatin1StringView("VARCHAR")), qPrintable(error.message));
+            QVERIFY2(error.message.contains(QLatin1StringView("VARCHAR")),
+                     qPrintable(error.message));
         }
-        const Rows cast = await(engine.run(
-            [select](Connection &c) { return c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (") + select + u')'); }));
+        const Rows cast = await(engine.run([select](Connection &c) {
+            return c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (") + select + u')');
+        }));
         QVERIFY(cast[0][0].has_value());
         engine.discard();
     }
@@ -124,17 +138,21 @@ private Q_SLOTS:
     {
         Engine engine;
         try {
-            await(engine.run([](Connection &c) { c.execute(QStringLiteral("SELECT * FROM nowhere")); }));
+            await(engine.run(
+                [](Connection &c) { c.execute(QStringLiteral("SELECT * FROM nowhere")); }));
             QFAIL("no error");
         } catch (const EngineError &error) {
-            QVERIFY2(error.message.contains(QLatin1StringView("nowhere")), qPrintable(error.message));
+            QVERIFY2(error.message.contains(QLatin1StringView("nowhere")),
+                     qPrintable(error.message));
         }
         // The engine goes on after a failure.
-        QCOMPARE(await(engine.run([](Connection &c) { return c.scalar(QStringLiteral("SELECT 1")); })),
-                 Cell(QStringLiteral("1")));
+        QCOMPARE(
+            await(engine.run([](Connection &c) { return c.scalar(QStringLiteral("SELECT 1")); })),
+            Cell(QStringLiteral("1")));
 
         try {
-            await(engine.run([](Connection &) -> int { throw std::runtime_error("disk on fire"); }));
+            await(
+                engine.run([](Connection &) -> int { throw std::runtime_error("disk on fire"); }));
             QFAIL("no error");
         } catch (const EngineError &error) {
             QCOMPARE(error.message, QStringLiteral("disk on fire"));
@@ -170,9 +188,8 @@ private Q_SLOTS:
             }));
         }
         // Awaited from another thread too: still one at a time, resumed where it was awaited.
-        QThread *caller = QThread::create([&] {
-            await(engine.run([&](Connection &) { order.push_back(100); }));
-        });
+        QThread *caller = QThread::create(
+            [&] { await(engine.run([&](Connection &) { order.push_back(100); })); });
         caller->start();
         for (auto &future : futures)
             await(future);
@@ -196,7 +213,8 @@ private Q_SLOTS:
         {
             Engine engine;
             folder = engine.folder();
-            await(engine.run([](Connection &c) { c.execute(QStringLiteral("CREATE TABLE t AS SELECT 1")); }));
+            await(engine.run(
+                [](Connection &c) { c.execute(QStringLiteral("CREATE TABLE t AS SELECT 1")); }));
             QVERIFY(QFile::exists(folder + QStringLiteral("/tessary.duckdb")));
             QVERIFY(engine.storageBytes() > 0);
         }

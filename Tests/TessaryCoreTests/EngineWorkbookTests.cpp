@@ -8,7 +8,8 @@
 
 namespace {
 
-mode_t modeOf(const QString &path) {
+mode_t modeOf(const QString &path)
+{
     struct stat info {};
     ::stat(QFile::encodeName(path).constData(), &info);
     return info.st_mode & 0777;
@@ -20,7 +21,8 @@ class EngineWorkbookTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void convertsIntoItsFolder() {
+    void convertsIntoItsFolder()
+    {
         Engine engine;
         const QString book = fixture(QStringLiteral("workbooks/lo-formats.xlsx"));
         const QList<Workbook::Sheet> first = await(engine.convertWorkbook(book));
@@ -49,7 +51,8 @@ private Q_SLOTS:
         engine.discard();
     }
 
-    void refusalsArriveAsTheyAre() {
+    void refusalsArriveAsTheyAre()
+    {
         Engine engine;
         QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("page.xls"), "<html></html>");

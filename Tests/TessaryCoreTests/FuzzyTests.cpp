@@ -9,7 +9,8 @@ class FuzzyTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void matches_data() {
+    void matches_data()
+    {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("candidate");
         QTest::addColumn<bool>("matches");
@@ -59,7 +60,8 @@ private Q_SLOTS:
         QTest::newRow("capital query accent") << u"\u00C9T"_s << u"\u00E9t\u00E9"_s << true
                                               << 4 * (13 + 6 + 12) - 3 << QList<int>{0, 1};
     }
-    void matches() {
+    void matches()
+    {
         QFETCH(QString, query);
         QFETCH(QString, candidate);
         QFETCH(bool, matches);
@@ -73,7 +75,8 @@ private Q_SLOTS:
         QCOMPARE(found->score, score);
     }
 
-    void shorterRanksHigher() {
+    void shorterRanksHigher()
+    {
         const auto shorter = Fuzzy::match(u"sa"_s, u"Save"_s);
         const auto longer = Fuzzy::match(u"sa"_s, u"Save As…"_s);
         QVERIFY(shorter && longer);

@@ -17,30 +17,35 @@ using Step = JSONRewrite::Step;
 using Steps = QList<Step>;
 using Order = QList<qint64>;
 
-QByteArray read(const QString &name) {
+QByteArray read(const QString &name)
+{
     QFile file(fixture(QStringLiteral("json/") + name));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("no fixture %s", qPrintable(name));
     return file.readAll();
 }
 
-Order upTo(qint64 rows) {
+Order upTo(qint64 rows)
+{
     Order order;
     for (qint64 i = 0; i < rows; ++i)
         order.append(i);
     return order;
 }
 
-JSONValue text(const char *value) {
+JSONValue text(const char *value)
+{
     return JSONValue::string(QString::fromUtf8(value));
 }
 
-JSONValue number(const char *value) {
+JSONValue number(const char *value)
+{
     return JSONValue::number(QString::fromLatin1(value));
 }
 
 // What jq says of bytes: empty when it takes them, else its complaint.
-QString jqComplaint(const QByteArray &bytes) {
+QString jqComplaint(const QByteArray &bytes)
+{
     const QString jq = QStandardPaths::findExecutable(QStringLiteral("jq"));
     if (jq.isEmpty())
         return QStringLiteral("jq is missing: scripts/setup.sh installs it");
@@ -56,7 +61,8 @@ QString jqComplaint(const QByteArray &bytes) {
 }
 
 QString rewriteFailure(const QByteArray &bytes, qsizetype rows, const Steps &steps,
-                       const Order &order) {
+                       const Order &order)
+{
     try {
         JSONRewrite::rewrite(bytes, rows, steps, order, {}, false);
     } catch (const EngineError &error) {
@@ -65,13 +71,15 @@ QString rewriteFailure(const QByteArray &bytes, qsizetype rows, const Steps &ste
     return {};
 }
 
-QString countSentence(qlonglong rows) {
+QString countSentence(qlonglong rows)
+{
     return QStringLiteral("The file no longer reads as the same %1 records, so it wasn't saved. "
                           "Use Export to keep your edits in a new file.")
         .arg(QLocale().toString(rows));
 }
 
-QStringList drafts(const QString &folder) {
+QStringList drafts(const QString &folder)
+{
     return QDir(folder).entryList({QStringLiteral(".*.tessary-*")},
                                   QDir::Files | QDir::Hidden | QDir::System);
 }
@@ -82,7 +90,8 @@ class JSONRewriteTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void keepsAnUneditedFile_data() {
+    void keepsAnUneditedFile_data()
+    {
         QTest::addColumn<QString>("file");
         QTest::addColumn<qint64>("rows");
         QTest::newRow("two spaces") << "pretty2.json" << qint64(3);
@@ -98,7 +107,8 @@ private Q_SLOTS:
         QTest::newRow("one per line") << "perline.json" << qint64(3);
         QTest::newRow("raw UTF-8") << "unicode.json" << qint64(2);
     }
-    void keepsAnUneditedFile() {
+    void keepsAnUneditedFile()
+    {
         QFETCH(QString, file);
         QFETCH(qint64, rows);
         const QByteArray bytes = read(file);
@@ -109,7 +119,8 @@ private Q_SLOTS:
 
     // Each edit changes the records it touches and nothing else; those are written in the
     // file's own style.
-    void editsOnlyWhatTheyTouch_data() {
+    void editsOnlyWhatTheyTouch_data()
+    {
         QTest::addColumn<QString>("file");
         QTest::addColumn<qint64>("rows");
         QTest::addColumn<Steps>("steps");
@@ -258,7 +269,8 @@ private Q_SLOTS:
             << "unicode.json" << qint64(2) << Steps{Step::set(1, "name", text("東京"))} << upTo(2)
             << QStringList() << false << QByteArray(unicode).replace("Tōkyō", "東京");
     }
-    void editsOnlyWhatTheyTouch() {
+    void editsOnlyWhatTheyTouch()
+    {
         QFETCH(QString, file);
         QFETCH(qint64, rows);
         QFETCH(Steps, steps);
@@ -271,7 +283,8 @@ private Q_SLOTS:
         QCOMPARE(jqComplaint(out), QString());
     }
 
-    void refusesAFileThatChanged_data() {
+    void refusesAFileThatChanged_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<qint64>("rows");
         QTest::addColumn<QString>("message");
@@ -286,7 +299,8 @@ private Q_SLOTS:
             << QByteArray("[{\"a\":1},\n{\"a\" 2}]") << qint64(2)
             << QStringLiteral("The JSON doesn't read: a colon was expected after a key on line 2.");
     }
-    void refusesAFileThatChanged() {
+    void refusesAFileThatChanged()
+    {
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, rows);
         QFETCH(QString, message);
@@ -294,7 +308,8 @@ private Q_SLOTS:
     }
 
     // A record to rebuild that the reader refuses fails with its sentence, on the file's line.
-    void refusesARecordThatDoesntRead() {
+    void refusesARecordThatDoesntRead()
+    {
         const QByteArray bytes("[\n{\"a\":1},\n{\"a\":nul}\n]\n");
         QCOMPARE(rewriteFailure(bytes, 2, {Step::set(1, "a", number("2"))}, upTo(2)),
                  QStringLiteral("The JSON doesn't read: a value was expected on line 3."));
@@ -302,7 +317,8 @@ private Q_SLOTS:
         QCOMPARE(JSONRewrite::rewrite(bytes, 2, {}, upTo(2), {}, false), bytes);
     }
 
-    void detectsTheStyle_data() {
+    void detectsTheStyle_data()
+    {
         QTest::addColumn<QString>("file");
         QTest::addColumn<qint64>("records");
         QTest::addColumn<bool>("top");
@@ -364,7 +380,8 @@ private Q_SLOTS:
                                    << ": "
                                    << "," << false << "" << true;
     }
-    void detectsTheStyle() {
+    void detectsTheStyle()
+    {
         QFETCH(QString, file);
         QFETCH(qint64, records);
         QFETCH(bool, top);
@@ -393,7 +410,8 @@ private Q_SLOTS:
 
     // An escape of a character above 126 asks for ASCII output only when the head holds no
     // raw character above 126.
-    void asciiOnlyWithoutRawText() {
+    void asciiOnlyWithoutRawText()
+    {
         QCOMPARE(JSONRewrite::Style("[{\"a\":\"\\u00e9\",\"b\":\"é\"}]", 1, true).escapes.ascii,
                  false);
         QCOMPARE(JSONRewrite::Style("[{\"a\":\"\\u0041\"}]", 1, true).escapes.ascii, false);
@@ -402,7 +420,8 @@ private Q_SLOTS:
         QCOMPARE(JSONRewrite::Style("[{\"a\":\"\\u00AB\"}]", 1, true).escapes.capitals, true);
     }
 
-    void typesCells_data() {
+    void typesCells_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("null");
         QTest::addColumn<QString>("type");
@@ -475,7 +494,8 @@ private Q_SLOTS:
         QTest::newRow("raw tab isn't JSON") << "[\"a\tb\"]" << false << "JSON"
                                             << "\"[\\\"a\\tb\\\"]\"";
     }
-    void typesCells() {
+    void typesCells()
+    {
         QFETCH(QString, text);
         QFETCH(bool, null);
         QFETCH(QString, type);
@@ -486,7 +506,8 @@ private Q_SLOTS:
 
     // Any run of edits over any of the files gives JSON that reads, holding the records
     // written, with every record no edit touched copied byte for byte.
-    void anyEditsGiveJSON() {
+    void anyEditsGiveJSON()
+    {
         const QList<std::pair<QString, qint64>> files = {
             {"pretty2.json", 3}, {"pretty4.json", 2}, {"tabs.json", 2},    {"crlf.json", 2},
             {"compact.json", 3}, {"lines.jsonl", 3},  {"escapes.json", 2}, {"perline.json", 3},
@@ -520,9 +541,7 @@ private Q_SLOTS:
                     steps.append(Step::renameKey("id", "key"));
                     keyOps = true;
                     break;
-                default:
-                    order.removeAt(random.bounded(int(order.size())));
-                    break;
+                default: order.removeAt(random.bounded(int(order.size()))); break;
                 }
             }
             const QByteArray out = JSONRewrite::rewrite(bytes, rows, steps, order, keys, false);
@@ -546,7 +565,8 @@ private Q_SLOTS:
         }
     }
 
-    void rewritesTheFile() {
+    void rewritesTheFile()
+    {
         const QTemporaryDir dir;
         const QString path =
             writeFile(dir, QStringLiteral("people.json"), read(QStringLiteral("pretty4.json")));
@@ -565,7 +585,8 @@ private Q_SLOTS:
         QVERIFY(drafts(dir.path()).isEmpty());
     }
 
-    void leavesTheFileWhenItFails() {
+    void leavesTheFileWhenItFails()
+    {
         const QTemporaryDir dir;
         const QByteArray bytes = read(QStringLiteral("lines.jsonl"));
         const QString path = writeFile(dir, QStringLiteral("lines.jsonl"), bytes);
@@ -590,7 +611,8 @@ private Q_SLOTS:
         }
     }
 
-    void rewritesThroughALink() {
+    void rewritesThroughALink()
+    {
         const QTemporaryDir dir;
         const QString target =
             writeFile(dir, QStringLiteral("real.jsonl"), read(QStringLiteral("lines.jsonl")));
@@ -604,7 +626,8 @@ private Q_SLOTS:
     }
 
     // Larger than the write buffer, so the draft is written in several pieces.
-    void rewritesALargerFile() {
+    void rewritesALargerFile()
+    {
         QByteArray bytes = "[\n";
         const int rows = 40000;
         for (int i = 0; i < rows; ++i)

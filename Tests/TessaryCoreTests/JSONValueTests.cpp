@@ -10,7 +10,8 @@
 namespace {
 
 // The message of what parsing throws, or an empty text when it reads.
-QString parseFailure(const QByteArray &bytes) {
+QString parseFailure(const QByteArray &bytes)
+{
     try {
         JSONValue::parse(bytes);
     } catch (const EngineError &error) {
@@ -26,7 +27,8 @@ class JSONValueTests final : public QObject {
 
 private Q_SLOTS:
     // Texts every JSON reader must take, read to the right value (shown compact).
-    void readsValidJSON_data() {
+    void readsValidJSON_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("compact");
         QTest::newRow("empty object") << QByteArray("{}") << "{}";
@@ -65,7 +67,8 @@ private Q_SLOTS:
             << repeated("[", 512) + repeated("]", 512)
             << QString::fromLatin1(repeated("[", 512) + repeated("]", 512));
     }
-    void readsValidJSON() {
+    void readsValidJSON()
+    {
         QFETCH(QByteArray, input);
         QFETCH(QString, compact);
         const JSONValue value = JSONValue::parse(input);
@@ -80,7 +83,8 @@ private Q_SLOTS:
 
     // The reader's own leniency: number runs, NaN and Infinity, raw control characters in
     // strings, any escaped byte, and several values in a row.
-    void readsLenientText_data() {
+    void readsLenientText_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("compact");
         QTest::newRow("dotted run") << QByteArray("1.2.3") << "1.2.3";
@@ -119,13 +123,15 @@ private Q_SLOTS:
             << QByteArray("[\"\xED\xA0\x80\"]") << QString::fromUtf8("[\"\uFFFD\uFFFD\uFFFD\"]");
         QTest::newRow("word then bracket") << QByteArray("true[]") << "[true,[]]";
     }
-    void readsLenientText() {
+    void readsLenientText()
+    {
         QFETCH(QByteArray, input);
         QFETCH(QString, compact);
         QCOMPARE(JSONValue::parse(input).text(false), compact);
     }
 
-    void refusesWithItsSentence_data() {
+    void refusesWithItsSentence_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << QByteArray("") << "The file is empty.";
@@ -193,13 +199,15 @@ private Q_SLOTS:
         QTest::newRow("line 1,234")
             << repeated("\n", 1233) + "[1,]" << sentence("a value was expected", 1234);
     }
-    void refusesWithItsSentence() {
+    void refusesWithItsSentence()
+    {
         QFETCH(QByteArray, input);
         QFETCH(QString, message);
         QCOMPARE(parseFailure(input), message);
     }
 
-    void failureInASliceCountsLinesOfTheWhole() {
+    void failureInASliceCountsLinesOfTheWhole()
+    {
         const QByteArray whole("[\n{\"a\":1},\n{\"b\" 2}\n]");
         const qsizetype from = whole.indexOf("{\"b\"");
         const QByteArrayView slice(whole.constData() + from, whole.indexOf('}', from) + 1 - from);
@@ -213,12 +221,14 @@ private Q_SLOTS:
                  sentence("a colon was expected after a key", 1));
     }
 
-    void keepsNumberText_data() {
+    void keepsNumberText_data()
+    {
         QTest::addColumn<QString>("number");
         for (const char *text : {"-0", "1.50", "1E+2", "NaN", "-Infinity", "1e400", "0.1000"})
             QTest::newRow(text) << QString::fromLatin1(text);
     }
-    void keepsNumberText() {
+    void keepsNumberText()
+    {
         QFETCH(QString, number);
         const JSONValue value = JSONValue::parse(number.toUtf8());
         QCOMPARE(value.kind, JSONValue::Kind::number);
@@ -226,7 +236,8 @@ private Q_SLOTS:
         QCOMPARE(value.text(true), number);
     }
 
-    void writesInStyle() {
+    void writesInStyle()
+    {
         const JSONValue value = JSONValue::parse(R"({"a":[1,2],"b":{}})");
         QString inlined;
         value.write(inlined, true, 0, u"  ", u":", u",", true, {});
@@ -245,7 +256,8 @@ private Q_SLOTS:
         QCOMPARE(nested, QStringLiteral("[\n  [1]\n]"));
     }
 
-    void quotes_data() {
+    void quotes_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ascii");
         QTest::addColumn<bool>("slashes");
@@ -270,7 +282,8 @@ private Q_SLOTS:
         QTest::newRow("DEL raw") << "\x7f" << false << false << false << "\"\x7f\"";
         QTest::newRow("tilde stays") << "~" << true << false << false << "\"~\"";
     }
-    void quotes() {
+    void quotes()
+    {
         QFETCH(QString, text);
         QFETCH(bool, ascii);
         QFETCH(bool, slashes);
@@ -280,7 +293,8 @@ private Q_SLOTS:
         QCOMPARE(JSONValue::parse(quoted.toUtf8()).content, text);
     }
 
-    void navigates() {
+    void navigates()
+    {
         const JSONValue value = JSONValue::parse(R"({"a":[10,{"b":"x"}],"c":null})");
         QVERIFY(value.count() == 2);
         QVERIFY(value.child(0)->key == QStringLiteral("a"));
@@ -296,7 +310,8 @@ private Q_SLOTS:
         QVERIFY(JSONValue::parse(R"({"a":1,"b":2})") != JSONValue::parse(R"({"b":2,"a":1})"));
     }
 
-    void findsTheTable_data() {
+    void findsTheTable_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<bool>("found");
         QTest::addColumn<QList<qsizetype>>("path");
@@ -322,7 +337,8 @@ private Q_SLOTS:
         QTest::newRow("seven objects deep") << seven << true << QList<qsizetype>(7, 0) << false;
         QTest::newRow("eight objects deep") << eight << false << QList<qsizetype>{} << false;
     }
-    void findsTheTable() {
+    void findsTheTable()
+    {
         QFETCH(QByteArray, input);
         QFETCH(bool, found);
         QFETCH(QList<qsizetype>, path);

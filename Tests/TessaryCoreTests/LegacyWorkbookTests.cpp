@@ -12,7 +12,8 @@ using namespace WorkbookSupport;
 
 namespace {
 
-QByteArray f64(double value) {
+QByteArray f64(double value)
+{
     QByteArray out;
     const quint64 bits = std::bit_cast<quint64>(value);
     le32(out, quint32(bits));
@@ -20,16 +21,19 @@ QByteArray f64(double value) {
     return out;
 }
 
-QByteArray cell(quint32 row, quint32 column, quint32 xf = 15) {
+QByteArray cell(quint32 row, quint32 column, quint32 xf = 15)
+{
     return u16s({row, column, xf});
 }
 
-QByteArray number(quint32 row, quint32 column, double value, quint32 xf = 15) {
+QByteArray number(quint32 row, quint32 column, double value, quint32 xf = 15)
+{
     return record(0x0203, cell(row, column, xf) + f64(value));
 }
 
 // A BIFF8 counted text: a count of count bytes, the option byte, Latin-1 characters.
-QByteArray text8(const QByteArray &latin1, int countBytes = 2) {
+QByteArray text8(const QByteArray &latin1, int countBytes = 2)
+{
     QByteArray out;
     if (countBytes == 2)
         le16(out, quint32(latin1.size()));
@@ -39,18 +43,21 @@ QByteArray text8(const QByteArray &latin1, int countBytes = 2) {
     return out + latin1;
 }
 
-QByteArray label(quint32 row, quint32 column, const QByteArray &latin1) {
+QByteArray label(quint32 row, quint32 column, const QByteArray &latin1)
+{
     return record(0x0204, cell(row, column) + text8(latin1));
 }
 
-QByteArray contents(const QString &path) {
+QByteArray contents(const QString &path)
+{
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
 
 // The sheets of a stream, each as "name:csv".
-QStringList convert(const QByteArray &stream, const QTemporaryDir &dir) {
+QStringList convert(const QByteArray &stream, const QTemporaryDir &dir)
+{
     QStringList out;
     for (const Workbook::Sheet &sheet :
          LegacyWorkbook::sheets(Bytes{stream}, QStringLiteral("book.xls"), dir.path())) {
@@ -61,7 +68,8 @@ QStringList convert(const QByteArray &stream, const QTemporaryDir &dir) {
     return out;
 }
 
-QString failure(const QByteArray &stream, const QTemporaryDir &dir) {
+QString failure(const QByteArray &stream, const QTemporaryDir &dir)
+{
     try {
         LegacyWorkbook::sheets(Bytes{stream}, QStringLiteral("book.xls"), dir.path());
     } catch (const EngineError &error) {
@@ -79,7 +87,8 @@ class LegacyWorkbookTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void sheetsAndRows() {
+    void sheetsAndRows()
+    {
         QTemporaryDir dir;
         // A chart sheet (type 2) among the BOUNDSHEETs yields nothing.
         QByteArray stream = biff(
@@ -94,7 +103,8 @@ private Q_SLOTS:
         QCOMPARE(convert(stream, dir), QStringList({QStringLiteral("Data:1\n2\n,,far\n")}));
     }
 
-    void cellValues_data() {
+    void cellValues_data()
+    {
         QTest::addColumn<QByteArray>("records");
         QTest::addColumn<QString>("csv");
         QTest::newRow("rk integer")
@@ -150,7 +160,8 @@ private Q_SLOTS:
                    number(0, 0, 99) + record(0x000A) + number(1, 0, 1)
             << "1\n";
     }
-    void cellValues() {
+    void cellValues()
+    {
         QFETCH(QByteArray, records);
         QFETCH(QString, csv);
         QTemporaryDir dir;
@@ -158,7 +169,8 @@ private Q_SLOTS:
         QCOMPARE(sheets, csv.isEmpty() ? QStringList() : QStringList({QStringLiteral("S:") + csv}));
     }
 
-    void dates() {
+    void dates()
+    {
         QTemporaryDir dir;
         // Three XFs: built-in format 14 (a date), a custom time format, and the general one.
         const QByteArray xfs = record(0x00E0, u16s({0, 14, 0, 0})) +
@@ -174,7 +186,8 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("S:1904-01-01\n")}));
     }
 
-    void sharedStrings() {
+    void sharedStrings()
+    {
         QTemporaryDir dir;
         // Two strings; the second starts in Latin-1 and runs on as UTF-16 in a CONTINUE record.
         QByteArray sst;
@@ -195,7 +208,8 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("S:one,ab\u03B2\u0427\n")}));
     }
 
-    void names() {
+    void names()
+    {
         QTemporaryDir dir;
         QCOMPARE(convert(biff({}, {{QStringLiteral("First"), number(0, 0, 1)},
                                    {QString(), number(0, 0, 2)}}),
@@ -203,7 +217,8 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("First:1\n"), QStringLiteral("Sheet2:2\n")}));
     }
 
-    void biff5CodePage() {
+    void biff5CodePage()
+    {
         QTemporaryDir dir;
         // BIFF5: 8-bit texts in the code page's encoding; 0x8A is ä in Mac OS Roman.
         QByteArray labelData = cell(0, 0);
@@ -219,7 +234,8 @@ private Q_SLOTS:
         QCOMPARE(convert(biff8, dir), QStringList({QStringLiteral("S:\u008A\n")}));
     }
 
-    void refusals() {
+    void refusals()
+    {
         QTemporaryDir dir;
         QCOMPARE(failure(record(0x0009, u16s({2, 0x10})), dir),
                  QStringLiteral("book.xls is from a version of Excel older than Tessary reads. "
@@ -230,7 +246,8 @@ private Q_SLOTS:
         QCOMPARE(failure(QByteArray("\x09\x08", 2), dir), QString()); // too short: nothing
     }
 
-    void compoundFiles() {
+    void compoundFiles()
+    {
         QTemporaryDir dir;
         const QString protectedPath =
             writeFile(dir, QStringLiteral("book.xls"),

@@ -17,7 +17,6 @@ class PageTests final : public QObject {
         return values;
     }
 
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -25,7 +24,8 @@ private Q_SLOTS:
         await(m_engine->execute(QStringLiteral(
             "CREATE TABLE \"we\"\"ird\" AS SELECT range AS n, 'row ' || range AS label, "
             "(range % 3) AS bucket, [range, range] AS pair FROM range(10)")));
-        await(m_engine->execute(QStringLiteral("CREATE TABLE big AS SELECT range AS n FROM range(300000)")));
+        await(m_engine->execute(
+            QStringLiteral("CREATE TABLE big AS SELECT range AS n FROM range(300000)")));
         await(m_engine->execute(QStringLiteral("CREATE TABLE empty (a INTEGER, b VARCHAR)")));
     }
     void cleanupTestCase()
@@ -37,23 +37,28 @@ private Q_SLOTS:
     void describeTables()
     {
         const QString weird = QStringLiteral("we\"ird");
-        const Relation base = await(m_engine->run([weird](Connection &c) { return Engine::describe(weird, c); }));
+        const Relation base =
+            await(m_engine->run([weird](Connection &c) { return Engine::describe(weird, c); }));
         QCOMPARE(base.rowCount, 10);
         QCOMPARE(base.columns.size(), 4);
         QCOMPARE(base.columns[3].type, QStringLiteral("BIGINT[]"));
 
         const Relation view = await(m_engine->materialize(
-            QStringLiteral("v"), *ViewQuery::select(weird, {}, std::optional<Sort>(Sort{QStringLiteral("n"), false}), {}, {}),
+            QStringLiteral("v"),
+            *ViewQuery::select(weird, {}, std::optional<Sort>(Sort{QStringLiteral("n"), false}), {},
+                               {}),
             weird));
         QCOMPARE(view.name, QStringLiteral("v"));
         QCOMPARE(view.columns, base.columns);
         QCOMPARE(view.rowCount, 10);
         // Described plainly, a view table has only its hidden column.
-        const Relation plain = await(m_engine->run([](Connection &c) { return Engine::describe(QStringLiteral("v"), c); }));
+        const Relation plain = await(
+            m_engine->run([](Connection &c) { return Engine::describe(QStringLiteral("v"), c); }));
         QVERIFY(plain.columns.isEmpty());
         QCOMPARE(plain.rowCount, 10);
 
-        const Relation empty = await(m_engine->run([](Connection &c) { return Engine::describe(QStringLiteral("empty"), c); }));
+        const Relation empty = await(m_engine->run(
+            [](Connection &c) { return Engine::describe(QStringLiteral("empty"), c); }));
         QCOMPARE(empty.rowCount, 0);
         QCOMPARE(empty.columns.size(), 2);
         QVERIFY(await(m_engine->page(QStringLiteral("empty"), 0, 200)).empty());
@@ -62,11 +67,14 @@ private Q_SLOTS:
     void rowSelection()
     {
         Engine::Views views;
-        QCOMPARE(Engine::rows(QStringLiteral("t"), views, [](const QString &) { return std::nullopt; }),
-                 QStringLiteral("SELECT rowid AS __tessary_ord, * FROM \"t\""));
+        QCOMPARE(
+            Engine::rows(QStringLiteral("t"), views, [](const QString &) { return std::nullopt; }),
+            QStringLiteral("SELECT rowid AS __tessary_ord, * FROM \"t\""));
         views.base.insert(QStringLiteral("v"), QStringLiteral("t"));
-        QCOMPARE(Engine::rows(QStringLiteral("v"), views, [](const QString &p) { return p + QStringLiteral(" < 5"); }),
-                 QStringLiteral("SELECT v.rowid AS __tessary_ord, b.* FROM \"v\" v JOIN \"t\" b ON b.rowid = v.__tessary_row WHERE v.rowid < 5"));
+        QCOMPARE(Engine::rows(QStringLiteral("v"), views,
+                              [](const QString &p) { return p + QStringLiteral(" < 5"); }),
+                 QStringLiteral("SELECT v.rowid AS __tessary_ord, b.* FROM \"v\" v JOIN \"t\" b ON "
+                                "b.rowid = v.__tessary_row WHERE v.rowid < 5"));
     }
 
     void keepOriginOnce()
@@ -83,10 +91,14 @@ private Q_SLOTS:
 
     void materializeWithoutOverUnregisters()
     {
-        await(m_engine->materialize(QStringLiteral("m"), QStringLiteral("SELECT 7 AS __tessary_row"), QStringLiteral("big")));
-        const Relation plain = await(m_engine->materialize(QStringLiteral("m"), QStringLiteral("SELECT 'x' AS a, 'y' AS b"), std::nullopt));
+        await(m_engine->materialize(QStringLiteral("m"),
+                                    QStringLiteral("SELECT 7 AS __tessary_row"),
+                                    QStringLiteral("big")));
+        const Relation plain = await(m_engine->materialize(
+            QStringLiteral("m"), QStringLiteral("SELECT 'x' AS a, 'y' AS b"), std::nullopt));
         QCOMPARE(plain.columns.size(), 2);
-        QCOMPARE(await(m_engine->page(QStringLiteral("m"), 0, 10)), (Rows{{QStringLiteral("x"), QStringLiteral("y")}}));
+        QCOMPARE(await(m_engine->page(QStringLiteral("m"), 0, 10)),
+                 (Rows{{QStringLiteral("x"), QStringLiteral("y")}}));
     }
 
     void pages_data()
@@ -95,12 +107,15 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("offset");
         QTest::addColumn<qint64>("limit");
         QTest::addColumn<QStringList>("values");
-        QTest::newRow("base start") << "we\"ird" << qint64(0) << qint64(3) << QStringList{"0", "1", "2"};
+        QTest::newRow("base start")
+            << "we\"ird" << qint64(0) << qint64(3) << QStringList{"0", "1", "2"};
         QTest::newRow("base tail") << "we\"ird" << qint64(8) << qint64(5) << QStringList{"8", "9"};
         QTest::newRow("past the end") << "we\"ird" << qint64(10) << qint64(5) << QStringList{};
         QTest::newRow("sorted view") << "v" << qint64(0) << qint64(3) << QStringList{"9", "8", "7"};
-        QTest::newRow("sorted view tail") << "v" << qint64(8) << qint64(200) << QStringList{"1", "0"};
-        QTest::newRow("last page of a large table") << "big" << qint64(299998) << qint64(200) << QStringList{"299998", "299999"};
+        QTest::newRow("sorted view tail")
+            << "v" << qint64(8) << qint64(200) << QStringList{"1", "0"};
+        QTest::newRow("last page of a large table")
+            << "big" << qint64(299998) << qint64(200) << QStringList{"299998", "299999"};
     }
     void pages()
     {
@@ -111,7 +126,8 @@ private Q_SLOTS:
         const Rows rows = await(m_engine->page(table, offset, limit));
         QCOMPARE(firstColumn(rows), values);
         for (const Row &row : rows)
-            QCOMPARE(row.size(), size_t(table == QLatin1StringView("big") ? 1 : 4)); // never __tessary_ord
+            QCOMPARE(row.size(),
+                     size_t(table == QLatin1StringView("big") ? 1 : 4)); // never __tessary_ord
     }
 
     void pageOfListColumnAsText()
@@ -122,10 +138,13 @@ private Q_SLOTS:
 
     void largeSortedViewLastPage()
     {
-        await(m_engine->materialize(QStringLiteral("bigdesc"),
-                                    *ViewQuery::select(QStringLiteral("big"), {}, std::optional<Sort>(Sort{QStringLiteral("n"), false}), {}, {}),
-                                    QStringLiteral("big")));
-        QCOMPARE(firstColumn(await(m_engine->page(QStringLiteral("bigdesc"), 299999, 200))), QStringList{"0"});
+        await(m_engine->materialize(
+            QStringLiteral("bigdesc"),
+            *ViewQuery::select(QStringLiteral("big"), {},
+                               std::optional<Sort>(Sort{QStringLiteral("n"), false}), {}, {}),
+            QStringLiteral("big")));
+        QCOMPARE(firstColumn(await(m_engine->page(QStringLiteral("bigdesc"), 299999, 200))),
+                 QStringList{"0"});
         QCOMPARE(await(m_engine->sourceRow(QStringLiteral("bigdesc"), 0)), 299999);
     }
 
@@ -133,7 +152,8 @@ private Q_SLOTS:
     {
         QCOMPARE(await(m_engine->sourceRow(QStringLiteral("v"), 0)), 9);
         QCOMPARE(await(m_engine->sourceRow(QStringLiteral("v"), 9)), 0);
-        QCOMPARE(failure(m_engine->sourceRow(QStringLiteral("v"), 10)), QStringLiteral("That row is no longer there."));
+        QCOMPARE(failure(m_engine->sourceRow(QStringLiteral("v"), 10)),
+                 QStringLiteral("That row is no longer there."));
     }
 
     void reads_data()
@@ -148,7 +168,8 @@ private Q_SLOTS:
         QTest::newRow("limit zero, none") << "SELECT 1 WHERE false" << qint64(0) << 0 << false;
         QTest::newRow("semicolons") << "SELECT 1;; " << qint64(10) << 1 << false;
         QTest::newRow("describe") << "DESCRIBE big" << qint64(10) << 1 << false;
-        QTest::newRow("types without text") << "SELECT uuid(), [1, 2], {'a': 1}, now()" << qint64(1) << 1 << false;
+        QTest::newRow("types without text")
+            << "SELECT uuid(), [1, 2], {'a': 1}, now()" << qint64(1) << 1 << false;
     }
     void reads()
     {
@@ -178,31 +199,41 @@ private Q_SLOTS:
     void readRefusals()
     {
         QFETCH(QString, statement);
-        QCOMPARE(failure(m_engine->read(statement, 10)),
-                 QStringLiteral("query only reads: send one SELECT, WITH, DESCRIBE, SHOW or SUMMARIZE statement."));
-        QCOMPARE(await(m_engine->read(QStringLiteral("SELECT count(*) FROM big"), 1)).rows[0][0], QStringLiteral("300000"));
+        QCOMPARE(
+            failure(m_engine->read(statement, 10)),
+            QStringLiteral(
+                "query only reads: send one SELECT, WITH, DESCRIBE, SHOW or SUMMARIZE statement."));
+        QCOMPARE(await(m_engine->read(QStringLiteral("SELECT count(*) FROM big"), 1)).rows[0][0],
+                 QStringLiteral("300000"));
     }
 
     void labels()
     {
-        await(m_engine->execute(QStringLiteral(
-            "CREATE TABLE labelled AS SELECT CASE WHEN range % 3 = 0 THEN 'open' ELSE 'closed' END AS state, "
-            "'v' || (range % 9) AS nine, range AS n FROM range(600)")));
-        const Relation relation = await(m_engine->run([](Connection &c) { return Engine::describe(QStringLiteral("labelled"), c); }));
-        const Engine::Labels labels = await(m_engine->labels(QStringLiteral("labelled"), relation.columns));
+        await(m_engine->execute(
+            QStringLiteral("CREATE TABLE labelled AS SELECT CASE WHEN range % 3 = 0 THEN 'open' "
+                           "ELSE 'closed' END AS state, "
+                           "'v' || (range % 9) AS nine, range AS n FROM range(600)")));
+        const Relation relation = await(m_engine->run(
+            [](Connection &c) { return Engine::describe(QStringLiteral("labelled"), c); }));
+        const Engine::Labels labels =
+            await(m_engine->labels(QStringLiteral("labelled"), relation.columns));
         QCOMPARE(labels.keys(), QStringList{QStringLiteral("state")});
         QCOMPARE(labels.value(QStringLiteral("state")).size(), 2);
         // No text columns: nothing is asked of the database, not even of a table that isn't there.
-        QVERIFY(await(m_engine->labels(QStringLiteral("nowhere"), {ColumnInfo{QStringLiteral("n"), QStringLiteral("BIGINT")}})).isEmpty());
+        QVERIFY(await(m_engine->labels(QStringLiteral("nowhere"),
+                                       {ColumnInfo{QStringLiteral("n"), QStringLiteral("BIGINT")}}))
+                    .isEmpty());
         // A failure gives no labels rather than an error.
         QVERIFY(await(m_engine->labels(QStringLiteral("nowhere"), relation.columns)).isEmpty());
     }
 
     void readColumnNames()
     {
-        const Engine::ReadResult result = await(m_engine->read(QStringLiteral("SELECT 1 AS one, 'x' AS \"two words\""), 10));
+        const Engine::ReadResult result =
+            await(m_engine->read(QStringLiteral("SELECT 1 AS one, 'x' AS \"two words\""), 10));
         QCOMPARE(result.columns, (QStringList{"one", "two words"}));
-        QVERIFY(failure(m_engine->read(QStringLiteral("SELECT * FROM nowhere"), 10)).contains(QLatin1StringView("nowhere")));
+        QVERIFY(failure(m_engine->read(QStringLiteral("SELECT * FROM nowhere"), 10))
+                    .contains(QLatin1StringView("nowhere")));
     }
 };
 

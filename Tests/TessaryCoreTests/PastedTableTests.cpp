@@ -5,7 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
-char *toString(const PastedTable &table) {
+char *toString(const PastedTable &table)
+{
     return qstrdup(QStringLiteral("{text %1, delimiter %2, lines %3, columns %4}")
                        .arg(table.text.toHtmlEscaped(), QString(table.delimiter))
                        .arg(table.lines)
@@ -18,7 +19,8 @@ namespace {
 
 using Found = std::optional<PastedTable>;
 
-QString lines(const QStringList &list) {
+QString lines(const QStringList &list)
+{
     return list.join(u'\n');
 }
 
@@ -28,7 +30,8 @@ class PastedTableTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void tables_data() {
+    void tables_data()
+    {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<Found>("table");
         const QStringList eightOfTen = {"a;b", "1;2", "1;2", "1;2", "1;2",
@@ -86,7 +89,8 @@ private Q_SLOTS:
         QTest::newRow("markdown single hyphen is a cell")
             << u"| a |\n| - |"_s << Found(PastedTable{u"a\n-\n"_s, u'\t', 2, 1});
     }
-    void tables() {
+    void tables()
+    {
         QFETCH(QString, pasted);
         QFETCH(Found, table);
         const Found found = PastedTable::from(pasted);
@@ -96,7 +100,8 @@ private Q_SLOTS:
     }
 
     // Only the first 50 lines judge the delimiter; later lines don't count against it.
-    void sampleOfFifty() {
+    void sampleOfFifty()
+    {
         QStringList list(50, u"1,2"_s);
         for (int i = 0; i < 50; ++i)
             list.append(u"1"_s);
@@ -106,7 +111,8 @@ private Q_SLOTS:
         QCOMPARE(found->lines, 100);
     }
 
-    void sizeLimit() {
+    void sizeLimit()
+    {
         // 8 bytes of table, three UTF-8 bytes per euro sign, then one byte too many.
         const QString table = u"a,b\n1,2\n"_s;
         const qint64 euros = (PastedTable::limit - 8) / 3;

@@ -18,7 +18,8 @@ class RowTextTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void formats() {
+    void formats()
+    {
         QCOMPARE(RowText::allCases.size(), size_t(5));
         QStringList raw;
         QStringList titles;
@@ -34,7 +35,8 @@ private Q_SLOTS:
         QCOMPARE(RowText::format(u"xlsx"), std::nullopt);
     }
 
-    void write_data() {
+    void write_data()
+    {
         using F = RowText::Format;
         QTest::addColumn<Rows>("rows");
         QTest::addColumn<Columns>("columns");
@@ -126,7 +128,8 @@ private Q_SLOTS:
         QTest::newRow("short row, json")
             << Rows{{u"Ada"_s}} << mixed << F::json << false << u"[\n  {\"name\": \"Ada\"}\n]"_s;
     }
-    void write() {
+    void write()
+    {
         QFETCH(Rows, rows);
         QFETCH(Columns, columns);
         QFETCH(RowText::Format, format);

@@ -22,19 +22,23 @@ const SQLComplete::Table customers = {
     {{u"id"_s, u"BIGINT"_s}, {u"name"_s, u"VARCHAR"_s}, {u"region"_s, u"VARCHAR"_s}}};
 const Tables both = {sales, customers};
 
-Item keyword(const QString &word) {
+Item keyword(const QString &word)
+{
     return {Kind::keyword, word, word, QString()};
 }
 
-Item function(const QString &name) {
+Item function(const QString &name)
+{
     return {Kind::function, name + u"()"_s, name + u'(', u"function"_s};
 }
 
-Item column(const QString &name, const QString &text, const QString &detail) {
+Item column(const QString &name, const QString &text, const QString &detail)
+{
     return {Kind::column, name, text, detail};
 }
 
-QString describe(const Item &item) {
+QString describe(const Item &item)
+{
     static const char *const kinds[] = {"table", "column", "keyword", "function"};
     return QStringLiteral("%1 %2 -> %3 [%4]")
         .arg(QLatin1StringView(kinds[int(item.kind)]), item.name, item.text, item.detail);
@@ -42,7 +46,8 @@ QString describe(const Item &item) {
 
 } // namespace
 
-char *toString(const SQLComplete::Item &item) {
+char *toString(const SQLComplete::Item &item)
+{
     return qstrdup(describe(item).toUtf8().constData());
 }
 
@@ -50,7 +55,8 @@ class SQLCompleteTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void written_data() {
+    void written_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("sql");
         QTest::newRow("plain") << "sales_2024"
@@ -76,13 +82,15 @@ private Q_SLOTS:
         QTest::newRow("empty") << ""
                                << "\"\"";
     }
-    void written() {
+    void written()
+    {
         QFETCH(QString, name);
         QFETCH(QString, sql);
         QCOMPARE(SQLComplete::written(name), sql);
     }
 
-    void complete_data() {
+    void complete_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qsizetype>("cursor"); // -1: the end of the text
         QTest::addColumn<Tables>("tables");
@@ -193,7 +201,8 @@ private Q_SLOTS:
             << u"SELECT ст"_s << end << Tables{{u"t"_s, {{u"стол"_s, u"VARCHAR"_s}}}} << 9
             << qsizetype(7) << Items{column(u"стол"_s, u"\"стол\""_s, u"varchar · t"_s)};
     }
-    void complete() {
+    void complete()
+    {
         QFETCH(QString, text);
         QFETCH(qsizetype, cursor);
         QFETCH(Tables, tables);
@@ -209,7 +218,8 @@ private Q_SLOTS:
         QCOMPARE(result->items, items);
     }
 
-    void wordTables() {
+    void wordTables()
+    {
         QCOMPARE(SQLComplete::keywords().size(), 48);
         QCOMPARE(SQLComplete::functions().size(), 48);
     }

@@ -10,8 +10,7 @@
 #include <QtTest>
 
 // The message of the EngineError a task ends in, or "(no error)".
-template <typename T>
-QString failure(QCoro::Task<T> &&task)
+template <typename T> QString failure(QCoro::Task<T> &&task)
 {
     try {
         await(std::move(task));

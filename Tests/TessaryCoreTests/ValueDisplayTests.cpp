@@ -7,7 +7,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString describe(const ValueDisplay::Tone &tone) {
+QString describe(const ValueDisplay::Tone &tone)
+{
     static const char *const names[] = {"hue", "good", "bad", "waiting", "quiet"};
     QString text = QString::fromLatin1(names[int(tone.kind)]);
     if (tone.kind == ValueDisplay::Tone::Kind::hue)
@@ -15,7 +16,8 @@ QString describe(const ValueDisplay::Tone &tone) {
     return text;
 }
 
-QString describe(const ValueDisplay &display) {
+QString describe(const ValueDisplay &display)
+{
     if (auto v = display.as<ValueDisplay::Boolean>())
         return v->value ? u"boolean(true)"_s : u"boolean(false)"_s;
     if (auto v = display.as<ValueDisplay::Label>())
@@ -37,7 +39,8 @@ using LabelMap = std::optional<QHash<QString, int>>;
 
 } // namespace
 
-char *toString(const ValueDisplay &display) {
+char *toString(const ValueDisplay &display)
+{
     return qstrdup(describe(display).toUtf8().constData());
 }
 
@@ -47,7 +50,8 @@ class ValueDisplayTests final : public QObject {
 private Q_SLOTS:
     void cleanup() { ValueDisplay::groupsDigits = true; }
 
-    void forms_data() {
+    void forms_data()
+    {
         QTest::addColumn<Cell>("value");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("name");
@@ -178,7 +182,8 @@ private Q_SLOTS:
         QTest::newRow("plain") << Cell(u"hello"_s) << "VARCHAR"
                                << "t" << none << V(V::Text{u"hello"_s});
     }
-    void forms() {
+    void forms()
+    {
         QFETCH(Cell, value);
         QFETCH(QString, type);
         QFETCH(QString, name);
@@ -187,7 +192,8 @@ private Q_SLOTS:
         QCOMPARE(ValueDisplay::of(value, {name, type}, labels ? &*labels : nullptr), display);
     }
 
-    void groupingOff() {
+    void groupingOff()
+    {
         ValueDisplay::groupsDigits = false;
         QCOMPARE(ValueDisplay::of(u"1234567.0"_s, {u"amount"_s, u"DOUBLE"_s}),
                  ValueDisplay(ValueDisplay::Number{u"1234567"_s, u".0"_s}));
@@ -195,7 +201,8 @@ private Q_SLOTS:
                  ValueDisplay(ValueDisplay::Number{u"-1234.56"_s, {}}));
     }
 
-    void groupingIgnoresLocale() {
+    void groupingIgnoresLocale()
+    {
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         const ValueDisplay display = ValueDisplay::of(u"9876543.25"_s, {u"n"_s, u"DOUBLE"_s});
@@ -203,7 +210,8 @@ private Q_SLOTS:
         QCOMPARE(display, ValueDisplay(ValueDisplay::Number{u"9,876,543.25"_s, {}}));
     }
 
-    void labels_data() {
+    void labels_data()
+    {
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QList<qint64>>("counts");
         QTest::addColumn<qint64>("sampled");
@@ -248,7 +256,8 @@ private Q_SLOTS:
             << LabelMap(QHash<QString, int>{{"B", 0}, {"a", 1}, {"b", 2}});
         QTest::newRow("empty list") << QStringList{} << QList<qint64>{} << qint64(0) << LabelMap();
     }
-    void labels() {
+    void labels()
+    {
         QFETCH(QStringList, values);
         QFETCH(QList<qint64>, counts);
         QFETCH(qint64, sampled);
@@ -262,7 +271,8 @@ private Q_SLOTS:
             QCOMPARE(*found, *map);
     }
 
-    void hueIsStable() {
+    void hueIsStable()
+    {
         const QHash<QString, int> none;
         const ColumnInfo column{u"s"_s, u"VARCHAR"_s};
         const auto first = ValueDisplay::of(u"Berlin"_s, column, &none);
@@ -273,7 +283,8 @@ private Q_SLOTS:
         QVERIFY(label->tone.hue >= 0 && label->tone.hue < 97);
     }
 
-    void identifiers_data() {
+    void identifiers_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("identifier");
@@ -298,14 +309,16 @@ private Q_SLOTS:
         QTest::newRow("text column") << "number"
                                      << "VARCHAR" << true;
     }
-    void identifiers() {
+    void identifiers()
+    {
         QFETCH(QString, name);
         QFETCH(QString, type);
         QFETCH(bool, identifier);
         QCOMPARE(ValueDisplay::isIdentifier({name, type}), identifier);
     }
 
-    void pieces_data() {
+    void pieces_data()
+    {
         using P = ValueDisplay::Piece;
         using F = ValueDisplay::Fragment;
         QTest::addColumn<QString>("text");
@@ -333,7 +346,8 @@ private Q_SLOTS:
                                                         {"}", P::mark}};
         QTest::newRow("empty") << QString() << QList<F>{};
     }
-    void pieces() {
+    void pieces()
+    {
         QFETCH(QString, text);
         QFETCH(QList<ValueDisplay::Fragment>, pieces);
         const auto found = ValueDisplay::pieces(text);

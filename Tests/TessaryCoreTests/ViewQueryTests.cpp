@@ -13,16 +13,18 @@ class ViewQueryTests final : public QObject {
     std::unique_ptr<Engine> m_engine;
 
     // The cells of column v whose rows the view keeps, in shown order ("∅" for NULL).
-    QStringList kept(const std::optional<QString> &select, const QString &column = QStringLiteral("v"))
+    QStringList kept(const std::optional<QString> &select,
+                     const QString &column = QStringLiteral("v"))
     {
         // Materialized as the program does: the view's rowid is the shown position.
         const Rows rows = await(m_engine->run([select, column](Connection &c) {
             if (!select)
-                return c.rows(QStringLiteral("SELECT ") + Engine::quote(column)
-                              + QStringLiteral("::VARCHAR FROM cells ORDER BY rowid"));
+                return c.rows(QStringLiteral("SELECT ") + Engine::quote(column) +
+                              QStringLiteral("::VARCHAR FROM cells ORDER BY rowid"));
             c.execute(QStringLiteral("CREATE OR REPLACE TABLE shown AS ") + *select);
-            return c.rows(QStringLiteral("SELECT cells.") + Engine::quote(column)
-                          + QStringLiteral("::VARCHAR FROM shown s JOIN cells ON cells.rowid = s.__tessary_row ORDER BY s.rowid"));
+            return c.rows(QStringLiteral("SELECT cells.") + Engine::quote(column) +
+                          QStringLiteral("::VARCHAR FROM shown s JOIN cells ON cells.rowid = "
+                                         "s.__tessary_row ORDER BY s.rowid"));
         }));
         QStringList values;
         for (const Row &row : rows)
@@ -36,7 +38,8 @@ private Q_SLOTS:
         m_engine = std::make_unique<Engine>();
         await(m_engine->execute(QStringLiteral(
             "CREATE TABLE cells AS SELECT * FROM (VALUES "
-            "('12', 1), ('12.0', 2), ('012', 3), ('abc', 4), ('B', 5), ('b', 6), (NULL, 7), ('', 8), "
+            "('12', 1), ('12.0', 2), ('012', 3), ('abc', 4), ('B', 5), ('b', 6), (NULL, 7), ('', "
+            "8), "
             "('n/a', 9), ('5', 10), ('1e1', 11), ('it''s', 12), ('Abc-def', 13)) t(v, n)")));
     }
     void cleanupTestCase()
@@ -52,29 +55,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("kept");
         const QString null = QStringLiteral("∅");
-        QTest::newRow("contains, any case") << Op::contains << "ABC" << QStringList{"abc", "Abc-def"};
-        QTest::newRow("doesn't contain keeps NULL") << Op::notContains << "b"
+        QTest::newRow("contains, any case")
+            << Op::contains << "ABC" << QStringList{"abc", "Abc-def"};
+        QTest::newRow("doesn't contain keeps NULL")
+            << Op::notContains << "b"
             << QStringList{"12", "12.0", "012", null, "", "n/a", "5", "1e1", "it's"};
-        QTest::newRow("is, numerically or as text") << Op::equals << "12" << QStringList{"12", "12.0", "012"};
-        QTest::newRow("is, trailing space still a number") << Op::equals << "12 " << QStringList{"12", "12.0", "012"};
+        QTest::newRow("is, numerically or as text")
+            << Op::equals << "12" << QStringList{"12", "12.0", "012"};
+        QTest::newRow("is, trailing space still a number")
+            << Op::equals << "12 " << QStringList{"12", "12.0", "012"};
         QTest::newRow("is ten") << Op::equals << "10" << QStringList{"1e1"};
         QTest::newRow("is, text any case") << Op::equals << "ABC" << QStringList{"abc"};
         QTest::newRow("is a quote") << Op::equals << "IT'S" << QStringList{"it's"};
-        QTest::newRow("is not a number keeps text and NULL") << Op::notEquals << "12"
+        QTest::newRow("is not a number keeps text and NULL")
+            << Op::notEquals << "12"
             << QStringList{"abc", "B", "b", null, "", "n/a", "5", "1e1", "it's", "Abc-def"};
-        QTest::newRow("is not text") << Op::notEquals << "b"
-            << QStringList{"12", "12.0", "012", "abc", null, "", "n/a", "5", "1e1", "it's", "Abc-def"};
+        QTest::newRow("is not text")
+            << Op::notEquals << "b" << QStringList{"12",  "12.0", "012", "abc",  null,     "",
+                                                   "n/a", "5",    "1e1", "it's", "Abc-def"};
         QTest::newRow("starts with") << Op::startsWith << "a" << QStringList{"abc", "Abc-def"};
         QTest::newRow("ends with") << Op::endsWith << "DEF" << QStringList{"Abc-def"};
-        QTest::newRow("greater, a number leaves out text") << Op::greater << "5" << QStringList{"12", "12.0", "012", "1e1"};
-        QTest::newRow("greater, text order, capitals first") << Op::greater << "abc" << QStringList{"b", "n/a", "it's"};
+        QTest::newRow("greater, a number leaves out text")
+            << Op::greater << "5" << QStringList{"12", "12.0", "012", "1e1"};
+        QTest::newRow("greater, text order, capitals first")
+            << Op::greater << "abc" << QStringList{"b", "n/a", "it's"};
         QTest::newRow("less, a number") << Op::less << "10" << QStringList{"5"};
-        QTest::newRow("matches, anywhere, any case") << Op::matches << "^a.c" << QStringList{"abc", "Abc-def"};
-        QTest::newRow("doesn't match keeps NULL") << Op::notMatches << "[0-9]|^$"
+        QTest::newRow("matches, anywhere, any case")
+            << Op::matches << "^a.c" << QStringList{"abc", "Abc-def"};
+        QTest::newRow("doesn't match keeps NULL")
+            << Op::notMatches << "[0-9]|^$"
             << QStringList{"abc", "B", "b", null, "n/a", "it's", "Abc-def"};
-        QTest::newRow("is empty ignores its value") << Op::isEmpty << "zzz" << QStringList{null, ""};
-        QTest::newRow("is not empty") << Op::isNotEmpty << ""
-            << QStringList{"12", "12.0", "012", "abc", "B", "b", "n/a", "5", "1e1", "it's", "Abc-def"};
+        QTest::newRow("is empty ignores its value")
+            << Op::isEmpty << "zzz" << QStringList{null, ""};
+        QTest::newRow("is not empty")
+            << Op::isNotEmpty << "" << QStringList{"12",  "12.0", "012", "abc",  "B",      "b",
+                                                   "n/a", "5",    "1e1", "it's", "Abc-def"};
     }
     void filters()
     {
@@ -82,34 +97,50 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(QStringList, kept);
         const Filter filter(QStringLiteral("v"), operation, value);
-        QCOMPARE(this->kept(ViewQuery::select(QStringLiteral("cells"), {filter}, QList<Sort>{}, {}, {})), kept);
+        QCOMPARE(
+            this->kept(ViewQuery::select(QStringLiteral("cells"), {filter}, QList<Sort>{}, {}, {})),
+            kept);
     }
 
     void filtersOnNumberColumn()
     {
         const Filter filter(QStringLiteral("n"), Filter::Operation::greater, QStringLiteral("11"));
-        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {filter}, QList<Sort>{}, {}, {}), QStringLiteral("n")),
+        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {filter}, QList<Sort>{}, {}, {}),
+                      QStringLiteral("n")),
                  (QStringList{"12", "13"}));
     }
 
     void sortsAndSearch()
     {
         // Descending with NULL last, ties in base order.
-        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {}, std::optional<Sort>(Sort{QStringLiteral("v"), false}), {}, {})).first(3),
-                 (QStringList{"n/a", "it's", "b"}));
-        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {}, std::optional<Sort>(Sort{QStringLiteral("v"), false}), {}, {})).last(),
-                 QStringLiteral("∅"));
-        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {}, std::optional<Sort>(Sort{QStringLiteral("v"), true}), {}, {})).last(),
-                 QStringLiteral("∅"));
+        QCOMPARE(
+            kept(ViewQuery::select(QStringLiteral("cells"), {},
+                                   std::optional<Sort>(Sort{QStringLiteral("v"), false}), {}, {}))
+                .first(3),
+            (QStringList{"n/a", "it's", "b"}));
+        QCOMPARE(
+            kept(ViewQuery::select(QStringLiteral("cells"), {},
+                                   std::optional<Sort>(Sort{QStringLiteral("v"), false}), {}, {}))
+                .last(),
+            QStringLiteral("∅"));
+        QCOMPARE(
+            kept(ViewQuery::select(QStringLiteral("cells"), {},
+                                   std::optional<Sort>(Sort{QStringLiteral("v"), true}), {}, {}))
+                .last(),
+            QStringLiteral("∅"));
         // Search is trimmed, any case, literal, and never spans two cells.
-        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {}, QList<Sort>{}, QStringLiteral("  C-D\t"), {QStringLiteral("v")})),
+        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {}, QList<Sort>{},
+                                        QStringLiteral("  C-D\t"), {QStringLiteral("v")})),
                  (QStringList{"Abc-def"}));
-        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {}, QList<Sort>{}, QStringLiteral("1_"), {QStringLiteral("v")})),
+        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {}, QList<Sort>{},
+                                        QStringLiteral("1_"), {QStringLiteral("v")})),
                  QStringList{});
-        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {}, QList<Sort>{}, QStringLiteral("b"),
-                                        {QStringLiteral("v"), QStringLiteral("n")})),
-                 (QStringList{"abc", "B", "b", "Abc-def"}));
-        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {}, QList<Sort>{}, QStringLiteral("c13"),
+        QCOMPARE(
+            kept(ViewQuery::select(QStringLiteral("cells"), {}, QList<Sort>{}, QStringLiteral("b"),
+                                   {QStringLiteral("v"), QStringLiteral("n")})),
+            (QStringList{"abc", "B", "b", "Abc-def"}));
+        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {}, QList<Sort>{},
+                                        QStringLiteral("c13"),
                                         {QStringLiteral("v"), QStringLiteral("n")})),
                  QStringList{});
     }
@@ -123,18 +154,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("origin");
         QTest::addColumn<QString>("statement");
         using Op = Filter::Operation;
-        QTest::newRow("nothing") << QList<Filter>{Filter("a", Op::contains, "")} << QList<Sort>{} << "   " << "" << "" << "";
-        QTest::newRow("sorts only") << QList<Filter>{} << QList<Sort>{{"a", true}, {"b\"x", false}} << "" << "" << ""
+        QTest::newRow("nothing") << QList<Filter>{Filter("a", Op::contains, "")} << QList<Sort>{}
+                                 << "   "
+                                 << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("sorts only")
+            << QList<Filter>{} << QList<Sort>{{"a", true}, {"b\"x", false}} << ""
+            << ""
+            << ""
             << R"(SELECT rowid AS __tessary_row FROM "t" ORDER BY "a" ASC NULLS LAST, "b""x" DESC NULLS LAST, rowid)";
-        QTest::newRow("a filter only") << QList<Filter>{Filter("a", Op::isEmpty, "x")} << QList<Sort>{} << "" << "" << ""
+        QTest::newRow("a filter only")
+            << QList<Filter>{Filter("a", Op::isEmpty, "x")} << QList<Sort>{} << ""
+            << ""
+            << ""
             << R"(SELECT rowid AS __tessary_row FROM "t" WHERE ("a" IS NULL OR CAST("a" AS VARCHAR) = '') ORDER BY rowid)";
-        QTest::newRow("number text") << QList<Filter>{Filter("a", Op::greater, "1e16")} << QList<Sort>{} << "" << "" << ""
+        QTest::newRow("number text")
+            << QList<Filter>{Filter("a", Op::greater, "1e16")} << QList<Sort>{} << ""
+            << ""
+            << ""
             << R"(SELECT rowid AS __tessary_row FROM "t" WHERE TRY_CAST(CAST("a" AS VARCHAR) AS DOUBLE) > 1e+16 ORDER BY rowid)";
-        QTest::newRow("kept rows by origin") << QList<Filter>{} << QList<Sort>{} << "" << "k" << "o"
+        QTest::newRow("kept rows by origin")
+            << QList<Filter>{} << QList<Sort>{} << ""
+            << "k"
+            << "o"
             << R"(SELECT rowid AS __tessary_row FROM "t" WHERE rowid IN (SELECT rowid FROM "o" WHERE id IN (SELECT r FROM "k")) ORDER BY rowid)";
-        QTest::newRow("kept rows by rowid") << QList<Filter>{} << QList<Sort>{} << "" << "k" << ""
+        QTest::newRow("kept rows by rowid")
+            << QList<Filter>{} << QList<Sort>{} << ""
+            << "k"
+            << ""
             << R"(SELECT rowid AS __tessary_row FROM "t" WHERE rowid IN (SELECT r FROM "k") ORDER BY rowid)";
-        QTest::newRow("search") << QList<Filter>{} << QList<Sort>{} << " it's " << "" << ""
+        QTest::newRow("search")
+            << QList<Filter>{} << QList<Sort>{} << " it's "
+            << ""
+            << ""
             << R"(SELECT rowid AS __tessary_row FROM "t" WHERE contains(lower(concat_ws(chr(31), CAST("a" AS VARCHAR))), lower('it''s')) ORDER BY rowid)";
     }
     void statements()
@@ -145,9 +198,10 @@ private Q_SLOTS:
         QFETCH(QString, keeping);
         QFETCH(QString, origin);
         QFETCH(QString, statement);
-        const auto made = ViewQuery::select(QStringLiteral("t"), filters, sorts, search, {QStringLiteral("a")},
-                                            keeping.isEmpty() ? std::nullopt : std::optional(keeping), std::nullopt,
-                                            origin.isEmpty() ? std::nullopt : std::optional(origin));
+        const auto made = ViewQuery::select(
+            QStringLiteral("t"), filters, sorts, search, {QStringLiteral("a")},
+            keeping.isEmpty() ? std::nullopt : std::optional(keeping), std::nullopt,
+            origin.isEmpty() ? std::nullopt : std::optional(origin));
         QCOMPARE(made.value_or(QString()), statement);
     }
 
@@ -155,17 +209,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
-        QTest::newRow("twelve") << "12" << "12.0";
-        QTest::newRow("half") << "0.5" << "0.5";
-        QTest::newRow("ten to the sixteenth") << "1e16" << "1e+16";
-        QTest::newRow("a hundred-thousandth") << "0.00001" << "1e-05";
-        QTest::newRow("spaces and tabs") << " \t-3.25\t " << "-3.25";
-        QTest::newRow("plus sign") << "+7" << "7.0";
-        QTest::newRow("a line break stays") << "7\n" << "";
-        QTest::newRow("infinite") << "inf" << "";
-        QTest::newRow("not a number") << "nan" << "";
-        QTest::newRow("comma decimal") << "2,5" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("twelve") << "12"
+                                << "12.0";
+        QTest::newRow("half") << "0.5"
+                              << "0.5";
+        QTest::newRow("ten to the sixteenth") << "1e16"
+                                              << "1e+16";
+        QTest::newRow("a hundred-thousandth") << "0.00001"
+                                              << "1e-05";
+        QTest::newRow("spaces and tabs") << " \t-3.25\t "
+                                         << "-3.25";
+        QTest::newRow("plus sign") << "+7"
+                                   << "7.0";
+        QTest::newRow("a line break stays") << "7\n"
+                                            << "";
+        QTest::newRow("infinite") << "inf"
+                                  << "";
+        QTest::newRow("not a number") << "nan"
+                                      << "";
+        QTest::newRow("comma decimal") << "2,5"
+                                       << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void numbers()
     {
@@ -181,14 +246,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("show") << "   SHOW TABLES; " << "SELECT * FROM (SHOW TABLES)";
-        QTest::newRow("two semicolons") << "select 1 ; ;" << "select 1";
-        QTest::newRow("with") << "WITH x AS (SELECT 1) SELECT * FROM x" << "WITH x AS (SELECT 1) SELECT * FROM x";
-        QTest::newRow("insert") << "INSERT INTO t VALUES (1)" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("run of letters") << "select1" << "select1";
-        QTest::newRow("parenthesis") << "(SELECT 1)" << "";
-        QTest::newRow("comment") << "-- hi\nSELECT 1" << "";
+        QTest::newRow("show") << "   SHOW TABLES; "
+                              << "SELECT * FROM (SHOW TABLES)";
+        QTest::newRow("two semicolons") << "select 1 ; ;"
+                                        << "select 1";
+        QTest::newRow("with") << "WITH x AS (SELECT 1) SELECT * FROM x"
+                              << "WITH x AS (SELECT 1) SELECT * FROM x";
+        QTest::newRow("insert") << "INSERT INTO t VALUES (1)"
+                                << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("run of letters") << "select1"
+                                        << "select1";
+        QTest::newRow("parenthesis") << "(SELECT 1)"
+                                     << "";
+        QTest::newRow("comment") << "-- hi\nSELECT 1"
+                                 << "";
     }
     void keepable()
     {
@@ -205,7 +278,8 @@ private Q_SLOTS:
             QCOMPARE(Filter::title(operation), Filter::rawValue(operation));
         }
         QVERIFY(!Filter::operationFor(QStringLiteral("Contains")));
-        QVERIFY(Filter(QStringLiteral("a"), Filter::Operation::contains, QStringLiteral(" ")).isComplete());
+        QVERIFY(Filter(QStringLiteral("a"), Filter::Operation::contains, QStringLiteral(" "))
+                    .isComplete());
         QVERIFY(!Filter(QStringLiteral("a"), Filter::Operation::contains, QString()).isComplete());
         QVERIFY(Filter(QStringLiteral("a"), Filter::Operation::isEmpty, QString()).isComplete());
     }

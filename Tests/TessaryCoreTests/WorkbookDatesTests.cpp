@@ -10,7 +10,8 @@ class WorkbookDatesTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void formatCodes_data() {
+    void formatCodes_data()
+    {
         QTest::addColumn<QString>("code");
         QTest::addColumn<DateKind>("kind");
         QTest::newRow("iso date") << "yyyy-mm-dd" << DateKind::date;
@@ -28,13 +29,15 @@ private Q_SLOTS:
         QTest::newRow("currency tag") << "#,##0.00\\ [$€]" << DateKind::none;
         QTest::newRow("percent") << "0.0%" << DateKind::none;
     }
-    void formatCodes() {
+    void formatCodes()
+    {
         QFETCH(QString, code);
         QFETCH(DateKind, kind);
         QCOMPARE(Workbook::kind(code), kind);
     }
 
-    void builtInFormats_data() {
+    void builtInFormats_data()
+    {
         QTest::addColumn<int>("id");
         QTest::addColumn<DateKind>("kind");
         QTest::newRow("14") << 14 << DateKind::date;
@@ -47,13 +50,15 @@ private Q_SLOTS:
         QTest::newRow("59") << 59 << DateKind::none;
         QTest::newRow("0") << 0 << DateKind::none;
     }
-    void builtInFormats() {
+    void builtInFormats()
+    {
         QFETCH(int, id);
         QFETCH(DateKind, kind);
         QCOMPARE(Workbook::builtInKind(id), kind);
     }
 
-    void dates_data() {
+    void dates_data()
+    {
         QTest::addColumn<QByteArray>("number");
         QTest::addColumn<DateKind>("kind");
         QTest::addColumn<bool>("date1904");
@@ -87,7 +92,8 @@ private Q_SLOTS:
         QTest::newRow("exponent") << QByteArray("4.5E+4") << DateKind::date << false
                                   << QByteArray("2023-03-15");
     }
-    void dates() {
+    void dates()
+    {
         QFETCH(QByteArray, number);
         QFETCH(DateKind, kind);
         QFETCH(bool, date1904);
@@ -95,7 +101,8 @@ private Q_SLOTS:
         QCOMPARE(Workbook::date(number, kind, date1904), text);
     }
 
-    void shortestTexts_data() {
+    void shortestTexts_data()
+    {
         QTest::addColumn<double>("value");
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("whole") << 3.0 << QByteArray("3.0");
@@ -105,7 +112,8 @@ private Q_SLOTS:
         QTest::newRow("small") << 1.5e-7 << QByteArray("1.5e-07");
         QTest::newRow("fifteen digits") << 1e15 << QByteArray("1000000000000000.0");
     }
-    void shortestTexts() {
+    void shortestTexts()
+    {
         QFETCH(double, value);
         QFETCH(QByteArray, text);
         QCOMPARE(Workbook::shortest(value), text);

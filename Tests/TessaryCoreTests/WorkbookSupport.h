@@ -18,22 +18,26 @@
 // costs in memory.
 namespace WorkbookSupport {
 
-inline void le16(QByteArray &out, quint32 value) {
+inline void le16(QByteArray &out, quint32 value)
+{
     out.append(char(value & 0xFF));
     out.append(char((value >> 8) & 0xFF));
 }
 
-inline void le32(QByteArray &out, quint32 value) {
+inline void le32(QByteArray &out, quint32 value)
+{
     le16(out, value & 0xFFFF);
     le16(out, value >> 16);
 }
 
-inline void put32(QByteArray &out, qsizetype at, quint32 value) {
+inline void put32(QByteArray &out, qsizetype at, quint32 value)
+{
     for (int i = 0; i < 4; ++i)
         out[at + i] = char((value >> (8 * i)) & 0xFF);
 }
 
-inline quint32 crc(const QByteArray &bytes) {
+inline quint32 crc(const QByteArray &bytes)
+{
     quint32 c = 0xFFFFFFFF;
     for (const char byte : bytes) {
         c ^= uchar(byte);
@@ -44,7 +48,8 @@ inline quint32 crc(const QByteArray &bytes) {
 }
 
 // Bytes wrapped in DEFLATE stored blocks: a real DEFLATE stream, without a compressor.
-inline QByteArray deflateStored(const QByteArray &bytes) {
+inline QByteArray deflateStored(const QByteArray &bytes)
+{
     QByteArray out;
     qsizetype at = 0;
     do {
@@ -60,7 +65,8 @@ inline QByteArray deflateStored(const QByteArray &bytes) {
 }
 
 // Bytes packed as raw DEFLATE, as zip entries hold them.
-inline QByteArray deflated(const QByteArray &bytes) {
+inline QByteArray deflated(const QByteArray &bytes)
+{
     z_stream z{};
     deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
     QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size()))), Qt::Uninitialized);
@@ -84,7 +90,8 @@ struct ZipEntry {
 };
 
 // A zip with the given entries, central directory and end record; comment after the end.
-inline QByteArray zip(const QList<ZipEntry> &entries, const QByteArray &comment = {}) {
+inline QByteArray zip(const QList<ZipEntry> &entries, const QByteArray &comment = {})
+{
     QByteArray out;
     QByteArray directory;
     for (const ZipEntry &e : entries) {
@@ -138,7 +145,8 @@ inline QByteArray zip(const QList<ZipEntry> &entries, const QByteArray &comment 
 // A compound file of 2^shift-byte sectors holding the streams in regular sectors (the mini
 // stream cutoff is 0 unless given), one directory entry each after the root.
 inline QByteArray compound(const QList<std::pair<QString, QByteArray>> &streams, int shift = 9,
-                           quint32 cutoff = 0) {
+                           quint32 cutoff = 0)
+{
     const qsizetype sector = qsizetype(1) << shift;
     const auto sectorsFor = [&](qsizetype bytes) {
         return std::max<qsizetype>(1, (bytes + sector - 1) / sector);
@@ -206,14 +214,16 @@ inline QByteArray compound(const QList<std::pair<QString, QByteArray>> &streams,
 }
 
 // One BIFF record.
-inline QByteArray record(quint32 id, const QByteArray &data = {}) {
+inline QByteArray record(quint32 id, const QByteArray &data = {})
+{
     QByteArray out;
     le16(out, id);
     le16(out, quint32(data.size()));
     return out + data;
 }
 
-inline QByteArray u16s(std::initializer_list<quint32> values) {
+inline QByteArray u16s(std::initializer_list<quint32> values)
+{
     QByteArray out;
     for (const quint32 v : values)
         le16(out, v);
@@ -224,7 +234,8 @@ inline QByteArray u16s(std::initializer_list<quint32> values) {
 // sheet's records between its own BOF and EOF.
 inline QByteArray biff(const QByteArray &globals,
                        const QList<std::pair<QString, QByteArray>> &sheets,
-                       quint32 version = 0x0600) {
+                       quint32 version = 0x0600)
+{
     const QByteArray bof = record(0x0809, u16s({version, 0x0005, 0, 0}) + QByteArray(8, '\0'));
     QList<QByteArray> bound;
     for (const auto &sheet : sheets) {
@@ -262,7 +273,8 @@ struct Cost {
     bool crashed = false;
 };
 
-inline qint64 residentBytes() {
+inline qint64 residentBytes()
+{
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
@@ -270,7 +282,8 @@ inline qint64 residentBytes() {
     return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
-inline Cost measure(const std::function<QByteArray()> &work) {
+inline Cost measure(const std::function<QByteArray()> &work)
+{
     int pipe[2];
     if (::pipe(pipe) != 0)
         return {};

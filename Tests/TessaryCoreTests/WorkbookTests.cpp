@@ -12,7 +12,8 @@ using namespace WorkbookSupport;
 
 namespace {
 
-QByteArray contents(const QString &path) {
+QByteArray contents(const QString &path)
+{
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
@@ -22,7 +23,8 @@ const char *const ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/
 
 // A package with one worksheet part, and the other parts as given.
 QByteArray package(const QByteArray &sheetData, const QByteArray &styles = {},
-                   const QByteArray &shared = {}, const QByteArray &workbookPr = {}) {
+                   const QByteArray &shared = {}, const QByteArray &workbookPr = {})
+{
     QList<ZipEntry> entries{
         {QStringLiteral("xl/workbook.xml"),
          QByteArray("<workbook ") + ns + " xmlns:r=\"r\">" + workbookPr +
@@ -43,7 +45,8 @@ QByteArray package(const QByteArray &sheetData, const QByteArray &styles = {},
 }
 
 // Every sheet of a converted file as "name:csv", or the sentence it failed with.
-QStringList convert(const QString &path, const QString &folder) {
+QStringList convert(const QString &path, const QString &folder)
+{
     QStringList out;
     try {
         for (const Workbook::Sheet &sheet : Workbook::convert(path, folder)) {
@@ -56,8 +59,8 @@ QStringList convert(const QString &path, const QString &folder) {
     return out;
 }
 
-QStringList convertBytes(const QByteArray &bytes,
-                         const QString &name = QStringLiteral("book.xlsx")) {
+QStringList convertBytes(const QByteArray &bytes, const QString &name = QStringLiteral("book.xlsx"))
+{
     QTemporaryDir dir;
     return convert(writeFile(dir, name, bytes), dir.path());
 }
@@ -71,7 +74,8 @@ class WorkbookTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cells_data() {
+    void cells_data()
+    {
         QTest::addColumn<QByteArray>("sheetData");
         QTest::addColumn<QString>("csv");
         QTest::newRow("offset block")
@@ -121,13 +125,15 @@ private Q_SLOTS:
         QTest::newRow("cut short")
             << QByteArray("<row><c><v>1</v></c></row><row><c><v>2</v>") << "1\n";
     }
-    void cells() {
+    void cells()
+    {
         QFETCH(QByteArray, sheetData);
         QFETCH(QString, csv);
         QCOMPARE(convertBytes(package(sheetData)), QStringList({QStringLiteral("Sheet A:") + csv}));
     }
 
-    void dates() {
+    void dates()
+    {
         const QByteArray styles =
             QByteArray("<numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/>"
                        "<numFmt numFmtId=\"x\" formatCode=\"hh:mm\"/></numFmts>") +
@@ -158,7 +164,8 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("Sheet A:45000\n")}));
     }
 
-    void sharedStrings() {
+    void sharedStrings()
+    {
         const QByteArray shared =
             "<si><t>plain</t></si><si/><si><r><t>ri</t></r><r><t xml:space=\"preserve\">ch </t></r>"
             "<rPh sb=\"0\"><t>phonetic</t></rPh></si><si><t>a,b</t></si>";
@@ -174,7 +181,8 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("Sheet A:plain,,rich ,\"a,b\",,,end\n")}));
     }
 
-    void unescaping_data() {
+    void unescaping_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::newRow("entities") << QByteArray("&lt;&gt;&amp;&quot;&apos;") << "<>&\"'";
@@ -188,13 +196,15 @@ private Q_SLOTS:
                                                      "b")
                                        << "a\uFFFDb";
     }
-    void unescaping() {
+    void unescaping()
+    {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(Workbook::unescape(bytes), text);
     }
 
-    void sheetsOfAPackage() {
+    void sheetsOfAPackage()
+    {
         // A chart sheet between two worksheets is skipped; the third has no name.
         const QByteArray bytes = zip({
             {QStringLiteral("xl/workbook.xml"),
@@ -222,7 +232,8 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("sheet-*.csv")}).size(), qsizetype(2));
     }
 
-    void routing() {
+    void routing()
+    {
         const QString notAWorkbook =
             QStringLiteral("error: book.xlsx isn't an Excel workbook Tessary can read.");
         QCOMPARE(convertBytes("a\tb\n1\t2\n", QStringLiteral("book.xls")),
@@ -259,7 +270,8 @@ private Q_SLOTS:
         QVERIFY(!Workbook::isExcel(QStringLiteral("b.csv")));
     }
 
-    void damagedPart() {
+    void damagedPart()
+    {
         QByteArray bytes = package("<row><c><v>1</v></c></row>");
         // The worksheet's declared size runs past what is stored.
         const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
@@ -276,7 +288,8 @@ private Q_SLOTS:
     // What other programs write converts as it shows there. LibreOffice 7.4 and Gnumeric 1.12
     // made these from cells.csv and formats.fods (fixtures/workbooks/make.sh); inline.xlsx
     // was written by hand (inline.py) for what neither writes.
-    void otherPrograms_data() {
+    void otherPrograms_data()
+    {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("sheets");
         const QString cellsLo = QStringLiteral(
@@ -319,7 +332,8 @@ private Q_SLOTS:
                                           ",,,,1,2,3\n,x < y,1.23456789012346,1000\n"),
                            QStringLiteral("Sheet3:,,1,2\n,,3,4\n")};
     }
-    void otherPrograms() {
+    void otherPrograms()
+    {
         QFETCH(QString, file);
         QFETCH(QStringList, sheets);
         QTemporaryDir dir;
@@ -327,7 +341,8 @@ private Q_SLOTS:
     }
 
     // A worksheet streams through: what the scan holds is a cell at a time, not the sheet.
-    void largeSheetStreams() {
+    void largeSheetStreams()
+    {
         QByteArray row = "<row>";
         for (int c = 0; c < 10; ++c)
             row += "<c t=\"inlineStr\"><is><t>text in a cell</t></is></c>";

@@ -13,20 +13,23 @@
 
 namespace {
 
-QByteArray contents(const QString &path) {
+QByteArray contents(const QString &path)
+{
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
 
-mode_t modeOf(const QString &path) {
+mode_t modeOf(const QString &path)
+{
     struct stat info {};
     ::stat(QFile::encodeName(path).constData(), &info);
     return info.st_mode & 0777;
 }
 
 // The converted sheets of an .xlsx, as "name:csv".
-QStringList readBack(const QString &path) {
+QStringList readBack(const QString &path)
+{
     QTemporaryDir dir;
     QStringList out;
     for (const Workbook::Sheet &sheet : Workbook::convert(path, dir.path()))
@@ -35,7 +38,8 @@ QStringList readBack(const QString &path) {
 }
 
 // One member of a zip written here (stored entries), found by its local header.
-QByteArray member(const QByteArray &zip, const QByteArray &name) {
+QByteArray member(const QByteArray &zip, const QByteArray &name)
+{
     for (qsizetype p = 0; (p = zip.indexOf(QByteArray("PK\x03\x04", 4), p)) >= 0; p += 4) {
         const auto u16 = [&](qsizetype i) {
             return qint64(uchar(zip[i])) | qint64(uchar(zip[i + 1])) << 8;
@@ -74,7 +78,8 @@ class WorkbookWriterTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void sheetNames_data() {
+    void sheetNames_data()
+    {
         QTest::addColumn<QString>("proposed");
         QTest::addColumn<QStringList>("taken");
         QTest::addColumn<QString>("name");
@@ -102,7 +107,8 @@ private Q_SLOTS:
         QTest::newRow("combining mark")
             << QString(30, u'a') + QStringLiteral("e\u0301") << QStringList{} << QString(30, u'a');
     }
-    void sheetNames() {
+    void sheetNames()
+    {
         QFETCH(QString, proposed);
         QFETCH(QStringList, taken);
         QFETCH(QString, name);
@@ -111,7 +117,8 @@ private Q_SLOTS:
         QVERIFY(made.size() <= 31);
     }
 
-    void numbers_data() {
+    void numbers_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("number");
         QTest::newRow("exponent") << "1e5" << true;
@@ -125,13 +132,15 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << false;
         QTest::newRow("too large") << "1e999" << false;
     }
-    void numbers() {
+    void numbers()
+    {
         QFETCH(QString, text);
         QFETCH(bool, number);
         QCOMPARE(WorkbookWriter::isNumber(text), number);
     }
 
-    void serials_data() {
+    void serials_data()
+    {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("serial");
@@ -179,7 +188,8 @@ private Q_SLOTS:
                                    << "TIMESTAMP WITH TIME ZONE"
                                    << "" << 0;
     }
-    void serials() {
+    void serials()
+    {
         QFETCH(QString, value);
         QFETCH(QString, type);
         QFETCH(QString, serial);
@@ -194,7 +204,8 @@ private Q_SLOTS:
         }
     }
 
-    void inlineText() {
+    void inlineText()
+    {
         QCOMPARE(WorkbookWriter::text(u"a<b>&c\u0001\t\n\uFFFE", 0),
                  QStringLiteral("<c t=\"inlineStr\"><is><t "
                                 "xml:space=\"preserve\">a&lt;b&gt;&amp;c\t\n</t></is></c>"));
@@ -203,7 +214,8 @@ private Q_SLOTS:
                      "<c t=\"inlineStr\" s=\"1\"><is><t xml:space=\"preserve\"></t></is></c>"));
     }
 
-    void writesAndReadsBack() {
+    void writesAndReadsBack()
+    {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.xlsx"));
         {
@@ -258,7 +270,8 @@ private Q_SLOTS:
         QVERIFY2(test.exitCode() == 0, test.readAllStandardOutput().constData());
     }
 
-    void noSheets() {
+    void noSheets()
+    {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("empty.xlsx"));
         WorkbookWriter writer;
@@ -271,7 +284,8 @@ private Q_SLOTS:
         QCOMPARE(readBack(path), QStringList());
     }
 
-    void rowLimit() {
+    void rowLimit()
+    {
         QTemporaryDir dir;
         WorkbookWriter writer;
         writer.begin(QStringLiteral("Big"), {});
@@ -291,7 +305,8 @@ private Q_SLOTS:
     }
 
     // A replaced file keeps who may read it; a new one is an ordinary file of the user's.
-    void replacing() {
+    void replacing()
+    {
         QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("kept.xlsx"), "old");
         ::chmod(QFile::encodeName(path).constData(), 0640);
@@ -311,7 +326,8 @@ private Q_SLOTS:
         QCOMPARE(modeOf(fresh), mode_t(0666 & ~mask));
     }
 
-    void failedWrites() {
+    void failedWrites()
+    {
         QTemporaryDir dir;
         WorkbookWriter writer;
         writer.begin(QStringLiteral("S"), {});
@@ -335,7 +351,8 @@ private Q_SLOTS:
     }
 
     // Sheet files live in the private temporary folder only as long as their writer.
-    void temporaryFiles() {
+    void temporaryFiles()
+    {
         const QString folder =
             QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
             QStringLiteral("/Tessary/tmp");
@@ -354,7 +371,8 @@ private Q_SLOTS:
     }
 
     // LibreOffice opens what we write and shows the same cells.
-    void libreOfficeReadsIt() {
+    void libreOfficeReadsIt()
+    {
         const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
         if (office.isEmpty())
             QSKIP("libreoffice is not installed: the read-back by another program is not checked");

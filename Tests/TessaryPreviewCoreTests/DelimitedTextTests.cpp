@@ -14,14 +14,16 @@ using Rows = QList<QStringList>;
 namespace {
 
 // "h\n" and then count numbered data rows.
-QByteArray numberedRows(int count) {
+QByteArray numberedRows(int count)
+{
     QByteArray bytes("h\n");
     for (int i = 1; i <= count; ++i)
         bytes += QByteArray::number(i) + '\n';
     return bytes;
 }
 
-Rows numberedValues(int count) {
+Rows numberedValues(int count)
+{
     Rows rows;
     for (int i = 1; i <= count; ++i)
         rows.append({QString::number(i)});
@@ -29,7 +31,8 @@ Rows numberedValues(int count) {
 }
 
 // Exactly size bytes of "aaaa,bbbb" lines; cut at 4 MiB, the last line is "aaaa".
-QByteArray sizedBytes(qsizetype size) {
+QByteArray sizedBytes(qsizetype size)
+{
     QByteArray bytes;
     bytes.reserve(size + 10);
     while (bytes.size() < size)
@@ -44,7 +47,8 @@ class DelimitedTextTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void parse_data() {
+    void parse_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("cut");
         QTest::addColumn<int>("rowLimit");
@@ -130,7 +134,8 @@ private Q_SLOTS:
         QTest::newRow("no rows allowed")
             << QByteArray("a\n1\n") << false << 0 << QStringList{"a"} << Rows() << true;
     }
-    void parse() {
+    void parse()
+    {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, cut);
         QFETCH(int, rowLimit);
@@ -144,7 +149,8 @@ private Q_SLOTS:
         QCOMPARE(text, (DelimitedText{header, rows, text.delimiter, truncated}));
     }
 
-    void givenDelimiter() {
+    void givenDelimiter()
+    {
         const DelimitedText text =
             DelimitedText::parse("a,b\tc\n1,2\t3\n4,5\t6\n", false, 1000, std::uint8_t('\t'));
         QCOMPARE(text.delimiter, std::uint8_t('\t'));
@@ -153,7 +159,8 @@ private Q_SLOTS:
         QCOMPARE(DelimitedText::parse("", false, 1000, std::nullopt).delimiter, std::uint8_t(','));
     }
 
-    void sniff_data() {
+    void sniff_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<char>("delimiter");
         QTest::newRow("empty") << QByteArray() << ',';
@@ -184,13 +191,15 @@ private Q_SLOTS:
             pastTwenty += "1,2\n";
         QTest::newRow("only twenty lines count") << pastTwenty << ';';
     }
-    void sniff() {
+    void sniff()
+    {
         QFETCH(QByteArray, bytes);
         QFETCH(char, delimiter);
         QCOMPARE(DelimitedText::sniff(bytes), std::uint8_t(delimiter));
     }
 
-    void read_data() {
+    void read_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<qint64>("byteLimit");
@@ -219,7 +228,8 @@ private Q_SLOTS:
         QTest::newRow("txt is sniffed") << "data.txt" << QByteArray("a|b\n1|2\n") << limit
                                         << QStringList{"a", "b"} << qsizetype(1) << '|' << false;
     }
-    void read() {
+    void read()
+    {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, byteLimit);
@@ -237,7 +247,8 @@ private Q_SLOTS:
     }
 
     // The full byte budget, with a row budget past the file's rows, so that only the cut counts.
-    void byteLimit() {
+    void byteLimit()
+    {
         QTemporaryDir dir;
         const qint64 limit = DelimitedText::byteLimit;
         const QByteArray exact = sizedBytes(limit);
@@ -261,13 +272,15 @@ private Q_SLOTS:
         QCOMPARE(overLatin.rows.first(), QStringList{QStringLiteral("caf\uFFFD")});
     }
 
-    void readErrors_data() {
+    void readErrors_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("error");
         QTest::newRow("missing") << "missing.csv" << int(ENOENT);
         QTest::newRow("folder") << "folder.csv" << int(EISDIR);
     }
-    void readErrors() {
+    void readErrors()
+    {
         QFETCH(QString, name);
         QFETCH(int, error);
         QTemporaryDir dir;
@@ -281,7 +294,8 @@ private Q_SLOTS:
         }
     }
 
-    void countLines_data() {
+    void countLines_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<qint64>("lines");
         QTest::newRow("two lines") << QByteArray("a\nb") << qint64(2);
@@ -299,7 +313,8 @@ private Q_SLOTS:
         boundary.back() = '\n';
         QTest::newRow("line feed ends a chunk") << boundary << qint64(1);
     }
-    void countLines() {
+    void countLines()
+    {
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, lines);
         QTemporaryDir dir;
@@ -308,7 +323,8 @@ private Q_SLOTS:
         QCOMPARE(counted, std::optional<qint64>(lines));
     }
 
-    void countLinesStops() {
+    void countLinesStops()
+    {
         QTemporaryDir dir;
         const QString path = writeFile(dir, "big.csv", QByteArray(3 << 20, '\n'));
         int asked = 0;
@@ -323,7 +339,8 @@ private Q_SLOTS:
         QCOMPARE(asked, 4);
     }
 
-    void countLinesFailures() {
+    void countLinesFailures()
+    {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("folder.csv"));
         const auto yes = [] { return true; };

@@ -17,7 +17,8 @@ struct Run {
     QString errors;
 };
 
-Run host(const QStringList &arguments) {
+Run host(const QStringList &arguments)
+{
     QProcess process;
     process.start(QStringLiteral(TESSARY_PREVIEW_HOST), arguments);
     if (!process.waitForFinished(30000))
@@ -29,7 +30,8 @@ Run host(const QStringList &arguments) {
 }
 
 // The keys of a desktop entry's group; QSettings would take its semicolons for comments.
-QHash<QString, QString> desktopEntry(const QString &path, const QString &group) {
+QHash<QString, QString> desktopEntry(const QString &path, const QString &group)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("can't read %s", qPrintable(path));
@@ -45,7 +47,8 @@ QHash<QString, QString> desktopEntry(const QString &path, const QString &group) 
     return keys;
 }
 
-QString fixture(const QString &name) {
+QString fixture(const QString &name)
+{
     return QStringLiteral(TESSARY_FIXTURES) + u'/' + name;
 }
 
@@ -55,12 +58,14 @@ class PreviewHostTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void render_data() {
+    void render_data()
+    {
         QTest::addColumn<QStringList>("form");
         QTest::newRow("output last") << QStringList{"render", "IN", "-o", "OUT"};
         QTest::newRow("output first") << QStringList{"render", "-o", "OUT", "IN"};
     }
-    void render() {
+    void render()
+    {
         QFETCH(QStringList, form);
         QTemporaryDir dir;
         const QString out = dir.filePath("preview.png");
@@ -76,13 +81,15 @@ private Q_SLOTS:
     }
 
     // Runs the thumbnailer entry's own command line, as a file manager would.
-    void thumbnailer_data() {
+    void thumbnailer_data()
+    {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("size");
         QTest::newRow("csv, normal") << "cities.csv" << 128;
         QTest::newRow("tsv, large") << "cities.tsv" << 256;
     }
-    void thumbnailer() {
+    void thumbnailer()
+    {
         QFETCH(QString, file);
         QFETCH(int, size);
         const auto entry = desktopEntry(QStringLiteral(TESSARY_THUMBNAILER), "Thumbnailer Entry");
@@ -108,7 +115,8 @@ private Q_SLOTS:
         QCOMPARE(std::max(image.width(), image.height()), size);
     }
 
-    void failures_data() {
+    void failures_data()
+    {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
@@ -125,7 +133,8 @@ private Q_SLOTS:
                                   << "-s SIZE IN OUT";
         QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << "render FILE";
     }
-    void failures() {
+    void failures()
+    {
         QFETCH(QStringList, arguments);
         QFETCH(int, status);
         QFETCH(QString, message);
@@ -134,7 +143,8 @@ private Q_SLOTS:
         QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
     }
 
-    void unwritableOutput() {
+    void unwritableOutput()
+    {
         QTemporaryDir dir;
         const Run run =
             host({"render", fixture("cities.csv"), "-o", dir.filePath("no/such/folder/x.png")});
@@ -144,12 +154,14 @@ private Q_SLOTS:
 
     // The plug-in and its host share nothing with the application: no database, no module of
     // the project, not even a run path pointing at either.
-    void linksNothingOfTheProject_data() {
+    void linksNothingOfTheProject_data()
+    {
         QTest::addColumn<QString>("binary");
         QTest::newRow("plug-in") << QStringLiteral(TESSARY_PREVIEW_PLUGIN);
         QTest::newRow("host") << QStringLiteral(TESSARY_PREVIEW_HOST);
     }
-    void linksNothingOfTheProject() {
+    void linksNothingOfTheProject()
+    {
         QFETCH(QString, binary);
         const QString readelf = QStandardPaths::findExecutable("readelf");
         if (readelf.isEmpty())

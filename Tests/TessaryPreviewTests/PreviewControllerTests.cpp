@@ -20,7 +20,8 @@ using Rows = QList<QStringList>;
 namespace {
 
 // "id,name" over count rows of seven bytes each: "0001,x".
-QByteArray idRows(int count) {
+QByteArray idRows(int count)
+{
     QByteArray bytes("id,name\n");
     for (int i = 1; i <= count; ++i)
         bytes += QByteArray::number(i).rightJustified(4, '0') + ",x\n";
@@ -29,7 +30,8 @@ QByteArray idRows(int count) {
 
 // Prepares the preview and waits for the completion handler; footer is the text it found then.
 std::error_code prepare(PreviewController &controller, const QString &path,
-                        QString *footer = nullptr, int *calls = nullptr) {
+                        QString *footer = nullptr, int *calls = nullptr)
+{
     QEventLoop loop;
     std::optional<std::error_code> result;
     controller.preparePreviewOfFile(path, [&, calls](std::error_code error) {
@@ -48,7 +50,8 @@ std::error_code prepare(PreviewController &controller, const QString &path,
     return *result;
 }
 
-DelimitedText oneColumn(int rows, bool truncated) {
+DelimitedText oneColumn(int rows, bool truncated)
+{
     DelimitedText text;
     text.header = {"a"};
     for (int i = 0; i < rows; ++i)
@@ -64,12 +67,14 @@ class PreviewControllerTests final : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() {
+    void cleanup()
+    {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QThreadPool::globalInstance()->waitForDone();
     }
 
-    void footers_data() {
+    void footers_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("footer");
         QTest::addColumn<int>("columns");
@@ -84,7 +89,8 @@ private Q_SLOTS:
         QTest::newRow("a thousand rows")
             << idRows(1000) << "1,000 rows \u00B7 2 columns \u00B7 7.0 kB" << 3 << 1000;
     }
-    void footers() {
+    void footers()
+    {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, footer);
         QFETCH(int, columns);
@@ -103,7 +109,8 @@ private Q_SLOTS:
         QCOMPARE(controller.rowCount(), rows);
     }
 
-    void countedFooter() {
+    void countedFooter()
+    {
         QTemporaryDir dir;
         const QString path = writeFile(dir, "long.csv", idRows(1500));
         PreviewController controller;
@@ -120,7 +127,8 @@ private Q_SLOTS:
         QCOMPARE(calls, 1);
     }
 
-    void footerCounts_data() {
+    void footerCounts_data()
+    {
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("truncated");
         QTest::addColumn<qint64>("size");
@@ -147,7 +155,8 @@ private Q_SLOTS:
         QTest::newRow("whole file") << 12 << false << qint64(999) << qint64(-1)
                                     << "12 rows \u00B7 1 column \u00B7 999 bytes";
     }
-    void footerCounts() {
+    void footerCounts()
+    {
         QFETCH(int, rows);
         QFETCH(bool, truncated);
         QFETCH(qint64, size);
@@ -159,7 +168,8 @@ private Q_SLOTS:
         QCOMPARE(controller.footer()->text(), footer);
     }
 
-    void groupingFollowsTheLocale() {
+    void groupingFollowsTheLocale()
+    {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         PreviewController controller;
         controller.show(oneColumn(1000, true), 0, 1501);
@@ -167,7 +177,8 @@ private Q_SLOTS:
         QCOMPARE(controller.data(controller.index(999, 0)).toString(), "1.000");
     }
 
-    void numeric_data() {
+    void numeric_data()
+    {
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<bool>("numeric");
         QTest::newRow("numbers and empty cells") << QStringList{"1", "2.5", "", "-3e4", ""} << true;
@@ -191,7 +202,8 @@ private Q_SLOTS:
         wordLate.append("x");
         QTest::newRow("a word after the first 200") << wordLate << true;
     }
-    void numeric() {
+    void numeric()
+    {
         QFETCH(QStringList, values);
         QFETCH(bool, numeric);
         DelimitedText text;
@@ -213,7 +225,8 @@ private Q_SLOTS:
                  int(Qt::AlignRight));
     }
 
-    void columns() {
+    void columns()
+    {
         DelimitedText text;
         const QString wide(1000, u'w');
         const QString title(80, u'T');
@@ -239,7 +252,8 @@ private Q_SLOTS:
         QCOMPARE(controller.data(controller.index(1, 2)).toString(), "y");
     }
 
-    void rowNumbers() {
+    void rowNumbers()
+    {
         PreviewController controller;
         controller.show(oneColumn(1000, false), 0, std::nullopt);
         QCOMPARE(controller.data(controller.index(0, 0)).toString(), "1");
@@ -250,7 +264,8 @@ private Q_SLOTS:
         QVERIFY(number.value<QColor>().alphaF() < value.value<QColor>().alphaF());
     }
 
-    void rebuildOnlyOnChange() {
+    void rebuildOnlyOnChange()
+    {
         PreviewController controller;
         QSignalSpy resets(&controller, &QAbstractItemModel::modelReset);
         const DelimitedText empty;
@@ -264,7 +279,8 @@ private Q_SLOTS:
         QCOMPARE(controller.columnCount(), 2);
     }
 
-    void readFailure() {
+    void readFailure()
+    {
         QTemporaryDir dir;
         PreviewController controller;
         int calls = 0;
@@ -276,7 +292,8 @@ private Q_SLOTS:
         QCOMPARE(controller.footer()->text(), QString());
     }
 
-    void closingWhileCounting() {
+    void closingWhileCounting()
+    {
         QTemporaryDir dir;
         QByteArray bytes("a,b\n");
         bytes += QByteArray(5 << 20, 'x').replace(QByteArray(64, 'x'), QByteArray(63, 'x') + '\n');

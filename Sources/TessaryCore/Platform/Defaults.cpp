@@ -35,8 +35,7 @@ QJsonValue toJson(const QVariant &value)
             object.insert(it.key(), toJson(it.value()));
         return object;
     }
-    default:
-        return QJsonValue::fromVariant(value);
+    default: return QJsonValue::fromVariant(value);
     }
 }
 
@@ -64,13 +63,13 @@ QVariant fromJson(const QJsonValue &value)
 
 Defaults &Defaults::standard()
 {
-    static Defaults store(
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Tessary/Tessary.json"));
+    static Defaults store(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                          QStringLiteral("/Tessary/Tessary.json"));
     return store;
 }
 
-Defaults::Defaults(QString path) : m_path(std::move(path))
+Defaults::Defaults(QString path)
+    : m_path(std::move(path))
 {
     load();
 }

@@ -7,7 +7,8 @@
 
 namespace Platform {
 
-EngineError fileError(FileAction action, const QString &path, int error) {
+EngineError fileError(FileAction action, const QString &path, int error)
+{
     const QString name = QFileInfo(path).fileName();
     const QString reason = QString::fromStdString(std::generic_category().message(error));
     QString sentence;

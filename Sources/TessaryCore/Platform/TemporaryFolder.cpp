@@ -24,8 +24,8 @@ QString cacheHome()
 
 [[noreturn]] void refuse(const QString &path, const QString &why)
 {
-    throw EngineError(QCoreApplication::translate("Platform", "The temporary folder %1 %2.")
-                          .arg(path, why));
+    throw EngineError(
+        QCoreApplication::translate("Platform", "The temporary folder %1 %2.").arg(path, why));
 }
 
 } // namespace

@@ -13,7 +13,8 @@ namespace Platform {
 // stream through it. Encoding names are iconv's ("ISO-8859-1", "WINDOWS-1252", "CP936", ...).
 class TextConverter final {
 public:
-    explicit TextConverter(const QByteArray &from, const QByteArray &to = QByteArrayLiteral("UTF-8"));
+    explicit TextConverter(const QByteArray &from,
+                           const QByteArray &to = QByteArrayLiteral("UTF-8"));
     ~TextConverter();
     TextConverter(const TextConverter &) = delete;
     TextConverter &operator=(const TextConverter &) = delete;

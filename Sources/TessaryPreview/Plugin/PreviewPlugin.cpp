@@ -2,6 +2,7 @@
 
 #include "PreviewController.h"
 
-QList<const QMetaObject *> PreviewPlugin::classes() const {
+QList<const QMetaObject *> PreviewPlugin::classes() const
+{
     return {&PreviewController::staticMetaObject};
 }

@@ -148,15 +148,9 @@ Glyph::Art Glyph::makeArt() const
     for (const Part &part : parts) {
         const QPainterPath path = part.outline.path();
         switch (part.kind) {
-        case Part::Kind::line:
-            art.line.addPath(path);
-            break;
-        case Part::Kind::tone:
-            art.tone.addPath(path);
-            break;
-        case Part::Kind::soft:
-            art.soft.addPath(path);
-            break;
+        case Part::Kind::line: art.line.addPath(path); break;
+        case Part::Kind::tone: art.tone.addPath(path); break;
+        case Part::Kind::soft: art.soft.addPath(path); break;
         case Part::Kind::body:
             art.line.addPath(path);
             art.tone.addPath(path);
@@ -165,9 +159,7 @@ Glyph::Art Glyph::makeArt() const
             art.line.addPath(path);
             art.solid.addPath(path);
             break;
-        case Part::Kind::solid:
-            art.solid.addPath(path);
-            break;
+        case Part::Kind::solid: art.solid.addPath(path); break;
         }
     }
     art.tone = settled(art.tone);
@@ -313,8 +305,7 @@ QString Glyph::svg() const
                          .arg(part.outline.d);
             break;
         case Part::Kind::tone:
-        case Part::Kind::soft:
-            break;
+        case Part::Kind::soft: break;
         }
     }
     lines << QStringLiteral("</svg>");

@@ -285,8 +285,7 @@ Outline::Elements Outline::elements() const
             current = start;
             controlled = false;
             break;
-        default:
-            return result;
+        default: return result;
         }
         previous = command;
     }
@@ -304,21 +303,11 @@ QPainterPath Outline::painterPath(const Elements &elements)
     result.setFillRule(Qt::WindingFill);
     for (const Element &e : elements) {
         switch (e.kind) {
-        case Kind::move:
-            result.moveTo(e.points[0]);
-            break;
-        case Kind::line:
-            result.lineTo(e.points[0]);
-            break;
-        case Kind::quad:
-            result.quadTo(e.points[0], e.points[1]);
-            break;
-        case Kind::cubic:
-            result.cubicTo(e.points[0], e.points[1], e.points[2]);
-            break;
-        case Kind::close:
-            result.closeSubpath();
-            break;
+        case Kind::move: result.moveTo(e.points[0]); break;
+        case Kind::line: result.lineTo(e.points[0]); break;
+        case Kind::quad: result.quadTo(e.points[0], e.points[1]); break;
+        case Kind::cubic: result.cubicTo(e.points[0], e.points[1], e.points[2]); break;
+        case Kind::close: result.closeSubpath(); break;
         }
     }
     return result;

@@ -239,12 +239,8 @@ QString Outline::data(const Elements &elements)
     QString text;
     for (const Element &e : elements) {
         switch (e.kind) {
-        case Element::Kind::move:
-            text += u'M' + point(e.points[0]);
-            break;
-        case Element::Kind::line:
-            text += u'L' + point(e.points[0]);
-            break;
+        case Element::Kind::move: text += u'M' + point(e.points[0]); break;
+        case Element::Kind::line: text += u'L' + point(e.points[0]); break;
         case Element::Kind::quad:
             text += u'Q' + point(e.points[0]) + u' ' + point(e.points[1]);
             break;
@@ -252,9 +248,7 @@ QString Outline::data(const Elements &elements)
             text +=
                 u'C' + point(e.points[0]) + u' ' + point(e.points[1]) + u' ' + point(e.points[2]);
             break;
-        case Element::Kind::close:
-            text += u'Z';
-            break;
+        case Element::Kind::close: text += u'Z'; break;
         }
     }
     return text;
@@ -268,12 +262,8 @@ QString Outline::data(const QPainterPath &path)
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         switch (e.type) {
-        case QPainterPath::MoveToElement:
-            text += u'M' + point(e);
-            break;
-        case QPainterPath::LineToElement:
-            text += u'L' + point(e);
-            break;
+        case QPainterPath::MoveToElement: text += u'M' + point(e); break;
+        case QPainterPath::LineToElement: text += u'L' + point(e); break;
         case QPainterPath::CurveToElement:
             if (i + 2 < path.elementCount()) {
                 text += u'C' + point(e) + u' ' + point(path.elementAt(i + 1)) + u' ' +
@@ -281,8 +271,7 @@ QString Outline::data(const QPainterPath &path)
             }
             i += 2;
             break;
-        case QPainterPath::CurveToDataElement:
-            break;
+        case QPainterPath::CurveToDataElement: break;
         }
     }
     return text;

@@ -61,9 +61,7 @@ bool Mark::event(QEvent *event)
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::ParentChange:
-    case QEvent::ZOrderChange:
-        follow();
-        break;
+    case QEvent::ZOrderChange: follow(); break;
     case QEvent::FontChange:
         updateGeometry();
         follow();
@@ -72,8 +70,7 @@ bool Mark::event(QEvent *event)
         if (m_overlay)
             m_overlay->update();
         break;
-    default:
-        break;
+    default: break;
     }
     return handled;
 }
