@@ -207,6 +207,28 @@ private Q_SLOTS:
         engine.discard();
     }
 
+    // The body runs on the engine's thread; the caller goes on where it awaited, here and on a
+    // thread of its own.
+    void resumesWhereAwaited()
+    {
+        Engine engine;
+        auto check = [&engine]() -> QCoro::Task<bool> {
+            QThread *const caller = QThread::currentThread();
+            auto future =
+                engine.run([caller](Connection &) { return QThread::currentThread() != caller; });
+            const bool elsewhere = co_await future;
+            co_return elsewhere &&QThread::currentThread() == caller;
+        };
+        QVERIFY(await(check()));
+        bool fromThread = false;
+        QThread *thread = QThread::create([&] { fromThread = await(check()); });
+        thread->start();
+        thread->wait();
+        delete thread;
+        QVERIFY(fromThread);
+        engine.discard();
+    }
+
     void discardRemovesFolder()
     {
         QString folder;
