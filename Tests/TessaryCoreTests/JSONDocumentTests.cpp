@@ -297,7 +297,9 @@ private Q_SLOTS:
             node.reset();
             document.reset();
         }));
-        thread->setStackSize(256 * 1024);
+        // Room for the reader's bounded recursion (deeper frames under sanitizers), far too little
+        // for one frame per level of 100,000.
+        thread->setStackSize(2 * 1024 * 1024);
         thread->start();
         QVERIFY(thread->wait(60000));
         QCOMPARE(found, (QList<Path>{{0, 0}}));

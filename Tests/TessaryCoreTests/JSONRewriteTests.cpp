@@ -541,7 +541,10 @@ private Q_SLOTS:
                     steps.append(Step::renameKey("id", "key"));
                     keyOps = true;
                     break;
-                default: order.removeAt(random.bounded(int(order.size()))); break;
+                default:
+                    if (!order.isEmpty())
+                        order.removeAt(random.bounded(int(order.size())));
+                    break;
                 }
             }
             const QByteArray out = JSONRewrite::rewrite(bytes, rows, steps, order, keys, false);
