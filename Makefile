@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 FILES ?=
 
-.PHONY: setup configure build run test bench format clean
+.PHONY: setup configure build run test sanitize bench format clean
 
 setup:
 	@scripts/setup.sh
@@ -21,6 +21,13 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The whole suite again in a debug build under AddressSanitizer and UBSan (slower; not in CI).
+sanitize: setup
+	@cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" >/dev/null
+	@cmake --build $(BUILD)-asan -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
 
 bench: build
 	@echo "benchmarks are in $(BUILD)/bench/"
