@@ -1,5 +1,7 @@
 #include "DuckResult.h"
 
+#include "DuckHandles.h"
+
 #include "EngineError.h"
 
 #include <QCoreApplication>
@@ -15,4 +17,16 @@ DuckResult::DuckResult(duckdb_connection link, const QString &sql)
                           : QCoreApplication::translate("Engine", "The statement failed.");
     duckdb_destroy_result(&m_result);
     throw EngineError(std::move(message));
+}
+
+DuckDatabase::~DuckDatabase()
+{
+    if (m_handle)
+        duckdb_close(&m_handle);
+}
+
+DuckLink::~DuckLink()
+{
+    if (m_handle)
+        duckdb_disconnect(&m_handle);
 }

@@ -55,23 +55,22 @@ Engine::Engine()
 
     const QByteArray path = QFile::encodeName(m_folder + QStringLiteral("/tessary.duckdb"));
     char *error = nullptr;
-    bool opened = duckdb_open_ext(path.constData(), &m_database, nullptr, &error) == DuckDBSuccess;
+    bool opened =
+        duckdb_open_ext(path.constData(), m_database.out(), nullptr, &error) == DuckDBSuccess;
     if (opened)
-        opened = duckdb_connect(m_database, &m_link) == DuckDBSuccess;
+        opened = duckdb_connect(m_database.get(), m_link.out()) == DuckDBSuccess;
     if (!opened) {
         QString message = error && *error
                               ? QString::fromUtf8(error)
                               : QCoreApplication::translate("Engine", "DuckDB didn't open.");
         if (error)
             duckdb_free(error);
-        if (m_database)
-            duckdb_close(&m_database);
         throw EngineError(message);
     }
     if (error)
         duckdb_free(error);
 
-    const Connection connection{m_link};
+    const Connection connection{m_link.get()};
     const QStringList settings = {
         limitStatement(working()),
         QStringLiteral("SET temp_directory = ") + literal(m_folder + QStringLiteral("/spill")),
@@ -87,14 +86,7 @@ Engine::Engine()
     }
 }
 
-Engine::~Engine()
-{
-    m_queue.reset(); // finishes what was submitted before the connection goes
-    if (m_link)
-        duckdb_disconnect(&m_link);
-    if (m_database)
-        duckdb_close(&m_database);
-}
+Engine::~Engine() = default;
 
 void Engine::submit(std::function<void()> job)
 {

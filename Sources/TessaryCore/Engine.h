@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connection.h"
+#include "DuckHandles.h"
 #include "EngineError.h"
 #include "ReadOptions.h"
 #include "Relation.h"
@@ -19,7 +20,6 @@
 #include <type_traits>
 
 class SerialQueue;
-typedef struct _duckdb_database *duckdb_database;
 
 // The one data engine of the process: a DuckDB database in a private folder, its one
 // connection, and the serial queue every statement runs on.
@@ -259,8 +259,9 @@ private:
     // EngineError and TooManyCells as they are; anything else as an EngineError.
     static std::exception_ptr translate(std::exception_ptr error);
 
-    duckdb_database m_database = nullptr;
-    duckdb_connection m_link = nullptr;
+    // Destroyed in reverse: the queue finishes first, then the connection, then the database.
+    DuckDatabase m_database;
+    DuckLink m_link;
     std::unique_ptr<SerialQueue> m_queue;
     QString m_folder;
     std::shared_ptr<Views> m_views;
@@ -273,7 +274,7 @@ auto Engine::run(Body body) -> QFuture<std::invoke_result_t<Body &, Connection &
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
-    submit([promise, body = std::move(body), link = m_link]() mutable {
+    submit([promise, body = std::move(body), link = m_link.get()]() mutable {
         Connection connection{link};
         try {
             if constexpr (std::is_void_v<Result>) {

@@ -1,4 +1,5 @@
 #include "Engine.h"
+#include "Platform/TemporaryFolder.h"
 #include "ReadOptions.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -227,6 +229,42 @@ private Q_SLOTS:
         delete thread;
         QVERIFY(fromThread);
         engine.discard();
+    }
+
+    // The private temporary folder: made 0700, refused when it is a link or another user's.
+    void temporaryFolder()
+    {
+        QTemporaryDir cache;
+        const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        const QString folder = Platform::temporaryDirectory();
+        QCOMPARE(folder, cache.path() + QStringLiteral("/Tessary/tmp"));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
+
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QFile::link(cache.path(), folder));
+        QString refused;
+        try {
+            Engine engine;
+        } catch (const EngineError &error) {
+            refused = error.message;
+        }
+        QVERIFY2(refused.endsWith(QLatin1StringView("is a symbolic link.")), qPrintable(refused));
+        QFile::remove(folder);
+        if (::getuid() == 0) {
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+            try {
+                Platform::temporaryDirectory();
+                QFAIL("another user's folder was taken");
+            } catch (const EngineError &error) {
+                QVERIFY2(error.message.endsWith(QLatin1StringView("belongs to another user.")),
+                         qPrintable(error.message));
+            }
+        }
+        qputenv("XDG_CACHE_HOME", saved);
     }
 
     void discardRemovesFolder()
