@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -427,8 +428,9 @@ JSONScan::Shape JSONScan::validate(qsizetype at, int depth, Memo *memo, bool cha
     return shape;
 }
 
-// Each member as its key's range, its value's start and its value's end.
-template <typename Each> void JSONScan::listMembers(qsizetype objectAt, Each &&each) const {
+// Each member as its key's range, its value's start and its value's end, found by ending.
+template <typename Each, typename Ending>
+void JSONScan::listMembers(qsizetype objectAt, Each &&each, Ending &&ending) const {
     if (objectAt < 0 || objectAt >= m_count || m_bytes[objectAt] != '{')
         return;
     qsizetype q = skipSpace(objectAt + 1);
@@ -444,7 +446,7 @@ template <typename Each> void JSONScan::listMembers(qsizetype objectAt, Each &&e
         if (q >= m_count || m_bytes[q] != ':')
             throw failure(JSONReasons::colonExpected(), q);
         const qsizetype value = skipSpace(q + 1);
-        const qsizetype valueEnd = end(value);
+        const qsizetype valueEnd = ending(value);
         each(key, value, valueEnd);
         q = skipSpace(valueEnd);
         if (q >= m_count)
@@ -524,16 +526,41 @@ QString JSONScan::text(Range token) const {
     return QString::fromUtf8(inner);
 }
 
-std::optional<JSONScan::List> JSONScan::table(bool withItems, qsizetype firstEnd,
-                                              std::optional<Children> *top) const {
+std::optional<JSONScan::List> JSONScan::table(bool withItems, Opening *opening) const {
     const qsizetype p = start();
     if (p >= m_count)
         return std::nullopt;
-    const qsizetype first = skipSpace(firstEnd >= 0 ? firstEnd : end(p));
+    Memo memo;
+    Children children;
+    memo.top = opening ? &children : nullptr;
+    Shape shape;
+    bool validated = false;
+    std::exception_ptr fault;
+    qsizetype firstEnd = opening ? opening->firstEnd : -1;
+    if (firstEnd < 0) {
+        // Most files hold one value: validating it first finds its end on the same walk. Where
+        // a bare token holds a bracket, a brace or a quote, the end-finder could see the value
+        // end elsewhere, and where validation fails, the end-finder may fail first with another
+        // sentence: then the end is found as if validation hadn't been tried.
+        try {
+            shape = validate(p, 0, &memo, true);
+            validated = true;
+        } catch (const EngineError &) {
+            fault = std::current_exception();
+        }
+        firstEnd = validated && !memo.oddTokens ? shape.end : end(p);
+    }
+    if (opening)
+        opening->firstEnd = firstEnd;
+    const qsizetype first = skipSpace(firstEnd);
     List list;
     list.start = p;
 
     if (first < m_count) {
+        if (opening) {
+            opening->run = true;
+            return std::nullopt;
+        }
         // Several top-level values: a run of objects, one record each.
         qsizetype q = p;
         while (q < m_count) {
@@ -549,13 +576,13 @@ std::optional<JSONScan::List> JSONScan::table(bool withItems, qsizetype firstEnd
         return list;
     }
 
-    Memo memo;
-    Children children;
-    memo.top = top ? &children : nullptr;
-    const Shape shape = validate(p, 0, &memo, true);
+    if (fault)
+        std::rethrow_exception(fault);
+    if (!validated)
+        shape = validate(p, 0, &memo, true);
     // With no odd bare token, listing a container gives just what validation saw.
-    if (top && !memo.oddTokens)
-        *top = std::move(children);
+    if (opening && !memo.oddTokens)
+        opening->top = std::move(children);
     const auto records = [&](qsizetype at, const Shape &found) {
         list.start = at + 1;
         if (withItems || memo.oddTokens) {
@@ -572,19 +599,36 @@ std::optional<JSONScan::List> JSONScan::table(bool withItems, qsizetype firstEnd
     if (shape.isRecords)
         return records(p, shape);
 
+    // The member values of the objects searched were validated on the way, their ends kept:
+    // unless a bare token could make the end-finder disagree, they are skipped by those ends
+    // rather than walked again.
+    const auto known = [&](qsizetype value) -> const Shape * {
+        const auto found = memo.shapes.constFind(value);
+        return found != memo.shapes.cend() ? &*found : nullptr;
+    };
     qsizetype current = p;
     for (int searched = 0; searched < 7; ++searched) {
         if (m_bytes[current] != '{')
             return std::nullopt;
-        const QList<Member> found = members(current);
-        if (found.isEmpty())
+        QList<qsizetype> values;
+        const auto each = [&values](const Range &, qsizetype value, qsizetype) {
+            values.append(value);
+        };
+        if (memo.oddTokens) {
+            listMembers(current, each);
+        } else {
+            listMembers(current, each, [&](qsizetype value) {
+                const Shape *shape = known(value);
+                return shape ? shape->end : end(value);
+            });
+        }
+        if (values.isEmpty())
             return std::nullopt;
         qsizetype remembered = -1;
-        for (qsizetype i = 0; i < found.size(); ++i) {
-            const qsizetype value = found.at(i).value;
-            const auto known = memo.shapes.constFind(value);
-            const Shape member =
-                known != memo.shapes.cend() ? *known : validate(value, 0, nullptr, false);
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const qsizetype value = values.at(i);
+            const Shape *shape = known(value);
+            const Shape member = shape ? *shape : validate(value, 0, nullptr, false);
             if (member.isRecords) {
                 list.path.append(i);
                 return records(value, member);
@@ -595,9 +639,23 @@ std::optional<JSONScan::List> JSONScan::table(bool withItems, qsizetype firstEnd
         if (remembered < 0)
             return std::nullopt;
         list.path.append(remembered);
-        current = found.at(remembered).value;
+        current = values.at(remembered);
     }
     return std::nullopt;
+}
+
+QList<qsizetype> JSONScan::run(qsizetype from, qsizetype firstEnd, bool *objects) const {
+    QList<qsizetype> starts;
+    bool all = true;
+    qsizetype q = from;
+    while (q < m_count) {
+        starts.append(q);
+        all = all && m_bytes[q] == '{';
+        q = skipSpace(starts.size() == 1 && firstEnd >= 0 ? firstEnd : end(q));
+    }
+    if (objects)
+        *objects = all;
+    return starts;
 }
 
 namespace {

@@ -101,12 +101,23 @@ public:
         QList<Range> keys;
     };
 
+    // What opening a document learns on the way to the records: the end of the first value,
+    // whether more values follow it (a run, which table() then leaves for run() to walk), and
+    // the top value's children as a listing would give them, unless they could differ from it.
+    struct Opening {
+        qsizetype firstEnd = -1; // given when known, else found
+        bool run = false;
+        std::optional<Children> top;
+    };
+
     // Where the records are, or nothing. Without withItems, the list's items stay empty (for
-    // callers that need only where it lies); firstEnd, when known, is the end of the first
-    // value. A single top value is validated on the way, and when top is given it receives
-    // that value's children as a listing would give them, unless they could differ from it.
-    std::optional<List> table(bool withItems = true, qsizetype firstEnd = -1,
-                              std::optional<Children> *top = nullptr) const;
+    // callers that need only where it lies). A single top value is validated on the way.
+    std::optional<List> table(bool withItems = true, Opening *opening = nullptr) const;
+
+    // The start of each value of a run, from a position to the end of the buffer, each found
+    // with end(); firstEnd, when known, is the end of the first. objects tells whether every
+    // value is an object.
+    QList<qsizetype> run(qsizetype from, qsizetype firstEnd = -1, bool *objects = nullptr) const;
 
     // Paths of values whose text or key holds the query, in document order, at most limit of
     // them. lines gives the starts of a JSON Lines document's values; stop is asked every
@@ -122,7 +133,11 @@ private:
     qsizetype containerEnd(qsizetype at) const;
     Shape validate(qsizetype at, int depth, Memo *memo, bool chain) const;
     qsizetype scalarEnd(qsizetype at, Memo *memo) const;
-    template <typename Each> void listMembers(qsizetype objectAt, Each &&each) const;
+    template <typename Each, typename Ending>
+    void listMembers(qsizetype objectAt, Each &&each, Ending &&ending) const;
+    template <typename Each> void listMembers(qsizetype objectAt, Each &&each) const {
+        listMembers(objectAt, each, [this](qsizetype value) { return end(value); });
+    }
     template <typename Each> qsizetype listItems(qsizetype listAt, Each &&each) const;
     void progress(qsizetype at) const {
         if (at >= m_reportAt || at < m_reported)
