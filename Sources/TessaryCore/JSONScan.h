@@ -61,6 +61,18 @@ public:
 
     qsizetype count() const { return m_count; }
 
+    // How the rest of a long list, or of a long run of values, is shared among threads: once
+    // its walk has passed `after` bytes, its items averaging no more than an eighth of a piece,
+    // and at least `least` bytes remain, other threads take `piece` bytes each. helpers is the
+    // most threads asked for besides the caller's (-1: one fewer than the processor has).
+    struct Sharing {
+        qsizetype after = qsizetype(1) << 20;
+        qsizetype least = qsizetype(16) << 20;
+        qsizetype piece = qsizetype(1) << 20;
+        int helpers = -1;
+    };
+    void share(const Sharing &sharing) { m_sharing = sharing; }
+
     // Tells passed, every 16 MiB or so of a walk, how far the walk has read, so that the owner
     // of mapped bytes can let go of the pages behind it. Such a scanner serves one thread.
     void watch(std::function<void(qsizetype)> passed);
@@ -129,6 +141,29 @@ public:
 private:
     struct Memo;
 
+    // One item of a list or a run, and where the walk goes on: the next item, or for a list
+    // the position of its "]" when last is set.
+    struct Step {
+        qsizetype next = 0;
+        qsizetype itemEnd = 0;
+        bool last = false;
+        quint8 marks = 0; // notObject | holdsRecords | oddToken
+    };
+    static constexpr quint8 notObject = 1;
+    static constexpr quint8 holdsRecords = 2;
+    static constexpr quint8 oddToken = 4;
+    // What the shared part of a walk found: where it ended, and the marks of its items.
+    struct Shared {
+        qsizetype next = 0;
+        quint8 marks = 0;
+    };
+
+    Step listStep(qsizetype at, int depth, Memo *memo) const;
+    Step runStep(qsizetype at) const;
+    bool shareable(qsizetype from, qsizetype at, qsizetype items) const;
+    template <typename Walk>
+    Shared shared(qsizetype at, qsizetype firstEnd, qsizetype second, const Walk &walk,
+                  QList<qsizetype> *keep) const;
     qsizetype plainEnd(qsizetype at) const;
     qsizetype containerEnd(qsizetype at) const;
     Shape validate(qsizetype at, int depth, Memo *memo, bool chain) const;
@@ -148,6 +183,7 @@ private:
     const char *m_bytes;
     qsizetype m_count;
     std::function<void(qsizetype)> m_passed;
+    Sharing m_sharing;
     mutable qsizetype m_reported = 0;
     mutable qsizetype m_reportAt = std::numeric_limits<qsizetype>::max();
 };
