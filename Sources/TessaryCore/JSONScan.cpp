@@ -611,6 +611,9 @@ JSONScan::Shared JSONScan::shared(qsizetype at, qsizetype firstEnd, qsizetype se
             region.merged.notify_all();
             for (int n = region.running.load(); n > 0; n = region.running.load())
                 region.running.wait(n);
+            // What the helpers found, the failures they caught among it, goes here rather than
+            // with whichever helper lets go of the region last.
+            region.slots.reset();
             sharing = was;
         }
     } finish{*region, sharing};
