@@ -675,14 +675,15 @@ JSONScan::Shared JSONScan::shared(qsizetype at, qsizetype firstEnd, qsizetype se
                             try {
                                 scratch.oddTokens = false;
                                 step = walk(local, q, &scratch);
-                            } catch (const Abandoned &) {
-                                segment.stop = Stop::abandoned;
-                                segment.at = q;
-                                break;
-                            } catch (...) {
+                            } catch (const EngineError &) {
                                 segment.stop = Stop::fault;
                                 segment.at = q;
                                 segment.fault = std::current_exception();
+                                break;
+                            } catch (...) {
+                                // Given up, or out of memory: the caller walks this item.
+                                segment.stop = Stop::abandoned;
+                                segment.at = q;
                                 break;
                             }
                             if (scratch.oddTokens)
