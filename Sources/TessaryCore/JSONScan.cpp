@@ -442,7 +442,8 @@ JSONScan::Shape JSONScan::validate(qsizetype at, int depth, Memo *memo, bool cha
     return shape;
 }
 
-JSONScan::Step JSONScan::listStep(qsizetype at, int depth, Memo *memo) const {
+[[gnu::always_inline]] inline JSONScan::Step JSONScan::listStep(qsizetype at, int depth,
+                                                                Memo *memo) const {
     Shape item;
     if (at < m_count && m_bytes[at] != '[' && m_bytes[at] != '{' && depth < deepest)
         item.end = scalarEnd(at, memo);

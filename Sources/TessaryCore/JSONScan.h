@@ -65,6 +65,8 @@ public:
     // its walk has passed `after` bytes, its items averaging no more than an eighth of a piece,
     // and at least `least` bytes remain, other threads take `piece` bytes each. helpers is the
     // most threads asked for besides the caller's (-1: one fewer than the processor has).
+    // The answers and failures are those of a walk on one thread, and a watch is told only on
+    // the caller's thread.
     struct Sharing {
         qsizetype after = qsizetype(1) << 20;
         qsizetype least = qsizetype(16) << 20;
