@@ -121,34 +121,27 @@ JSONDocument::JSONDocument(const QString &path) {
     const qsizetype first = scan.start();
     if (first >= storage.size)
         throw EngineError(JSONReasons::emptyFile());
-    const qsizetype firstEnd = scan.end(first);
-    qsizetype next = scan.skipSpace(firstEnd);
-    if (next >= storage.size) {
-        // One value: the records search validates it whole on the way, and hands over the
-        // top value's children it passed, which the viewer lists first in any case.
-        std::optional<JSONScan::Children> children;
-        if (const auto list = scan.table(false, firstEnd, &children))
+    // One value is validated whole by the records search, which finds its end on the same walk
+    // and hands over the top value's children it passed, which the viewer lists first anyway.
+    JSONScan::Opening opening;
+    const auto list = scan.table(false, &opening);
+    if (!opening.run) {
+        if (list)
             m_tablePath = list->path;
         m_root = std::make_shared<JSONNode>(m_storage, first);
-        m_root->m_ending = firstEnd;
-        if (children &&
+        m_root->m_ending = opening.firstEnd;
+        if (opening.top &&
             (m_root->kind() == JSONNode::Kind::array || m_root->kind() == JSONNode::Kind::object)) {
-            m_root->m_starts = std::move(children->starts);
-            m_root->m_keys = std::move(children->keys);
+            m_root->m_starts = std::move(opening.top->starts);
+            m_root->m_keys = std::move(opening.top->keys);
         }
     } else {
         // A run of values, checked only as far as finding their ends.
-        QList<qsizetype> lines{first};
-        bool objects = storage.data[first] == '{';
-        while (next < storage.size) {
-            lines.append(next);
-            objects = objects && storage.data[next] == '{';
-            next = scan.skipSpace(scan.end(next));
-        }
-        storage.lines = lines;
+        bool objects = false;
+        storage.lines = scan.run(first, opening.firstEnd, &objects);
         if (objects)
             m_tablePath = QList<qsizetype>{};
-        m_root = std::make_shared<JSONNode>(m_storage, 0, lines);
+        m_root = std::make_shared<JSONNode>(m_storage, 0, storage.lines);
     }
     storage.release(storage.size);
 }

@@ -6,10 +6,16 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QLocale>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <exception>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -347,29 +353,38 @@ JSONScan::Shape JSONScan::validate(qsizetype at, int depth, Memo *memo, bool cha
             shape.end = q + 1;
             return shape;
         }
-        bool all = true;
-        bool holds = false;
+        quint8 marks = 0;
+        qsizetype items = 0;
+        qsizetype firstEnd = 0;
+        qsizetype second = 0;
         for (;;) {
             if (top)
                 top->starts.append(q);
-            Shape item;
-            if (q < m_count && m_bytes[q] != '[' && m_bytes[q] != '{' && depth < deepest)
-                item.end = scalarEnd(q, memo);
-            else
-                item = validate(q, depth + 1, memo, false);
-            all = all && item.isObject;
-            holds = holds || item.holdsRecords;
-            q = skipSpace(item.end);
-            if (q >= m_count)
-                throw failure(JSONReasons::listNotClosed(), m_count);
-            if (m_bytes[q] == ',') {
-                q = skipSpace(q + 1);
-                continue;
-            }
-            if (m_bytes[q] == ']')
+            const Step step = listStep(q, depth, memo);
+            marks |= step.marks;
+            if (step.last) {
+                q = step.next;
                 break;
-            throw failure(JSONReasons::commaOrBracketExpected(), q);
+            }
+            q = step.next;
+            if (++items == 1) {
+                firstEnd = step.itemEnd;
+                second = q;
+            }
+            if (items >= 2 && shareable(at, q, items)) {
+                const auto walk = [depth](const JSONScan &scan, qsizetype from, Memo *scratch) {
+                    return scan.listStep(from, depth, scratch);
+                };
+                const Shared rest = shared(q, firstEnd, second, walk, top ? &top->starts : nullptr);
+                marks |= rest.marks;
+                if (memo && (rest.marks & oddToken))
+                    memo->oddTokens = true;
+                q = rest.next;
+                break;
+            }
         }
+        const bool all = !(marks & notObject);
+        const bool holds = marks & holdsRecords;
         shape.end = q + 1;
         shape.isRecords = all;
         shape.holdsRecords = all || holds;
@@ -427,8 +442,379 @@ JSONScan::Shape JSONScan::validate(qsizetype at, int depth, Memo *memo, bool cha
     return shape;
 }
 
-// Each member as its key's range, its value's start and its value's end.
-template <typename Each> void JSONScan::listMembers(qsizetype objectAt, Each &&each) const {
+[[gnu::always_inline]] inline JSONScan::Step JSONScan::listStep(qsizetype at, int depth,
+                                                                Memo *memo) const {
+    Shape item;
+    if (at < m_count && m_bytes[at] != '[' && m_bytes[at] != '{' && depth < deepest)
+        item.end = scalarEnd(at, memo);
+    else
+        item = validate(at, depth + 1, memo, false);
+    Step step;
+    step.itemEnd = item.end;
+    step.marks = (item.isObject ? 0 : notObject) | (item.holdsRecords ? holdsRecords : 0);
+    const qsizetype q = skipSpace(item.end);
+    if (q >= m_count)
+        throw failure(JSONReasons::listNotClosed(), m_count);
+    if (m_bytes[q] == ',') {
+        step.next = skipSpace(q + 1);
+        return step;
+    }
+    if (m_bytes[q] == ']') {
+        step.next = q;
+        step.last = true;
+        return step;
+    }
+    throw failure(JSONReasons::commaOrBracketExpected(), q);
+}
+
+JSONScan::Step JSONScan::runStep(qsizetype at) const {
+    Step step;
+    step.marks = m_bytes[at] == '{' ? 0 : notObject;
+    step.itemEnd = end(at);
+    step.next = skipSpace(step.itemEnd);
+    step.last = step.next >= m_count;
+    return step;
+}
+
+namespace {
+
+// Set on a thread while it takes part in a shared walk, which then shares nothing further.
+thread_local bool sharing = false;
+
+int processors() {
+    static const int count = QThread::idealThreadCount();
+    return count;
+}
+
+// Thrown into a helper's walk that is no longer wanted or runs too far past its piece.
+struct Abandoned {};
+
+enum class Stop { next, closed, fault, abandoned };
+
+// A stretch of a helper's walk from one guess: the items it passed, and how it stopped.
+struct Segment {
+    Stop stop = Stop::next;
+    qsizetype at = 0; // the next item, the "]", or the item that failed or was given up
+    std::exception_ptr fault;
+    size_t from = 0;     // its first recorded position in the piece's positions
+    size_t recorded = 0; // how many of its items' positions were kept
+    qsizetype count = 0; // how many items it passed
+    std::array<qsizetype, 3> last{-1, -1, -1}; // its last item with each mark
+};
+
+// What a helper found in one piece; state tells which piece and whether it is free, being
+// walked, or done.
+struct Slot {
+    std::atomic<qint64> state{0};
+    std::vector<qsizetype> positions;
+    std::vector<Segment> segments;
+};
+
+constexpr qint64 slotFree = 0;
+constexpr qint64 slotBusy = 1;
+constexpr qint64 slotDone = 2;
+
+constexpr qint64 tag(qint64 piece, qint64 state) {
+    return piece * 4 + state;
+}
+
+// What the caller and its helpers share. The helpers hold it too, so that the last of them
+// may still signal it after the caller has gone on.
+struct Region {
+    const char *bytes = nullptr;
+    qsizetype count = 0;
+    qsizetype base = 0;  // where the shared part begins: the first piece
+    qsizetype piece = 0; // bytes per piece
+    qint64 pieces = 0;
+    qint64 window = 0; // how far ahead of the caller the helpers may be
+    // Bytes like those between the first two items, and where in them an item starts.
+    qsizetype pattern = 0;
+    qsizetype patternSize = 0;
+    qsizetype patternOffset = 0;
+    bool keepAll = false;
+    std::unique_ptr<Slot[]> slots;
+    std::atomic<qint64> taken{1};  // the next piece for a helper; the caller walks the first
+    std::atomic<qint64> merged{0}; // pieces the caller is done with
+    std::atomic<qsizetype> frontier{0};
+    std::atomic<bool> cancel{false};
+    std::atomic<int> running{0};
+
+    qsizetype limit(qint64 index) const {
+        return index + 1 < pieces ? base + (index + 1) * piece
+                                  : std::numeric_limits<qsizetype>::max();
+    }
+    // The first position at or after from and before limit that follows the pattern.
+    qsizetype guess(qsizetype from, qsizetype limit) const {
+        const qsizetype before = std::min(limit, count);
+        const qsizetype a = std::max<qsizetype>(from - patternOffset, 0);
+        const qsizetype b = std::min(before - patternOffset - 1 + patternSize, count);
+        if (patternSize == 0 || b - a < patternSize)
+            return -1;
+        const void *found =
+            ::memmem(bytes + a, size_t(b - a), bytes + pattern, size_t(patternSize));
+        return found ? static_cast<const char *>(found) - bytes + patternOffset : -1;
+    }
+};
+
+} // namespace
+
+bool JSONScan::shareable(qsizetype from, qsizetype at, qsizetype items) const {
+    const qsizetype walked = at - from;
+    return walked >= m_sharing.after && walked / items <= m_sharing.piece / 8 &&
+           m_count - at >= m_sharing.least && !sharing &&
+           (m_sharing.helpers >= 0 ? m_sharing.helpers : processors() - 1) > 0;
+}
+
+// The rest of a list or a run, from the item at a position, walked by this thread and its
+// helpers. Each helper takes a piece of the bytes ahead, guesses where an item starts in it
+// (after bytes like those that part the first two items) and walks on from there as the list's
+// own walk would. That walk depends on nothing but where it stands, so when this thread's walk
+// reaches a position a helper's walk passed, everything the helper found from there on is what
+// this thread would find: the items' marks, their positions, and the failure that ends the walk
+// if one does. A wrong guess costs time, never a different answer.
+template <typename Walk>
+JSONScan::Shared JSONScan::shared(qsizetype at, qsizetype firstEnd, qsizetype second,
+                                  const Walk &walk, QList<qsizetype> *keep) const {
+    const auto region = std::make_shared<Region>();
+    region->bytes = m_bytes;
+    region->count = m_count;
+    region->base = at;
+    region->piece = std::max<qsizetype>(m_sharing.piece, 1);
+    region->pieces = (m_count - at + region->piece - 1) / region->piece;
+    const int helpers = int(std::min<qint64>(
+        m_sharing.helpers >= 0 ? m_sharing.helpers : processors() - 1, region->pieces - 1));
+    region->window = qint64(std::max(helpers, 0)) + 2;
+    region->keepAll = keep != nullptr;
+    {
+        // The pattern: the last byte of the first item when it closes something, what parts the
+        // two items (at most 16 bytes of it), and the first byte of the second when it opens
+        // something.
+        const auto closes = [](char c) { return c == '}' || c == ']' || c == '"'; };
+        const auto opens = [](char c) { return c == '{' || c == '[' || c == '"'; };
+        qsizetype from = firstEnd > 0 && closes(m_bytes[firstEnd - 1]) ? firstEnd - 1 : firstEnd;
+        from = std::max(from, second - 16);
+        const qsizetype to = second + (second < m_count && opens(m_bytes[second]) ? 1 : 0);
+        region->pattern = from;
+        region->patternSize = std::max<qsizetype>(to - from, 0);
+        region->patternOffset = second - from;
+    }
+    region->slots.reset(new Slot[size_t(region->window)]);
+    for (qint64 i = 0; i < region->window; ++i)
+        region->slots[i].state.store(tag(i, slotFree), std::memory_order_relaxed);
+
+    // However this ends, the helpers are told to stop and waited for: they read the bytes.
+    struct Finish {
+        Region &region;
+        bool was;
+        ~Finish() {
+            region.cancel.store(true);
+            region.merged.store(std::numeric_limits<qint64>::max() / 2);
+            region.merged.notify_all();
+            for (int n = region.running.load(); n > 0; n = region.running.load())
+                region.running.wait(n);
+            // What the helpers found, the failures they caught among it, goes here rather than
+            // with whichever helper lets go of the region last.
+            region.slots.reset();
+            sharing = was;
+        }
+    } finish{*region, sharing};
+    sharing = true;
+
+    const auto work = [region, walk] {
+        sharing = true;
+        try {
+            Region &r = *region;
+            qsizetype limit = 0;
+            JSONScan local(QByteArrayView(r.bytes, r.count));
+            // A walk through a huge item is given up once it is of no use or runs far on.
+            const qsizetype far = 4 * r.piece;
+            local.watch([&r, &limit, far](qsizetype position) {
+                if (r.cancel.load(std::memory_order_relaxed) ||
+                    r.frontier.load(std::memory_order_relaxed) >= limit || position - limit > far)
+                    throw Abandoned{};
+            });
+            Memo scratch;
+            for (;;) {
+                if (r.cancel.load(std::memory_order_relaxed))
+                    break;
+                const qint64 index = r.taken.fetch_add(1);
+                if (index >= r.pieces)
+                    break;
+                for (qint64 m = r.merged.load(std::memory_order_acquire);
+                     index >= m + r.window && !r.cancel.load(std::memory_order_relaxed);
+                     m = r.merged.load(std::memory_order_acquire))
+                    r.merged.wait(m);
+                if (r.cancel.load(std::memory_order_relaxed))
+                    break;
+                Slot &slot = r.slots[index % r.window];
+                qint64 expected = tag(index, slotFree);
+                if (!slot.state.compare_exchange_strong(expected, tag(index, slotBusy)))
+                    continue; // the caller got there first
+                limit = r.limit(index);
+                try {
+                    qsizetype from = r.base + index * r.piece;
+                    while (slot.segments.size() < 64) {
+                        const qsizetype guess = r.guess(from, limit);
+                        if (guess < 0)
+                            break;
+                        Segment segment;
+                        segment.from = slot.positions.size();
+                        qsizetype q = guess;
+                        for (;;) {
+                            if (q >= limit) {
+                                segment.stop = Stop::next;
+                                segment.at = q;
+                                break;
+                            }
+                            if (r.cancel.load(std::memory_order_relaxed) ||
+                                r.frontier.load(std::memory_order_relaxed) >= limit) {
+                                segment.stop = Stop::abandoned;
+                                segment.at = q;
+                                break;
+                            }
+                            Step step;
+                            try {
+                                scratch.oddTokens = false;
+                                step = walk(local, q, &scratch);
+                            } catch (const EngineError &) {
+                                segment.stop = Stop::fault;
+                                segment.at = q;
+                                segment.fault = std::current_exception();
+                                break;
+                            } catch (...) {
+                                // Given up, or out of memory: the caller walks this item.
+                                segment.stop = Stop::abandoned;
+                                segment.at = q;
+                                break;
+                            }
+                            if (scratch.oddTokens)
+                                step.marks |= oddToken;
+                            if (r.keepAll || slot.positions.size() < 64) {
+                                slot.positions.push_back(q);
+                                ++segment.recorded;
+                            }
+                            for (int bit = 0; bit < 3; ++bit)
+                                if (step.marks & (1 << bit))
+                                    segment.last[size_t(bit)] = segment.count;
+                            ++segment.count;
+                            if (step.last) {
+                                segment.stop = Stop::closed;
+                                segment.at = step.next;
+                                break;
+                            }
+                            q = step.next;
+                        }
+                        slot.segments.push_back(segment);
+                        if (segment.stop == Stop::next || segment.stop == Stop::abandoned)
+                            break;
+                        from = segment.at + 1; // a wrong guess: try the next one
+                    }
+                } catch (...) {
+                    // Out of memory, say: the caller walks this piece itself.
+                    slot.positions.clear();
+                    slot.segments.clear();
+                }
+                slot.state.store(tag(index, slotDone), std::memory_order_release);
+                slot.state.notify_all();
+            }
+        } catch (...) {
+        }
+        sharing = false;
+        region->running.fetch_sub(1);
+        region->running.notify_all();
+    };
+    if (region->patternSize > 0) {
+        for (int i = 0; i < helpers; ++i) {
+            region->running.fetch_add(1);
+            if (!QThreadPool::globalInstance()->tryStart(work)) {
+                region->running.fetch_sub(1);
+                break;
+            }
+        }
+    }
+
+    Shared result;
+    qsizetype h = at; // where this thread's walk stands: the next item
+    Memo scratch;
+    bool over = false;
+    // One item walked here.
+    const auto stepHere = [&] {
+        scratch.oddTokens = false;
+        const Step step = walk(*this, h, &scratch);
+        if (keep)
+            keep->append(h);
+        result.marks |= step.marks | (scratch.oddTokens ? oddToken : 0);
+        if (step.last) {
+            result.next = step.next;
+            over = true;
+        }
+        h = step.next;
+    };
+    for (qint64 index = 0; !over; ++index) {
+        const qsizetype limit = region->limit(index);
+        Slot &slot = region->slots[index % region->window];
+        region->frontier.store(h, std::memory_order_relaxed);
+        qint64 expected = tag(index, slotFree);
+        const bool mine = slot.state.compare_exchange_strong(expected, tag(index, slotBusy));
+        if (!mine) {
+            for (qint64 state = slot.state.load(std::memory_order_acquire);
+                 state != tag(index, slotDone); state = slot.state.load(std::memory_order_acquire))
+                slot.state.wait(state);
+        }
+        while (!over && h < limit) {
+            if (mine || slot.segments.empty()) {
+                stepHere();
+                continue;
+            }
+            const auto found = std::lower_bound(slot.positions.begin(), slot.positions.end(), h);
+            if (found != slot.positions.end() && *found == h) {
+                const size_t r = size_t(found - slot.positions.begin());
+                const Segment *segment = &slot.segments.front();
+                for (const Segment &s : slot.segments)
+                    if (s.from <= r && r < s.from + s.recorded)
+                        segment = &s;
+                const qsizetype j = qsizetype(r - segment->from);
+                for (int bit = 0; bit < 3; ++bit)
+                    if (segment->last[size_t(bit)] >= j)
+                        result.marks |= quint8(1 << bit);
+                if (keep && j < segment->count) {
+                    const qsizetype size = keep->size();
+                    keep->resize(size + segment->count - j);
+                    std::copy_n(slot.positions.begin() + qsizetype(segment->from) + j,
+                                segment->count - j, keep->begin() + size);
+                }
+                switch (segment->stop) {
+                case Stop::next:
+                case Stop::abandoned:
+                    h = segment->at;
+                    break;
+                case Stop::closed:
+                    result.next = segment->at;
+                    over = true;
+                    break;
+                case Stop::fault:
+                    std::rethrow_exception(segment->fault);
+                }
+                continue;
+            }
+            for (const Segment &s : slot.segments)
+                if (s.stop == Stop::fault && s.at == h)
+                    std::rethrow_exception(s.fault);
+            stepHere();
+        }
+        slot.positions.clear();
+        slot.segments.clear();
+        slot.state.store(tag(index + region->window, slotFree), std::memory_order_release);
+        region->merged.store(index + 1, std::memory_order_release);
+        region->merged.notify_all();
+        progress(h);
+    }
+    return result;
+}
+
+// Each member as its key's range, its value's start and its value's end, found by ending.
+template <typename Each, typename Ending>
+void JSONScan::listMembers(qsizetype objectAt, Each &&each, Ending &&ending) const {
     if (objectAt < 0 || objectAt >= m_count || m_bytes[objectAt] != '{')
         return;
     qsizetype q = skipSpace(objectAt + 1);
@@ -444,7 +830,7 @@ template <typename Each> void JSONScan::listMembers(qsizetype objectAt, Each &&e
         if (q >= m_count || m_bytes[q] != ':')
             throw failure(JSONReasons::colonExpected(), q);
         const qsizetype value = skipSpace(q + 1);
-        const qsizetype valueEnd = end(value);
+        const qsizetype valueEnd = ending(value);
         each(key, value, valueEnd);
         q = skipSpace(valueEnd);
         if (q >= m_count)
@@ -524,16 +910,41 @@ QString JSONScan::text(Range token) const {
     return QString::fromUtf8(inner);
 }
 
-std::optional<JSONScan::List> JSONScan::table(bool withItems, qsizetype firstEnd,
-                                              std::optional<Children> *top) const {
+std::optional<JSONScan::List> JSONScan::table(bool withItems, Opening *opening) const {
     const qsizetype p = start();
     if (p >= m_count)
         return std::nullopt;
-    const qsizetype first = skipSpace(firstEnd >= 0 ? firstEnd : end(p));
+    Memo memo;
+    Children children;
+    memo.top = opening ? &children : nullptr;
+    Shape shape;
+    bool validated = false;
+    std::exception_ptr fault;
+    qsizetype firstEnd = opening ? opening->firstEnd : -1;
+    if (firstEnd < 0) {
+        // Most files hold one value: validating it first finds its end on the same walk. Where
+        // a bare token holds a bracket, a brace or a quote, the end-finder could see the value
+        // end elsewhere, and where validation fails, the end-finder may fail first with another
+        // sentence: then the end is found as if validation hadn't been tried.
+        try {
+            shape = validate(p, 0, &memo, true);
+            validated = true;
+        } catch (const EngineError &) {
+            fault = std::current_exception();
+        }
+        firstEnd = validated && !memo.oddTokens ? shape.end : end(p);
+    }
+    if (opening)
+        opening->firstEnd = firstEnd;
+    const qsizetype first = skipSpace(firstEnd);
     List list;
     list.start = p;
 
     if (first < m_count) {
+        if (opening) {
+            opening->run = true;
+            return std::nullopt;
+        }
         // Several top-level values: a run of objects, one record each.
         qsizetype q = p;
         while (q < m_count) {
@@ -549,13 +960,13 @@ std::optional<JSONScan::List> JSONScan::table(bool withItems, qsizetype firstEnd
         return list;
     }
 
-    Memo memo;
-    Children children;
-    memo.top = top ? &children : nullptr;
-    const Shape shape = validate(p, 0, &memo, true);
+    if (fault)
+        std::rethrow_exception(fault);
+    if (!validated)
+        shape = validate(p, 0, &memo, true);
     // With no odd bare token, listing a container gives just what validation saw.
-    if (top && !memo.oddTokens)
-        *top = std::move(children);
+    if (opening && !memo.oddTokens)
+        opening->top = std::move(children);
     const auto records = [&](qsizetype at, const Shape &found) {
         list.start = at + 1;
         if (withItems || memo.oddTokens) {
@@ -572,19 +983,36 @@ std::optional<JSONScan::List> JSONScan::table(bool withItems, qsizetype firstEnd
     if (shape.isRecords)
         return records(p, shape);
 
+    // The member values of the objects searched were validated on the way, their ends kept:
+    // unless a bare token could make the end-finder disagree, they are skipped by those ends
+    // rather than walked again.
+    const auto known = [&](qsizetype value) -> const Shape * {
+        const auto found = memo.shapes.constFind(value);
+        return found != memo.shapes.cend() ? &*found : nullptr;
+    };
     qsizetype current = p;
     for (int searched = 0; searched < 7; ++searched) {
         if (m_bytes[current] != '{')
             return std::nullopt;
-        const QList<Member> found = members(current);
-        if (found.isEmpty())
+        QList<qsizetype> values;
+        const auto each = [&values](const Range &, qsizetype value, qsizetype) {
+            values.append(value);
+        };
+        if (memo.oddTokens) {
+            listMembers(current, each);
+        } else {
+            listMembers(current, each, [&](qsizetype value) {
+                const Shape *shape = known(value);
+                return shape ? shape->end : end(value);
+            });
+        }
+        if (values.isEmpty())
             return std::nullopt;
         qsizetype remembered = -1;
-        for (qsizetype i = 0; i < found.size(); ++i) {
-            const qsizetype value = found.at(i).value;
-            const auto known = memo.shapes.constFind(value);
-            const Shape member =
-                known != memo.shapes.cend() ? *known : validate(value, 0, nullptr, false);
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const qsizetype value = values.at(i);
+            const Shape *shape = known(value);
+            const Shape member = shape ? *shape : validate(value, 0, nullptr, false);
             if (member.isRecords) {
                 list.path.append(i);
                 return records(value, member);
@@ -595,9 +1023,48 @@ std::optional<JSONScan::List> JSONScan::table(bool withItems, qsizetype firstEnd
         if (remembered < 0)
             return std::nullopt;
         list.path.append(remembered);
-        current = found.at(remembered).value;
+        current = values.at(remembered);
     }
     return std::nullopt;
+}
+
+QList<qsizetype> JSONScan::run(qsizetype from, qsizetype firstEnd, bool *objects) const {
+    QList<qsizetype> starts;
+    quint8 marks = 0;
+    qsizetype q = from;
+    qsizetype items = 0;
+    qsizetype first = 0;
+    qsizetype second = 0;
+    while (q < m_count) {
+        starts.append(q);
+        Step step;
+        if (items == 0 && firstEnd >= 0) {
+            step.itemEnd = firstEnd;
+            step.next = skipSpace(firstEnd);
+            step.last = step.next >= m_count;
+            step.marks = m_bytes[q] == '{' ? 0 : notObject;
+        } else {
+            step = runStep(q);
+        }
+        marks |= step.marks;
+        if (step.last)
+            break;
+        q = step.next;
+        if (++items == 1) {
+            first = step.itemEnd;
+            second = q;
+        }
+        if (items >= 2 && shareable(from, q, items)) {
+            const auto walk = [](const JSONScan &scan, qsizetype at, Memo *) {
+                return scan.runStep(at);
+            };
+            marks |= shared(q, first, second, walk, &starts).marks;
+            break;
+        }
+    }
+    if (objects)
+        *objects = !(marks & notObject);
+    return starts;
 }
 
 namespace {

@@ -61,6 +61,20 @@ public:
 
     qsizetype count() const { return m_count; }
 
+    // How the rest of a long list, or of a long run of values, is shared among threads: once
+    // its walk has passed `after` bytes, its items averaging no more than an eighth of a piece,
+    // and at least `least` bytes remain, other threads take `piece` bytes each. helpers is the
+    // most threads asked for besides the caller's (-1: one fewer than the processor has).
+    // The answers and failures are those of a walk on one thread, and a watch is told only on
+    // the caller's thread.
+    struct Sharing {
+        qsizetype after = qsizetype(1) << 20;
+        qsizetype least = qsizetype(16) << 20;
+        qsizetype piece = qsizetype(1) << 20;
+        int helpers = -1;
+    };
+    void share(const Sharing &sharing) { m_sharing = sharing; }
+
     // Tells passed, every 16 MiB or so of a walk, how far the walk has read, so that the owner
     // of mapped bytes can let go of the pages behind it. Such a scanner serves one thread.
     void watch(std::function<void(qsizetype)> passed);
@@ -101,12 +115,23 @@ public:
         QList<Range> keys;
     };
 
+    // What opening a document learns on the way to the records: the end of the first value,
+    // whether more values follow it (a run, which table() then leaves for run() to walk), and
+    // the top value's children as a listing would give them, unless they could differ from it.
+    struct Opening {
+        qsizetype firstEnd = -1; // given when known, else found
+        bool run = false;
+        std::optional<Children> top;
+    };
+
     // Where the records are, or nothing. Without withItems, the list's items stay empty (for
-    // callers that need only where it lies); firstEnd, when known, is the end of the first
-    // value. A single top value is validated on the way, and when top is given it receives
-    // that value's children as a listing would give them, unless they could differ from it.
-    std::optional<List> table(bool withItems = true, qsizetype firstEnd = -1,
-                              std::optional<Children> *top = nullptr) const;
+    // callers that need only where it lies). A single top value is validated on the way.
+    std::optional<List> table(bool withItems = true, Opening *opening = nullptr) const;
+
+    // The start of each value of a run, from a position to the end of the buffer, each found
+    // with end(); firstEnd, when known, is the end of the first. objects tells whether every
+    // value is an object.
+    QList<qsizetype> run(qsizetype from, qsizetype firstEnd = -1, bool *objects = nullptr) const;
 
     // Paths of values whose text or key holds the query, in document order, at most limit of
     // them. lines gives the starts of a JSON Lines document's values; stop is asked every
@@ -118,11 +143,38 @@ public:
 private:
     struct Memo;
 
+    // One item of a list or a run, and where the walk goes on: the next item, or for a list
+    // the position of its "]" when last is set.
+    struct Step {
+        qsizetype next = 0;
+        qsizetype itemEnd = 0;
+        bool last = false;
+        quint8 marks = 0; // notObject | holdsRecords | oddToken
+    };
+    static constexpr quint8 notObject = 1;
+    static constexpr quint8 holdsRecords = 2;
+    static constexpr quint8 oddToken = 4;
+    // What the shared part of a walk found: where it ended, and the marks of its items.
+    struct Shared {
+        qsizetype next = 0;
+        quint8 marks = 0;
+    };
+
+    Step listStep(qsizetype at, int depth, Memo *memo) const;
+    Step runStep(qsizetype at) const;
+    bool shareable(qsizetype from, qsizetype at, qsizetype items) const;
+    template <typename Walk>
+    Shared shared(qsizetype at, qsizetype firstEnd, qsizetype second, const Walk &walk,
+                  QList<qsizetype> *keep) const;
     qsizetype plainEnd(qsizetype at) const;
     qsizetype containerEnd(qsizetype at) const;
     Shape validate(qsizetype at, int depth, Memo *memo, bool chain) const;
     qsizetype scalarEnd(qsizetype at, Memo *memo) const;
-    template <typename Each> void listMembers(qsizetype objectAt, Each &&each) const;
+    template <typename Each, typename Ending>
+    void listMembers(qsizetype objectAt, Each &&each, Ending &&ending) const;
+    template <typename Each> void listMembers(qsizetype objectAt, Each &&each) const {
+        listMembers(objectAt, each, [this](qsizetype value) { return end(value); });
+    }
     template <typename Each> qsizetype listItems(qsizetype listAt, Each &&each) const;
     void progress(qsizetype at) const {
         if (at >= m_reportAt || at < m_reported)
@@ -133,6 +185,7 @@ private:
     const char *m_bytes;
     qsizetype m_count;
     std::function<void(qsizetype)> m_passed;
+    Sharing m_sharing;
     mutable qsizetype m_reported = 0;
     mutable qsizetype m_reportAt = std::numeric_limits<qsizetype>::max();
 };

@@ -431,6 +431,83 @@ private Q_SLOTS:
         QCOMPARE(document.find(QStringLiteral("\"QUOTED\" 599997"), 5, [] { return false; }),
                  (QList<Path>{{1, 199999, 1}}));
     }
+
+    // Files long enough that opening shares the walk among threads: what opens and what fails
+    // is what one thread finds, the failure on the line of the first fault.
+    void opensLongFiles_data() {
+        QTest::addColumn<QByteArray>("open");
+        QTest::addColumn<QByteArray>("between");
+        QTest::addColumn<QByteArray>("close");
+        QTest::addColumn<int>("faulty");
+        QTest::addColumn<QByteArray>("fault");
+        QTest::addColumn<int>("commaless"); // a record without the comma after its id
+        QTest::addColumn<QString>("failure");
+        // Record i is on line i + 2, or i + 1 in JSON Lines.
+        QTest::newRow("list") << QByteArray("[\n") << QByteArray(",\n") << QByteArray("\n]\n") << -1
+                              << QByteArray() << -1 << QString();
+        QTest::newRow("no colon near the end")
+            << QByteArray("[\n") << QByteArray(",\n") << QByteArray("\n]\n") << 190000
+            << QByteArray("{\"a\" 1}") << -1
+            << sentence("a colon was expected after a key", 190002);
+        QTest::newRow("too deep in a record")
+            << QByteArray("[\n") << QByteArray(",\n") << QByteArray("\n]\n") << 150000
+            << "{\"a\":" + repeated("[", 520) + repeated("]", 520) + "}" << -1
+            << sentence("it is nested too deep", 150002);
+        QTest::newRow("records in an object")
+            << QByteArray("{\"meta\":{\"n\":1},\"rows\":[\n") << QByteArray(",\n")
+            << QByteArray("\n]}\n") << -1 << QByteArray() << -1 << QString();
+        QTest::newRow("no comma in an object")
+            << QByteArray("{\"rows\":[\n") << QByteArray(",\n") << QByteArray("\n]}") << -1
+            << QByteArray() << 170000
+            << sentence("a comma or a closing brace was expected", 170002);
+        QTest::newRow("the first of two faults")
+            << QByteArray("{\"rows\":[\n") << QByteArray(",\n") << QByteArray("\n]}") << 120000
+            << QByteArray("{\"a\":1,}") << 170000 << sentence("a key was expected", 120002);
+        QTest::newRow("JSON Lines") << QByteArray() << QByteArray("\n") << QByteArray("\n") << -1
+                                    << QByteArray() << -1 << QString();
+        QTest::newRow("JSON Lines, last line cut")
+            << QByteArray() << QByteArray("\n") << QByteArray("\n") << 199999
+            << QByteArray("{\"a\":\"cut") << -1 << sentence("a string isn't closed", 200001);
+    }
+    void opensLongFiles() {
+        QFETCH(QByteArray, open);
+        QFETCH(QByteArray, between);
+        QFETCH(QByteArray, close);
+        QFETCH(int, faulty);
+        QFETCH(QByteArray, fault);
+        QFETCH(int, commaless);
+        QFETCH(QString, failure);
+        const int count = 200000; // some 19 MB
+        QByteArray bytes = open;
+        bytes.reserve(count * 100);
+        for (int i = 0; i < count; ++i) {
+            bytes += i ? between : QByteArray();
+            if (i == faulty) {
+                bytes += fault;
+                continue;
+            }
+            bytes += "{\"id\":" + QByteArray::number(i) + (i == commaless ? " " : ",") +
+                     "\"name\":\"Person " + QByteArray::number(i) +
+                     "\",\"tags\":[\"a\",\"b\\u00e9\"],\"address\":{\"zip\":\"" +
+                     QByteArray::number(10000 + i % 89999) + "\"},\"on\":true}";
+        }
+        bytes += close;
+        const QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("long.json"), bytes);
+        bytes.clear();
+        if (!failure.isEmpty()) {
+            QCOMPARE(openFailure(path), failure);
+            return;
+        }
+        const JSONDocument document(path);
+        const auto records = document.root()->value(*document.tablePath());
+        QCOMPARE(countOf(records), count);
+        for (const int i : {0, 1, 123457, count - 1})
+            QCOMPARE(records->child(i).node->child(0).node->shallow().text, QString::number(i));
+        QCOMPARE(records->child(count - 1).node->text(false),
+                 QStringLiteral(R"({"id":199999,"name":"Person 199999","tags":["a","bé"],)"
+                                R"("address":{"zip":"30001"},"on":true})"));
+    }
 };
 
 TESSARY_TEST(JSONDocumentTests);

@@ -411,8 +411,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, input);
         QFETCH(bool, gathered);
         const JSONScan scan(input);
-        std::optional<JSONScan::Children> top;
-        scan.table(false, -1, &top);
+        JSONScan::Opening opening;
+        scan.table(false, &opening);
+        const std::optional<JSONScan::Children> &top = opening.top;
         QCOMPARE(top.has_value(), gathered);
         if (!top)
             return;
