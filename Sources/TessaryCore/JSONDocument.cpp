@@ -23,8 +23,11 @@ namespace {
 class Descriptor final {
 public:
     explicit Descriptor(int fd)
-        : m_fd(fd) {}
-    ~Descriptor() {
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
         if (m_fd >= 0)
             ::close(m_fd);
     }
@@ -39,7 +42,8 @@ private:
 
 // Copies a file in the kernel where it can (a clone, or a copy between descriptors), else
 // through a small buffer, so that even a large file never passes through our memory whole.
-void copyFile(const QString &from, const QString &to) {
+void copyFile(const QString &from, const QString &to)
+{
     const Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         throw Platform::fileError(Platform::FileAction::read, from, errno);
@@ -87,22 +91,26 @@ void copyFile(const QString &from, const QString &to) {
 } // namespace
 
 JSONDocument::Storage::Storage(const QString &path)
-    : m_file(Platform::MappedFile::open(path)) {
+    : m_file(Platform::MappedFile::open(path))
+{
     size = qsizetype(m_file->size());
     data = QByteArrayView(m_file->data(), size);
 }
 
-void JSONDocument::Storage::release(qsizetype before) const {
+void JSONDocument::Storage::release(qsizetype before) const
+{
     m_file->release(0, before);
 }
 
-JSONScan JSONDocument::Storage::scan() const {
+JSONScan JSONDocument::Storage::scan() const
+{
     JSONScan scan(data);
     scan.watch([this](qsizetype before) { release(before); });
     return scan;
 }
 
-JSONDocument::JSONDocument(const QString &path) {
+JSONDocument::JSONDocument(const QString &path)
+{
     const QString copy = Platform::temporaryDirectory() + QStringLiteral("/tessary-structure-") +
                          QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
                          QStringLiteral(".json");
@@ -148,11 +156,13 @@ JSONDocument::JSONDocument(const QString &path) {
 
 JSONDocument::~JSONDocument() = default;
 
-qsizetype JSONDocument::size() const {
+qsizetype JSONDocument::size() const
+{
     return m_storage->size;
 }
 
 QList<QList<qsizetype>> JSONDocument::find(const QString &text, qsizetype limit,
-                                           const std::function<bool()> &stop) const {
+                                           const std::function<bool()> &stop) const
+{
     return m_storage->scan().find(text, limit, m_storage->lines, stop);
 }

@@ -24,7 +24,8 @@
 
 namespace {
 
-inline bool isSpace(char c) {
+inline bool isSpace(char c)
+{
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
@@ -36,7 +37,8 @@ constexpr std::array<bool, 256> plainEnds = [] {
     return table;
 }();
 
-inline bool endsPlain(char c) {
+inline bool endsPlain(char c)
+{
     return plainEnds[static_cast<unsigned char>(c)];
 }
 
@@ -48,7 +50,8 @@ struct Block {
     quint64 close = 0; // "]" or "}"
 };
 
-inline Block classify(const char *p) {
+inline Block classify(const char *p)
+{
     Block block;
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
@@ -84,7 +87,8 @@ inline Block classify(const char *p) {
 }
 
 // Bit i becomes the parity of the set bits at positions 0 to i.
-inline quint64 prefixXor(quint64 x) {
+inline quint64 prefixXor(quint64 x)
+{
     x ^= x << 1;
     x ^= x << 2;
     x ^= x << 4;
@@ -95,23 +99,27 @@ inline quint64 prefixXor(quint64 x) {
 }
 
 // Counted without the POPCNT instruction, which the baseline x86-64 lacks.
-inline int ones(quint64 x) {
+inline int ones(quint64 x)
+{
     x = x - ((x >> 1) & 0x5555555555555555ULL);
     x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
     x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
     return int((x * 0x0101010101010101ULL) >> 56);
 }
 
-inline bool hasBackslash(const char *from, qsizetype size) {
+inline bool hasBackslash(const char *from, qsizetype size)
+{
     return size > 0 && std::memchr(from, '\\', size_t(size)) != nullptr;
 }
 
-inline char folded(char c) {
+inline char folded(char c)
+{
     return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
 
 // Whether hay holds needle, A to Z of hay compared as a to z; needle is lower case already.
-bool foldedContains(const char *hay, qsizetype size, const QByteArray &needle) {
+bool foldedContains(const char *hay, qsizetype size, const QByteArray &needle)
+{
     const qsizetype m = needle.size();
     if (m == 0)
         return true;
@@ -144,20 +152,23 @@ struct JSONScan::Memo {
     Children *top = nullptr;
 };
 
-void JSONScan::watch(std::function<void(qsizetype)> passed) {
+void JSONScan::watch(std::function<void(qsizetype)> passed)
+{
     m_passed = std::move(passed);
     m_reported = 0;
     m_reportAt = m_passed ? 0 : std::numeric_limits<qsizetype>::max();
 }
 
-void JSONScan::report(qsizetype at) const {
+void JSONScan::report(qsizetype at) const
+{
     m_reported = at;
     m_reportAt = at + (qsizetype(16) << 20);
     if (m_passed)
         m_passed(at);
 }
 
-qsizetype JSONScan::start() const {
+qsizetype JSONScan::start() const
+{
     qsizetype at = skipSpace(0);
     if (m_count - at >= 3 && quint8(m_bytes[at]) == 0xEF && quint8(m_bytes[at + 1]) == 0xBB &&
         quint8(m_bytes[at + 2]) == 0xBF)
@@ -165,7 +176,8 @@ qsizetype JSONScan::start() const {
     return at;
 }
 
-EngineError JSONScan::failure(const QString &reason, qsizetype at) const {
+EngineError JSONScan::failure(const QString &reason, qsizetype at) const
+{
     const qsizetype upto = std::clamp<qsizetype>(at, 0, m_count);
     qsizetype line = 1;
     const char *p = m_bytes;
@@ -182,7 +194,8 @@ EngineError JSONScan::failure(const QString &reason, qsizetype at) const {
                            .arg(reason, QLocale().toString(qlonglong(line))));
 }
 
-qsizetype JSONScan::stringEnd(qsizetype quote) const {
+qsizetype JSONScan::stringEnd(qsizetype quote) const
+{
     qsizetype i = quote + 1;
 #if defined(__SSE2__)
     const __m128i q = _mm_set1_epi8('"');
@@ -211,7 +224,8 @@ qsizetype JSONScan::stringEnd(qsizetype quote) const {
     throw failure(JSONReasons::stringNotClosed(), m_count);
 }
 
-qsizetype JSONScan::plainEnd(qsizetype at) const {
+qsizetype JSONScan::plainEnd(qsizetype at) const
+{
     qsizetype i = at;
     while (i < m_count && !endsPlain(m_bytes[i]))
         ++i;
@@ -222,7 +236,8 @@ qsizetype JSONScan::plainEnd(qsizetype at) const {
 
 // Brackets and braces are counted alike and strings skipped; 64-byte blocks without a
 // backslash are settled with bit masks, the rest byte by byte.
-qsizetype JSONScan::containerEnd(qsizetype at) const {
+qsizetype JSONScan::containerEnd(qsizetype at) const
+{
     qsizetype depth = 0;
     bool inString = false;
     bool escaped = false;
@@ -307,7 +322,8 @@ qsizetype JSONScan::containerEnd(qsizetype at) const {
     throw failure(JSONReasons::containerNotClosed(), m_count);
 }
 
-qsizetype JSONScan::end(qsizetype at) const {
+qsizetype JSONScan::end(qsizetype at) const
+{
     if (at < 0 || at >= m_count)
         throw failure(JSONReasons::endsEarly(), m_count);
     const char c = m_bytes[at];
@@ -318,11 +334,13 @@ qsizetype JSONScan::end(qsizetype at) const {
     return plainEnd(at);
 }
 
-JSONScan::Shape JSONScan::shape(qsizetype at, int depth) const {
+JSONScan::Shape JSONScan::shape(qsizetype at, int depth) const
+{
     return validate(at, depth, nullptr, false);
 }
 
-qsizetype JSONScan::scalarEnd(qsizetype at, Memo *memo) const {
+qsizetype JSONScan::scalarEnd(qsizetype at, Memo *memo) const
+{
     if (m_bytes[at] == '"')
         return stringEnd(at);
     const qsizetype to = plainEnd(at);
@@ -338,7 +356,8 @@ qsizetype JSONScan::scalarEnd(qsizetype at, Memo *memo) const {
     return to;
 }
 
-JSONScan::Shape JSONScan::validate(qsizetype at, int depth, Memo *memo, bool chain) const {
+JSONScan::Shape JSONScan::validate(qsizetype at, int depth, Memo *memo, bool chain) const
+{
     if (depth > deepest)
         throw failure(JSONReasons::nestedTooDeep(), at);
     if (at >= m_count)
@@ -443,7 +462,8 @@ JSONScan::Shape JSONScan::validate(qsizetype at, int depth, Memo *memo, bool cha
 }
 
 [[gnu::always_inline]] inline JSONScan::Step JSONScan::listStep(qsizetype at, int depth,
-                                                                Memo *memo) const {
+                                                                Memo *memo) const
+{
     Shape item;
     if (at < m_count && m_bytes[at] != '[' && m_bytes[at] != '{' && depth < deepest)
         item.end = scalarEnd(at, memo);
@@ -467,7 +487,8 @@ JSONScan::Shape JSONScan::validate(qsizetype at, int depth, Memo *memo, bool cha
     throw failure(JSONReasons::commaOrBracketExpected(), q);
 }
 
-JSONScan::Step JSONScan::runStep(qsizetype at) const {
+JSONScan::Step JSONScan::runStep(qsizetype at) const
+{
     Step step;
     step.marks = m_bytes[at] == '{' ? 0 : notObject;
     step.itemEnd = end(at);
@@ -481,7 +502,8 @@ namespace {
 // Set on a thread while it takes part in a shared walk, which then shares nothing further.
 thread_local bool sharing = false;
 
-int processors() {
+int processors()
+{
     static const int count = QThread::idealThreadCount();
     return count;
 }
@@ -514,7 +536,8 @@ constexpr qint64 slotFree = 0;
 constexpr qint64 slotBusy = 1;
 constexpr qint64 slotDone = 2;
 
-constexpr qint64 tag(qint64 piece, qint64 state) {
+constexpr qint64 tag(qint64 piece, qint64 state)
+{
     return piece * 4 + state;
 }
 
@@ -539,12 +562,14 @@ struct Region {
     std::atomic<bool> cancel{false};
     std::atomic<int> running{0};
 
-    qsizetype limit(qint64 index) const {
+    qsizetype limit(qint64 index) const
+    {
         return index + 1 < pieces ? base + (index + 1) * piece
                                   : std::numeric_limits<qsizetype>::max();
     }
     // The first position at or after from and before limit that follows the pattern.
-    qsizetype guess(qsizetype from, qsizetype limit) const {
+    qsizetype guess(qsizetype from, qsizetype limit) const
+    {
         const qsizetype before = std::min(limit, count);
         const qsizetype a = std::max<qsizetype>(from - patternOffset, 0);
         const qsizetype b = std::min(before - patternOffset - 1 + patternSize, count);
@@ -558,7 +583,8 @@ struct Region {
 
 } // namespace
 
-bool JSONScan::shareable(qsizetype from, qsizetype at, qsizetype items) const {
+bool JSONScan::shareable(qsizetype from, qsizetype at, qsizetype items) const
+{
     const qsizetype walked = at - from;
     return walked >= m_sharing.after && walked / items <= m_sharing.piece / 8 &&
            m_count - at >= m_sharing.least && !sharing &&
@@ -574,7 +600,8 @@ bool JSONScan::shareable(qsizetype from, qsizetype at, qsizetype items) const {
 // if one does. A wrong guess costs time, never a different answer.
 template <typename Walk>
 JSONScan::Shared JSONScan::shared(qsizetype at, qsizetype firstEnd, qsizetype second,
-                                  const Walk &walk, QList<qsizetype> *keep) const {
+                                  const Walk &walk, QList<qsizetype> *keep) const
+{
     const auto region = std::make_shared<Region>();
     region->bytes = m_bytes;
     region->count = m_count;
@@ -606,7 +633,8 @@ JSONScan::Shared JSONScan::shared(qsizetype at, qsizetype firstEnd, qsizetype se
     struct Finish {
         Region &region;
         bool was;
-        ~Finish() {
+        ~Finish()
+        {
             region.cancel.store(true);
             region.merged.store(std::numeric_limits<qint64>::max() / 2);
             region.merged.notify_all();
@@ -785,15 +813,12 @@ JSONScan::Shared JSONScan::shared(qsizetype at, qsizetype firstEnd, qsizetype se
                 }
                 switch (segment->stop) {
                 case Stop::next:
-                case Stop::abandoned:
-                    h = segment->at;
-                    break;
+                case Stop::abandoned: h = segment->at; break;
                 case Stop::closed:
                     result.next = segment->at;
                     over = true;
                     break;
-                case Stop::fault:
-                    std::rethrow_exception(segment->fault);
+                case Stop::fault: std::rethrow_exception(segment->fault);
                 }
                 continue;
             }
@@ -814,7 +839,8 @@ JSONScan::Shared JSONScan::shared(qsizetype at, qsizetype firstEnd, qsizetype se
 
 // Each member as its key's range, its value's start and its value's end, found by ending.
 template <typename Each, typename Ending>
-void JSONScan::listMembers(qsizetype objectAt, Each &&each, Ending &&ending) const {
+void JSONScan::listMembers(qsizetype objectAt, Each &&each, Ending &&ending) const
+{
     if (objectAt < 0 || objectAt >= m_count || m_bytes[objectAt] != '{')
         return;
     qsizetype q = skipSpace(objectAt + 1);
@@ -847,7 +873,8 @@ void JSONScan::listMembers(qsizetype objectAt, Each &&each, Ending &&ending) con
     }
 }
 
-template <typename Each> qsizetype JSONScan::listItems(qsizetype listAt, Each &&each) const {
+template <typename Each> qsizetype JSONScan::listItems(qsizetype listAt, Each &&each) const
+{
     if (listAt < 0 || listAt >= m_count || m_bytes[listAt] != '[')
         return listAt;
     qsizetype q = skipSpace(listAt + 1);
@@ -869,13 +896,15 @@ template <typename Each> qsizetype JSONScan::listItems(qsizetype listAt, Each &&
     }
 }
 
-void JSONScan::members(qsizetype objectAt, const std::function<void(const Member &)> &each) const {
+void JSONScan::members(qsizetype objectAt, const std::function<void(const Member &)> &each) const
+{
     listMembers(objectAt, [&each](const Range &key, qsizetype value, qsizetype) {
         each(Member{key, value});
     });
 }
 
-QList<JSONScan::Member> JSONScan::members(qsizetype objectAt) const {
+QList<JSONScan::Member> JSONScan::members(qsizetype objectAt) const
+{
     QList<Member> list;
     listMembers(objectAt, [&list](const Range &key, qsizetype value, qsizetype) {
         list.append(Member{key, value});
@@ -883,17 +912,20 @@ QList<JSONScan::Member> JSONScan::members(qsizetype objectAt) const {
     return list;
 }
 
-qsizetype JSONScan::items(qsizetype listAt, const std::function<void(const Range &)> &each) const {
+qsizetype JSONScan::items(qsizetype listAt, const std::function<void(const Range &)> &each) const
+{
     return listItems(listAt, [&each](const Range &item) { each(item); });
 }
 
-JSONScan::Items JSONScan::items(qsizetype listAt) const {
+JSONScan::Items JSONScan::items(qsizetype listAt) const
+{
     Items result;
     result.closing = listItems(listAt, [&result](const Range &item) { result.items.append(item); });
     return result;
 }
 
-QString JSONScan::text(Range token) const {
+QString JSONScan::text(Range token) const
+{
     const qsizetype from = std::clamp<qsizetype>(token.start, 0, m_count);
     const qsizetype to = std::clamp<qsizetype>(token.end, from, m_count);
     const qsizetype innerStart = std::min(from + 1, to);
@@ -910,7 +942,8 @@ QString JSONScan::text(Range token) const {
     return QString::fromUtf8(inner);
 }
 
-std::optional<JSONScan::List> JSONScan::table(bool withItems, Opening *opening) const {
+std::optional<JSONScan::List> JSONScan::table(bool withItems, Opening *opening) const
+{
     const qsizetype p = start();
     if (p >= m_count)
         return std::nullopt;
@@ -1028,7 +1061,8 @@ std::optional<JSONScan::List> JSONScan::table(bool withItems, Opening *opening) 
     return std::nullopt;
 }
 
-QList<qsizetype> JSONScan::run(qsizetype from, qsizetype firstEnd, bool *objects) const {
+QList<qsizetype> JSONScan::run(qsizetype from, qsizetype firstEnd, bool *objects) const
+{
     QList<qsizetype> starts;
     quint8 marks = 0;
     qsizetype q = from;
@@ -1077,7 +1111,8 @@ struct Needle {
 
     explicit Needle(const QString &query)
         : text(query.toLower())
-        , bytes(text.toUtf8()) {
+        , bytes(text.toUtf8())
+    {
         for (const char c : std::as_const(bytes))
             if (quint8(c) >= 0x80)
                 ascii = false;
@@ -1099,7 +1134,8 @@ struct Frame {
 
 QList<QList<qsizetype>> JSONScan::find(const QString &query, qsizetype limit,
                                        const std::optional<QList<qsizetype>> &lines,
-                                       const std::function<bool()> &stop) const {
+                                       const std::function<bool()> &stop) const
+{
     QList<QList<qsizetype>> results;
     if (query.isEmpty() || limit <= 0)
         return results;

@@ -57,7 +57,9 @@ public:
 
     explicit JSONScan(QByteArrayView bytes)
         : m_bytes(bytes.data())
-        , m_count(bytes.size()) {}
+        , m_count(bytes.size())
+    {
+    }
 
     qsizetype count() const { return m_count; }
 
@@ -98,7 +100,8 @@ public:
     // Just after the string whose opening quote is at a position.
     qsizetype stringEnd(qsizetype quote) const;
     // The first position at or after a position that is not JSON white space.
-    qsizetype skipSpace(qsizetype at) const {
+    qsizetype skipSpace(qsizetype at) const
+    {
         progress(at);
         while (at < m_count && (m_bytes[at] == ' ' || m_bytes[at] == '\n' || m_bytes[at] == '\r' ||
                                 m_bytes[at] == '\t'))
@@ -172,11 +175,13 @@ private:
     qsizetype scalarEnd(qsizetype at, Memo *memo) const;
     template <typename Each, typename Ending>
     void listMembers(qsizetype objectAt, Each &&each, Ending &&ending) const;
-    template <typename Each> void listMembers(qsizetype objectAt, Each &&each) const {
+    template <typename Each> void listMembers(qsizetype objectAt, Each &&each) const
+    {
         listMembers(objectAt, each, [this](qsizetype value) { return end(value); });
     }
     template <typename Each> qsizetype listItems(qsizetype listAt, Each &&each) const;
-    void progress(qsizetype at) const {
+    void progress(qsizetype at) const
+    {
         if (at >= m_reportAt || at < m_reported)
             report(at);
     }

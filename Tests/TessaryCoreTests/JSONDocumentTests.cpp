@@ -18,15 +18,18 @@ namespace {
 
 using Path = QList<qsizetype>;
 
-qsizetype countOf(const std::shared_ptr<JSONNode> &node) {
+qsizetype countOf(const std::shared_ptr<JSONNode> &node)
+{
     return node ? node->count().value_or(-1) : -2;
 }
 
-QString keyOf(const JSONNode::Child &child) {
+QString keyOf(const JSONNode::Child &child)
+{
     return child.key.value_or(QStringLiteral("(none)"));
 }
 
-QString openFailure(const QString &path) {
+QString openFailure(const QString &path)
+{
     try {
         JSONDocument document(path);
     } catch (const EngineError &error) {
@@ -36,7 +39,8 @@ QString openFailure(const QString &path) {
 }
 
 // The value a node stands for, built node by node through the document's own interface.
-JSONValue rebuilt(const JSONNode &node) {
+JSONValue rebuilt(const JSONNode &node)
+{
     const JSONNode::Shallow plain = node.shallow();
     switch (node.kind()) {
     case JSONNode::Kind::object: {
@@ -53,14 +57,10 @@ JSONValue rebuilt(const JSONNode &node) {
             items.push_back(rebuilt(*node.child(i).node));
         return JSONValue::array(std::move(items));
     }
-    case JSONNode::Kind::string:
-        return JSONValue::string(plain.text);
-    case JSONNode::Kind::number:
-        return JSONValue::number(plain.text);
-    case JSONNode::Kind::boolean:
-        return JSONValue::boolean(plain.flag);
-    case JSONNode::Kind::null:
-        return JSONValue::null();
+    case JSONNode::Kind::string: return JSONValue::string(plain.text);
+    case JSONNode::Kind::number: return JSONValue::number(plain.text);
+    case JSONNode::Kind::boolean: return JSONValue::boolean(plain.flag);
+    case JSONNode::Kind::null: return JSONValue::null();
     }
     return {};
 }
@@ -71,7 +71,8 @@ class JSONDocumentTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void refusesWithItsSentence_data() {
+    void refusesWithItsSentence_data()
+    {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << "empty.json"
@@ -98,13 +99,15 @@ private Q_SLOTS:
         QTest::newRow("broken line") << "broken-line.jsonl" << sentence("a string isn't closed", 4);
         QTest::newRow("stray comma") << "stray-comma.jsonl" << sentence("a value was expected", 2);
     }
-    void refusesWithItsSentence() {
+    void refusesWithItsSentence()
+    {
         QFETCH(QString, file);
         QFETCH(QString, message);
         QCOMPARE(openFailure(fixture(QStringLiteral("json/") + file)), message);
     }
 
-    void refusesWhatItCannotRead() {
+    void refusesWhatItCannotRead()
+    {
         const QTemporaryDir dir;
         const QString missing = openFailure(dir.filePath(QStringLiteral("gone.json")));
         QVERIFY2(missing.contains(QStringLiteral("gone.json")), qPrintable(missing));
@@ -117,7 +120,8 @@ private Q_SLOTS:
     }
 
     // Every valid text opens to the nodes of the value it holds.
-    void readsValidJSON_data() {
+    void readsValidJSON_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::newRow("object") << QByteArray(R"({"a":[1,{"b":null}],"c":{"d":[true,false]}})");
         QTest::newRow("list of records")
@@ -139,7 +143,8 @@ private Q_SLOTS:
                                              "\", {\"k\": \"" + QByteArray("y").repeated(3000) +
                                              "\"}]";
     }
-    void readsValidJSON() {
+    void readsValidJSON()
+    {
         QFETCH(QByteArray, input);
         const QTemporaryDir dir;
         const JSONDocument document(writeFile(dir, QStringLiteral("v.json"), input));
@@ -151,7 +156,8 @@ private Q_SLOTS:
         QVERIFY(document.tablePath() == value.tablePath());
     }
 
-    void browsesNodes() {
+    void browsesNodes()
+    {
         const QByteArray bytes(R"({"name":"Ada","n":1.50,"ok":true,"none":null,)"
                                "\"rows\":[{\"a\":1},{\"a\":2}],\"k\\\"q\":{\"x\":[]}}");
         const QTemporaryDir dir;
@@ -189,7 +195,8 @@ private Q_SLOTS:
         QVERIFY(!root->child(0).node->count());
     }
 
-    void opensJSONLines_data() {
+    void opensJSONLines_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("table");
@@ -199,7 +206,8 @@ private Q_SLOTS:
         QTest::newRow("mixed") << QByteArray("{\"a\":1}\n[1,2]\n\"x\"\n") << 3 << false;
         QTest::newRow("odd values pass") << QByteArray("{\"a\":1} nul {\"b\" 2}") << 3 << false;
     }
-    void opensJSONLines() {
+    void opensJSONLines()
+    {
         QFETCH(QByteArray, input);
         QFETCH(int, count);
         QFETCH(bool, table);
@@ -215,7 +223,8 @@ private Q_SLOTS:
         QCOMPARE(root->bytes(), input);
     }
 
-    void showsJSONLinesAsAList() {
+    void showsJSONLinesAsAList()
+    {
         const QTemporaryDir dir;
         const JSONDocument document(
             writeFile(dir, QStringLiteral("l.jsonl"), R"({"a":1}{"b":[2]})"));
@@ -227,7 +236,8 @@ private Q_SLOTS:
 
     // A node that doesn't read shows its raw text, and its value throws the reader's sentence
     // with the line it has in the file.
-    void nodesThatDontRead() {
+    void nodesThatDontRead()
+    {
         const QTemporaryDir dir;
         const JSONDocument document(
             writeFile(dir, QStringLiteral("o.jsonl"), "{\"a\":1}\n{\"b\":nul}\n"));
@@ -243,7 +253,8 @@ private Q_SLOTS:
         QCOMPARE(odd->child(0).node->kind(), JSONNode::Kind::null);
     }
 
-    void searches() {
+    void searches()
+    {
         QByteArray bytes = "[";
         for (int i = 0; i < 10; ++i)
             bytes +=
@@ -263,7 +274,8 @@ private Q_SLOTS:
         QCOMPARE(lines.root()->value({1, 0})->shallow().text, QStringLiteral("x"));
     }
 
-    void searchStopsWhenAsked() {
+    void searchStopsWhenAsked()
+    {
         QByteArray bytes = "[" + QByteArray("\"hit\",").repeated(100000) + "\"hit\"]";
         const QTemporaryDir dir;
         const JSONDocument document(writeFile(dir, QStringLiteral("s.json"), bytes));
@@ -278,7 +290,8 @@ private Q_SLOTS:
     // A value nested far deeper than a reader allows, in a JSON Lines file (which is checked
     // only as far as finding each value's end): the search gives up on it, and walking down to
     // the bottom and letting go of it all doesn't run out of stack.
-    void survivesDeepLines() {
+    void survivesDeepLines()
+    {
         const int deep = 100000;
         const QByteArray bytes = "{\"x\":\"top\"}\n" + QByteArray("[").repeated(deep) + "\"x\"" +
                                  QByteArray("]").repeated(deep) + "\n{\"x\":\"after\"}\n";
@@ -306,7 +319,8 @@ private Q_SLOTS:
         QCOMPARE(bottom, QStringLiteral("[[["));
     }
 
-    void keepsWhatItOpened() {
+    void keepsWhatItOpened()
+    {
         const QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("k.json"), R"({"a":[1,2,3]})");
         const JSONDocument document(path);
@@ -321,7 +335,8 @@ private Q_SLOTS:
     }
 
     // Nodes live on after their document is dropped, and keep the bytes they need.
-    void nodesOutliveTheDocument() {
+    void nodesOutliveTheDocument()
+    {
         const QTemporaryDir dir;
         std::shared_ptr<JSONNode> rows;
         {
@@ -332,7 +347,8 @@ private Q_SLOTS:
         QCOMPARE(rows->value({0, 0})->shallow().text, QStringLiteral("kept"));
     }
 
-    void servesSeveralThreads() {
+    void servesSeveralThreads()
+    {
         QByteArray bytes = "[";
         for (int i = 0; i < 2000; ++i)
             bytes += (i ? "," : "") + QByteArray("{\"id\":") + QByteArray::number(i) +
@@ -363,7 +379,8 @@ private Q_SLOTS:
 
     // Bytes of any kind open or are refused with a sentence, and whatever opens can be walked,
     // shown and searched without a crash or a hang.
-    void survivesAnyBytes() {
+    void survivesAnyBytes()
+    {
         const QList<QByteArray> seeds = {
             "{\"a\":[1,2,{\"b\":\"c\\\"d\"}],\"e\":null,\"f\":[true,false,-1.5e3]}",
             "[{\"x\":\"\\u00e9\\ud83d\\ude00\"},{\"y\":[[[]]]}]",
@@ -415,7 +432,8 @@ private Q_SLOTS:
 
     // A file large enough to be read block by block through the mapping, with its pages let go
     // behind the walk.
-    void readsALargerFile() {
+    void readsALargerFile()
+    {
         QByteArray bytes = "{\"meta\":{\"n\":200000},\"rows\":[\n";
         for (int i = 0; i < 200000; ++i)
             bytes += (i ? ",\n" : "") + QByteArray("{\"id\":") + QByteArray::number(i) +
@@ -434,7 +452,8 @@ private Q_SLOTS:
 
     // Files long enough that opening shares the walk among threads: what opens and what fails
     // is what one thread finds, the failure on the line of the first fault.
-    void opensLongFiles_data() {
+    void opensLongFiles_data()
+    {
         QTest::addColumn<QByteArray>("open");
         QTest::addColumn<QByteArray>("between");
         QTest::addColumn<QByteArray>("close");
@@ -469,7 +488,8 @@ private Q_SLOTS:
             << QByteArray() << QByteArray("\n") << QByteArray("\n") << 199999
             << QByteArray("{\"a\":\"cut") << -1 << sentence("a string isn't closed", 200001);
     }
-    void opensLongFiles() {
+    void opensLongFiles()
+    {
         QFETCH(QByteArray, open);
         QFETCH(QByteArray, between);
         QFETCH(QByteArray, close);

@@ -14,14 +14,16 @@ namespace {
 
 using Path = QList<qsizetype>;
 
-JSONScan::Sharing alone() {
+JSONScan::Sharing alone()
+{
     JSONScan::Sharing sharing;
     sharing.helpers = 0;
     return sharing;
 }
 
 // Small pieces, so that a short text is shared at many places.
-JSONScan::Sharing inPieces(qsizetype piece = 512, int helpers = 3) {
+JSONScan::Sharing inPieces(qsizetype piece = 512, int helpers = 3)
+{
     JSONScan::Sharing sharing;
     sharing.after = 0;
     sharing.least = 0;
@@ -30,7 +32,8 @@ JSONScan::Sharing inPieces(qsizetype piece = 512, int helpers = 3) {
     return sharing;
 }
 
-QString joined(const Path &positions) {
+QString joined(const Path &positions)
+{
     QStringList parts;
     for (const qsizetype at : positions)
         parts.append(QString::number(at));
@@ -40,7 +43,8 @@ QString joined(const Path &positions) {
 // Everything opening a buffer tells, written out: the end of the first value, the run or
 // the top children, where the records are, the top value's shape, the records' ranges; or the
 // failure sentence where one of them fails.
-QString opened(const QByteArray &bytes, const JSONScan::Sharing &sharing) {
+QString opened(const QByteArray &bytes, const JSONScan::Sharing &sharing)
+{
     JSONScan scan(bytes);
     scan.share(sharing);
     QString out;
@@ -89,7 +93,8 @@ QString opened(const QByteArray &bytes, const JSONScan::Sharing &sharing) {
 }
 
 QString shapeFailure(const QByteArray &bytes, qsizetype at, int depth,
-                     const JSONScan::Sharing &sharing) {
+                     const JSONScan::Sharing &sharing)
+{
     JSONScan scan(bytes);
     scan.share(sharing);
     try {
@@ -103,14 +108,16 @@ QString shapeFailure(const QByteArray &bytes, qsizetype at, int depth,
 // The i-th item of the generated texts, changed by a fault where asked.
 using Item = std::function<QByteArray(int)>;
 
-QByteArray record(int i) {
+QByteArray record(int i)
+{
     return "{\"id\":" + QByteArray::number(i) + ",\"name\":\"n" + QByteArray::number(i * 7) +
            "\",\"ok\":" + (i % 3 ? "true" : "false") + "}";
 }
 
 // A list of the items, one a line, or in the given form.
 QByteArray listOf(int count, const Item &item, const char *between = ",\n",
-                  const char *open = "[\n", const char *close = "\n]\n") {
+                  const char *open = "[\n", const char *close = "\n]\n")
+{
     QByteArray bytes = open;
     for (int i = 0; i < count; ++i)
         bytes += (i ? between : "") + item(i);
@@ -121,7 +128,8 @@ QByteArray listOf(int count, const Item &item, const char *between = ",\n",
 constexpr int count = 600;
 
 // Line n + 2 holds item n in a list written by listOf.
-qlonglong lineOf(int item) {
+qlonglong lineOf(int item)
+{
     return item + 2;
 }
 
@@ -133,7 +141,8 @@ class JSONScanSharingTests final : public QObject {
 private Q_SLOTS:
     // Texts of every shape, each whole and with a fault at one item: shared or not, opening
     // them tells the same.
-    void agreesWithOneThread_data() {
+    void agreesWithOneThread_data()
+    {
         QTest::addColumn<QByteArray>("input");
         const QList<std::pair<const char *, std::function<QByteArray(const Item &)>>> shapes = {
             {"records", [](const Item &item) { return listOf(count, item); }},
@@ -235,7 +244,8 @@ private Q_SLOTS:
             }
         }
     }
-    void agreesWithOneThread() {
+    void agreesWithOneThread()
+    {
         QFETCH(QByteArray, input);
         const QString expected = opened(input, alone());
         QCOMPARE(opened(input, inPieces()), expected);
@@ -245,7 +255,8 @@ private Q_SLOTS:
     }
 
     // The fault a walk on one thread meets first is the one reported, with its line.
-    void reportsTheFirstFault_data() {
+    void reportsTheFirstFault_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("failure");
         const auto at = [](std::initializer_list<std::pair<int, const char *>> faults) {
@@ -276,7 +287,8 @@ private Q_SLOTS:
             << at({{2700, "[{\"deep\":" + repeated("[", 520) + "]}]"}})
             << sentence("it is nested too deep", lineOf(2700));
     }
-    void reportsTheFirstFault() {
+    void reportsTheFirstFault()
+    {
         QFETCH(QByteArray, input);
         QFETCH(QString, failure);
         const auto failed = [&input](const JSONScan::Sharing &sharing) {
@@ -295,7 +307,8 @@ private Q_SLOTS:
     }
 
     // Items keep their depth: a list validated deep down fails at the same item either way.
-    void keepsTheDepth() {
+    void keepsTheDepth()
+    {
         const QByteArray bytes = listOf(3000, [](int i) {
             return i == 2500 ? QByteArray("[[[[[1]]]]]") : QByteArray("[1,[2]]");
         });
@@ -312,7 +325,8 @@ private Q_SLOTS:
     }
 
     // Any bytes: shared or not, the same answers.
-    void agreesOnAnyBytes() {
+    void agreesOnAnyBytes()
+    {
         const QList<QByteArray> seeds = {
             listOf(300, record),
             listOf(300, record, ",", "{\"x\":[1],\"rows\":[", "]}"),

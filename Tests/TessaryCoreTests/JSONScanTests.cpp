@@ -13,7 +13,8 @@ namespace {
 using Path = QList<qsizetype>;
 
 // The end of a value by the plain byte walk, or -1 where the walk fails.
-qsizetype walkedEnd(const QByteArray &bytes, qsizetype at) {
+qsizetype walkedEnd(const QByteArray &bytes, qsizetype at)
+{
     const qsizetype n = bytes.size();
     if (at >= n)
         return -1;
@@ -51,7 +52,8 @@ qsizetype walkedEnd(const QByteArray &bytes, qsizetype at) {
     return i == at ? -1 : i;
 }
 
-qsizetype scannedEnd(const QByteArray &bytes, qsizetype at) {
+qsizetype scannedEnd(const QByteArray &bytes, qsizetype at)
+{
     try {
         return JSONScan(bytes).end(at);
     } catch (const EngineError &) {
@@ -59,7 +61,8 @@ qsizetype scannedEnd(const QByteArray &bytes, qsizetype at) {
     }
 }
 
-QString tableFailure(const QByteArray &bytes) {
+QString tableFailure(const QByteArray &bytes)
+{
     try {
         JSONScan(bytes).table();
     } catch (const EngineError &error) {
@@ -68,7 +71,8 @@ QString tableFailure(const QByteArray &bytes) {
     return {};
 }
 
-QString shapeFailure(const QByteArray &bytes) {
+QString shapeFailure(const QByteArray &bytes)
+{
     try {
         const JSONScan scan(bytes);
         scan.shape(scan.start(), 0);
@@ -79,12 +83,14 @@ QString shapeFailure(const QByteArray &bytes) {
 }
 
 QList<Path> find(const QByteArray &bytes, const QString &query, qsizetype limit = 100,
-                 const std::optional<Path> &lines = std::nullopt) {
+                 const std::optional<Path> &lines = std::nullopt)
+{
     return JSONScan(bytes).find(query, limit, lines, [] { return false; });
 }
 
 // The starts of a JSON Lines text's values, as its document lists them.
-Path lineStarts(const QByteArray &bytes) {
+Path lineStarts(const QByteArray &bytes)
+{
     const JSONScan scan(bytes);
     Path starts;
     try {
@@ -101,7 +107,8 @@ class JSONScanTests final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void startsPastSpaceAndMark_data() {
+    void startsPastSpaceAndMark_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<qsizetype>("start");
         QTest::newRow("at once") << QByteArray("[1]") << qsizetype(0);
@@ -111,7 +118,8 @@ private Q_SLOTS:
         QTest::newRow("only space") << QByteArray("   ") << qsizetype(3);
         QTest::newRow("half a mark") << QByteArray("\xEF\xBB") << qsizetype(0);
     }
-    void startsPastSpaceAndMark() {
+    void startsPastSpaceAndMark()
+    {
         QFETCH(QByteArray, input);
         QFETCH(qsizetype, start);
         QCOMPARE(JSONScan(input).start(), start);
@@ -119,7 +127,8 @@ private Q_SLOTS:
 
     // The end of a value, over the tricky bytes: strings with brackets and escapes, mismatched
     // kinds, bare tokens, and texts longer than one block of the fast walk.
-    void findsEnds_data() {
+    void findsEnds_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<qsizetype>("end");
         QTest::addColumn<QString>("failure");
@@ -148,7 +157,8 @@ private Q_SLOTS:
         const QByteArray deep = repeated("[", 100000) + repeated("]", 100000);
         QTest::newRow("100,000 nested lists") << deep << qsizetype(deep.size()) << QString();
     }
-    void findsEnds() {
+    void findsEnds()
+    {
         QFETCH(QByteArray, input);
         QFETCH(qsizetype, end);
         QFETCH(QString, failure);
@@ -162,7 +172,8 @@ private Q_SLOTS:
     }
 
     // The fast walk gives what the plain byte walk gives, wherever block edges fall.
-    void endAgreesWithTheByteWalk() {
+    void endAgreesWithTheByteWalk()
+    {
         QRandomGenerator random(20240611);
         // A third of the texts have no backslash, a third have them only inside strings (as
         // runs of escapes), so whole blocks go through the bit masks; the rest have them
@@ -199,7 +210,8 @@ private Q_SLOTS:
         }
     }
 
-    void validates_data() {
+    void validates_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("failure");
         QTest::newRow("nested records")
@@ -238,13 +250,15 @@ private Q_SLOTS:
         QTest::newRow("cut in a string")
             << QByteArray("{\n\"a\":\n\"abc") << sentence("a string isn't closed", 3);
     }
-    void validates() {
+    void validates()
+    {
         QFETCH(QByteArray, input);
         QFETCH(QString, failure);
         QCOMPARE(shapeFailure(input), failure);
     }
 
-    void shapes() {
+    void shapes()
+    {
         const QByteArray bytes(R"({"a":[{"x":1}],"b":[[{}]],"c":[1,{}]})");
         const JSONScan scan(bytes);
         const JSONScan::Shape top = scan.shape(0, 0);
@@ -261,7 +275,8 @@ private Q_SLOTS:
         QVERIFY(!c.isRecords && !c.holdsRecords);
     }
 
-    void listsMembersAndItems() {
+    void listsMembersAndItems()
+    {
         const QByteArray bytes("{ \"k\" : [ 1 , \"two\" ,{\"x\":[]} ] , \"\\u00e9\":null }");
         const JSONScan scan(bytes);
         const auto members = scan.members(0);
@@ -281,7 +296,8 @@ private Q_SLOTS:
         QVERIFY(JSONScan(QByteArray("{\n}")).members(0).isEmpty());
     }
 
-    void listingFails_data() {
+    void listingFails_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("failure");
         QTest::newRow("list cut") << QByteArray("[1, 2") << sentence("a list isn't closed", 1);
@@ -297,7 +313,8 @@ private Q_SLOTS:
             << QByteArray("{\"a\":1 \"b\":1}")
             << sentence("a comma or a closing brace was expected", 1);
     }
-    void listingFails() {
+    void listingFails()
+    {
         QFETCH(QByteArray, input);
         QFETCH(QString, failure);
         const JSONScan scan(input);
@@ -312,7 +329,8 @@ private Q_SLOTS:
         }
     }
 
-    void decodesText_data() {
+    void decodesText_data()
+    {
         QTest::addColumn<QByteArray>("token");
         QTest::addColumn<QString>("text");
         QTest::newRow("plain") << QByteArray("\"abc\"") << "abc";
@@ -322,13 +340,15 @@ private Q_SLOTS:
         QTest::newRow("bad escape kept raw") << QByteArray(R"("x\u12zz")") << "x\\u12zz";
         QTest::newRow("empty") << QByteArray("\"\"") << "";
     }
-    void decodesText() {
+    void decodesText()
+    {
         QFETCH(QByteArray, token);
         QFETCH(QString, text);
         QCOMPARE(JSONScan(token).text({0, token.size()}), text);
     }
 
-    void findsTheRecords_data() {
+    void findsTheRecords_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<bool>("found");
         QTest::addColumn<int>("items");
@@ -366,7 +386,8 @@ private Q_SLOTS:
             << QByteArray("[{\"a\":x[}]]") << true << 1 << 0 << false << Path{};
         QTest::newRow("scalar") << QByteArray("12") << false << 0 << 0 << false << Path{};
     }
-    void findsTheRecords() {
+    void findsTheRecords()
+    {
         QFETCH(QByteArray, input);
         QFETCH(bool, found);
         QFETCH(int, items);
@@ -398,7 +419,8 @@ private Q_SLOTS:
     }
 
     // The top value's children, gathered while it is validated, are what a listing gives.
-    void gathersTheTopChildren_data() {
+    void gathersTheTopChildren_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<bool>("gathered");
         QTest::newRow("list") << QByteArray("[ {\"a\":1}, 2 , \"x\",[3]]") << true;
@@ -407,7 +429,8 @@ private Q_SLOTS:
         QTest::newRow("bare token with a bracket") << QByteArray("[[x[], 2]]") << false;
         QTest::newRow("bare token with a quote") << QByteArray("{\"a\":x\"y\"}") << false;
     }
-    void gathersTheTopChildren() {
+    void gathersTheTopChildren()
+    {
         QFETCH(QByteArray, input);
         QFETCH(bool, gathered);
         const JSONScan scan(input);
@@ -431,7 +454,8 @@ private Q_SLOTS:
         QCOMPARE(top->keys, keys);
     }
 
-    void recordsFailures_data() {
+    void recordsFailures_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("failure");
         QTest::newRow("single value broken") << QByteArray("[{\"a\":1},\n{\"b\" 2}]")
@@ -443,13 +467,15 @@ private Q_SLOTS:
         QTest::newRow("deep in a single value")
             << repeated("[", 600) + repeated("]", 600) << sentence("it is nested too deep", 1);
     }
-    void recordsFailures() {
+    void recordsFailures()
+    {
         QFETCH(QByteArray, input);
         QFETCH(QString, failure);
         QCOMPARE(tableFailure(input), failure);
     }
 
-    void searches_data() {
+    void searches_data()
+    {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("query");
         QTest::addColumn<qsizetype>("limit");
@@ -500,7 +526,8 @@ private Q_SLOTS:
             << repeated("[", 511) + "\"x\"" + repeated("]", 511) + "\n[\"x\"]\n"
             << "x" << qsizetype(10) << true << QList<Path>{Path(512, 0), {1, 0}};
     }
-    void searches() {
+    void searches()
+    {
         QFETCH(QByteArray, input);
         QFETCH(QString, query);
         QFETCH(qsizetype, limit);
@@ -511,7 +538,8 @@ private Q_SLOTS:
         QCOMPARE(found, paths);
     }
 
-    void searchStopsWhenAsked() {
+    void searchStopsWhenAsked()
+    {
         QByteArray bytes = "[" + repeated("1,", 200000) + "1]";
         int asked = 0;
         const auto found =
@@ -524,7 +552,8 @@ private Q_SLOTS:
     }
 
     // Bytes of any kind: every routine answers or throws EngineError, and never hangs.
-    void survivesAnyBytes() {
+    void survivesAnyBytes()
+    {
         const QList<QByteArray> seeds = {
             "{\"a\":[1,2,{\"b\":\"c\\\"d\"}],\"e\":null,\"f\":[true,false,-1.5e3]}",
             "[{\"x\":\"\\u00e9\\ud83d\\ude00\"},{\"y\":[[[]]]}]",
@@ -539,16 +568,12 @@ private Q_SLOTS:
             for (int e = 0; e < edits; ++e) {
                 const int at = int(random.bounded(int(bytes.size()) + 1));
                 switch (random.bounded(3)) {
-                case 0:
-                    bytes.insert(at, noise[random.bounded(int(sizeof noise) - 1)]);
-                    break;
+                case 0: bytes.insert(at, noise[random.bounded(int(sizeof noise) - 1)]); break;
                 case 1:
                     if (at < bytes.size())
                         bytes.remove(at, 1);
                     break;
-                default:
-                    bytes.truncate(at);
-                    break;
+                default: bytes.truncate(at); break;
                 }
             }
             const JSONScan scan(bytes);

@@ -12,7 +12,8 @@
 
 namespace Platform {
 
-void replaceItem(const QString &destination, const QString &draft) {
+void replaceItem(const QString &destination, const QString &draft)
+{
     const QByteArray to = QFile::encodeName(destination);
     const QByteArray from = QFile::encodeName(draft);
     struct stat info {};
@@ -24,7 +25,8 @@ void replaceItem(const QString &destination, const QString &draft) {
         throw fileError(FileAction::move, destination, errno);
 }
 
-int createPrivateFile(const QString &path) {
+int createPrivateFile(const QString &path)
+{
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -32,7 +34,8 @@ int createPrivateFile(const QString &path) {
     return fd;
 }
 
-void writeAll(int fd, const char *data, qint64 size, const QString &path) {
+void writeAll(int fd, const char *data, qint64 size, const QString &path)
+{
     while (size > 0) {
         const ssize_t done = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 30)));
         if (done < 0 && errno == EINTR)

@@ -14,7 +14,8 @@
 
 namespace Platform {
 
-std::shared_ptr<const MappedFile> MappedFile::open(const QString &path) {
+std::shared_ptr<const MappedFile> MappedFile::open(const QString &path)
+{
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -61,7 +62,8 @@ std::shared_ptr<const MappedFile> MappedFile::open(const QString &path) {
     return file;
 }
 
-void MappedFile::release(qint64 offset, qint64 length) const {
+void MappedFile::release(qint64 offset, qint64 length) const
+{
     if (!m_mapped || offset < 0 || length <= 0 || offset >= m_size)
         return;
     const qint64 page = ::sysconf(_SC_PAGESIZE);
@@ -71,7 +73,8 @@ void MappedFile::release(qint64 offset, qint64 length) const {
         ::madvise(const_cast<char *>(m_data) + start, size_t(end - start), MADV_DONTNEED);
 }
 
-MappedFile::~MappedFile() {
+MappedFile::~MappedFile()
+{
     if (m_mapped)
         ::munmap(const_cast<char *>(m_data), size_t(m_size));
 }
