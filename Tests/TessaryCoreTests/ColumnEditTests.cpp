@@ -5,8 +5,8 @@
 class ColumnEditTests final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Engine> m_engine;
-    std::unique_ptr<EditFixture> m_fix;
+    TestEngine m_engine;
+    std::unique_ptr<EditFixture> m_fix = std::make_unique<EditFixture>(EditFixture{*m_engine});
 
     void make()
     {
@@ -30,16 +30,6 @@ class ColumnEditTests final : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_engine = std::make_unique<Engine>();
-        m_fix = std::make_unique<EditFixture>(EditFixture{*m_engine});
-    }
-    void cleanupTestCase()
-    {
-        m_engine->discard();
-        m_engine.reset();
-    }
 
     void nameRules_data()
     {

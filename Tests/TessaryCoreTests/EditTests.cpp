@@ -8,8 +8,8 @@ Q_DECLARE_METATYPE(QList<Engine::RowRange>)
 class EditTests final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Engine> m_engine;
-    std::unique_ptr<EditFixture> m_fix;
+    TestEngine m_engine;
+    std::unique_ptr<EditFixture> m_fix = std::make_unique<EditFixture>(EditFixture{*m_engine});
 
     static QList<Engine::RowRange> singles(const QList<qint64> &rows)
     {
@@ -20,16 +20,6 @@ class EditTests final : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_engine = std::make_unique<Engine>();
-        m_fix = std::make_unique<EditFixture>(EditFixture{*m_engine});
-    }
-    void cleanupTestCase()
-    {
-        m_engine->discard();
-        m_engine.reset();
-    }
 
     void deleteAndRestore_data()
     {

@@ -7,7 +7,7 @@
 class PageTests final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Engine> m_engine;
+    TestEngine m_engine;
 
     static QStringList firstColumn(const Rows &rows)
     {
@@ -20,18 +20,12 @@ class PageTests final : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_engine = std::make_unique<Engine>();
         await(m_engine->execute(QStringLiteral(
             "CREATE TABLE \"we\"\"ird\" AS SELECT range AS n, 'row ' || range AS label, "
             "(range % 3) AS bucket, [range, range] AS pair FROM range(10)")));
         await(m_engine->execute(
             QStringLiteral("CREATE TABLE big AS SELECT range AS n FROM range(300000)")));
         await(m_engine->execute(QStringLiteral("CREATE TABLE empty (a INTEGER, b VARCHAR)")));
-    }
-    void cleanupTestCase()
-    {
-        m_engine->discard();
-        m_engine.reset();
     }
 
     void describeTables()

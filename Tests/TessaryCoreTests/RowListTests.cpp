@@ -6,8 +6,8 @@
 class RowListTests final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Engine> m_engine;
-    std::unique_ptr<EditFixture> m_fix;
+    TestEngine m_engine;
+    std::unique_ptr<EditFixture> m_fix = std::make_unique<EditFixture>(EditFixture{*m_engine});
 
     QString sorted() const
     {
@@ -16,16 +16,6 @@ class RowListTests final : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_engine = std::make_unique<Engine>();
-        m_fix = std::make_unique<EditFixture>(EditFixture{*m_engine});
-    }
-    void cleanupTestCase()
-    {
-        m_engine->discard();
-        m_engine.reset();
-    }
 
     void lists()
     {

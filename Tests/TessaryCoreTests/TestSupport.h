@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Await.h"
+#include "Engine.h"
 #include "EngineError.h"
 #include "TestFiles.h"
 
@@ -8,6 +9,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+
+// An engine of one test class's own; its folder goes with it.
+struct TestEngine {
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    ~TestEngine() { engine->discard(); }
+    Engine *operator->() const { return engine.get(); }
+    Engine &operator*() const { return *engine; }
+};
 
 // The message of the EngineError a task ends in, or "(no error)".
 template <typename T> QString failure(QCoro::Task<T> &&task)

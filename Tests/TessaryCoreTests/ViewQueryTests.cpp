@@ -10,7 +10,7 @@ Q_DECLARE_METATYPE(Filter::Operation)
 class ViewQueryTests final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Engine> m_engine;
+    TestEngine m_engine;
 
     // The cells of column v whose rows the view keeps, in shown order ("∅" for NULL).
     QStringList kept(const std::optional<QString> &select,
@@ -35,17 +35,11 @@ class ViewQueryTests final : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_engine = std::make_unique<Engine>();
         await(m_engine->execute(QStringLiteral(
             "CREATE TABLE cells AS SELECT * FROM (VALUES "
             "('12', 1), ('12.0', 2), ('012', 3), ('abc', 4), ('B', 5), ('b', 6), (NULL, 7), ('', "
             "8), "
             "('n/a', 9), ('5', 10), ('1e1', 11), ('it''s', 12), ('Abc-def', 13)) t(v, n)")));
-    }
-    void cleanupTestCase()
-    {
-        m_engine->discard();
-        m_engine.reset();
     }
 
     void filters_data()
