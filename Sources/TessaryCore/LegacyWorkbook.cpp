@@ -245,7 +245,7 @@ void eachCell(const Bytes &stream, qint64 from, bool biff8, const QByteArray &en
                 return QByteArray();
             return Workbook::date(Workbook::shortest(value), kinds[size_t(xfIndex)], date1904);
         }
-        return plain(value);
+        return Workbook::plain(value);
     };
     int depth = 0;
     qint64 remembered = -1; // the place of a string formula whose STRING follows
@@ -346,25 +346,6 @@ void eachCell(const Bytes &stream, qint64 from, bool biff8, const QByteArray &en
 }
 
 } // namespace
-
-QByteArray plain(double value)
-{
-    if (!std::isfinite(value))
-        return {};
-    if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        char text[24];
-        const auto end = std::to_chars(text, text + sizeof text, qint64(value)).ptr;
-        return QByteArray(text, end - text);
-    }
-    char text[40];
-    const auto end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
-    double rounded = 0;
-    const auto read = std::from_chars(text, end, rounded);
-    if (read.ec != std::errc())
-        return Workbook::shortest(value);
-    return Workbook::shortest(rounded);
-}
 
 QByteArray encoding(qint64 codePage)
 {

@@ -32,9 +32,6 @@ std::vector<Cell> cells(const Bytes &stream, qint64 from, bool biff8, const QByt
                         const Workbook::SharedTable &shared,
                         const std::vector<Workbook::DateKind> &kinds, bool date1904);
 
-// The text of a number that has no date kind; empty for one that isn't finite.
-QByteArray plain(double value);
-
 // The text encoding (an iconv name) of a CODEPAGE record's code page.
 QByteArray encoding(qint64 codePage);
 

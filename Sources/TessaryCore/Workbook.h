@@ -48,6 +48,9 @@ QByteArray date(QByteArrayView number, DateKind kind, bool date1904);
 QByteArray number(QByteArrayView value);
 // The shortest text that reads back as value, with a fraction or an exponent (3.0, 1e+20).
 QByteArray shortest(double value);
+// The text of a number cell without a date kind: whole numbers below 1e15 as integers, others at
+// 15 significant digits, as spreadsheet programs show them; empty for one that isn't finite.
+QByteArray plain(double value);
 
 // Undoes XML character references and the _xHHHH_ escapes of spreadsheet text.
 QString unescape(QByteArrayView bytes);

@@ -195,4 +195,23 @@ QByteArray shortest(double value)
     return out;
 }
 
+QByteArray plain(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof text, qint64(value)).ptr;
+        return QByteArray(text, end - text);
+    }
+    char text[40];
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
+    double rounded = 0;
+    const auto read = std::from_chars(text, end, rounded);
+    if (read.ec != std::errc())
+        return shortest(value);
+    return shortest(rounded);
+}
+
 } // namespace Workbook

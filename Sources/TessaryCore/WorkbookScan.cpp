@@ -240,17 +240,7 @@ QByteArray number(QByteArrayView value)
     const auto read = std::from_chars(begin, end, number);
     if (read.ec != std::errc() || read.ptr != end || !std::isfinite(number))
         return value.toByteArray();
-    if (number == std::floor(number) && std::fabs(number) < 1e15) {
-        char text[24];
-        const auto last = std::to_chars(text, text + sizeof text, qint64(number)).ptr;
-        return QByteArray(text, last - text);
-    }
-    char text[40];
-    const auto last =
-        std::to_chars(text, text + sizeof text, number, std::chars_format::general, 15).ptr;
-    double rounded = number;
-    std::from_chars(text, last, rounded);
-    return shortest(rounded);
+    return plain(number);
 }
 
 void sharedStrings(ByteSource &part, const std::function<void(const QString &)> &item)
