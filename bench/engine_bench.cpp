@@ -3,8 +3,8 @@
 //
 //   engine_bench [rows] [runs]      default 2,000,000 rows, 5 runs; prints medians and ratios
 
-#include "Engine.h"
-#include "ViewQuery.h"
+#include "Engine/Engine.h"
+#include "Engine/ViewQuery.h"
 
 #include <duckdb.h>
 

@@ -10,9 +10,9 @@
 // Without a path the file is written afresh and removed at the end; a given path is kept, and
 // written only when it doesn't exist yet.
 
-#include "EngineError.h"
-#include "JSONDocument.h"
-#include "JSONNode.h"
+#include "Base/EngineError.h"
+#include "JSON/JSONDocument.h"
+#include "JSON/JSONNode.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

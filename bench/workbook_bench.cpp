@@ -5,10 +5,10 @@
 //
 //     workbook_bench [rows]
 
-#include "Archive.h"
-#include "EngineError.h"
-#include "Workbook.h"
-#include "WorkbookWriter.h"
+#include "Base/EngineError.h"
+#include "Workbook/Archive.h"
+#include "Workbook/Workbook.h"
+#include "Workbook/WorkbookWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "Launch.h"
 
-#include "Engine.h"
+#include "Engine/Engine.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>

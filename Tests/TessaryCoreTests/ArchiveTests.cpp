@@ -1,7 +1,7 @@
-#include "Archive.h"
-#include "EngineError.h"
+#include "Base/EngineError.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "Workbook/Archive.h"
 #include "WorkbookSupport.h"
 
 using namespace WorkbookSupport;

@@ -1,7 +1,7 @@
-#include "CSVWriter.h"
-#include "EngineError.h"
+#include "Base/EngineError.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "Text/CSVWriter.h"
 
 #include <QFileInfo>
 

@@ -1,5 +1,5 @@
-#include "Cells.h"
 #include "TestRegistry.h"
+#include "Text/Cells.h"
 
 #include <QtTest>
 

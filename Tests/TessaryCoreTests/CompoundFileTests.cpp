@@ -1,8 +1,8 @@
-#include "CompoundFile.h"
-#include "EngineError.h"
+#include "Base/EngineError.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "Workbook.h"
+#include "Workbook/CompoundFile.h"
+#include "Workbook/Workbook.h"
 #include "WorkbookSupport.h"
 
 using namespace WorkbookSupport;

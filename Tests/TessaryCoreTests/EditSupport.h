@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine.h"
+#include "Engine/Engine.h"
 #include "TestSupport.h"
 
 // What every row edit must leave behind: rowids 0 to n - 1 in the table and its origin table,

@@ -1,6 +1,6 @@
 #include "EditSupport.h"
+#include "Engine/ViewQuery.h"
 #include "TestRegistry.h"
-#include "ViewQuery.h"
 
 Q_DECLARE_METATYPE(QList<Engine::RowRange>)
 

@@ -1,6 +1,6 @@
-#include "Engine.h"
+#include "Engine/Engine.h"
+#include "Engine/ReadOptions.h"
 #include "Platform/TemporaryFolder.h"
-#include "ReadOptions.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Engine.h"
+#include "Engine/Engine.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 

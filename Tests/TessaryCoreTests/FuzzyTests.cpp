@@ -1,5 +1,5 @@
-#include "Fuzzy.h"
 #include "TestRegistry.h"
+#include "Text/Fuzzy.h"
 
 #include <QtTest>
 

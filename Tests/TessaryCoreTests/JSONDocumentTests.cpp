@@ -1,11 +1,11 @@
-#include "EngineError.h"
-#include "JSONDocument.h"
-#include "JSONNode.h"
+#include "Base/EngineError.h"
 #include "JSONTestSupport.h"
-#include "JSONValue.h"
 #include "Platform/TemporaryFolder.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "JSON/JSONDocument.h"
+#include "JSON/JSONNode.h"
+#include "JSON/JSONValue.h"
 
 #include <QLocale>
 #include <QRandomGenerator>

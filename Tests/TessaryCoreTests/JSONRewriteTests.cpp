@@ -1,8 +1,8 @@
-#include "EngineError.h"
-#include "JSONRewrite.h"
-#include "JSONScan.h"
+#include "Base/EngineError.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "JSON/JSONRewrite.h"
+#include "JSON/JSONScan.h"
 
 #include <QLocale>
 #include <QProcess>

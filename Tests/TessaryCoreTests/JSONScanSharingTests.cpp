@@ -1,7 +1,7 @@
-#include "EngineError.h"
-#include "JSONScan.h"
+#include "Base/EngineError.h"
 #include "JSONTestSupport.h"
 #include "TestRegistry.h"
+#include "JSON/JSONScan.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

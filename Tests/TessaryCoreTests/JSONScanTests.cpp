@@ -1,9 +1,9 @@
-#include "EngineError.h"
-#include "JSONScan.h"
+#include "Base/EngineError.h"
 #include "JSONTestSupport.h"
-#include "JSONValue.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "JSON/JSONScan.h"
+#include "JSON/JSONValue.h"
 
 #include <QLocale>
 #include <QRandomGenerator>

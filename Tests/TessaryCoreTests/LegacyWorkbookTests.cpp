@@ -1,7 +1,7 @@
-#include "EngineError.h"
-#include "LegacyWorkbook.h"
+#include "Base/EngineError.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "Workbook/LegacyWorkbook.h"
 #include "WorkbookSupport.h"
 
 #include <bit>

@@ -1,7 +1,7 @@
-#include "Engine.h"
+#include "Engine/Engine.h"
+#include "Engine/ViewQuery.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "ViewQuery.h"
 
 // The table model (base and view tables, origin tables) and reading pages and rows.
 class PageTests final : public QObject {

@@ -1,5 +1,5 @@
-#include "PastedTable.h"
 #include "TestRegistry.h"
+#include "Text/PastedTable.h"
 
 #include <QtTest>
 

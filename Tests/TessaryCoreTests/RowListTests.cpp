@@ -1,6 +1,6 @@
 #include "EditSupport.h"
+#include "Engine/ViewQuery.h"
 #include "TestRegistry.h"
-#include "ViewQuery.h"
 
 // Row lists and duplicated rows, which name rows by their origin ids.
 class RowListTests final : public QObject {

@@ -1,5 +1,5 @@
-#include "RowText.h"
 #include "TestRegistry.h"
+#include "Text/RowText.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "SQLComplete.h"
+#include "Engine/SQLComplete.h"
 #include "TestRegistry.h"
 
 #include <QtTest>

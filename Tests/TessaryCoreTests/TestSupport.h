@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Await.h"
-#include "Engine.h"
-#include "EngineError.h"
+#include "Base/EngineError.h"
+#include "Engine/Engine.h"
 #include "TestFiles.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "ValueDisplay.h"
+#include "Text/ValueDisplay.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "Engine.h"
-#include "SQLText.h"
+#include "Base/SQLText.h"
+#include "Engine/Engine.h"
+#include "Engine/ViewQuery.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "ViewQuery.h"
 
 Q_DECLARE_METATYPE(Filter::Operation)
 

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "Workbook.h"
+#include "Workbook/Workbook.h"
 
 Q_DECLARE_METATYPE(Workbook::DateKind)
 

@@ -1,9 +1,9 @@
-#include "CSVWriter.h"
-#include "Elements.h"
-#include "EngineError.h"
+#include "Base/EngineError.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "Workbook.h"
+#include "Text/CSVWriter.h"
+#include "Workbook/Elements.h"
+#include "Workbook/Workbook.h"
 #include "WorkbookSupport.h"
 
 #include <QDirIterator>

@@ -1,8 +1,8 @@
-#include "EngineError.h"
+#include "Base/EngineError.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "Workbook.h"
-#include "WorkbookWriter.h"
+#include "Workbook/Workbook.h"
+#include "Workbook/WorkbookWriter.h"
 
 #include <QFileInfo>
 #include <QLocale>

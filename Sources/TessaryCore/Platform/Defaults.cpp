@@ -1,4 +1,4 @@
-#include "Defaults.h"
+#include "Platform/Defaults.h"
 
 #include <QDateTime>
 #include <QDir>

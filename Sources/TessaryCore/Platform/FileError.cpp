@@ -1,4 +1,4 @@
-#include "FileError.h"
+#include "Platform/FileError.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

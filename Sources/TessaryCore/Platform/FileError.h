@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EngineError.h"
+#include "Base/EngineError.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "Files.h"
+#include "Platform/Files.h"
 
-#include "FileError.h"
+#include "Platform/FileError.h"
 
 #include <QFile>
 

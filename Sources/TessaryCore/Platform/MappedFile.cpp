@@ -1,6 +1,6 @@
-#include "MappedFile.h"
+#include "Platform/MappedFile.h"
 
-#include "FileError.h"
+#include "Platform/FileError.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "TemporaryFolder.h"
+#include "Platform/TemporaryFolder.h"
 
-#include "EngineError.h"
+#include "Base/EngineError.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "TextEncoding.h"
+#include "Platform/TextEncoding.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,0 +1,104 @@
+#include "Engine/Connection.h"
+
+#include "Base/EngineError.h"
+#include "Engine/DuckResult.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// duckdb_value_varchar renders these itself; for any other type it gives nothing, which would
+// read as NULL, so such a column must come cast to VARCHAR.
+bool readsAsText(duckdb_type type)
+{
+    switch (type) {
+    case DUCKDB_TYPE_BOOLEAN:
+    case DUCKDB_TYPE_TINYINT:
+    case DUCKDB_TYPE_SMALLINT:
+    case DUCKDB_TYPE_INTEGER:
+    case DUCKDB_TYPE_BIGINT:
+    case DUCKDB_TYPE_UTINYINT:
+    case DUCKDB_TYPE_USMALLINT:
+    case DUCKDB_TYPE_UINTEGER:
+    case DUCKDB_TYPE_UBIGINT:
+    case DUCKDB_TYPE_HUGEINT:
+    case DUCKDB_TYPE_UHUGEINT:
+    case DUCKDB_TYPE_FLOAT:
+    case DUCKDB_TYPE_DOUBLE:
+    case DUCKDB_TYPE_DECIMAL:
+    case DUCKDB_TYPE_VARCHAR:
+    case DUCKDB_TYPE_BLOB:
+    case DUCKDB_TYPE_DATE:
+    case DUCKDB_TYPE_TIME:
+    case DUCKDB_TYPE_TIMESTAMP:
+    case DUCKDB_TYPE_TIMESTAMP_S:
+    case DUCKDB_TYPE_TIMESTAMP_MS:
+    case DUCKDB_TYPE_TIMESTAMP_NS:
+    case DUCKDB_TYPE_INTERVAL:
+    case DUCKDB_TYPE_SQLNULL: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+Rows Connection::rows(const QString &sql) const
+{
+    DuckResult result(link, sql);
+    const idx_t columns = duckdb_column_count(result.get());
+    for (idx_t column = 0; column < columns; ++column) {
+        if (!readsAsText(duckdb_column_type(result.get(), column))) {
+            const char *name = duckdb_column_name(result.get(), column);
+            throw EngineError(
+                QCoreApplication::translate(
+                    "Engine", "The column %1 can't be read as text; cast it with ::VARCHAR.")
+                    .arg(QString::fromUtf8(name ? name : "")));
+        }
+    }
+    const idx_t count = duckdb_row_count(result.get());
+    Rows rows;
+    rows.reserve(count);
+    for (idx_t row = 0; row < count; ++row) {
+        Row values;
+        values.reserve(columns);
+        for (idx_t column = 0; column < columns; ++column) {
+            DuckString text(duckdb_value_varchar(result.get(), column, row));
+            if (text.get())
+                values.emplace_back(QString::fromUtf8(text.get()));
+            else
+                values.emplace_back(std::nullopt);
+        }
+        rows.push_back(std::move(values));
+    }
+    return rows;
+}
+
+void Connection::execute(const QString &sql) const
+{
+    DuckResult result(link, sql);
+}
+
+Cell Connection::scalar(const QString &sql) const
+{
+    const Rows result = rows(sql);
+    if (result.empty() || result.front().empty())
+        return std::nullopt;
+    return result.front().front();
+}
+
+qsizetype Connection::statementCount(const QString &sql) const
+{
+    const QByteArray text = sql.toUtf8();
+    duckdb_extracted_statements extracted = nullptr;
+    const idx_t count = duckdb_extract_statements(link, text.constData(), &extracted);
+    if (count == 0) {
+        const char *error = duckdb_extract_statements_error(extracted);
+        QString message = error && *error
+                              ? QString::fromUtf8(error)
+                              : QCoreApplication::translate("Engine", "The statement failed.");
+        duckdb_destroy_extracted(&extracted);
+        throw EngineError(std::move(message));
+    }
+    duckdb_destroy_extracted(&extracted);
+    return qsizetype(count);
+}

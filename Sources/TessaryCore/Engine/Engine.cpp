@@ -1,0 +1,268 @@
+#include "Engine/Engine.h"
+
+#include "Engine/SerialQueue.h"
+#include "Platform/Defaults.h"
+#include "Platform/TemporaryFolder.h"
+
+#include <duckdb.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTextBoundaryFinder>
+#include <QUuid>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/sysinfo.h>
+#include <unistd.h>
+
+namespace {
+
+QString limitStatement(int megabytes)
+{
+    return QStringLiteral("SET memory_limit = '") + QString::number(megabytes) +
+           QStringLiteral("MB'");
+}
+
+QString quoted(QStringView text, QChar mark)
+{
+    QString result;
+    result.reserve(text.size() + 2);
+    result += mark;
+    for (QChar c : text) {
+        result += c;
+        if (c == mark)
+            result += mark;
+    }
+    result += mark;
+    return result;
+}
+
+} // namespace
+
+Engine::Engine()
+    : m_queue(std::make_unique<SerialQueue>(QStringLiteral("tessary.engine")))
+    , m_views(std::make_shared<Views>())
+{
+    const QString pid = QString::number(::getpid());
+    const QString piece = QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
+    m_folder = Platform::temporaryDirectory() + QStringLiteral("/tessary-") + pid + u'-' + piece;
+    if (!QDir().mkpath(m_folder))
+        throw EngineError(
+            QCoreApplication::translate("Engine", "The folder %1 can't be made.").arg(m_folder));
+
+    const QByteArray path = QFile::encodeName(m_folder + QStringLiteral("/tessary.duckdb"));
+    char *error = nullptr;
+    bool opened =
+        duckdb_open_ext(path.constData(), m_database.out(), nullptr, &error) == DuckDBSuccess;
+    if (opened)
+        opened = duckdb_connect(m_database.get(), m_link.out()) == DuckDBSuccess;
+    if (!opened) {
+        QString message = error && *error
+                              ? QString::fromUtf8(error)
+                              : QCoreApplication::translate("Engine", "DuckDB didn't open.");
+        if (error)
+            duckdb_free(error);
+        throw EngineError(message);
+    }
+    if (error)
+        duckdb_free(error);
+
+    const Connection connection{m_link.get()};
+    const QStringList settings = {
+        limitStatement(working()),
+        QStringLiteral("SET temp_directory = ") + literal(m_folder + QStringLiteral("/spill")),
+        QStringLiteral("SET autoinstall_known_extensions = false"),
+        QStringLiteral("SET autoload_known_extensions = false"),
+    };
+    for (const QString &statement : settings) {
+        try {
+            connection.execute(statement);
+        } catch (const EngineError &) {
+            // DuckDB keeps its default for this setting.
+        }
+    }
+}
+
+Engine::~Engine() = default;
+
+void Engine::submit(std::function<void()> job)
+{
+    m_queue->submit(std::move(job));
+}
+
+std::exception_ptr Engine::translate(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EngineError &) {
+        return error;
+    } catch (const TooManyCells &) {
+        return error;
+    } catch (const std::exception &other) {
+        return std::make_exception_ptr(EngineError(QString::fromUtf8(other.what())));
+    } catch (...) {
+        return std::make_exception_ptr(
+            EngineError(QCoreApplication::translate("Engine", "The operation failed.")));
+    }
+}
+
+void Engine::discard()
+{
+    QDir(m_folder).removeRecursively();
+}
+
+void Engine::sweep()
+{
+    QString root;
+    try {
+        root = Platform::temporaryDirectory();
+    } catch (const EngineError &) {
+        return;
+    }
+    const QStringList entries =
+        QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const qint64 self = ::getpid();
+    for (const QString &entry : entries) {
+        if (!entry.startsWith(QLatin1StringView("tessary-")))
+            continue;
+        const QStringList pieces = entry.split(u'-', Qt::SkipEmptyParts);
+        if (pieces.size() != 3)
+            continue;
+        bool isNumber = false;
+        const int pid = pieces[1].toInt(&isNumber);
+        if (!isNumber || pid == self)
+            continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        const QString path = root + u'/' + entry;
+        if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
+}
+
+qint64 Engine::storageBytes() const
+{
+    qint64 total = 0;
+    QDirIterator it(m_folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+void Engine::makeRoom(const Connection &connection)
+{
+    try {
+        connection.execute(limitStatement(opening()));
+    } catch (const EngineError &) {
+    }
+}
+
+void Engine::takeRoomBack(const Connection &connection)
+{
+    try {
+        connection.execute(limitStatement(working()));
+    } catch (const EngineError &) {
+    }
+}
+
+QString Engine::quote(QStringView name)
+{
+    return quoted(name, u'"');
+}
+
+QString Engine::literal(QStringView text)
+{
+    return quoted(text, u'\'');
+}
+
+QString Engine::visible(QStringView table)
+{
+    return QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_row') FROM ") + quote(table);
+}
+
+QString Engine::tableName(const QString &path, const QSet<QString> &taken)
+{
+    QString stem = QFileInfo(path).fileName();
+    const qsizetype dot = stem.lastIndexOf(u'.');
+    if (dot > 0)
+        stem.truncate(dot);
+    stem = stem.toLower();
+
+    // Whole user-perceived characters: a letter with its combining marks stays one letter.
+    QString name;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, stem);
+    qsizetype start = 0;
+    while (start < stem.size()) {
+        finder.setPosition(start);
+        qsizetype end = finder.toNextBoundary();
+        if (end < 0)
+            end = stem.size();
+        const QStringView cluster = QStringView(stem).mid(start, end - start);
+        const char32_t first = cluster.toUcs4().value(0);
+        if (QChar::isLetterOrNumber(first))
+            name += cluster;
+        else
+            name += u'_';
+        start = end;
+    }
+    while (name.contains(QLatin1StringView("__")))
+        name.replace(QLatin1StringView("__"), QLatin1StringView("_"));
+    while (name.startsWith(u'_'))
+        name.remove(0, 1);
+    while (name.endsWith(u'_'))
+        name.chop(1);
+    if (name.isEmpty())
+        name = QStringLiteral("table");
+    if (QChar::isNumber(name.toUcs4().value(0)))
+        name.prepend(QLatin1StringView("t_"));
+    if (!taken.contains(name))
+        return name;
+    for (int counter = 2;; ++counter) {
+        const QString candidate = name + u'_' + QString::number(counter);
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+}
+
+bool Engine::inMemory()
+{
+    static const bool value = Defaults::standard().boolean(QStringLiteral("tablesInMemory")) ||
+                              qEnvironmentVariableIsSet("TESSARY_IN_MEMORY");
+    return value;
+}
+
+QString Engine::table()
+{
+    return inMemory() ? QStringLiteral("TEMP TABLE") : QStringLiteral("TABLE");
+}
+
+int Engine::openingLimit(quint64 physicalBytes)
+{
+    const quint64 floor = quint64(4) << 30;
+    return int(std::max(physicalBytes, floor) >> 22);
+}
+
+int Engine::opening()
+{
+    static const int value = [] {
+        struct sysinfo info {};
+        quint64 bytes = 0;
+        if (::sysinfo(&info) == 0)
+            bytes = quint64(info.totalram) * info.mem_unit;
+        return openingLimit(bytes);
+    }();
+    return value;
+}
+
+int Engine::working()
+{
+    return inMemory() ? opening() : 400;
+}

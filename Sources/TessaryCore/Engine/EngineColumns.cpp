@@ -1,0 +1,172 @@
+#include "Engine/Engine.h"
+
+#include "Base/TextRules.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+
+namespace {
+
+// Names compare as Unicode text: case folded, canonically equivalent forms equal.
+QString comparable(const QString &name)
+{
+    return name.normalized(QString::NormalizationForm_C)
+        .toLower()
+        .normalized(QString::NormalizationForm_C);
+}
+
+QString noSuchColumn()
+{
+    return QCoreApplication::translate("Engine", "That column is no longer there.");
+}
+
+QStringList quotedNames(const QList<ColumnInfo> &columns, const QString &prefix = {})
+{
+    QStringList names;
+    for (const ColumnInfo &column : columns)
+        names.append(prefix + Engine::quote(column.name));
+    return names;
+}
+
+} // namespace
+
+QString Engine::trimmedName(const QString &name)
+{
+    return TextRules::trimmed(name).toString();
+}
+
+void Engine::check(const QString &proposed, const QList<ColumnInfo> &among,
+                   const std::optional<QString> &except)
+{
+    const QString name = trimmedName(proposed);
+    if (name.isEmpty())
+        throw EngineError(QCoreApplication::translate("Engine", "A column needs a name."));
+    const QString lower = comparable(name);
+    if (lower.startsWith(QLatin1StringView("__tessary")) || lower == QLatin1StringView("rowid"))
+        throw EngineError(
+            QCoreApplication::translate("Engine", "“%1” is a name Tessary keeps for itself.")
+                .arg(name));
+    for (const ColumnInfo &column : among) {
+        if (except && column.name == *except)
+            continue;
+        if (comparable(column.name) == lower)
+            throw EngineError(
+                QCoreApplication::translate("Engine", "There is already a column named “%1”.")
+                    .arg(name));
+    }
+}
+
+void Engine::reshape(const QString &table, const QStringList &to,
+                     const std::optional<QString> &from, const Connection &on)
+{
+    const Room room(on);
+    on.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(table) +
+               QStringLiteral(" AS SELECT ") + to.join(QStringLiteral(", ")) +
+               QStringLiteral(" FROM ") + from.value_or(quote(table)));
+}
+
+QCoro::Task<Relation> Engine::addColumn(QString table, QString name, std::optional<int> at)
+{
+    auto future = run([table, name, at](Connection &c) {
+        const Relation relation = describe(table, c);
+        const QString trimmed = trimmedName(name);
+        check(trimmed, relation.columns, std::nullopt);
+        const int n = int(relation.columns.size());
+        if (!at || *at >= n) {
+            c.execute(QStringLiteral("ALTER TABLE ") + quote(table) +
+                      QStringLiteral(" ADD COLUMN ") + quote(trimmed) + QStringLiteral(" VARCHAR"));
+        } else {
+            QStringList list = quotedNames(relation.columns);
+            list.insert(std::max(0, *at),
+                        QStringLiteral("CAST(NULL AS VARCHAR) AS ") + quote(trimmed));
+            reshape(table, list, std::nullopt, c);
+        }
+        return describe(table, c);
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<Relation> Engine::dropColumn(QString table, QString name, QString bin)
+{
+    auto future = run([table, name, bin](Connection &c) {
+        const Relation relation = describe(table, c);
+        if (relation.columns.size() < 2)
+            throw EngineError(
+                QCoreApplication::translate("Engine", "A table keeps at least one column."));
+        const bool exists =
+            std::any_of(relation.columns.begin(), relation.columns.end(),
+                        [&](const ColumnInfo &column) { return column.name == name; });
+        if (!exists)
+            throw EngineError(noSuchColumn());
+        transaction(c, [&] {
+            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(bin) +
+                      QStringLiteral(" AS\nSELECT rowid AS __tessary_pos, ") + quote(name) +
+                      QStringLiteral(" AS value FROM ") + quote(table));
+            c.execute(QStringLiteral("ALTER TABLE ") + quote(table) +
+                      QStringLiteral(" DROP COLUMN ") + quote(name));
+        });
+        return describe(table, c);
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<Relation> Engine::restoreColumn(QString table, QString name, int at, QString bin)
+{
+    auto future = run([table, name, at, bin](Connection &c) {
+        const Relation before = describe(table, c);
+        QStringList list = quotedNames(before.columns, QStringLiteral("t."));
+        list.insert(std::clamp(at, 0, int(list.size())),
+                    QStringLiteral("b.value AS ") + quote(name));
+        Relation after;
+        transaction(c, [&] {
+            {
+                const Room room(c);
+                c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' +
+                          quote(table) + QStringLiteral(" AS SELECT ") +
+                          list.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                          quote(table) + QStringLiteral(" t JOIN ") + quote(bin) +
+                          QStringLiteral(" b ON b.__tessary_pos = t.rowid ORDER BY t.rowid"));
+            }
+            after = describe(table, c);
+            if (after.rowCount != before.rowCount)
+                throw EngineError(
+                    QCoreApplication::translate("Engine", "The column couldn't be put back."));
+        });
+        try {
+            c.execute(QStringLiteral("DROP TABLE IF EXISTS ") + quote(bin));
+        } catch (const EngineError &) {
+        }
+        return after;
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<Relation> Engine::renameColumn(QString table, QString from, QString to)
+{
+    auto future = run([table, from, to](Connection &c) {
+        const Relation relation = describe(table, c);
+        const QString trimmed = trimmedName(to);
+        check(trimmed, relation.columns, from);
+        c.execute(QStringLiteral("ALTER TABLE ") + quote(table) +
+                  QStringLiteral(" RENAME COLUMN ") + quote(from) + QStringLiteral(" TO ") +
+                  quote(trimmed));
+        return describe(table, c);
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<Relation> Engine::moveColumn(QString table, int from, int to)
+{
+    auto future = run([table, from, to](Connection &c) {
+        const Relation relation = describe(table, c);
+        const int n = int(relation.columns.size());
+        if (from < 0 || from >= n || to < 0 || to >= n)
+            throw EngineError(noSuchColumn());
+        QStringList list = quotedNames(relation.columns);
+        const QString moved = list.takeAt(from);
+        list.insert(to, moved);
+        reshape(table, list, std::nullopt, c);
+        return describe(table, c);
+    });
+    co_return co_await future;
+}

@@ -1,0 +1,113 @@
+#include "Engine/Engine.h"
+
+#include "Base/SQLText.h"
+#include "Engine/ViewQuery.h"
+#include "Text/ValueDisplay.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+
+namespace {
+
+// Fixed, not localized: agents read it.
+const QString readOnly = QStringLiteral(
+    "query only reads: send one SELECT, WITH, DESCRIBE, SHOW or SUMMARIZE statement.");
+
+} // namespace
+
+QCoro::Task<Rows> Engine::page(QString of, qint64 offset, qint64 limit)
+{
+    auto future = run([of, offset, limit, views = m_views](Connection &c) {
+        const QString selection = rows(of, *views, [&](const QString &p) -> std::optional<QString> {
+            return p + QStringLiteral(" >= ") + QString::number(offset) + QStringLiteral(" AND ") +
+                   p + QStringLiteral(" < ") + QString::number(offset + limit);
+        });
+        return c.rows(QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (") +
+                      selection + QStringLiteral(") ORDER BY __tessary_ord"));
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit)
+{
+    const std::optional<QString> keepable = ViewQuery::keepable(statement);
+    const QString word = ViewQuery::firstWord(statement.trimmed());
+    if (!keepable || word == QLatin1StringView("pragma") || word == QLatin1StringView("explain"))
+        throw EngineError(readOnly);
+
+    auto future = run([s = *keepable, limit](Connection &c) {
+        if (c.statementCount(s) > 1)
+            throw EngineError(readOnly);
+        ReadResult result;
+        for (const Row &row : c.rows(QStringLiteral("DESCRIBE SELECT * FROM (") + s + u')'))
+            result.columns.append(row.empty() ? QString() : row[0].value_or(QString()));
+        result.rows = c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (") + s +
+                             QStringLiteral(") LIMIT ") + QString::number(limit + 1));
+        if (qint64(result.rows.size()) > limit) {
+            result.rows.pop_back();
+            result.truncated = true;
+        }
+        return result;
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<qint64> Engine::sourceRow(QString of, qint64 row)
+{
+    auto future = run([of, row](Connection &c) {
+        const std::optional<qint64> rowid =
+            SQLText::integer(c.scalar(QStringLiteral("SELECT __tessary_row FROM ") + quote(of) +
+                                      QStringLiteral(" WHERE rowid = ") + QString::number(row)));
+        if (!rowid)
+            throw EngineError(
+                QCoreApplication::translate("Engine", "That row is no longer there."));
+        return *rowid;
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<Engine::Labels> Engine::labels(QString of, QList<ColumnInfo> columns)
+{
+    QList<ColumnInfo> examined;
+    for (const ColumnInfo &column : columns) {
+        const QString type = column.type.toUpper();
+        if (type == QLatin1StringView("VARCHAR") || type.startsWith(QLatin1StringView("ENUM")))
+            examined.append(column);
+        if (examined.size() == 80)
+            break;
+    }
+    if (examined.isEmpty())
+        co_return Labels();
+
+    auto future = run([of, examined](Connection &c) {
+        Labels labels;
+        try {
+            const qint64 sampled =
+                SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") +
+                                          quote(of) + QStringLiteral(" LIMIT 5000)")))
+                    .value_or(0);
+            for (const ColumnInfo &column : examined) {
+                QList<ValueDisplay::Count> counts;
+                const Rows rows = c.rows(
+                    QStringLiteral("SELECT CAST(c AS VARCHAR), count(*) FROM (SELECT ") +
+                    quote(column.name) + QStringLiteral(" AS c FROM ") + quote(of) +
+                    QStringLiteral(" LIMIT 5000)\n") +
+                    QStringLiteral(
+                        "WHERE c IS NOT NULL AND CAST(c AS VARCHAR) <> '' GROUP BY c LIMIT 14"));
+                for (const Row &row : rows) {
+                    const std::optional<qint64> count =
+                        SQLText::integer(row.size() > 1 ? row[1] : Cell());
+                    if (row.empty() || !row[0] || !count)
+                        continue;
+                    counts.append({*row[0], *count});
+                }
+                if (const auto map = ValueDisplay::labels(counts, sampled))
+                    labels.insert(column.name, *map);
+            }
+        } catch (const EngineError &) {
+            return Labels();
+        }
+        return labels;
+    });
+    co_return co_await future;
+}

@@ -1,0 +1,82 @@
+#include "Engine/Engine.h"
+
+#include "Base/SQLText.h"
+
+#include <QCoro/QCoroFuture>
+
+namespace {
+
+qint64 countOf(const QString &table, const Connection &on)
+{
+    return SQLText::integer(
+               on.scalar(QStringLiteral("SELECT count(*) FROM ") + Engine::quote(table)))
+        .value_or(0);
+}
+
+} // namespace
+
+Relation Engine::describe(const QString &table, const Connection &on)
+{
+    Relation relation;
+    relation.name = table;
+    for (const Row &row : on.rows(QStringLiteral("DESCRIBE ") + quote(table))) {
+        ColumnInfo column{row.size() > 0 ? row[0].value_or(QString()) : QString(),
+                          row.size() > 1 ? row[1].value_or(QString()) : QString()};
+        if (column.name != rowKey)
+            relation.columns.append(column);
+    }
+    relation.rowCount = countOf(table, on);
+    return relation;
+}
+
+Relation Engine::describe(const QString &view, const QString &of, const Connection &on)
+{
+    const qint64 count = countOf(view, on);
+    Relation relation = describe(of, on);
+    relation.name = view;
+    relation.rowCount = count;
+    return relation;
+}
+
+void Engine::keepOrigin(const QString &origin, const QString &of, const Connection &on)
+{
+    on.execute(QStringLiteral("CREATE ") + table() + QStringLiteral(" IF NOT EXISTS ") +
+               quote(origin) + QStringLiteral(" AS SELECT rowid AS id FROM ") + quote(of));
+}
+
+QString Engine::rows(const QString &of, const Views &in,
+                     const std::function<std::optional<QString>(const QString &)> &where)
+{
+    QString statement;
+    QString position;
+    const auto base = in.base.constFind(of);
+    if (base != in.base.constEnd()) {
+        position = QStringLiteral("v.rowid");
+        statement = QStringLiteral("SELECT v.rowid AS __tessary_ord, b.* FROM ") + quote(of) +
+                    QStringLiteral(" v JOIN ") + quote(*base) +
+                    QStringLiteral(" b ON b.rowid = v.") + rowKey;
+    } else {
+        position = QStringLiteral("rowid");
+        statement = QStringLiteral("SELECT rowid AS __tessary_ord, * FROM ") + quote(of);
+    }
+    if (where) {
+        if (const std::optional<QString> condition = where(position))
+            statement += QStringLiteral(" WHERE ") + *condition;
+    }
+    return statement;
+}
+
+QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::optional<QString> over)
+{
+    auto future = run([name, select, over, views = m_views](Connection &c) {
+        c.execute(QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(name) +
+                  QStringLiteral(" AS ") + select);
+        if (over) {
+            views->base.insert(name, *over);
+            return describe(name, *over, c);
+        }
+        views->base.remove(name);
+        return describe(name, c);
+    });
+    co_return co_await future;
+}

@@ -1,0 +1,106 @@
+#include "Engine/ViewQuery.h"
+
+#include "Base/SQLText.h"
+#include "Engine/Engine.h"
+
+namespace ViewQuery {
+
+namespace {
+
+QString listRows(const QString &list, const std::optional<QString> &origin)
+{
+    if (origin)
+        return QStringLiteral("SELECT rowid FROM ") + Engine::quote(*origin) +
+               QStringLiteral(" WHERE id IN (SELECT r FROM ") + Engine::quote(list) + u')';
+    return QStringLiteral("SELECT r FROM ") + Engine::quote(list);
+}
+
+} // namespace
+
+std::optional<QString> select(const QString &from, const QList<Filter> &filters,
+                              const QList<Sort> &sorts, const QString &search,
+                              const QStringList &columns, const std::optional<QString> &keeping,
+                              const std::optional<QString> &hiding,
+                              const std::optional<QString> &origin)
+{
+    QStringList conditions;
+    for (const Filter &filter : filters)
+        if (filter.isComplete())
+            conditions.append(filter.sql());
+    if (keeping)
+        conditions.append(QStringLiteral("rowid IN (") + listRows(*keeping, origin) + u')');
+    if (hiding)
+        conditions.append(QStringLiteral("rowid NOT IN (") + listRows(*hiding, origin) + u')');
+    const QString needle = SQLText::trimSpaces(search);
+    if (!needle.isEmpty() && !columns.isEmpty()) {
+        QStringList terms;
+        for (const QString &column : columns)
+            terms.append(QStringLiteral("CAST(") + Engine::quote(column) +
+                         QStringLiteral(" AS VARCHAR)"));
+        conditions.append(QStringLiteral("contains(lower(concat_ws(chr(31), ") +
+                          terms.join(QStringLiteral(", ")) + QStringLiteral(")), lower(") +
+                          Engine::literal(needle) + QStringLiteral("))"));
+    }
+    if (conditions.isEmpty() && sorts.isEmpty())
+        return std::nullopt;
+
+    QString statement = QStringLiteral("SELECT rowid AS __tessary_row FROM ") + Engine::quote(from);
+    if (!conditions.isEmpty())
+        statement += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    QStringList order;
+    for (const Sort &sort : sorts)
+        order.append(Engine::quote(sort.column) +
+                     (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) +
+                     QStringLiteral(" NULLS LAST"));
+    order.append(QStringLiteral("rowid"));
+    return statement + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+}
+
+std::optional<QString> select(const QString &from, const QList<Filter> &filters,
+                              const std::optional<Sort> &sort, const QString &search,
+                              const QStringList &columns, const std::optional<QString> &keeping,
+                              const std::optional<QString> &hiding,
+                              const std::optional<QString> &origin)
+{
+    QList<Sort> sorts;
+    if (sort)
+        sorts.append(*sort);
+    return select(from, filters, sorts, search, columns, keeping, hiding, origin);
+}
+
+QString firstWord(const QString &text)
+{
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const char32_t c = text[end].isHighSurrogate() && end + 1 < text.size()
+                               ? QChar::surrogateToUcs4(text[end], text[end + 1])
+                               : char32_t(text[end].unicode());
+        if (!QChar::isLetter(c))
+            break;
+        end += QChar::requiresSurrogates(c) ? 2 : 1;
+    }
+    return text.left(end).toLower();
+}
+
+std::optional<QString> keepable(const QString &statement)
+{
+    QString text = statement.trimmed();
+    while (text.endsWith(u';')) {
+        text.chop(1);
+        text = text.trimmed();
+    }
+    static const QStringList kept = {QStringLiteral("select"), QStringLiteral("with"),
+                                     QStringLiteral("from"), QStringLiteral("values"),
+                                     QStringLiteral("table")};
+    static const QStringList wrapped = {QStringLiteral("describe"), QStringLiteral("show"),
+                                        QStringLiteral("summarize"), QStringLiteral("pragma"),
+                                        QStringLiteral("explain")};
+    const QString word = firstWord(text);
+    if (kept.contains(word))
+        return text;
+    if (wrapped.contains(word))
+        return QStringLiteral("SELECT * FROM (") + text + u')';
+    return std::nullopt;
+}
+
+} // namespace ViewQuery

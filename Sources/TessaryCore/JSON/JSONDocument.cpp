@@ -1,0 +1,168 @@
+#include "JSON/JSONDocument.h"
+
+#include "Base/EngineError.h"
+#include "Platform/FileError.h"
+#include "Platform/Files.h"
+#include "Platform/TemporaryFolder.h"
+#include "JSON/JSONDocumentStorage.h"
+#include "JSON/JSONNode.h"
+#include "JSON/JSONReasons.h"
+
+#include <QFile>
+#include <QUuid>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class Descriptor final {
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+// Copies a file in the kernel where it can (a clone, or a copy between descriptors), else
+// through a small buffer, so that even a large file never passes through our memory whole.
+void copyFile(const QString &from, const QString &to)
+{
+    const Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        throw Platform::fileError(Platform::FileAction::read, from, errno);
+    struct stat info {};
+    if (::fstat(in.get(), &info) != 0)
+        throw Platform::fileError(Platform::FileAction::read, from, errno);
+    if (S_ISDIR(info.st_mode))
+        throw Platform::fileError(Platform::FileAction::read, from, EISDIR);
+    Descriptor out(Platform::createPrivateFile(to));
+
+    bool done = ::ioctl(out.get(), FICLONE, in.get()) == 0;
+    while (!done) {
+        const ssize_t moved =
+            ::copy_file_range(in.get(), nullptr, out.get(), nullptr, size_t(1) << 30, 0);
+        if (moved > 0)
+            continue;
+        if (moved == 0) {
+            done = true;
+            break;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+            errno == EBADF)
+            break;
+        throw Platform::fileError(Platform::FileAction::read, from, errno);
+    }
+    if (!done) {
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t got = ::read(in.get(), buffer.data(), size_t(buffer.size()));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw Platform::fileError(Platform::FileAction::read, from, errno);
+            if (got == 0)
+                break;
+            Platform::writeAll(out.get(), buffer.constData(), got, to);
+        }
+    }
+    if (::close(out.release()) != 0)
+        throw Platform::fileError(Platform::FileAction::write, to, errno);
+}
+
+} // namespace
+
+JSONDocument::Storage::Storage(const QString &path)
+    : m_file(Platform::MappedFile::open(path))
+{
+    size = qsizetype(m_file->size());
+    data = QByteArrayView(m_file->data(), size);
+}
+
+void JSONDocument::Storage::release(qsizetype before) const
+{
+    m_file->release(0, before);
+}
+
+JSONScan JSONDocument::Storage::scan() const
+{
+    JSONScan scan(data);
+    scan.watch([this](qsizetype before) { release(before); });
+    return scan;
+}
+
+JSONDocument::JSONDocument(const QString &path)
+{
+    const QString copy = Platform::temporaryDirectory() + QStringLiteral("/tessary-structure-") +
+                         QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+                         QStringLiteral(".json");
+    try {
+        copyFile(path, copy);
+        m_storage = std::make_shared<Storage>(copy);
+    } catch (...) {
+        QFile::remove(copy);
+        throw;
+    }
+    // The mapping stays readable once the name is gone, and the copy goes with the document.
+    QFile::remove(copy);
+
+    Storage &storage = *m_storage;
+    const JSONScan scan = storage.scan();
+    const qsizetype first = scan.start();
+    if (first >= storage.size)
+        throw EngineError(JSONReasons::emptyFile());
+    // One value is validated whole by the records search, which finds its end on the same walk
+    // and hands over the top value's children it passed, which the viewer lists first anyway.
+    JSONScan::Opening opening;
+    const auto list = scan.table(false, &opening);
+    if (!opening.run) {
+        if (list)
+            m_tablePath = list->path;
+        m_root = std::make_shared<JSONNode>(m_storage, first);
+        m_root->m_ending = opening.firstEnd;
+        if (opening.top &&
+            (m_root->kind() == JSONNode::Kind::array || m_root->kind() == JSONNode::Kind::object)) {
+            m_root->m_starts = std::move(opening.top->starts);
+            m_root->m_keys = std::move(opening.top->keys);
+        }
+    } else {
+        // A run of values, checked only as far as finding their ends.
+        bool objects = false;
+        storage.lines = scan.run(first, opening.firstEnd, &objects);
+        if (objects)
+            m_tablePath = QList<qsizetype>{};
+        m_root = std::make_shared<JSONNode>(m_storage, 0, storage.lines);
+    }
+    storage.release(storage.size);
+}
+
+JSONDocument::~JSONDocument() = default;
+
+qsizetype JSONDocument::size() const
+{
+    return m_storage->size;
+}
+
+QList<QList<qsizetype>> JSONDocument::find(const QString &text, qsizetype limit,
+                                           const std::function<bool()> &stop) const
+{
+    return m_storage->scan().find(text, limit, m_storage->lines, stop);
+}

@@ -1,0 +1,561 @@
+#include "JSON/JSONRewrite.h"
+
+#include "Base/ColumnInfo.h"
+#include "Base/EngineError.h"
+#include "Platform/FileError.h"
+#include "Platform/Files.h"
+#include "Platform/MappedFile.h"
+#include "JSON/JSONScan.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+using Sink = std::function<void(QByteArrayView)>;
+
+// An edit as it applies to one record's members.
+struct Op {
+    enum class Kind { set, rename, remove };
+    Kind kind = Kind::set;
+    QString key; // set, remove; rename: the old key
+    QString to;  // rename
+    JSONValue value;
+};
+
+using Edit = std::pair<qsizetype, Op>; // the index of the step, and what it does
+
+// What to write for one record id.
+struct Plan {
+    std::optional<qsizetype> origin; // the file's record it starts from
+    qsizetype born = -1;             // the step that made it; -1 for the file's own
+    QList<Edit> own;                 // edits of this record alone
+    bool plain = false;              // made empty: written with every column
+};
+
+QString countFailure(qsizetype rows)
+{
+    //: Saving a JSON file that changed on disk; %1 is the number of records it had
+    return QCoreApplication::translate("JSON",
+                                       "The file no longer reads as the same %1 records, so it "
+                                       "wasn't saved. Use Export to keep your edits in a new file.")
+        .arg(QLocale().toString(qlonglong(rows)));
+}
+
+void apply(std::vector<JSONValue::Member> &members, const Op &op)
+{
+    switch (op.kind) {
+    case Op::Kind::set: {
+        const auto found =
+            std::find_if(members.begin(), members.end(),
+                         [&](const JSONValue::Member &m) { return m.key == op.key; });
+        if (found != members.end())
+            found->value = op.value;
+        else if (op.value.kind != JSONValue::Kind::null)
+            members.push_back({op.key, op.value});
+        return;
+    }
+    case Op::Kind::rename:
+        for (auto &member : members)
+            if (member.key == op.key)
+                member.key = op.to;
+        return;
+    case Op::Kind::remove:
+        members.erase(std::remove_if(members.begin(), members.end(),
+                                     [&](const JSONValue::Member &m) { return m.key == op.key; }),
+                      members.end());
+        return;
+    }
+}
+
+// The members in the table's column order, then those that are not columns; a plain record
+// gets null for every column it lacks.
+std::vector<JSONValue::Member> arranged(std::vector<JSONValue::Member> members,
+                                        const QStringList &keys, bool plain)
+{
+    std::vector<JSONValue::Member> result;
+    result.reserve(members.size() + size_t(keys.size()));
+    const QSet<QString> columns(keys.begin(), keys.end());
+    for (const QString &key : keys) {
+        const auto found = std::find_if(members.begin(), members.end(),
+                                        [&](const JSONValue::Member &m) { return m.key == key; });
+        if (found != members.end())
+            result.push_back(*found);
+        else if (plain)
+            result.push_back({key, JSONValue::null()});
+    }
+    for (auto &member : members)
+        if (!columns.contains(member.key))
+            result.push_back(std::move(member));
+    return result;
+}
+
+void rewriteInto(QByteArrayView data, qsizetype rows, const QList<JSONRewrite::Step> &steps,
+                 const QList<qint64> &order, const QStringList &keys, bool reorder,
+                 const Sink &sink)
+{
+    const JSONScan scan(data);
+    std::optional<JSONScan::List> list = scan.table();
+    if (!list) {
+        // A file of one object that holds no list of records is one record, as a JSON Lines
+        // file of one line is (the table reads it as one row).
+        const qsizetype first = scan.start();
+        if (first < data.size() && data[first] == '{') {
+            const qsizetype end = scan.end(first);
+            if (scan.skipSpace(end) == data.size()) {
+                list.emplace();
+                list->start = first;
+                list->end = data.size();
+                list->items = {JSONScan::Range{first, end}};
+                list->lines = true;
+            }
+        }
+    }
+    if (!list || list->items.size() != rows)
+        throw EngineError(countFailure(rows));
+    const QList<JSONScan::Range> &items = list->items;
+    const JSONRewrite::Style style(data, rows, list->depth == 0);
+    const int level = list->depth + 1;
+
+    QHash<qint64, Plan> plans;
+    QList<Edit> keyOps;
+    const auto fileRecord = [rows](qint64 id) -> std::optional<Plan> {
+        if (id < 0 || id >= rows)
+            return std::nullopt;
+        Plan plan;
+        plan.origin = qsizetype(id);
+        return plan;
+    };
+    for (qsizetype s = 0; s < steps.size(); ++s) {
+        const JSONRewrite::Step &step = steps.at(s);
+        switch (step.kind) {
+        case JSONRewrite::Step::Kind::set: {
+            auto found = plans.find(step.id);
+            if (found == plans.end()) {
+                const auto plan = fileRecord(step.id);
+                if (!plan)
+                    break;
+                found = plans.insert(step.id, *plan);
+            }
+            found->own.append({s, Op{Op::Kind::set, step.key, {}, step.value}});
+            break;
+        }
+        case JSONRewrite::Step::Kind::add: {
+            Plan plan;
+            plan.born = s;
+            plan.plain = true;
+            plans.insert(step.id, plan);
+            break;
+        }
+        case JSONRewrite::Step::Kind::copy: {
+            Plan source;
+            if (const auto known = plans.constFind(step.of); known != plans.cend()) {
+                source = *known;
+            } else if (const auto plan = fileRecord(step.of)) {
+                source = *plan;
+            } else {
+                source.born = s;
+            }
+            source.plain = false;
+            plans.insert(step.id, source);
+            break;
+        }
+        case JSONRewrite::Step::Kind::renameKey:
+            keyOps.append({s, Op{Op::Kind::rename, step.from, step.to, {}}});
+            break;
+        case JSONRewrite::Step::Kind::removeKey:
+            keyOps.append({s, Op{Op::Kind::remove, step.key, {}, {}}});
+            break;
+        }
+    }
+
+    const auto slice = [&data](qsizetype from, qsizetype to) {
+        return data.sliced(from, std::max<qsizetype>(0, to - from));
+    };
+    QByteArray separator;
+    if (items.size() >= 2)
+        separator = slice(items.at(0).end, items.at(1).start).toByteArray();
+    else if (list->lines)
+        separator = "\n";
+    else if (style.perLine)
+        separator = ",\n";
+    else if (style.pretty)
+        separator = ",\n" + style.indent.repeated(level).toUtf8();
+    else
+        separator = style.comma.toUtf8();
+
+    sink(slice(0, list->start));
+    qsizetype written = 0;
+    for (const qint64 id : order) {
+        std::optional<Plan> plan;
+        if (const auto known = plans.constFind(id); known != plans.cend())
+            plan = *known;
+        else
+            plan = fileRecord(id);
+        if (!plan)
+            continue;
+
+        sink(written == 0 ? slice(list->start, items.first().start) : QByteArrayView(separator));
+        ++written;
+
+        const bool later = std::any_of(keyOps.begin(), keyOps.end(),
+                                       [&](const Edit &edit) { return edit.first > plan->born; });
+        if (plan->origin && plan->own.isEmpty() && !plan->plain && !reorder && !later) {
+            const JSONScan::Range record = items.at(*plan->origin);
+            sink(slice(record.start, record.end));
+            continue;
+        }
+
+        std::vector<JSONValue::Member> members;
+        if (plan->origin) {
+            const JSONScan::Range record = items.at(*plan->origin);
+            JSONValue value = JSONValue::parse(slice(record.start, record.end), data);
+            if (value.kind == JSONValue::Kind::object)
+                members = std::move(value.members);
+        }
+        QList<Edit> edits;
+        for (const Edit &edit : keyOps)
+            if (edit.first > plan->born)
+                edits.append(edit);
+        edits.append(plan->own);
+        std::stable_sort(edits.begin(), edits.end(),
+                         [](const Edit &a, const Edit &b) { return a.first < b.first; });
+        for (const Edit &edit : std::as_const(edits))
+            apply(members, edit.second);
+        if (reorder || plan->plain)
+            members = arranged(std::move(members), keys, plan->plain);
+
+        QString text;
+        JSONValue::object(std::move(members))
+            .write(text, style.pretty, level, style.indent,
+                   style.pretty ? QStringLiteral(": ") : style.colon,
+                   style.pretty ? QStringLiteral(",") : style.comma, style.inlined, style.escapes);
+        const QByteArray bytes = text.toUtf8();
+        sink(bytes);
+    }
+    sink(written > 0 ? slice(items.last().end, data.size()) : slice(list->end, data.size()));
+}
+
+// Trims tabs and the Unicode space separators, and keeps line breaks.
+QString trimSpaces(const QString &text)
+{
+    const auto space = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && space(text.at(from)))
+        ++from;
+    while (to > from && space(text.at(to - 1)))
+        --to;
+    return text.mid(from, to - from);
+}
+
+// The text of a double: its integer digits when it is whole and below 10^15, else the
+// shortest text that reads back as the same double.
+QString doubleText(double value)
+{
+    char buffer[64];
+    std::to_chars_result result;
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+    else
+        result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}
+
+std::optional<double> readDouble(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.startsWith('+') && bytes.size() > 1 && bytes.at(1) != '-' && bytes.at(1) != '+')
+        bytes.remove(0, 1);
+    double value = 0;
+    const char *end = bytes.constData() + bytes.size();
+    const auto result = std::from_chars(bytes.constData(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// Whether bytes are one JSON text as the standard has it, and nothing the reader only
+// tolerates (number runs, NaN, raw control characters, loose escapes, several values).
+bool isStrictJSON(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    const auto space = [&] {
+        while (i < n && (p[i] == ' ' || p[i] == '\t' || p[i] == '\n' || p[i] == '\r'))
+            ++i;
+    };
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && p[i] >= '0' && p[i] <= '9')
+            ++i;
+        return i > from;
+    };
+    const auto string = [&] {
+        ++i;
+        while (i < n) {
+            const unsigned char c = static_cast<unsigned char>(p[i]);
+            if (c == '"') {
+                ++i;
+                return true;
+            }
+            if (c < 0x20)
+                return false;
+            if (c == '\\') {
+                if (++i >= n)
+                    return false;
+                if (p[i] == 'u') {
+                    for (int k = 1; k <= 4; ++k)
+                        if (i + k >= n || !std::isxdigit(static_cast<unsigned char>(p[i + k])))
+                            return false;
+                    i += 5;
+                    continue;
+                }
+                if (p[i] == 0 || !std::strchr("\"\\/bfnrt", p[i]))
+                    return false;
+            }
+            ++i;
+        }
+        return false;
+    };
+    const auto scalar = [&] {
+        if (p[i] == '"')
+            return string();
+        for (const char *word : {"true", "false", "null"}) {
+            const qsizetype size = qsizetype(std::strlen(word));
+            if (n - i >= size && std::memcmp(p + i, word, size_t(size)) == 0) {
+                i += size;
+                return true;
+            }
+        }
+        if (p[i] == '-')
+            ++i;
+        if (i < n && p[i] == '0')
+            ++i;
+        else if (!digits())
+            return false;
+        if (i < n && p[i] == '.') {
+            ++i;
+            if (!digits())
+                return false;
+        }
+        if (i < n && (p[i] == 'e' || p[i] == 'E')) {
+            ++i;
+            if (i < n && (p[i] == '+' || p[i] == '-'))
+                ++i;
+            if (!digits())
+                return false;
+        }
+        return true;
+    };
+
+    // A member's key and its colon, up to its value.
+    const auto key = [&] {
+        if (i >= n || p[i] != '"' || !string())
+            return false;
+        space();
+        if (i >= n || p[i] != ':')
+            return false;
+        ++i;
+        space();
+        return true;
+    };
+
+    std::vector<char> open; // the closing byte each open container waits for
+    space();
+    for (;;) {
+        // A value.
+        if (i >= n)
+            return false;
+        if (p[i] == '[' || p[i] == '{') {
+            if (open.size() >= size_t(JSONScan::deepest))
+                return false;
+            const bool object = p[i] == '{';
+            open.push_back(object ? '}' : ']');
+            ++i;
+            space();
+            if (i < n && p[i] == open.back()) {
+                ++i;
+                open.pop_back();
+            } else {
+                if (object && !key())
+                    return false;
+                continue;
+            }
+        } else if (!scalar()) {
+            return false;
+        }
+        // After a value: a comma and the next, or the close of containers.
+        for (;;) {
+            space();
+            if (open.empty())
+                return i == n;
+            if (i >= n)
+                return false;
+            if (p[i] == open.back()) {
+                ++i;
+                open.pop_back();
+                continue;
+            }
+            if (p[i] != ',')
+                return false;
+            ++i;
+            space();
+            if (open.back() == '}' && !key())
+                return false;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+JSONRewrite::Step JSONRewrite::Step::set(qint64 id, QString key, JSONValue value)
+{
+    Step step;
+    step.kind = Kind::set;
+    step.id = id;
+    step.key = std::move(key);
+    step.value = std::move(value);
+    return step;
+}
+
+JSONRewrite::Step JSONRewrite::Step::add(qint64 id)
+{
+    Step step;
+    step.kind = Kind::add;
+    step.id = id;
+    return step;
+}
+
+JSONRewrite::Step JSONRewrite::Step::copy(qint64 id, qint64 of)
+{
+    Step step;
+    step.kind = Kind::copy;
+    step.id = id;
+    step.of = of;
+    return step;
+}
+
+JSONRewrite::Step JSONRewrite::Step::renameKey(QString from, QString to)
+{
+    Step step;
+    step.kind = Kind::renameKey;
+    step.from = std::move(from);
+    step.to = std::move(to);
+    return step;
+}
+
+JSONRewrite::Step JSONRewrite::Step::removeKey(QString key)
+{
+    Step step;
+    step.kind = Kind::removeKey;
+    step.key = std::move(key);
+    return step;
+}
+
+QByteArray JSONRewrite::rewrite(const QByteArray &data, qsizetype rows, const QList<Step> &steps,
+                                const QList<qint64> &order, const QStringList &keys, bool reorder)
+{
+    QByteArray out;
+    out.reserve(data.size());
+    rewriteInto(data, rows, steps, order, keys, reorder,
+                [&out](QByteArrayView piece) { out.append(piece); });
+    return out;
+}
+
+void JSONRewrite::rewrite(const QString &file, qsizetype rows, const QList<Step> &steps,
+                          const QList<qint64> &order, const QStringList &keys, bool reorder)
+{
+    // Through a link, the file it leads to is the one rewritten; the link stays.
+    const QFileInfo info(file);
+    const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty()
+                               ? info.canonicalFilePath()
+                               : info.absoluteFilePath();
+    const auto source = Platform::MappedFile::open(target);
+    const QFileInfo place(target);
+    const QString draft = place.absolutePath() + QStringLiteral("/.") + place.fileName() +
+                          QStringLiteral(".tessary-") +
+                          QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().left(6);
+
+    const int fd = Platform::createPrivateFile(draft);
+    bool open = true;
+    try {
+        constexpr qsizetype chunk = 1 << 20;
+        QByteArray buffer;
+        buffer.reserve(chunk);
+        rewriteInto(QByteArrayView(source->data(), qsizetype(source->size())), rows, steps, order,
+                    keys, reorder, [&](QByteArrayView piece) {
+                        buffer.append(piece);
+                        if (buffer.size() >= chunk) {
+                            Platform::writeAll(fd, buffer.constData(), buffer.size(), target);
+                            buffer.clear();
+                        }
+                    });
+        Platform::writeAll(fd, buffer.constData(), buffer.size(), target);
+        // On disk before it takes the file's place, so a crash can't leave an empty file.
+        if (::fsync(fd) != 0)
+            throw Platform::fileError(Platform::FileAction::write, target, errno);
+        open = false;
+        if (::close(fd) != 0)
+            throw Platform::fileError(Platform::FileAction::write, target, errno);
+        Platform::replaceItem(target, draft);
+    } catch (...) {
+        if (open)
+            ::close(fd);
+        QFile::remove(draft);
+        throw;
+    }
+}
+
+JSONValue JSONRewrite::value(const std::optional<QString> &text, const QString &type)
+{
+    if (!text)
+        return JSONValue::null();
+    const QString upper = type.toUpper();
+    if (upper == u"BOOLEAN") {
+        const QString word = trimSpaces(*text).toLower();
+        if (word == u"true" || word == u"t" || word == u"1" || word == u"yes")
+            return JSONValue::boolean(true);
+        if (word == u"false" || word == u"f" || word == u"0" || word == u"no")
+            return JSONValue::boolean(false);
+        return JSONValue::string(*text);
+    }
+    if (ColumnInfo::isNumericType(type)) {
+        // Anchored at the very end: a "$" alone would let a final line break through.
+        static const QRegularExpression number(QRegularExpression::anchoredPattern(
+            QStringLiteral("-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][+-]?[0-9]+)?")));
+        const QString trimmed = trimSpaces(*text);
+        if (number.match(trimmed).hasMatch())
+            return JSONValue::number(trimmed);
+        if (const auto read = readDouble(trimmed))
+            return JSONValue::number(doubleText(*read));
+        return JSONValue::string(*text);
+    }
+    if (upper == u"JSON") {
+        // The cell holds JSON text: store the value it stands for, not a string of it.
+        const QByteArray bytes = text->toUtf8();
+        if (isStrictJSON(bytes)) {
+            try {
+                return JSONValue::parse(bytes);
+            } catch (const EngineError &) {
+            }
+        }
+    }
+    return JSONValue::string(*text);
+}

@@ -1,0 +1,86 @@
+#include "Text/Fuzzy.h"
+
+#include "Base/TextRules.h"
+
+#include <vector>
+
+namespace {
+
+char32_t firstCodePoint(QStringView character)
+{
+    if (character.size() >= 2 && character[0].isHighSurrogate() && character[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(character[0], character[1]);
+    return character.isEmpty() ? 0 : character[0].unicode();
+}
+
+bool isAscii(QStringView character)
+{
+    return character.size() == 1 && character[0].unicode() < 0x80;
+}
+
+// Equal under canonical equivalence; ASCII needs no normalising.
+bool same(QStringView a, QStringView b)
+{
+    if (a == b)
+        return true;
+    if (isAscii(a) && isAscii(b))
+        return false;
+    return a.toString().normalized(QString::NormalizationForm_C) ==
+           b.toString().normalized(QString::NormalizationForm_C);
+}
+
+} // namespace
+
+std::optional<Fuzzy::Match> Fuzzy::match(const QString &query, const QString &in)
+{
+    const QString loweredQuery = query.toLower();
+    std::vector<QStringView> q;
+    for (const QStringView character : TextRules::characters(loweredQuery))
+        if (!QChar::isSpace(firstCodePoint(character)))
+            q.push_back(character);
+    const size_t m = q.size();
+    if (m == 0)
+        return Match{};
+
+    const QString lowered = in.toLower();
+    const std::vector<QStringView> o = TextRules::characters(in);
+    const std::vector<QStringView> w = TextRules::characters(lowered);
+    if (o.size() != w.size())
+        return std::nullopt;
+    const size_t n = w.size();
+    if (m > n)
+        return std::nullopt;
+
+    Match result;
+    result.positions.reserve(qsizetype(m));
+    int sum = 0;
+    size_t i = 0;
+    std::optional<size_t> previous;
+    // Each candidate character matches at most one query character.
+    for (size_t j = 0; j < n && i < m; ++j) {
+        if (!same(w[j], q[i]))
+            continue;
+        int points = previous && j == *previous + 1 ? 6 : 1;
+        const bool wordStart =
+            j == 0 || !QChar::isLetterOrNumber(firstCodePoint(w[j - 1])) ||
+            (QChar::isUpper(firstCodePoint(o[j])) && QChar::isLower(firstCodePoint(o[j - 1])));
+        if (wordStart)
+            points += 8;
+        if (j == 0)
+            points += 4;
+        sum += points;
+        result.positions.append(int(j));
+        previous = j;
+        ++i;
+    }
+    if (i < m)
+        return std::nullopt;
+
+    if (size_t(result.positions.back()) == m - 1) {
+        sum += 12;
+        if (n == m)
+            sum += 20;
+    }
+    result.score = 4 * sum - int(std::min<size_t>(n, 60));
+    return result;
+}

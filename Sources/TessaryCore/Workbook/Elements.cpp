@@ -1,0 +1,54 @@
+#include "Workbook/Elements.h"
+
+#include <expat.h>
+
+namespace {
+
+struct Reader {
+    Elements result;
+    QStringList path;
+};
+
+void started(void *user, const XML_Char *name, const XML_Char **attributes)
+{
+    auto *reader = static_cast<Reader *>(user);
+    Elements::Element element;
+    element.name = QString::fromUtf8(name);
+    element.path = reader->path;
+    for (const XML_Char **a = attributes; a && a[0]; a += 2)
+        element.attributes.insert(QString::fromUtf8(a[0]), QString::fromUtf8(a[1]));
+    reader->result.elements.append(std::move(element));
+    reader->path.append(QString::fromUtf8(name));
+}
+
+void ended(void *user, const XML_Char *)
+{
+    auto *reader = static_cast<Reader *>(user);
+    if (!reader->path.isEmpty())
+        reader->path.removeLast();
+}
+
+} // namespace
+
+Elements Elements::parse(QByteArrayView bytes)
+{
+    Reader reader;
+    // No namespace processing, so names keep their prefixes; external entities stay unread.
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (!parser)
+        return {};
+    XML_SetUserData(parser, &reader);
+    XML_SetElementHandler(parser, started, ended);
+    constexpr qsizetype piece = 1 << 20;
+    for (qsizetype at = 0;;) {
+        const qsizetype length = std::min(piece, bytes.size() - at);
+        const bool last = at + length >= bytes.size();
+        if (XML_Parse(parser, bytes.data() + at, int(length), last) == XML_STATUS_ERROR)
+            break;
+        at += length;
+        if (last)
+            break;
+    }
+    XML_ParserFree(parser);
+    return std::move(reader.result);
+}

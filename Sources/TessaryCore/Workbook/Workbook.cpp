@@ -1,0 +1,211 @@
+#include "Workbook/Workbook.h"
+
+#include "Base/EngineError.h"
+#include "Platform/FileError.h"
+#include "Platform/Files.h"
+#include "Text/CSVWriter.h"
+#include "Workbook/Archive.h"
+#include "Workbook/Elements.h"
+#include "Workbook/LegacyWorkbook.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringDecoder>
+#include <QUuid>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Workbook {
+
+namespace {
+
+EngineError notAWorkbook(const QString &fileName)
+{
+    //: A file that is no workbook this program reads; %1 is its file name.
+    return EngineError(
+        QCoreApplication::translate("Workbook", "%1 isn't an Excel workbook Tessary can read.")
+            .arg(fileName));
+}
+
+// Up to count bytes from the start of the file; none when it can't be read.
+QByteArray head(const QString &path, qint64 count)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(count);
+}
+
+// A private byte copy of a file, for text saved under an .xls name.
+void copyPrivately(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        throw Platform::fileError(Platform::FileAction::read, from, errno);
+    int out = -1;
+    try {
+        out = Platform::createPrivateFile(to);
+        char chunk[1 << 16];
+        for (;;) {
+            const ssize_t got = ::read(in, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw Platform::fileError(Platform::FileAction::read, from, errno);
+            if (got == 0)
+                break;
+            Platform::writeAll(out, chunk, got, to);
+        }
+        if (::close(std::exchange(out, -1)) != 0)
+            throw Platform::fileError(Platform::FileAction::write, to, errno);
+    } catch (...) {
+        ::close(in);
+        if (out >= 0)
+            ::close(out);
+        throw;
+    }
+    ::close(in);
+}
+
+bool isSpace(QChar c)
+{
+    return c.isSpace();
+}
+
+QList<Sheet> package(const QString &path, const QString &folder)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    const Archive archive(path);
+    const auto workbookPart = archive.read(QStringLiteral("xl/workbook.xml"));
+    if (!workbookPart)
+        throw notAWorkbook(fileName);
+    const Elements workbook = Elements::parse(*workbookPart);
+
+    QHash<QString, QString> targets;
+    const Elements relationships = Elements::parse(
+        archive.read(QStringLiteral("xl/_rels/workbook.xml.rels")).value_or(QByteArray()));
+    for (const Elements::Element &element : relationships.elements) {
+        if (element.name != u"Relationship")
+            continue;
+        const auto id = element.attributes.constFind(QStringLiteral("Id"));
+        const auto target = element.attributes.constFind(QStringLiteral("Target"));
+        if (id != element.attributes.constEnd() && target != element.attributes.constEnd())
+            targets.insert(*id, *target);
+    }
+
+    bool date1904 = false;
+    for (const Elements::Element &element : workbook.elements) {
+        if (element.name == u"workbookPr") {
+            const QString value =
+                element.attributes.value(QStringLiteral("date1904"), QStringLiteral("0"));
+            date1904 = value == u"1" || value == u"true";
+            break;
+        }
+    }
+
+    SharedTable shared;
+    if (const auto strings = archive.open(QStringLiteral("xl/sharedStrings.xml")))
+        sharedStrings(*strings, [&](const QString &text) {
+            shared.add(CSVWriter::escaped(QStringView(text)));
+        });
+
+    const std::vector<DateKind> kinds = dateKinds(
+        Elements::parse(archive.read(QStringLiteral("xl/styles.xml")).value_or(QByteArray())));
+
+    QList<Sheet> result;
+    int position = 0;
+    for (const Elements::Element &element : workbook.elements) {
+        if (element.name != u"sheet")
+            continue;
+        ++position;
+        const QString name = element.attributes.value(
+            QStringLiteral("name"), QStringLiteral("Sheet") + QString::number(position));
+        QString id = element.attributes.value(QStringLiteral("r:id"));
+        if (!element.attributes.contains(QStringLiteral("r:id"))) {
+            if (!element.attributes.contains(QStringLiteral("id")))
+                continue;
+            id = element.attributes.value(QStringLiteral("id"));
+        }
+        const auto target = targets.constFind(id);
+        if (target == targets.constEnd())
+            continue;
+        const QString part =
+            target->startsWith(u'/') ? target->mid(1) : QStringLiteral("xl/") + *target;
+        if (!part.contains(QLatin1StringView("worksheets/")))
+            continue;
+        const auto stream = archive.open(part);
+        if (!stream)
+            continue;
+        const QString csv = sheetFile(folder);
+        qint64 lines = 0;
+        try {
+            CSVWriter writer(csv);
+            lines = scan(*stream, shared, kinds, date1904, writer);
+            writer.close();
+        } catch (...) {
+            QFile::remove(csv); // half a sheet is no use to anyone
+            throw;
+        }
+        if (lines > 0)
+            result.append(Sheet{name, csv, lines});
+        else
+            QFile::remove(csv);
+    }
+    return result;
+}
+
+} // namespace
+
+QString sheetFile(const QString &folder)
+{
+    return folder + QStringLiteral("/sheet-") +
+           QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper() +
+           QStringLiteral(".csv");
+}
+
+bool isExcel(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    return extension == u"xlsx" || extension == u"xlsm" || extension == u"xls";
+}
+
+QList<Sheet> convert(const QString &path, const QString &folder)
+{
+    const QByteArray first = head(path, 512);
+    static const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    if (first.startsWith(compound))
+        return LegacyWorkbook::convert(path, folder);
+    if (first.startsWith("PK"))
+        return package(path, folder);
+    if (QFileInfo(path).suffix().toLower() == u"xls") {
+        QStringDecoder utf8(QStringConverter::Utf8);
+        QString text = utf8(first);
+        qsizetype start = 0;
+        qsizetype end = text.size();
+        while (start < end && isSpace(text[start]))
+            ++start;
+        while (end > start && isSpace(text[end - 1]))
+            --end;
+        text = text.mid(start, end - start).toLower();
+        if (text.startsWith(u'<') || text.startsWith(QStringLiteral("\uFEFF<")))
+            //: A web page saved under an .xls name; %1 is its file name.
+            throw EngineError(QCoreApplication::translate(
+                                  "Workbook",
+                                  "%1 is a web page saved with an Excel name, not a workbook. Open "
+                                  "it in Excel or Numbers and save it as .xlsx or CSV.")
+                                  .arg(QFileInfo(path).fileName()));
+        if (!first.isEmpty() && !first.contains('\0')) {
+            const QString csv = sheetFile(folder);
+            copyPrivately(path, csv);
+            return {Sheet{QStringLiteral("Sheet1"), csv, 1}};
+        }
+    }
+    return package(path, folder);
+}
+
+} // namespace Workbook

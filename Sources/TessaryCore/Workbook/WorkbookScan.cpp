@@ -1,0 +1,520 @@
+#include "Workbook/Workbook.h"
+
+#include "Text/CSVWriter.h"
+#include "Workbook/ByteSource.h"
+#include "Workbook/Elements.h"
+
+#include <QStringDecoder>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace Workbook {
+
+namespace {
+
+// The bytes of a part as they stream in. A step of a scan that can't find what it looks for
+// asks for more and starts again from where it began, so every step sees the bytes a scan of
+// the whole part would, while only the unit at hand (a cell, a string item) is held.
+class Window final {
+public:
+    explicit Window(ByteSource &source)
+        : m_source(source)
+    {
+    }
+
+    const char *data() const { return m_buffer.constData(); }
+    qsizetype size() const { return m_buffer.size(); }
+    bool ended() const { return m_ended; }
+
+    // Drops the bytes ahead of keep and appends more, at least as many as are held so that a
+    // long unit is read in a few rounds. Positions held by the caller move down by keep,
+    // whatever the result. False once the source has nothing more.
+    bool more(qsizetype keep)
+    {
+        if (m_ended)
+            return false;
+        m_buffer.remove(0, keep);
+        const qsizetype wanted = std::max<qsizetype>(256 << 10, m_buffer.size());
+        if (!m_source.append(m_buffer, wanted))
+            m_ended = true;
+        return !m_ended;
+    }
+
+    qsizetype find(char byte, qsizetype from, qsizetype to) const
+    {
+        if (from >= to)
+            return -1;
+        const void *hit = std::memchr(data() + from, byte, size_t(to - from));
+        return hit ? static_cast<const char *>(hit) - data() : -1;
+    }
+    qsizetype find(QByteArrayView needle, qsizetype from, qsizetype to) const
+    {
+        if (from >= to)
+            return -1;
+        const qsizetype at = QByteArrayView(data() + from, to - from).indexOf(needle);
+        return at < 0 ? -1 : at + from;
+    }
+    bool startsWith(qsizetype at, QByteArrayView text) const
+    {
+        return at + text.size() <= size() &&
+               std::memcmp(data() + at, text.data(), size_t(text.size())) == 0;
+    }
+    QByteArrayView view(qsizetype from, qsizetype to) const
+    {
+        return QByteArrayView(data() + from, to - from);
+    }
+
+private:
+    ByteSource &m_source;
+    QByteArray m_buffer;
+    bool m_ended = false;
+};
+
+bool isTagEnd(char c)
+{
+    return c == ' ' || c == '/' || c == '>';
+}
+
+// An attribute's value inside a start tag: after the four bytes space, letter, "=", quote.
+std::optional<QByteArrayView> attribute(const Window &window, qsizetype tag, qsizetype end,
+                                        char name)
+{
+    const char opening[4] = {' ', name, '=', '"'};
+    const qsizetype at = window.find(QByteArrayView(opening, 4), tag, end);
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype close = window.find('"', at + 4, end);
+    if (close < 0)
+        return std::nullopt;
+    return window.view(at + 4, close);
+}
+
+// The digits of a text read in order as a decimal number, other characters passed over;
+// absent when there are too many of them.
+std::optional<qint64> digitsOf(QByteArrayView text)
+{
+    qint64 value = 0;
+    int count = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            continue;
+        if (++count > 18)
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The column of a cell reference's letters (A is 0), absent past the last column a sheet has.
+std::optional<qint64> columnOf(QByteArrayView reference)
+{
+    constexpr qint64 lastColumn = 16384; // XFD
+    qint64 number = 0;
+    for (const char c : reference) {
+        if (c < 'A' || c > 'Z')
+            break;
+        number = number * 26 + (c - 'A' + 1);
+        if (number > lastColumn)
+            return std::nullopt;
+    }
+    if (number < 1)
+        return std::nullopt;
+    return number - 1;
+}
+
+std::optional<qint64> wholeNumber(const QString &text)
+{
+    QStringView digits(text);
+    bool negative = false;
+    if (digits.startsWith(u'+') || digits.startsWith(u'-')) {
+        negative = digits.front() == u'-';
+        digits = digits.mid(1);
+    }
+    if (digits.isEmpty() || digits.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return negative ? -value : value;
+}
+
+bool isHex(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// A scalar value from digits in a base, when it is one a text may hold.
+std::optional<char32_t> scalar(QStringView digits, int base)
+{
+    if (digits.isEmpty() || digits.size() > 8)
+        return std::nullopt;
+    char32_t value = 0;
+    for (const QChar c : digits) {
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c.unicode() - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c.unicode() - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c.unicode() - u'A' + 10;
+        if (digit < 0)
+            return std::nullopt;
+        value = value * char32_t(base) + char32_t(digit);
+    }
+    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return std::nullopt;
+    return value;
+}
+
+void appendScalar(QString &out, char32_t value)
+{
+    out.append(QStringView(QChar::fromUcs4(value)));
+}
+
+} // namespace
+
+QString unescape(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8(bytes);
+    if (!text.contains(u'&') && !text.contains(QLatin1StringView("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'&') {
+            const qsizetype semicolon = text.indexOf(u';', i + 1);
+            if (semicolon > i && semicolon - i <= 10) {
+                const QStringView name = QStringView(text).sliced(i + 1, semicolon - i - 1);
+                std::optional<char32_t> value;
+                if (name == u"amp")
+                    value = U'&';
+                else if (name == u"lt")
+                    value = U'<';
+                else if (name == u"gt")
+                    value = U'>';
+                else if (name == u"quot")
+                    value = U'"';
+                else if (name == u"apos")
+                    value = U'\'';
+                else if (name.startsWith(u"#x"))
+                    value = scalar(name.mid(2), 16);
+                else if (name.startsWith(u'#'))
+                    value = scalar(name.mid(1), 10);
+                if (value) {
+                    appendScalar(out, *value);
+                    i = semicolon;
+                    continue;
+                }
+            }
+        } else if (c == u'_' && i + 6 < n && text[i + 1] == u'x' && isHex(text[i + 2]) &&
+                   isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]) &&
+                   text[i + 6] == u'_') {
+            if (const auto value = scalar(QStringView(text).sliced(i + 2, 4), 16)) {
+                appendScalar(out, *value);
+                i += 6;
+                continue;
+            }
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+QByteArray number(QByteArrayView value)
+{
+    if (value.size() <= 15 && !value.contains('e') && !value.contains('E'))
+        return value.toByteArray();
+    const char *begin = value.data();
+    const char *end = begin + value.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    double number = 0;
+    const auto read = std::from_chars(begin, end, number);
+    if (read.ec != std::errc() || read.ptr != end || !std::isfinite(number))
+        return value.toByteArray();
+    return plain(number);
+}
+
+void sharedStrings(ByteSource &part, const std::function<void(const QString &)> &item)
+{
+    Window w(part);
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype si = w.find(QByteArrayView("<si"), pos, w.size());
+        if (si < 0) {
+            const qsizetype keep = std::max<qsizetype>(pos, w.size() - 2);
+            if (w.more(keep)) {
+                pos = 0;
+                continue;
+            }
+            return;
+        }
+        const qsizetype gt = w.find('>', si + 3, w.size());
+        const qsizetype close = gt < 0 || w.data()[gt - 1] == '/'
+                                    ? -1
+                                    : w.find(QByteArrayView("</si>"), gt + 1, w.size());
+        if (gt < 0 || (w.data()[gt - 1] != '/' && close < 0)) {
+            if (w.more(si)) {
+                pos = 0;
+                continue;
+            }
+            return;
+        }
+        if (w.data()[gt - 1] == '/') {
+            item(QString());
+            pos = gt + 1;
+            continue;
+        }
+        QString text;
+        for (qsizetype p = gt + 1; p < close;) {
+            const qsizetype lt = w.find('<', p, close);
+            if (lt < 0)
+                break;
+            if (w.startsWith(lt, "<rPh")) {
+                const qsizetype end = w.find(QByteArrayView("</rPh>"), lt, close);
+                p = end < 0 ? close : end + 6;
+            } else if (lt + 2 < close && w.data()[lt + 1] == 't' && isTagEnd(w.data()[lt + 2])) {
+                const qsizetype tagEnd = w.find('>', lt, close);
+                if (tagEnd < 0)
+                    break;
+                if (w.data()[tagEnd - 1] == '/') {
+                    p = tagEnd + 1;
+                    continue;
+                }
+                qsizetype end = w.find(QByteArrayView("</t>"), tagEnd + 1, close);
+                text += unescape(w.view(tagEnd + 1, end < 0 ? close : end));
+                p = end < 0 ? close : end + 4;
+            } else {
+                const qsizetype tagEnd = w.find('>', lt, close);
+                p = tagEnd < 0 ? close : tagEnd + 1;
+            }
+        }
+        item(text);
+        pos = close + 5;
+    }
+}
+
+QStringList sharedStrings(QByteArrayView part)
+{
+    WholeSource source(part);
+    QStringList result;
+    sharedStrings(source, [&](const QString &text) { result.append(text); });
+    return result;
+}
+
+std::vector<DateKind> dateKinds(const Elements &styles)
+{
+    QHash<qint64, DateKind> custom;
+    for (const Elements::Element &element : styles.elements) {
+        if (element.name != u"numFmt")
+            continue;
+        const auto id = wholeNumber(element.attributes.value(QStringLiteral("numFmtId")));
+        const auto code = element.attributes.constFind(QStringLiteral("formatCode"));
+        if (id && code != element.attributes.constEnd())
+            custom.insert(*id, kind(*code));
+    }
+    std::vector<DateKind> kinds;
+    for (const Elements::Element &element : styles.elements) {
+        if (element.name != u"xf" || !element.path.contains(QStringLiteral("cellXfs")))
+            continue;
+        const qint64 id =
+            wholeNumber(element.attributes.value(QStringLiteral("numFmtId"))).value_or(0);
+        const auto found = custom.constFind(id);
+        kinds.push_back(found != custom.constEnd() ? *found : builtInKind(id));
+    }
+    return kinds;
+}
+
+qint64 scan(ByteSource &part, const SharedTable &shared, const std::vector<DateKind> &kinds,
+            bool date1904, CSVWriter &writer)
+{
+    Window w(part);
+    qint64 lines = 0;
+    bool rowOpen = false;
+    qint64 running = 0;
+    const auto endRow = [&] {
+        if (!rowOpen)
+            return;
+        if (writer.endRow())
+            ++lines;
+        rowOpen = false;
+        running = 0;
+    };
+
+    qsizetype pos = -1;
+    while (pos < 0) {
+        const qsizetype at = w.find(QByteArrayView("<sheetData"), 0, w.size());
+        if (at >= 0)
+            pos = at;
+        else if (!w.more(std::max<qsizetype>(0, w.size() - 9)))
+            return 0;
+    }
+
+    for (;;) {
+        const qsizetype lt = w.find('<', pos, w.size());
+        if (lt < 0) {
+            if (w.more(w.size())) {
+                pos = 0;
+                continue;
+            }
+            break;
+        }
+        // Enough bytes after "<" to tell the tag, unless the part ends first.
+        if (w.size() - lt < 12 && !w.ended()) {
+            w.more(lt);
+            pos = 0;
+            continue;
+        }
+        if (w.size() - lt - 1 < 2)
+            break;
+        const char *d = w.data();
+        if (w.startsWith(lt + 1, "/row")) {
+            endRow();
+            pos = lt + 1;
+            continue;
+        }
+        if (w.startsWith(lt + 1, "/sheetData"))
+            break;
+        if (w.startsWith(lt + 1, "row") && lt + 4 < w.size() && isTagEnd(d[lt + 4])) {
+            const qsizetype gt = w.find('>', lt, w.size());
+            if (gt < 0) {
+                if (w.more(lt)) {
+                    pos = 0;
+                    continue;
+                }
+                break;
+            }
+            endRow();
+            if (d[gt - 1] != '/') {
+                writer.beginRow();
+                rowOpen = true;
+            }
+            pos = gt + 1;
+            continue;
+        }
+        if (!(d[lt + 1] == 'c' && isTagEnd(d[lt + 2])) || !rowOpen) {
+            pos = lt + 1;
+            continue;
+        }
+
+        // A cell: its start tag, and unless it closes itself, its content up to "</c>".
+        const qsizetype gt = w.find('>', lt, w.size());
+        const bool empty = gt >= 0 && d[gt - 1] == '/';
+        const qsizetype close =
+            gt < 0 || empty ? -1 : w.find(QByteArrayView("</c>"), gt + 1, w.size());
+        if (gt < 0 || (!empty && close < 0)) {
+            if (w.more(lt)) {
+                pos = 0;
+                continue;
+            }
+            break;
+        }
+        qint64 column = running;
+        if (const auto reference = attribute(w, lt, gt, 'r')) {
+            if (const auto found = columnOf(*reference))
+                column = *found;
+        }
+        running = column + 1;
+        if (empty) {
+            pos = gt + 1;
+            continue;
+        }
+        pos = close + 4;
+        const auto type = attribute(w, lt, gt, 't');
+        const qsizetype from = gt + 1;
+
+        if (type && *type == "inlineStr") {
+            QString text;
+            int runs = 0;
+            QByteArrayView single;
+            for (qsizetype p = from; p < close;) {
+                const qsizetype t = w.find(QByteArrayView("<t"), p, close);
+                if (t < 0 || t + 2 >= close)
+                    break;
+                if (!isTagEnd(d[t + 2])) {
+                    p = t + 2;
+                    continue;
+                }
+                const qsizetype tagEnd = w.find('>', t, close);
+                if (tagEnd < 0)
+                    break;
+                if (d[tagEnd - 1] == '/') {
+                    p = tagEnd + 1;
+                    continue;
+                }
+                const qsizetype end = w.find(QByteArrayView("</t>"), tagEnd + 1, close);
+                single = w.view(tagEnd + 1, end < 0 ? close : end);
+                text += unescape(single);
+                ++runs;
+                p = end < 0 ? close : end + 4;
+            }
+            if (runs == 1) {
+                bool plain = true;
+                for (const char c : single)
+                    plain = plain && c != '\n' && c != '\r' && c != '"' && c != '&' && c != ',' &&
+                            c != '_';
+                if (plain) {
+                    if (!single.isEmpty())
+                        writer.field(column, single);
+                    continue;
+                }
+            }
+            if (!text.isEmpty())
+                writer.field(column, CSVWriter::escaped(QStringView(text)));
+            continue;
+        }
+
+        const qsizetype v = w.find(QByteArrayView("<v"), from, close);
+        if (v < 0)
+            continue;
+        const qsizetype vEnd = w.find('>', v, close);
+        if (vEnd < 0 || d[vEnd - 1] == '/')
+            continue;
+        const qsizetype vClose = w.find(QByteArrayView("</v>"), vEnd + 1, close);
+        if (vClose < 0 || vClose == vEnd + 1)
+            continue;
+        const QByteArrayView value = w.view(vEnd + 1, vClose);
+
+        if (!type || *type == "n") {
+            qint64 style = 0;
+            if (const auto s = attribute(w, lt, gt, 's'))
+                style = digitsOf(*s).value_or(0);
+            if (style < qint64(kinds.size()) && kinds[size_t(style)] != DateKind::none)
+                writer.field(column, date(value, kinds[size_t(style)], date1904));
+            else if (value.size() <= 15 && !value.contains('e') && !value.contains('E'))
+                writer.field(column, value);
+            else
+                writer.field(column, number(value));
+        } else if (*type == "s") {
+            const auto index = digitsOf(value);
+            if (index && *index < shared.size() && !shared.at(*index).isEmpty())
+                writer.field(column, shared.at(*index));
+        } else if (*type == "b") {
+            writer.field(column,
+                         value.front() == '1' ? QByteArrayView("true") : QByteArrayView("false"));
+        } else {
+            const QString text = unescape(value);
+            if (!text.isEmpty())
+                writer.field(column, CSVWriter::escaped(QStringView(text)));
+        }
+    }
+    endRow();
+    return lines;
+}
+
+qint64 scan(QByteArrayView part, const SharedTable &shared, const std::vector<DateKind> &kinds,
+            bool date1904, CSVWriter &writer)
+{
+    WholeSource source(part);
+    return scan(source, shared, kinds, date1904, writer);
+}
+
+} // namespace Workbook

@@ -1,0 +1,588 @@
+#include "Workbook/WorkbookWriter.h"
+
+#include "Base/EngineError.h"
+#include "Platform/FileError.h"
+#include "Platform/Files.h"
+#include "Platform/TemporaryFolder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTextBoundaryFinder>
+#include <QUuid>
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 rowLimit = 1048576; // header included
+constexpr qint64 zipLimit = 0xFFFFFFFE;
+constexpr qint64 entryLimit = 65535;
+constexpr int nameLimit = 31; // UTF-16 units, as spreadsheet programs count
+
+const char *const declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const char *const mainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char *const relationshipsNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+EngineError tooLarge()
+{
+    //: An .xlsx export past the sizes a workbook file holds.
+    return EngineError(QCoreApplication::translate(
+        "WorkbookWriter",
+        "This table is too large for an Excel workbook. Export it as CSV or Parquet."));
+}
+
+quint32 crcOf(quint32 crc, const char *data, qint64 size)
+{
+    return quint32(crc32_z(crc, reinterpret_cast<const Bytef *>(data), size_t(size)));
+}
+
+void le16(QByteArray &out, qint64 value)
+{
+    out.append(char(value & 0xFF));
+    out.append(char((value >> 8) & 0xFF));
+}
+
+void le32(QByteArray &out, qint64 value)
+{
+    le16(out, value & 0xFFFF);
+    le16(out, (value >> 16) & 0xFFFF);
+}
+
+bool isSpaceOrTab(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+// The longest start of a text within limit UTF-16 units that ends on a character boundary.
+QString cut(const QString &text, int limit)
+{
+    if (text.size() <= limit)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(limit);
+    if (finder.isAtBoundary())
+        return text.left(limit);
+    const qsizetype boundary = finder.toPreviousBoundary();
+    return text.left(boundary < 0 ? 0 : boundary);
+}
+
+bool sameName(const QString &a, const QStringList &taken)
+{
+    for (const QString &name : taken) {
+        if (name.compare(a, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString escapedAttribute(const QString &text)
+{
+    QString out = text;
+    out.replace(u'&', QLatin1StringView("&amp;"));
+    out.replace(u'<', QLatin1StringView("&lt;"));
+    out.replace(u'>', QLatin1StringView("&gt;"));
+    out.replace(u'"', QLatin1StringView("&quot;"));
+    return out;
+}
+
+int digitsAt(QStringView text, qsizetype at, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const QChar c = text[i];
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+qint64 daysFromCivil(qint64 year, qint64 month, qint64 day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const qint64 era = (year >= 0 ? year : year - 399) / 400;
+    const qint64 yearOfEra = year - era * 400;
+    const qint64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+bool parseDouble(QStringView text, double &value)
+{
+    const QByteArray bytes = text.toLatin1();
+    const char *begin = bytes.constData();
+    const char *end = begin + bytes.size();
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7F)
+            return false;
+    }
+    if (begin != end && *begin == '+' && end - begin > 1 && begin[1] != '-' && begin[1] != '+')
+        ++begin;
+    const auto read = std::from_chars(begin, end, value);
+    return read.ec == std::errc() && read.ptr == end;
+}
+
+} // namespace
+
+WorkbookWriter::Part::Part(QString name, std::vector<ColumnInfo> columns)
+    : name(std::move(name))
+    , columns(std::move(columns))
+{
+    file = Platform::temporaryDirectory() + QStringLiteral("/tessary-sheet-") +
+           QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".xml");
+    handle = Platform::createPrivateFile(file);
+}
+
+WorkbookWriter::Part::~Part()
+{
+    if (handle >= 0)
+        ::close(handle);
+    QFile::remove(file);
+}
+
+void WorkbookWriter::put(QStringView text)
+{
+    m_buffer.append(text.toUtf8());
+}
+
+void WorkbookWriter::flush()
+{
+    if (m_buffer.isEmpty() || m_parts.empty())
+        return;
+    Part &part = *m_parts.back();
+    part.crc = crcOf(part.crc, m_buffer.constData(), m_buffer.size());
+    part.size += m_buffer.size();
+    Platform::writeAll(part.handle, m_buffer.constData(), m_buffer.size(), part.file);
+    m_buffer.clear();
+}
+
+void WorkbookWriter::close()
+{
+    if (m_parts.empty())
+        return;
+    Part &part = *m_parts.back();
+    if (part.row <= 0)
+        return;
+    put("</sheetData></worksheet>");
+    flush();
+    const int handle = std::exchange(part.handle, -1);
+    if (::close(handle) != 0)
+        throw Platform::fileError(Platform::FileAction::write, part.file, errno);
+    part.row = 0;
+}
+
+void WorkbookWriter::begin(const QString &name, const std::vector<ColumnInfo> &columns)
+{
+    close();
+    QStringList taken;
+    for (const auto &part : m_parts)
+        taken.append(part->name);
+    auto part = std::make_unique<Part>(sheetName(name, taken), columns);
+    const bool first = m_parts.empty();
+    m_parts.push_back(std::move(part));
+    m_buffer.clear();
+    put(declaration);
+    put("<worksheet xmlns=\"");
+    put(mainNamespace);
+    put("\"><sheetViews><sheetView workbookViewId=\"0\"");
+    if (first)
+        put(" tabSelected=\"1\"");
+    put("><pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
+        "state=\"frozen\"/></sheetView></sheetViews><sheetData>");
+    Part &current = *m_parts.back();
+    current.row = 1;
+    put("<row r=\"1\">");
+    for (const ColumnInfo &column : columns)
+        put(text(column.name, 1));
+    put("</row>");
+    flush();
+}
+
+void WorkbookWriter::add(const Rows &rows)
+{
+    if (m_parts.empty())
+        return;
+    Part &part = *m_parts.back();
+    std::vector<bool> numeric;
+    std::vector<QString> types;
+    for (const ColumnInfo &column : part.columns) {
+        numeric.push_back(column.isNumeric());
+        types.push_back(column.type.toUpper());
+    }
+    char number[24];
+    for (const Row &row : rows) {
+        if (part.row + 1 > rowLimit) {
+            flush();
+            //: An .xlsx export of a table with more rows than a sheet holds; %1 is that count.
+            throw EngineError(QCoreApplication::translate(
+                                  "WorkbookWriter",
+                                  "An Excel sheet holds %1 rows, and this table has more. Export "
+                                  "it as CSV or Parquet.")
+                                  .arg(QLocale().toString(rowLimit - 1)));
+        }
+        ++part.row;
+        put("<row r=\"");
+        const auto end = std::to_chars(number, number + sizeof number, part.row).ptr;
+        m_buffer.append(number, end - number);
+        put("\">");
+        const size_t count = std::min(row.size(), part.columns.size());
+        for (size_t i = 0; i < count; ++i) {
+            const Cell &cell = row[i];
+            if (!cell) {
+                put("<c/>");
+                continue;
+            }
+            if (numeric[i] && isNumber(*cell)) {
+                put("<c><v>");
+                put(*cell);
+                put("</v></c>");
+            } else if (const auto date = serial(*cell, types[i])) {
+                put("<c s=\"");
+                m_buffer.append(QByteArray::number(date->second));
+                put("\"><v>");
+                put(date->first);
+                put("</v></c>");
+            } else if (types[i] == u"BOOLEAN" && (*cell == u"true" || *cell == u"false")) {
+                put(*cell == u"true" ? "<c t=\"b\"><v>1</v></c>" : "<c t=\"b\"><v>0</v></c>");
+            } else {
+                put(text(*cell, 0));
+            }
+        }
+        put("</row>");
+    }
+    flush();
+}
+
+QString WorkbookWriter::sheetName(const QString &proposed, const QStringList &taken)
+{
+    QString name = proposed;
+    for (QChar &c : name) {
+        if (c == u':' || c == u'\\' || c == u'/' || c == u'?' || c == u'*' || c == u'[' ||
+            c == u']')
+            c = u' ';
+    }
+    qsizetype start = 0;
+    qsizetype end = name.size();
+    while (start < end && isSpaceOrTab(name[start]))
+        ++start;
+    while (end > start && isSpaceOrTab(name[end - 1]))
+        --end;
+    name = name.mid(start, end - start);
+    if (name.startsWith(u'\'') || name.endsWith(u'\'')) {
+        start = 0;
+        end = name.size();
+        while (start < end && name[start] == u'\'')
+            ++start;
+        while (end > start && name[end - 1] == u'\'')
+            --end;
+        name = name.mid(start, end - start);
+    }
+    if (name.isEmpty() || name.compare(QLatin1StringView("history"), Qt::CaseInsensitive) == 0)
+        name = QStringLiteral("Sheet") + QString::number(taken.size() + 1);
+    name = cut(name, nameLimit);
+    if (!sameName(name, taken))
+        return name;
+    for (qint64 n = 2;; ++n) {
+        const QString suffix = QStringLiteral(" (") + QString::number(n) + u')';
+        const QString candidate = cut(name, nameLimit - int(suffix.size())) + suffix;
+        if (!sameName(candidate, taken))
+            return candidate;
+    }
+}
+
+QString WorkbookWriter::text(QStringView value, int style)
+{
+    QString out;
+    out.reserve(value.size() + 64);
+    out += QLatin1StringView("<c t=\"inlineStr\"");
+    if (style != 0)
+        out += QLatin1StringView(" s=\"") + QString::number(style) + u'"';
+    out += QLatin1StringView("><is><t xml:space=\"preserve\">");
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == u'&')
+            out += QLatin1StringView("&amp;");
+        else if (u == u'<')
+            out += QLatin1StringView("&lt;");
+        else if (u == u'>')
+            out += QLatin1StringView("&gt;");
+        else if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        else
+            out += c;
+    }
+    out += QLatin1StringView("</t></is></c>");
+    return out;
+}
+
+bool WorkbookWriter::isNumber(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!c.isDigit() && c != u'+' && c != u'-' && c != u'.' && c != u'e' && c != u'E')
+            return false;
+    }
+    double value = 0;
+    return parseDouble(text, value) && std::isfinite(value);
+}
+
+std::optional<std::pair<QString, int>> WorkbookWriter::serial(QStringView value,
+                                                              const QString &type)
+{
+    const bool isDate = type == u"DATE";
+    if (!isDate && type != u"TIMESTAMP" && type != u"TIMESTAMP_S" && type != u"TIMESTAMP_MS" &&
+        type != u"TIMESTAMP_NS")
+        return std::nullopt;
+    if (value.size() < 10 || value[4] != u'-' || value[7] != u'-')
+        return std::nullopt;
+    const int year = digitsAt(value, 0, 4);
+    const int month = digitsAt(value, 5, 2);
+    const int day = digitsAt(value, 8, 2);
+    if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
+    // A day past the month's end runs on into the next month, as the arithmetic does.
+    const qint64 dayNumber =
+        daysFromCivil(year, month, 1) + (day - 1) - daysFromCivil(1899, 12, 30);
+    if (dayNumber <= 60)
+        return std::nullopt;
+    if (value.size() == 10)
+        return std::pair{QString::number(dayNumber), 2};
+    if (isDate || value.size() < 19 || value[10] != u' ' || value[13] != u':' || value[16] != u':')
+        return std::nullopt;
+    const int hours = digitsAt(value, 11, 2);
+    const int minutes = digitsAt(value, 14, 2);
+    const int secondsPart = digitsAt(value, 17, 2);
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || secondsPart < 0 ||
+        secondsPart > 59)
+        return std::nullopt;
+    double seconds = hours * 3600 + minutes * 60 + secondsPart;
+    if (value.size() > 19) {
+        if (value[19] != u'.' || value.size() == 20)
+            return std::nullopt;
+        double fraction = 0;
+        if (!parseDouble(QString(QStringLiteral("0.") + value.mid(20).toString()), fraction))
+            return std::nullopt;
+        seconds += fraction;
+    }
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, double(dayNumber) + seconds / 86400,
+                                   std::chars_format::fixed, 10)
+                         .ptr;
+    return std::pair{QString::fromLatin1(text, end - text), 3};
+}
+
+QByteArray WorkbookWriter::local(const QByteArray &name, quint32 crc, qint64 size)
+{
+    QByteArray out;
+    le32(out, 0x04034B50);
+    le16(out, 20);
+    le16(out, 0x0800);
+    le16(out, 0);
+    le16(out, 0);
+    le16(out, 0x0021);
+    le32(out, crc);
+    le32(out, size);
+    le32(out, size);
+    le16(out, name.size());
+    le16(out, 0);
+    out.append(name);
+    return out;
+}
+
+QByteArray WorkbookWriter::central(const QByteArray &name, quint32 crc, qint64 size, qint64 offset)
+{
+    QByteArray out;
+    le32(out, 0x02014B50);
+    le16(out, 20);
+    le16(out, 20);
+    le16(out, 0x0800);
+    le16(out, 0);
+    le16(out, 0);
+    le16(out, 0x0021);
+    le32(out, crc);
+    le32(out, size);
+    le32(out, size);
+    le16(out, name.size());
+    le16(out, 0);
+    le16(out, 0);
+    le16(out, 0);
+    le16(out, 0);
+    le32(out, 0);
+    le32(out, offset);
+    out.append(name);
+    return out;
+}
+
+void WorkbookWriter::finish(const QString &destination)
+{
+    if (m_parts.empty())
+        begin(QStringLiteral("Sheet1"), {});
+    close();
+
+    const qsizetype n = qsizetype(m_parts.size());
+    if (n + 5 > entryLimit)
+        throw tooLarge();
+    QByteArray types = declaration;
+    types += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+             "<Default Extension=\"rels\" "
+             "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+             "<Override PartName=\"/xl/workbook.xml\" "
+             "ContentType=\"application/"
+             "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+    for (qsizetype i = 1; i <= n; ++i)
+        types += "<Override PartName=\"/xl/worksheets/sheet" + QByteArray::number(i) +
+                 ".xml\" ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    types +=
+        "<Override PartName=\"/xl/styles.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+        "</Types>";
+
+    QByteArray rels = declaration;
+    rels += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "officeDocument\" "
+            "Target=\"xl/workbook.xml\"/></Relationships>";
+
+    QByteArray workbook = declaration;
+    workbook += QByteArray("<workbook xmlns=\"") + mainNamespace + "\" xmlns:r=\"" +
+                relationshipsNamespace + "\"><sheets>";
+    for (qsizetype i = 1; i <= n; ++i)
+        workbook += "<sheet name=\"" + escapedAttribute(m_parts[size_t(i - 1)]->name).toUtf8() +
+                    "\" sheetId=\"" + QByteArray::number(i) + "\" r:id=\"rId" +
+                    QByteArray::number(i) + "\"/>";
+    workbook += "</sheets></workbook>";
+
+    QByteArray workbookRels = declaration;
+    workbookRels +=
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (qsizetype i = 1; i <= n; ++i)
+        workbookRels += "<Relationship Id=\"rId" + QByteArray::number(i) + "\" Type=\"" +
+                        relationshipsNamespace + "/worksheet\" Target=\"worksheets/sheet" +
+                        QByteArray::number(i) + ".xml\"/>";
+    workbookRels += "<Relationship Id=\"rId" + QByteArray::number(n + 1) + "\" Type=\"" +
+                    relationshipsNamespace + "/styles\" Target=\"styles.xml\"/></Relationships>";
+
+    QByteArray styles = declaration;
+    styles +=
+        QByteArray("<styleSheet xmlns=\"") + mainNamespace +
+        "\">"
+        "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"yyyy-mm-dd hh:mm:ss\"/></numFmts>"
+        "<fonts count=\"2\"><font><sz val=\"12\"/><name val=\"Calibri\"/></font>"
+        "<font><b/><sz val=\"12\"/><name val=\"Calibri\"/></font></fonts>"
+        "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+        "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+        "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+        "borderId=\"0\"/></cellStyleXfs>"
+        "<cellXfs count=\"4\">"
+        "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+        "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
+        "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+        "applyNumberFormat=\"1\"/>"
+        "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+        "applyNumberFormat=\"1\"/>"
+        "</cellXfs></styleSheet>";
+
+    const QString hidden = QFileInfo(destination).absolutePath() + QStringLiteral("/.") +
+                           QFileInfo(destination).fileName() + QStringLiteral(".tessary-") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces).left(6).toUpper();
+    const QByteArray hiddenName = QFile::encodeName(hidden);
+    // An export is an ordinary file of the user's; a replaced file lends the draft its bits.
+    const int out = ::open(hiddenName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0)
+        throw Platform::fileError(Platform::FileAction::create, destination, errno);
+    bool open = true;
+    try {
+        struct Written {
+            QByteArray name;
+            quint32 crc;
+            qint64 size;
+            qint64 offset;
+        };
+        std::vector<Written> written;
+        qint64 offset = 0;
+        const auto entry = [&](const QByteArray &name, quint32 crc, qint64 size) {
+            if (size > zipLimit || offset > zipLimit)
+                throw tooLarge();
+            const QByteArray header = local(name, crc, size);
+            Platform::writeAll(out, header.constData(), header.size(), destination);
+            written.push_back(Written{name, crc, size, offset});
+            offset += header.size() + size;
+        };
+        const std::pair<const char *, const QByteArray *> fixed[] = {
+            {"[Content_Types].xml", &types}, {"_rels/.rels", &rels},
+            {"xl/workbook.xml", &workbook},  {"xl/_rels/workbook.xml.rels", &workbookRels},
+            {"xl/styles.xml", &styles},
+        };
+        for (const auto &[name, bytes] : fixed) {
+            entry(name, crcOf(0, bytes->constData(), bytes->size()), bytes->size());
+            Platform::writeAll(out, bytes->constData(), bytes->size(), destination);
+        }
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        for (qsizetype i = 1; i <= n; ++i) {
+            const Part &part = *m_parts[size_t(i - 1)];
+            entry("xl/worksheets/sheet" + QByteArray::number(i) + ".xml", part.crc, part.size);
+            const QByteArray source = QFile::encodeName(part.file);
+            const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+            if (in < 0)
+                throw Platform::fileError(Platform::FileAction::read, part.file, errno);
+            qint64 copied = 0;
+            while (copied < part.size) {
+                const ssize_t got = ::read(in, chunk.data(), size_t(chunk.size()));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0) {
+                    const int error = got < 0 ? errno : EIO;
+                    ::close(in);
+                    throw Platform::fileError(Platform::FileAction::read, part.file, error);
+                }
+                const qint64 take = std::min<qint64>(got, part.size - copied);
+                try {
+                    Platform::writeAll(out, chunk.constData(), take, destination);
+                } catch (...) {
+                    ::close(in);
+                    throw;
+                }
+                copied += take;
+            }
+            ::close(in);
+        }
+        if (offset > zipLimit)
+            throw tooLarge();
+        QByteArray directory;
+        for (const Written &w : written)
+            directory += central(w.name, w.crc, w.size, w.offset);
+        QByteArray end;
+        le32(end, 0x06054B50);
+        le16(end, 0);
+        le16(end, 0);
+        le16(end, qint64(written.size()));
+        le16(end, qint64(written.size()));
+        le32(end, directory.size());
+        le32(end, offset);
+        le16(end, 0);
+        directory += end;
+        Platform::writeAll(out, directory.constData(), directory.size(), destination);
+        open = false;
+        if (::close(out) != 0)
+            throw Platform::fileError(Platform::FileAction::write, destination, errno);
+        Platform::replaceItem(destination, hidden);
+    } catch (...) {
+        if (open)
+            ::close(out);
+        QFile::remove(hidden);
+        throw;
+    }
+}
