@@ -5,13 +5,21 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 FILES ?=
 
-.PHONY: setup configure build run test sanitize bench format clean
+.PHONY: setup configure build run test sanitize bench format format-check clean
 
 setup:
 	@scripts/setup.sh
 
-configure: setup
+# Set-up and CMake run once for a build folder; afterwards CMake reconfigures by itself when a
+# CMakeLists.txt changes, and a changed setup.sh runs again.
+$(BUILD)/.setup-done: scripts/setup.sh
+	@scripts/setup.sh
+	@mkdir -p $(BUILD) && touch $@
+
+$(BUILD)/build.ninja: $(BUILD)/.setup-done
 	@cmake -S . -B $(BUILD) -G Ninja -DTESSARY_WERROR=ON >/dev/null
+
+configure: $(BUILD)/build.ninja
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -34,6 +42,9 @@ bench: build
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD)

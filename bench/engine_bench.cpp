@@ -305,8 +305,8 @@ int main(int argc, char **argv)
     const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 2000000;
     const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
     QTimer::singleShot(0, [&] {
-        [](qint64 rows, int runs) -> QCoro::Task<void> {
-            auto running = bench(rows, runs);
+        [](qint64 count, int times) -> QCoro::Task<void> {
+            auto running = bench(count, times);
             try {
                 co_await std::move(running);
             } catch (const EngineError &error) {

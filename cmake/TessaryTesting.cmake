@@ -2,22 +2,36 @@
 # new folder that is removed afterwards, and widgets draw offscreen.
 set(TESSARY_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/run-test.sh")
 
-# tessary_add_test(<name> SOURCES ... LIBS ... [LOCALES de_DE.UTF-8 ...])
-# Adds the test program <name> and one CTest entry, plus one more entry per extra locale.
+# tessary_add_test(<name> SOURCES ... LIBS ... [CLASSES ...] [LOCALES de_DE.UTF-8 ...])
+# Adds the test program <name> and one CTest entry per test class (the whole program when no
+# classes are named), plus the same again per extra locale, so CTest runs classes side by side.
 function(tessary_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LOCALES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CLASSES;LOCALES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     tessary_target_defaults(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
     target_compile_definitions(${name} PRIVATE
         TESSARY_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
-    add_test(NAME ${name} COMMAND "${TESSARY_TEST_RUNNER}" C.UTF-8 $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
-    foreach(locale ${ARG_LOCALES})
-        string(REGEX REPLACE "[^A-Za-z0-9]" "_" suffix "${locale}")
-        add_test(NAME ${name}_${suffix}
-                 COMMAND "${TESSARY_TEST_RUNNER}" ${locale} $<TARGET_FILE:${name}>)
-        set_tests_properties(${name}_${suffix} PROPERTIES TIMEOUT 900)
+    set(classes ${ARG_CLASSES})
+    if(NOT classes)
+        set(classes "")
+    endif()
+    foreach(locale C.UTF-8 ${ARG_LOCALES})
+        if(locale STREQUAL "C.UTF-8")
+            set(suffix "")
+        else()
+            string(REGEX REPLACE "[^A-Za-z0-9]" "_" suffix "_${locale}")
+        endif()
+        foreach(class ${classes})
+            add_test(NAME ${name}.${class}${suffix}
+                     COMMAND "${TESSARY_TEST_RUNNER}" ${locale} $<TARGET_FILE:${name}> ${class})
+            set_tests_properties(${name}.${class}${suffix} PROPERTIES TIMEOUT 900)
+        endforeach()
+        if(NOT ARG_CLASSES)
+            add_test(NAME ${name}${suffix}
+                     COMMAND "${TESSARY_TEST_RUNNER}" ${locale} $<TARGET_FILE:${name}>)
+            set_tests_properties(${name}${suffix} PROPERTIES TIMEOUT 900)
+        endif()
     endforeach()
 endfunction()
 
@@ -30,9 +44,19 @@ function(tessary_add_module_tests name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     list(FILTER sources EXCLUDE REGEX "/fixtures/")
+    # The classes a program registers, read from its sources at configure time.
+    set(classes)
+    foreach(source ${sources})
+        file(STRINGS "${source}" lines REGEX "^TESSARY_TEST\\(")
+        foreach(line ${lines})
+            string(REGEX REPLACE "^TESSARY_TEST\\(([A-Za-z0-9_]+)\\).*" "\\1" class "${line}")
+            list(APPEND classes ${class})
+        endforeach()
+    endforeach()
     tessary_add_test(${name}
         SOURCES ${sources} "${TESSARY_TEST_COMMON}/TestMain.cpp" "${TESSARY_TEST_COMMON}/TestRegistry.h"
         LIBS ${ARG_LIBS}
+        CLASSES ${classes}
         LOCALES ${ARG_LOCALES})
     target_include_directories(${name} PRIVATE "${TESSARY_TEST_COMMON}")
     if(ARG_GUI)

@@ -16,8 +16,9 @@ find(sub {
     close $fh;
     while ($text =~ /\bco_await\b([^;]*)/g) {
         my $operand = $1;
+        my $start = $-[0];
         if ($operand =~ /\[[^\]\[]*\]\s*(\(|\{|mutable\b|->)/) {
-            my $line = (substr($text, 0, $-[0]) =~ tr/\n//) + 1;
+            my $line = (substr($text, 0, $start) =~ tr/\n//) + 1;
             print "$path:$line: a lambda inside a co_await operand; bind it to a local first\n";
             $bad = 1;
         }

@@ -3,10 +3,11 @@
 # Idempotent: safe to run before every build.
 set -euo pipefail
 
-# libreoffice-calc-nogui reads the .xlsx files we write back in the tests.
+# libreoffice-calc-nogui reads the .xlsx files we write back in the tests; clang-format checks
+# the layout of the sources in CI.
 packages=(qt6-base-dev qt6-charts-dev qt6-qpa-plugins qcoro-qt6-dev libexpat1-dev zlib1g-dev
           cmake ninja-build ccache xvfb locales librsvg2-bin g++ make git unzip openssl
-          libreoffice-calc-nogui)
+          libreoffice-calc-nogui clang-format)
 
 # jq checks, in the tests, that the JSON files the rewrite writes read as JSON.
 packages+=(jq)

@@ -1,4 +1,4 @@
-#include "Launch.h"
+#include "Model/Launch.h"
 
 #include <QCoreApplication>
 

@@ -14,3 +14,9 @@ inline QString writeFile(const QTemporaryDir &dir, const QString &name, const QB
         qFatal("can't write %s", qPrintable(path));
     return path;
 }
+
+// A file of the test program's fixtures folder.
+inline QString fixture(const QString &name)
+{
+    return QStringLiteral(TESSARY_FIXTURES) + u'/' + name;
+}

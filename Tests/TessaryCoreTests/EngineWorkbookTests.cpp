@@ -24,7 +24,7 @@ private Q_SLOTS:
     void convertsIntoItsFolder()
     {
         Engine engine;
-        const QString book = fixture(QStringLiteral("workbooks/lo-formats.xlsx"));
+        const QString book = QStringLiteral(TESSARY_FORMAT_FIXTURES "/workbooks/lo-formats.xlsx");
         const QList<Workbook::Sheet> first = await(engine.convertWorkbook(book));
         const QList<Workbook::Sheet> second = await(engine.convertWorkbook(book));
         QCOMPARE(first.size(), qsizetype(2));

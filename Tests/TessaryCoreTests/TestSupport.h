@@ -30,8 +30,3 @@ template <typename T> QString failure(QCoro::Task<T> &&task)
     }
     return QStringLiteral("(no error)");
 }
-
-inline QString fixture(const QString &name)
-{
-    return QStringLiteral(TESSARY_FIXTURES) + u'/' + name;
-}

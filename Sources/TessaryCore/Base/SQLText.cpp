@@ -8,6 +8,39 @@
 
 namespace SQLText {
 
+namespace {
+
+QString quoted(QStringView text, QChar mark)
+{
+    QString result;
+    result.reserve(text.size() + 2);
+    result += mark;
+    for (QChar c : text) {
+        result += c;
+        if (c == mark)
+            result += mark;
+    }
+    result += mark;
+    return result;
+}
+
+} // namespace
+
+QString quote(QStringView name)
+{
+    return quoted(name, u'"');
+}
+
+QString literal(QStringView text)
+{
+    return quoted(text, u'\'');
+}
+
+QString visible(QStringView table)
+{
+    return QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_row') FROM ") + quote(table);
+}
+
 QString trimSpaces(const QString &text)
 {
     qsizetype start = 0;

@@ -7,6 +7,12 @@
 // Small text rules shared by the statement builders.
 namespace SQLText {
 
+// A double-quoted identifier and a single-quoted literal, inner quotes doubled.
+QString quote(QStringView name);
+QString literal(QStringView text);
+// Every column of a table but the hidden row key.
+QString visible(QStringView table);
+
 // Removes spaces and tabs at both ends, keeping line breaks.
 QString trimSpaces(const QString &text);
 // The number a typed value stands for: spaces and tabs trimmed, read as a double; absent when

@@ -1,16 +1,8 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
-#include <vector>
+#include "Base/Cell.h"
 
 typedef struct _duckdb_connection *duckdb_connection;
-
-// A cell as the database gives it: its text, or absent for NULL.
-using Cell = std::optional<QString>;
-using Row = std::vector<Cell>;
-using Rows = std::vector<Row>;
 
 // The engine's one connection, as a queue body sees it. Used only inside Engine::run bodies.
 struct Connection {

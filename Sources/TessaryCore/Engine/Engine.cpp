@@ -26,20 +26,6 @@ QString limitStatement(int megabytes)
            QStringLiteral("MB'");
 }
 
-QString quoted(QStringView text, QChar mark)
-{
-    QString result;
-    result.reserve(text.size() + 2);
-    result += mark;
-    for (QChar c : text) {
-        result += c;
-        if (c == mark)
-            result += mark;
-    }
-    result += mark;
-    return result;
-}
-
 } // namespace
 
 Engine::Engine()
@@ -171,21 +157,6 @@ void Engine::takeRoomBack(const Connection &connection)
         connection.execute(limitStatement(working()));
     } catch (const EngineError &) {
     }
-}
-
-QString Engine::quote(QStringView name)
-{
-    return quoted(name, u'"');
-}
-
-QString Engine::literal(QStringView text)
-{
-    return quoted(text, u'\'');
-}
-
-QString Engine::visible(QStringView table)
-{
-    return QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_row') FROM ") + quote(table);
 }
 
 QString Engine::tableName(const QString &path, const QSet<QString> &taken)

@@ -2,6 +2,7 @@
 
 #include "Base/EngineError.h"
 #include "Base/Relation.h"
+#include "Base/SQLText.h"
 #include "Engine/Connection.h"
 #include "Engine/DuckHandles.h"
 #include "Engine/ReadOptions.h"
@@ -78,10 +79,10 @@ public:
     };
 
     // SQL text: a double-quoted identifier and a single-quoted literal, inner quotes doubled.
-    static QString quote(QStringView name);
-    static QString literal(QStringView text);
+    static QString quote(QStringView name) { return SQLText::quote(name); }
+    static QString literal(QStringView text) { return SQLText::literal(text); }
     // Every column of a table but the hidden row key.
-    static QString visible(QStringView table);
+    static QString visible(QStringView table) { return SQLText::visible(table); }
     // A new table's name from a file's name, unlike every name in taken.
     static QString tableName(const QString &path, const QSet<QString> &taken);
 

@@ -1,7 +1,6 @@
 #include "Engine/Filter.h"
 
 #include "Base/SQLText.h"
-#include "Engine/Engine.h"
 
 #include <QCoreApplication>
 
@@ -102,9 +101,9 @@ bool Filter::isComplete() const
 
 QString Filter::sql() const
 {
-    const QString c = Engine::quote(column);
+    const QString c = SQLText::quote(column);
     const QString t = QStringLiteral("CAST(") + c + QStringLiteral(" AS VARCHAR)");
-    const QString l = Engine::literal(value);
+    const QString l = SQLText::literal(value);
     const std::optional<double> number = SQLText::number(value);
     const QString n = number ? SQLText::numberText(*number) : QString();
     const QString lowerT = QStringLiteral("lower(") + t + u')';

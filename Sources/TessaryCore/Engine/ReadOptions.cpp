@@ -1,6 +1,6 @@
 #include "Engine/ReadOptions.h"
 
-#include "Engine/Engine.h"
+#include "Base/SQLText.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -41,7 +41,7 @@ QString ReadOptions::arguments() const
 {
     QString text;
     if (delimiter && !delimiter->isEmpty())
-        text += QStringLiteral(", delim = ") + Engine::literal(*delimiter);
+        text += QStringLiteral(", delim = ") + SQLText::literal(*delimiter);
     if (header)
         text += QStringLiteral(", header = ") +
                 (*header ? QStringLiteral("true") : QStringLiteral("false"));

@@ -1,7 +1,7 @@
 #include "Engine/SQLComplete.h"
 
+#include "Base/SQLText.h"
 #include "Base/TextRules.h"
-#include "Engine/Engine.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -170,7 +170,7 @@ QString SQLComplete::written(const QString &name)
         if (!keyword)
             return name;
     }
-    return Engine::quote(name);
+    return SQLText::quote(name);
 }
 
 std::optional<SQLComplete::Result> SQLComplete::complete(const QString &text, qsizetype cursor,

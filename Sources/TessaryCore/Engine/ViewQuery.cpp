@@ -1,7 +1,6 @@
 #include "Engine/ViewQuery.h"
 
 #include "Base/SQLText.h"
-#include "Engine/Engine.h"
 
 namespace ViewQuery {
 
@@ -10,9 +9,9 @@ namespace {
 QString listRows(const QString &list, const std::optional<QString> &origin)
 {
     if (origin)
-        return QStringLiteral("SELECT rowid FROM ") + Engine::quote(*origin) +
-               QStringLiteral(" WHERE id IN (SELECT r FROM ") + Engine::quote(list) + u')';
-    return QStringLiteral("SELECT r FROM ") + Engine::quote(list);
+        return QStringLiteral("SELECT rowid FROM ") + SQLText::quote(*origin) +
+               QStringLiteral(" WHERE id IN (SELECT r FROM ") + SQLText::quote(list) + u')';
+    return QStringLiteral("SELECT r FROM ") + SQLText::quote(list);
 }
 
 } // namespace
@@ -35,21 +34,22 @@ std::optional<QString> select(const QString &from, const QList<Filter> &filters,
     if (!needle.isEmpty() && !columns.isEmpty()) {
         QStringList terms;
         for (const QString &column : columns)
-            terms.append(QStringLiteral("CAST(") + Engine::quote(column) +
+            terms.append(QStringLiteral("CAST(") + SQLText::quote(column) +
                          QStringLiteral(" AS VARCHAR)"));
         conditions.append(QStringLiteral("contains(lower(concat_ws(chr(31), ") +
                           terms.join(QStringLiteral(", ")) + QStringLiteral(")), lower(") +
-                          Engine::literal(needle) + QStringLiteral("))"));
+                          SQLText::literal(needle) + QStringLiteral("))"));
     }
     if (conditions.isEmpty() && sorts.isEmpty())
         return std::nullopt;
 
-    QString statement = QStringLiteral("SELECT rowid AS __tessary_row FROM ") + Engine::quote(from);
+    QString statement =
+        QStringLiteral("SELECT rowid AS __tessary_row FROM ") + SQLText::quote(from);
     if (!conditions.isEmpty())
         statement += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     QStringList order;
     for (const Sort &sort : sorts)
-        order.append(Engine::quote(sort.column) +
+        order.append(SQLText::quote(sort.column) +
                      (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) +
                      QStringLiteral(" NULLS LAST"));
     order.append(QStringLiteral("rowid"));

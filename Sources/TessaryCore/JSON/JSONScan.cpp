@@ -1035,8 +1035,8 @@ std::optional<JSONScan::List> JSONScan::table(bool withItems, Opening *opening) 
             listMembers(current, each);
         } else {
             listMembers(current, each, [&](qsizetype value) {
-                const Shape *shape = known(value);
-                return shape ? shape->end : end(value);
+                const Shape *seen = known(value);
+                return seen ? seen->end : end(value);
             });
         }
         if (values.isEmpty())
@@ -1044,8 +1044,8 @@ std::optional<JSONScan::List> JSONScan::table(bool withItems, Opening *opening) 
         qsizetype remembered = -1;
         for (qsizetype i = 0; i < values.size(); ++i) {
             const qsizetype value = values.at(i);
-            const Shape *shape = known(value);
-            const Shape member = shape ? *shape : validate(value, 0, nullptr, false);
+            const Shape *seen = known(value);
+            const Shape member = seen ? *seen : validate(value, 0, nullptr, false);
             if (member.isRecords) {
                 list.path.append(i);
                 return records(value, member);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Connection.h"
+#include "Base/Cell.h"
 
 #include <QList>
 #include <QStringList>

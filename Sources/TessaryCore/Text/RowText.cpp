@@ -1,7 +1,7 @@
 #include "Text/RowText.h"
 
+#include "Base/SQLText.h"
 #include "Base/TextRules.h"
-#include "Engine/Engine.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -169,7 +169,7 @@ QString RowText::sql(const Cell &cell, const ColumnInfo &column)
         return *cell;
     if (isBoolean(column) && (*cell == "true"_L1 || *cell == "false"_L1))
         return cell->toUpper();
-    return Engine::literal(*cell);
+    return SQLText::literal(*cell);
 }
 
 QString RowText::write(const Rows &rows, const QList<ColumnInfo> &columns, Format as, bool header,
@@ -217,7 +217,7 @@ QString RowText::write(const Rows &rows, const QList<ColumnInfo> &columns, Forma
     case Format::sql: {
         QStringList names;
         for (const ColumnInfo &column : columns)
-            names.append(Engine::quote(column.name));
+            names.append(SQLText::quote(column.name));
         for (const Row &row : rows) {
             QStringList values;
             const size_t paired = std::min(row.size(), size_t(columns.size()));
@@ -225,7 +225,7 @@ QString RowText::write(const Rows &rows, const QList<ColumnInfo> &columns, Forma
                 values.append(sql(row[i], columns[qsizetype(i)]));
             lines.append("  ("_L1 + values.join(", "_L1) + u')');
         }
-        return "INSERT INTO "_L1 + Engine::quote(table) + " ("_L1 + names.join(", "_L1) +
+        return "INSERT INTO "_L1 + SQLText::quote(table) + " ("_L1 + names.join(", "_L1) +
                ") VALUES\n"_L1 + lines.join(",\n"_L1) + u';';
     }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Base/Cell.h"
 #include "Base/ColumnInfo.h"
-#include "Engine/Connection.h"
 
 #include <QHash>
 #include <QList>

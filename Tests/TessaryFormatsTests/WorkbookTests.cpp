@@ -1,10 +1,12 @@
 #include "Base/EngineError.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
-#include "TestSupport.h"
+
 #include "Text/CSVWriter.h"
 #include "Workbook/Elements.h"
 #include "Workbook/Workbook.h"
 #include "WorkbookSupport.h"
+#include <QtTest>
 
 #include <QDirIterator>
 

@@ -1,9 +1,11 @@
 #include "Base/EngineError.h"
 #include "JSONTestSupport.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
-#include "TestSupport.h"
+
 #include "JSON/JSONScan.h"
 #include "JSON/JSONValue.h"
+#include <QtTest>
 
 #include <QLocale>
 

@@ -1,7 +1,9 @@
 #include "Base/EngineError.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
-#include "TestSupport.h"
+
 #include "Text/CSVWriter.h"
+#include <QtTest>
 
 #include <QFileInfo>
 

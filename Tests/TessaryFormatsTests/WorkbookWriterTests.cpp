@@ -1,8 +1,10 @@
 #include "Base/EngineError.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
-#include "TestSupport.h"
+
 #include "Workbook/Workbook.h"
 #include "Workbook/WorkbookWriter.h"
+#include <QtTest>
 
 #include <QFileInfo>
 #include <QLocale>

@@ -1,6 +1,8 @@
+#include "TestFiles.h"
 #include "TestRegistry.h"
-#include "TestSupport.h"
+
 #include "Workbook/Workbook.h"
+#include <QtTest>
 
 Q_DECLARE_METATYPE(Workbook::DateKind)
 

@@ -1,11 +1,13 @@
 #include "Base/EngineError.h"
 #include "JSONTestSupport.h"
 #include "Platform/TemporaryFolder.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
-#include "TestSupport.h"
+
 #include "JSON/JSONDocument.h"
 #include "JSON/JSONNode.h"
 #include "JSON/JSONValue.h"
+#include <QtTest>
 
 #include <QLocale>
 #include <QRandomGenerator>

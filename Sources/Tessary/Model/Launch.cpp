@@ -1,4 +1,4 @@
-#include "Launch.h"
+#include "Model/Launch.h"
 
 #include "Engine/Engine.h"
 
@@ -76,9 +76,9 @@ int launch(const QStringList &files)
     }
     int status = 0;
     QTimer::singleShot(0, [&] {
-        [](Engine &engine, QStringList files, int &status) -> QCoro::Task<void> {
-            auto opening = openAll(engine, files);
-            status = co_await std::move(opening);
+        [](Engine &on, QStringList paths, int &result) -> QCoro::Task<void> {
+            auto opening = openAll(on, paths);
+            result = co_await std::move(opening);
             QCoreApplication::quit();
         }(*engine, files, status);
     });

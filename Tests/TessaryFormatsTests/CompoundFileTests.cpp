@@ -1,9 +1,11 @@
 #include "Base/EngineError.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
-#include "TestSupport.h"
+
 #include "Workbook/CompoundFile.h"
 #include "Workbook/Workbook.h"
 #include "WorkbookSupport.h"
+#include <QtTest>
 
 using namespace WorkbookSupport;
 

@@ -1,8 +1,10 @@
 #include "Base/EngineError.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
-#include "TestSupport.h"
+
 #include "Workbook/LegacyWorkbook.h"
 #include "WorkbookSupport.h"
+#include <QtTest>
 
 #include <bit>
 #include <cmath>

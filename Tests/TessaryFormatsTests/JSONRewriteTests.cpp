@@ -1,8 +1,10 @@
 #include "Base/EngineError.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
-#include "TestSupport.h"
+
 #include "JSON/JSONRewrite.h"
 #include "JSON/JSONScan.h"
+#include <QtTest>
 
 #include <QLocale>
 #include <QProcess>
