@@ -193,9 +193,10 @@ void Look::setTheme(Theme theme)
 void Look::setAppearance(Appearance appearance)
 {
     m_appearance = appearance;
-    Q_EMIT appearanceChanged();
     store(QStringLiteral("appearance"), Appearances::raw(appearance));
     Appearances::apply(appearance);
+    // Observers resolve their colours against the palette just applied.
+    Q_EMIT appearanceChanged();
 }
 
 void Look::setFigures(const FigureFont &figures)
