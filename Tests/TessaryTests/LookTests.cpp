@@ -197,6 +197,20 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
     }
 
+    void stripeAndGround()
+    {
+        TestSettings test;
+        test.store->setValue(QStringLiteral("theme"), QStringLiteral("midnight"));
+        Look look(*test.settings);
+        QCOMPARE(look.stripe().resolve(false), QColor(0, 0, 0, qRound(0.032 * 255)));
+        QCOMPARE(look.stripe().resolve(true), QColor(255, 255, 255, qRound(0.035 * 255)));
+        QCOMPARE(look.tableGround().resolve(false), QColor(0xED, 0xF0, 0xF8));
+        QCOMPARE(look.tableGround().resolve(true), QColor(0x0B, 0x11, 0x20));
+        look.setTheme(Theme::tessary);
+        QCOMPARE(look.tableGround().resolve(darkPalette()), darkPalette().color(QPalette::Base));
+        QCoreApplication::processEvents();
+    }
+
     void titles()
     {
         QCOMPARE(Appearances::title(Appearance::system), QStringLiteral("Automatic"));

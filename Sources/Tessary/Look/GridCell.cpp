@@ -3,6 +3,7 @@
 #include "Look/Look.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QLocale>
@@ -15,13 +16,39 @@ namespace {
 
 int cellsAlive = 0;
 
+// A cell reads as static text whose value is what it shows.
+class CellAccessible final : public QAccessibleWidget {
+public:
+    explicit CellAccessible(GridCell *cell)
+        : QAccessibleWidget(cell, QAccessible::StaticText)
+    {
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value || kind == QAccessible::Name)
+            return static_cast<GridCell *>(widget())->accessibleValue();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface *cellAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView("GridCell") && object && object->isWidgetType())
+        return new CellAccessible(static_cast<GridCell *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 GridCell::GridCell(QWidget *parent)
     : QWidget(parent)
 {
     ++cellsAlive;
-    setAccessibleName(QString());
+    static const bool installed = [] {
+        QAccessible::installFactory(cellAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 GridCell::~GridCell()
@@ -83,7 +110,6 @@ void GridCell::render()
             m_text = text;
         }
     }
-    setAccessibleDescription(accessibleValue());
     update();
 }
 

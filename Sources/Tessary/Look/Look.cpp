@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStyleHints>
 
 namespace Appearances {
 
@@ -45,9 +46,14 @@ const QPalette &desktopPalette()
 {
     static const QPalette palette = [] {
         const QPalette reported = QGuiApplication::palette();
-        // A desktop that reports no dark window gets the plain light palette's roles where
-        // it set none of its own.
-        return isDark(reported) ? reported : reported.resolve(lightPalette());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        // Where Qt knows the desktop's scheme, a dark scheme with a light palette still shows
+        // dark.
+        if (QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark &&
+            !isDark(reported))
+            return darkPalette();
+#endif
+        return reported;
     }();
     return palette;
 }

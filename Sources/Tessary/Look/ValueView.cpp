@@ -1,6 +1,7 @@
 #include "Look/ValueView.h"
 
 #include "Look/Look.h"
+#include "Views/PlainText.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -58,7 +59,7 @@ ValueView::ValueView(const ValueDisplay &display, const std::optional<QString> &
             palette.setColor(QPalette::WindowText, SystemColor::link().resolve(this->palette()));
             m_label->setPalette(palette);
             m_label->setCursor(Qt::PointingHandCursor);
-            m_label->setToolTip(tr("Open %1 in your browser").arg(m_link->host()));
+            m_label->setToolTip(plainToolTip(tr("Open %1 in your browser").arg(m_link->host())));
             m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
     } else if (display.kind() == ValueDisplay::Kind::text && whole) {
