@@ -10,8 +10,8 @@
 
 #include <signal.h>
 #include <stdexcept>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -100,21 +100,26 @@ private Q_SLOTS:
             QVERIFY2(log.startsWith(heading), qPrintable(log.left(200)));
         const QString block = QStringLiteral("Tessary crashed, signal %1\n").arg(signal);
         QVERIFY2(log.contains(block), qPrintable(log.left(300)));
-        const QStringList frames = log.mid(log.indexOf(block) + block.size()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList frames =
+            log.mid(log.indexOf(block) + block.size()).split(u'\n', Qt::SkipEmptyParts);
         QVERIFY(!frames.isEmpty());
         QVERIFY(frames.size() <= 96);
 
         // The next launch moves the log aside, files it as a report and starts afresh.
         CrashLog::install(path);
         QCOMPARE(QFileInfo(path).size(), 0);
-        QCOMPARE(QString::fromUtf8(contents(dir.filePath(QStringLiteral("logs/last-crash.log")))), log);
-        const QStringList reports = QDir(CrashReports::folder()).entryList({QStringLiteral("Tessary-*.ips")});
+        QCOMPARE(QString::fromUtf8(contents(dir.filePath(QStringLiteral("logs/last-crash.log")))),
+                 log);
+        const QStringList reports =
+            QDir(CrashReports::folder()).entryList({QStringLiteral("Tessary-*.ips")});
         QVERIFY(!reports.isEmpty());
         const QStringList summary = DiagnosticReport::recentCrashes(14, 3);
-        QVERIFY2(summary.first().startsWith(QStringLiteral("%1 in the last 14 days").arg(reports.size())),
+        QVERIFY2(summary.first().startsWith(
+                     QStringLiteral("%1 in the last 14 days").arg(reports.size())),
                  qPrintable(summary.join(u'\n')));
-        QVERIFY(summary.contains(QStringLiteral("Exception: %1 (%1)")
-                                     .arg(signal == SIGSEGV ? QStringLiteral("SIGSEGV") : QStringLiteral("SIGABRT"))));
+        QVERIFY(summary.contains(
+            QStringLiteral("Exception: %1 (%1)")
+                .arg(signal == SIGSEGV ? QStringLiteral("SIGSEGV") : QStringLiteral("SIGABRT"))));
         QVERIFY(summary.contains(QStringLiteral("Thread 0")));
         for (const QString &report : reports)
             QFile::remove(CrashReports::folder() + u'/' + report);

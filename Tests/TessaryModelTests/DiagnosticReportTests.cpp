@@ -36,7 +36,8 @@ void clearReports()
     QDir(CrashReports::folder()).removeRecursively();
 }
 
-const QString header = QString::fromUtf8(R"j({"app_version":"1.2","build_version":"7","timestamp":"2026-12-01 10:00:00.00 +0000"})j");
+const QString header = QString::fromUtf8(
+    R"j({"app_version":"1.2","build_version":"7","timestamp":"2026-12-01 10:00:00.00 +0000"})j");
 
 } // namespace
 
@@ -49,11 +50,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("lines");
         const QString name = QStringLiteral("Tessary-1.ips");
-        QTest::newRow("no line feed") << QStringLiteral("{}") << QStringList{name + QStringLiteral(": not a crash report Tessary can read")};
-        QTest::newRow("empty body") << QStringLiteral("{}\n") << QStringList{name + QStringLiteral(": not a crash report Tessary can read")};
-        QTest::newRow("body not an object") << QStringLiteral("{}\n[1]") << QStringList{name + QStringLiteral(": not a crash report Tessary can read")};
-        QTest::newRow("nothing known") << QStringLiteral("{}\n{}")
-                                       << QStringList{name, QStringLiteral("Tessary ? (?), ?")};
+        QTest::newRow("no line feed")
+            << QStringLiteral("{}")
+            << QStringList{name + QStringLiteral(": not a crash report Tessary can read")};
+        QTest::newRow("empty body")
+            << QStringLiteral("{}\n")
+            << QStringList{name + QStringLiteral(": not a crash report Tessary can read")};
+        QTest::newRow("body not an object")
+            << QStringLiteral("{}\n[1]")
+            << QStringList{name + QStringLiteral(": not a crash report Tessary can read")};
+        QTest::newRow("nothing known")
+            << QStringLiteral("{}\n{}") << QStringList{name, QStringLiteral("Tessary ? (?), ?")};
         QTest::newRow("time from the header")
             << report(header, QStringLiteral("{}"))
             << QStringList{name, QStringLiteral("Tessary 1.2 (7), 2026-12-01 10:00:00.00 +0000")};
@@ -78,7 +85,10 @@ private Q_SLOTS:
                            QStringLiteral("  1 ? + 100"),
                            QStringLiteral("  2 ?")};
         QTest::newRow("triggered thread")
-            << report(QStringLiteral("{}"), QString::fromUtf8(R"j({"exception":{},"threads":[{},{"triggered":true,"frames":[{"symbol":"f"}]}]})j"))
+            << report(
+                   QStringLiteral("{}"),
+                   QString::fromUtf8(
+                       R"j({"exception":{},"threads":[{},{"triggered":true,"frames":[{"symbol":"f"}]}]})j"))
             << QStringList{name, QStringLiteral("Tessary ? (?), ?"), QStringLiteral("Exception: ?"),
                            QStringLiteral("Thread 1"), QStringLiteral("  0 ?  f")};
         QTest::newRow("no threads")
@@ -90,7 +100,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
-        QCOMPARE(DiagnosticReport::summarizeCrash(text, QStringLiteral("Tessary-1.ips"), 12), lines);
+        QCOMPARE(DiagnosticReport::summarizeCrash(text, QStringLiteral("Tessary-1.ips"), 12),
+                 lines);
     }
 
     void framesAreCut()
@@ -100,7 +111,8 @@ private Q_SLOTS:
             frames += QString::fromUtf8(R"j({"symbol":"%1"},)j").arg(QString(200, u'x'));
         frames.chop(1);
         const QStringList lines = DiagnosticReport::summarizeCrash(
-            report(QStringLiteral("{}"), QString::fromUtf8(R"j({"threads":[{"frames":[%1]}]})j").arg(frames)),
+            report(QStringLiteral("{}"),
+                   QString::fromUtf8(R"j({"threads":[{"frames":[%1]}]})j").arg(frames)),
             QStringLiteral("T.ips"), 12);
         QCOMPARE(lines.size(), 3 + 12);
         QCOMPARE(lines.last(), QStringLiteral("  11 ?  ") + QString(160, u'x'));
@@ -109,7 +121,8 @@ private Q_SLOTS:
     void recentReports()
     {
         clearReports();
-        QCOMPARE(DiagnosticReport::recentCrashes(14, 3), QStringList{QStringLiteral("None in the last 14 days")});
+        QCOMPARE(DiagnosticReport::recentCrashes(14, 3),
+                 QStringList{QStringLiteral("None in the last 14 days")});
 
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QByteArray crash = report(header, QStringLiteral("{}")).toUtf8();
@@ -134,7 +147,8 @@ private Q_SLOTS:
                                    QString(),
                                    QStringLiteral("Tessary-c.spin")};
         QCOMPARE(lines, expected);
-        QCOMPARE(DiagnosticReport::recentCrashes(14, 5).first(), QStringLiteral("5 in the last 14 days"));
+        QCOMPARE(DiagnosticReport::recentCrashes(14, 5).first(),
+                 QStringLiteral("5 in the last 14 days"));
         QVERIFY(DiagnosticReport::recentCrashes(14, 5).contains(
             QStringLiteral("Tessary-d.ips: not a crash report Tessary can read")));
         clearReports();
@@ -173,27 +187,29 @@ private Q_SLOTS:
         store.setValue(QStringLiteral("agentToken"), QStringLiteral("s3cret"));
         store.setValue(QStringLiteral("SUEnableAutomaticChecks"), true);
         store.setValue(QStringLiteral("NSWindow"), 1);
-        store.setValue(QStringLiteral("readOptions:/home/me/data/sales.csv"), QVariantMap{{QStringLiteral("delimiter"), QStringLiteral(";")}});
+        store.setValue(QStringLiteral("readOptions:/home/me/data/sales.csv"),
+                       QVariantMap{{QStringLiteral("delimiter"), QStringLiteral(";")}});
         store.setValue(QStringLiteral("frozen:/home/me/a.csv"), 2);
-        store.setValue(QStringLiteral("firstRun"), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
-        const QStringList expected{
-            QStringLiteral("firstRun: 2026-01-02T03:04:05Z"),
-            QStringLiteral("frozen:(path, 14 characters): 2"),
-            QStringLiteral("lastQuery: (text, 1 characters)"),
-            QStringLiteral("look: paper"),
-            QStringLiteral("readOptions:(path, 23 characters): (1 entry)"),
-            QStringLiteral("recentFiles: (1 item)"),
-            QStringLiteral("rowHeight: 3"),
-            QStringLiteral("scale: 1.5"),
-            QStringLiteral("showsFilters: On"),
-            QStringLiteral("theme: (text, 8 characters)")};
+        store.setValue(QStringLiteral("firstRun"),
+                       QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        const QStringList expected{QStringLiteral("firstRun: 2026-01-02T03:04:05Z"),
+                                   QStringLiteral("frozen:(path, 14 characters): 2"),
+                                   QStringLiteral("lastQuery: (text, 1 characters)"),
+                                   QStringLiteral("look: paper"),
+                                   QStringLiteral("readOptions:(path, 23 characters): (1 entry)"),
+                                   QStringLiteral("recentFiles: (1 item)"),
+                                   QStringLiteral("rowHeight: 3"),
+                                   QStringLiteral("scale: 1.5"),
+                                   QStringLiteral("showsFilters: On"),
+                                   QStringLiteral("theme: (text, 8 characters)")};
         QCOMPARE(DiagnosticReport::settings(store), expected);
     }
 
     void logExcerpt()
     {
         QTemporaryDir dir;
-        QCOMPARE(DiagnosticReport::recentLog(30, 300), QStringList{QStringLiteral("The log could not be read.")});
+        QCOMPARE(DiagnosticReport::recentLog(30, 300),
+                 QStringList{QStringLiteral("The log could not be read.")});
         Platform::LogStore::install(dir.filePath(QStringLiteral("tessary.log")));
         qCDebug(lcReportTest) << "only debug";
         QCOMPARE(DiagnosticReport::recentLog(30, 300), QStringList{QStringLiteral("No entries")});
@@ -202,7 +218,8 @@ private Q_SLOTS:
         qCCritical(lcReportTest, "gone wrong");
         const QStringList lines = DiagnosticReport::recentLog(30, 300);
         QCOMPARE(lines.size(), 300);
-        QVERIFY2(lines.first().endsWith(QStringLiteral(" info [tessary.reporttest] line 2\nwith a break")),
+        QVERIFY2(lines.first().endsWith(
+                     QStringLiteral(" info [tessary.reporttest] line 2\nwith a break")),
                  qPrintable(lines.first()));
         QVERIFY(lines.last().endsWith(QStringLiteral(" ERROR [tessary.reporttest] gone wrong")));
         QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("tessary.log"))).permissions() & 0x0077, 0);

@@ -127,8 +127,8 @@ void install(const QString &at)
         if (QFile::rename(at, last))
             CrashReports::file(last);
     }
-    descriptor = ::open(QFile::encodeName(at).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                        0644);
+    descriptor =
+        ::open(QFile::encodeName(at).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (descriptor < 0)
         return;
 

@@ -52,8 +52,8 @@ struct Frame {
 
 Frame frame(const QString &line)
 {
-    static const QRegularExpression form(
-        QStringLiteral(R"(^([^(\[]*)(?:\(([^+)]*)(?:\+0x([0-9a-fA-F]+))?\))?\s*(?:\[0x[0-9a-fA-F]+\])?\s*$)"));
+    static const QRegularExpression form(QStringLiteral(
+        R"(^([^(\[]*)(?:\(([^+)]*)(?:\+0x([0-9a-fA-F]+))?\))?\s*(?:\[0x[0-9a-fA-F]+\])?\s*$)"));
     Frame result;
     const QRegularExpressionMatch match = form.match(line);
     if (!match.hasMatch()) {
@@ -80,7 +80,8 @@ QString folder()
 QString fromLog(const QByteArray &log, const QString &timestamp)
 {
     const QStringList lines = QString::fromUtf8(log).split(u'\n');
-    static const QRegularExpression signalLine(QStringLiteral(R"(^Tessary crashed, signal (\d+)$)"));
+    static const QRegularExpression signalLine(
+        QStringLiteral(R"(^Tessary crashed, signal (\d+)$)"));
     QStringList exception;
     int number = -1;
     QList<Frame> frames;
@@ -120,11 +121,11 @@ QString fromLog(const QByteArray &log, const QString &timestamp)
         body.insert(QStringLiteral("exception"),
                     QJsonObject{{QStringLiteral("type"), signalName(number)},
                                 {QStringLiteral("signal"), signalName(number)}});
-        body.insert(QStringLiteral("termination"),
-                    QJsonObject{{QStringLiteral("indicator"),
-                                 QStringLiteral("%1: %2")
-                                     .arg(QString::fromUtf8(strsignal(number)))
-                                     .arg(number)}});
+        body.insert(
+            QStringLiteral("termination"),
+            QJsonObject{
+                {QStringLiteral("indicator"),
+                 QStringLiteral("%1: %2").arg(QString::fromUtf8(strsignal(number))).arg(number)}});
     }
     if (!exception.isEmpty())
         body.insert(QStringLiteral("asiBacktraces"), QJsonArray{exception.join(u'\n')});
@@ -165,8 +166,8 @@ QString file(const QString &crashLog)
     if (!log.open(QIODevice::ReadOnly))
         return {};
     const QDateTime when = QFileInfo(crashLog).lastModified().toUTC();
-    const QString report =
-        fromLog(log.read(4 * 1024 * 1024), when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz +0000")));
+    const QString report = fromLog(log.read(4 * 1024 * 1024),
+                                   when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz +0000")));
     if (report.isEmpty())
         return {};
     QDir().mkpath(folder());
@@ -174,7 +175,8 @@ QString file(const QString &crashLog)
                    when.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + QStringLiteral(".ips");
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = folder() + QStringLiteral("/Tessary-") +
-               when.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + QStringLiteral("-%1.ips").arg(n);
+               when.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
+               QStringLiteral("-%1.ips").arg(n);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return {};

@@ -84,7 +84,9 @@ QString sysctlString(const QString &name)
     if (name == QLatin1StringView("hw.model")) {
         const QString vendor = readFirstLine(QStringLiteral("/sys/class/dmi/id/sys_vendor"), {});
         const QString product = readFirstLine(QStringLiteral("/sys/class/dmi/id/product_name"), {});
-        return QStringList{vendor, product}.filter(QRegularExpression(QStringLiteral("\\S"))).join(u' ');
+        return QStringList{vendor, product}
+            .filter(QRegularExpression(QStringLiteral("\\S")))
+            .join(u' ');
     }
     if (name == QLatin1StringView("machdep.cpu.brand_string"))
         return readFirstLine(QStringLiteral("/proc/cpuinfo"), "model name");
@@ -111,28 +113,32 @@ QStringList settings(const Defaults &store)
     static const QStringList hidden{QStringLiteral("token"), QStringLiteral("secret"),
                                     QStringLiteral("email"), QStringLiteral("password")};
     static const QStringList masked{
-        QStringLiteral("sql"),     QStringLiteral("query"),  QStringLiteral("queries"),
-        QStringLiteral("search"),  QStringLiteral("history"), QStringLiteral("recent"),
-        QStringLiteral("saved"),   QStringLiteral("folder"), QStringLiteral("file"),
-        QStringLiteral("path"),    QStringLiteral("name"),   QStringLiteral("column"),
-        QStringLiteral("filter"),  QStringLiteral("bookmark")};
+        QStringLiteral("sql"),    QStringLiteral("query"),   QStringLiteral("queries"),
+        QStringLiteral("search"), QStringLiteral("history"), QStringLiteral("recent"),
+        QStringLiteral("saved"),  QStringLiteral("folder"),  QStringLiteral("file"),
+        QStringLiteral("path"),   QStringLiteral("name"),    QStringLiteral("column"),
+        QStringLiteral("filter"), QStringLiteral("bookmark")};
     QStringList keys = store.keys();
     std::sort(keys.begin(), keys.end()); // by code point: upper case first
     QStringList lines;
     for (const QString &key : keys) {
         if (key.startsWith(QLatin1StringView("NS")) || key.startsWith(QLatin1StringView("Apple")) ||
-            key.startsWith(QLatin1StringView("com.apple")) || key.startsWith(QLatin1StringView("SU")))
+            key.startsWith(QLatin1StringView("com.apple")) ||
+            key.startsWith(QLatin1StringView("SU")))
             continue;
         const QString lower = key.toLower();
         if (std::any_of(hidden.begin(), hidden.end(),
                         [&](const QString &word) { return lower.contains(word); }))
             continue;
-        const bool isMasked = std::any_of(masked.begin(), masked.end(),
-                                          [&](const QString &word) { return lower.contains(word); });
+        const bool isMasked = std::any_of(masked.begin(), masked.end(), [&](const QString &word) {
+            return lower.contains(word);
+        });
         const QVariant value = store.value(key);
         QString text;
         switch (value.typeId()) {
-        case QMetaType::Bool: text = value.toBool() ? QStringLiteral("On") : QStringLiteral("Off"); break;
+        case QMetaType::Bool:
+            text = value.toBool() ? QStringLiteral("On") : QStringLiteral("Off");
+            break;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
@@ -150,17 +156,21 @@ QStringList settings(const Defaults &store)
         case QMetaType::QDateTime:
             text = value.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
             break;
-        case QMetaType::QByteArray: text = QStringLiteral("(%1 bytes)").arg(value.toByteArray().size()); break;
+        case QMetaType::QByteArray:
+            text = QStringLiteral("(%1 bytes)").arg(value.toByteArray().size());
+            break;
         case QMetaType::QVariantList:
         case QMetaType::QStringList: {
             const qsizetype count = value.toList().size();
-            text = count == 1 ? QStringLiteral("(1 item)") : QStringLiteral("(%1 items)").arg(count);
+            text =
+                count == 1 ? QStringLiteral("(1 item)") : QStringLiteral("(%1 items)").arg(count);
             break;
         }
         case QMetaType::QVariantMap:
         case QMetaType::QVariantHash: {
             const qsizetype count = value.toMap().size();
-            text = count == 1 ? QStringLiteral("(1 entry)") : QStringLiteral("(%1 entries)").arg(count);
+            text = count == 1 ? QStringLiteral("(1 entry)")
+                              : QStringLiteral("(%1 entries)").arg(count);
             break;
         }
         default: text = QStringLiteral("(set)"); break;
@@ -169,7 +179,8 @@ QStringList settings(const Defaults &store)
         QString shown = key;
         const qsizetype slash = key.indexOf(u'/');
         if (slash >= 0)
-            shown = key.left(slash) + QStringLiteral("(path, %1 characters)").arg(key.size() - slash);
+            shown =
+                key.left(slash) + QStringLiteral("(path, %1 characters)").arg(key.size() - slash);
         lines.append(shown + QStringLiteral(": ") + text);
     }
     if (lines.isEmpty())
@@ -236,7 +247,8 @@ QStringList recentCrashes(int days, int limit)
 
 QStringList summarizeCrash(const QString &text, const QString &fileName, int frames)
 {
-    const QStringList unreadable{fileName + QStringLiteral(": not a crash report Tessary can read")};
+    const QStringList unreadable{fileName +
+                                 QStringLiteral(": not a crash report Tessary can read")};
     const qsizetype feed = text.indexOf(u'\n');
     if (feed < 0)
         return unreadable;
@@ -258,16 +270,19 @@ QStringList summarizeCrash(const QString &text, const QString &fileName, int fra
         time = header.value(QStringLiteral("timestamp")).isString()
                    ? textOf(header, QStringLiteral("timestamp"))
                    : QStringLiteral("?");
-    lines.append(QStringLiteral("Tessary %1 (%2), %3")
-                     .arg(header.value(QStringLiteral("app_version")).isString() ? version : QStringLiteral("?"),
-                          header.value(QStringLiteral("build_version")).isString() ? build : QStringLiteral("?"),
-                          time));
+    lines.append(
+        QStringLiteral("Tessary %1 (%2), %3")
+            .arg(header.value(QStringLiteral("app_version")).isString() ? version
+                                                                        : QStringLiteral("?"),
+                 header.value(QStringLiteral("build_version")).isString() ? build
+                                                                          : QStringLiteral("?"),
+                 time));
     if (body.value(QStringLiteral("exception")).isObject()) {
         const QJsonObject exception = body.value(QStringLiteral("exception")).toObject();
-        QString line = QStringLiteral("Exception: ") +
-                       (exception.value(QStringLiteral("type")).isString()
-                            ? textOf(exception, QStringLiteral("type"))
-                            : QStringLiteral("?"));
+        QString line =
+            QStringLiteral("Exception: ") + (exception.value(QStringLiteral("type")).isString()
+                                                 ? textOf(exception, QStringLiteral("type"))
+                                                 : QStringLiteral("?"));
         if (exception.value(QStringLiteral("signal")).isString())
             line += QStringLiteral(" (") + textOf(exception, QStringLiteral("signal")) + u')';
         lines.append(line);
@@ -275,7 +290,8 @@ QStringList summarizeCrash(const QString &text, const QString &fileName, int fra
     if (body.value(QStringLiteral("termination")).isObject()) {
         const QJsonObject termination = body.value(QStringLiteral("termination")).toObject();
         if (termination.value(QStringLiteral("indicator")).isString())
-            lines.append(QStringLiteral("Termination: ") + textOf(termination, QStringLiteral("indicator")));
+            lines.append(QStringLiteral("Termination: ") +
+                         textOf(termination, QStringLiteral("indicator")));
     }
     const QJsonValue backtraces = body.value(QStringLiteral("asiBacktraces"));
     if (backtraces.isArray() && !backtraces.toArray().isEmpty()) {
@@ -285,12 +301,14 @@ QStringList summarizeCrash(const QString &text, const QString &fileName, int fra
         if (allTexts) {
             const QStringList parts =
                 list.first().toString().split(u'\n', Qt::SkipEmptyParts).mid(0, 6);
-            lines.append(QStringLiteral("Exception backtrace: ") + parts.join(QStringLiteral(" | ")).left(600));
+            lines.append(QStringLiteral("Exception backtrace: ") +
+                         parts.join(QStringLiteral(" | ")).left(600));
         }
     }
     const QJsonArray threads = body.value(QStringLiteral("threads")).toArray();
     qint64 chosen = 0;
-    if (const std::optional<qint64> faulting = integerOf(body.value(QStringLiteral("faultingThread")))) {
+    if (const std::optional<qint64> faulting =
+            integerOf(body.value(QStringLiteral("faultingThread")))) {
         chosen = *faulting;
     } else {
         for (qsizetype i = 0; i < threads.size(); ++i) {
@@ -313,7 +331,8 @@ QStringList summarizeCrash(const QString &text, const QString &fileName, int fra
     for (qsizetype i = 0; i < list.size() && i < frames; ++i) {
         const QJsonObject frame = list.at(i).toObject();
         QString image = QStringLiteral("?");
-        if (const std::optional<qint64> index = integerOf(frame.value(QStringLiteral("imageIndex")))) {
+        if (const std::optional<qint64> index =
+                integerOf(frame.value(QStringLiteral("imageIndex")))) {
             if (*index >= 0 && *index < images.size() &&
                 images.at(*index).toObject().value(QStringLiteral("name")).isString())
                 image = images.at(*index).toObject().value(QStringLiteral("name")).toString();
@@ -321,9 +340,11 @@ QStringList summarizeCrash(const QString &text, const QString &fileName, int fra
         QString line = QStringLiteral("  %1 %2").arg(i).arg(image);
         if (frame.value(QStringLiteral("symbol")).isString()) {
             line += QStringLiteral("  ") + textOf(frame, QStringLiteral("symbol")).left(160);
-            if (const std::optional<qint64> at = integerOf(frame.value(QStringLiteral("symbolLocation"))))
+            if (const std::optional<qint64> at =
+                    integerOf(frame.value(QStringLiteral("symbolLocation"))))
                 line += QStringLiteral(" + %1").arg(*at);
-        } else if (const std::optional<qint64> at = integerOf(frame.value(QStringLiteral("imageOffset")))) {
+        } else if (const std::optional<qint64> at =
+                       integerOf(frame.value(QStringLiteral("imageOffset")))) {
             line += QStringLiteral(" + %1").arg(*at);
         }
         lines.append(line);
@@ -334,7 +355,8 @@ QStringList summarizeCrash(const QString &text, const QString &fileName, int fra
 QStringList recentLog(int minutes, int limit)
 {
     std::vector<Platform::LogStore::Entry> entries;
-    if (!Platform::LogStore::read(QDateTime::currentDateTimeUtc().addSecs(-qint64(minutes) * 60), entries))
+    if (!Platform::LogStore::read(QDateTime::currentDateTimeUtc().addSecs(-qint64(minutes) * 60),
+                                  entries))
         return {QStringLiteral("The log could not be read.")};
     QStringList lines;
     for (const auto &entry : entries) {
@@ -346,8 +368,9 @@ QStringList recentLog(int minutes, int limit)
         case QtCriticalMsg: word = QStringLiteral("ERROR"); break;
         case QtFatalMsg: word = QStringLiteral("FAULT"); break;
         }
-        lines.append(entry.date.toLocalTime().toString(QStringLiteral("HH:mm:ss.zzz")) + u' ' + word +
-                     QStringLiteral(" [") + entry.category + QStringLiteral("] ") + entry.message);
+        lines.append(entry.date.toLocalTime().toString(QStringLiteral("HH:mm:ss.zzz")) + u' ' +
+                     word + QStringLiteral(" [") + entry.category + QStringLiteral("] ") +
+                     entry.message);
     }
     if (lines.isEmpty())
         return {QStringLiteral("No entries")};

@@ -72,8 +72,8 @@ QString unescaped(QByteArrayView bytes)
 
 int openLog()
 {
-    return ::open(QFile::encodeName(logPath).constData(),
-                  O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    return ::open(QFile::encodeName(logPath).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
+                  0600);
 }
 
 void append(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -123,7 +123,8 @@ void readFile(const QString &path, const QDateTime &since, std::vector<LogStore:
         const QList<QByteArray> fields = line.split('\t');
         if (fields.size() != 5 || fields[1] != launch || fields[2].size() != 1)
             continue;
-        const QDateTime date = QDateTime::fromString(QString::fromLatin1(fields[0]), Qt::ISODateWithMs);
+        const QDateTime date =
+            QDateTime::fromString(QString::fromLatin1(fields[0]), Qt::ISODateWithMs);
         const std::optional<QtMsgType> type = level(fields[2][0]);
         if (!date.isValid() || !type || date < since)
             continue;
