@@ -166,15 +166,14 @@ private Q_SLOTS:
                           Part::solid("M4 4"), Part::tone("M5 5"), Part::line("M6 6"));
         const QStringList lines = glyph.svg().split(u'\n');
         const QStringList expected{
+            "  <path d=\"M3 3 M5 5\" fill=\"url(#mix-tone)\" stroke=\"none\"/>",
             "  <path d=\"M2 2\" opacity=\"0.42\"/>",
-            "  <path d=\"M3 3\" fill=\"url(#mix-tone)\" stroke=\"none\"/>",
-            "  <path d=\"M5 5\" fill=\"url(#mix-tone)\" stroke=\"none\"/>",
             "  <path d=\"M1 1Z\" fill=\"currentColor\"/>",
             "  <path d=\"M3 3\"/>",
             "  <path d=\"M4 4\" fill=\"currentColor\" stroke=\"none\"/>",
             "  <path d=\"M6 6\"/>",
         };
-        QCOMPARE(lines.mid(2, 7), expected);
+        QCOMPARE(lines.mid(2, 6), expected);
         QCOMPARE(lines.count(QStringLiteral("</svg>")), 1);
         QCOMPARE(glyph.svg().count(QStringLiteral("<defs>")), 1);
         const Glyph plain("plain", Part::line("M6 6"), Part::solid("M4 4"));

@@ -31,13 +31,15 @@ const Glyph &arrowDown()
 
 const Glyph &arrowUpRight()
 {
-    static const Glyph icon("arrow-up-right", Part::line("M12 12h.01"));
+    static const Glyph icon("arrow-up-right",
+                            Part::line("M6.75 17.25l10.5-10.5M8.5 6.75h8.75v8.75"));
     return icon;
 }
 
 const Glyph &arrowDownLeft()
 {
-    static const Glyph icon("arrow-down-left", Part::line("M12 12h.01"));
+    static const Glyph icon("arrow-down-left",
+                            Part::line("M17.25 6.75l-10.5 10.5M15.5 17.25H6.75V8.5"));
     return icon;
 }
 
@@ -51,7 +53,9 @@ const Glyph &arrowsLeftRight()
 
 const Glyph &arrowsUpDown()
 {
-    static const Glyph icon("arrows-up-down", Part::soft("M12 12h.01"), Part::line("M12 12h.01"));
+    static const Glyph icon("arrows-up-down",
+                            Part::soft("M16 4.25v15.5M12.25 16L16 19.75 19.75 16"),
+                            Part::line("M8 19.75V4.25M4.25 8L8 4.25 11.75 8"));
     return icon;
 }
 
@@ -63,13 +67,13 @@ const Glyph &chevronRight()
 
 const Glyph &chevronLeft()
 {
-    static const Glyph icon("chevron-left", Part::line("M12 12h.01"));
+    static const Glyph icon("chevron-left", Part::line("M15 5.25L8.25 12 15 18.75"));
     return icon;
 }
 
 const Glyph &chevronUp()
 {
-    static const Glyph icon("chevron-up", Part::line("M12 12h.01"));
+    static const Glyph icon("chevron-up", Part::line("M5.25 15L12 8.25 18.75 15"));
     return icon;
 }
 
@@ -81,37 +85,47 @@ const Glyph &chevronDown()
 
 const Glyph &chevronUpDown()
 {
-    static const Glyph icon("chevron-up-down", Part::line("M12 12h.01"));
+    static const Glyph icon("chevron-up-down",
+                            Part::line("M7.5 9.5L12 5l4.5 4.5M7.5 14.5L12 19l4.5-4.5"));
     return icon;
 }
 
 const Glyph &chevronsRight()
 {
-    static const Glyph icon("chevrons-right", Part::soft("M12 12h.01"), Part::line("M12 12h.01"));
+    static const Glyph icon("chevrons-right", Part::soft("M12.5 6l6 6-6 6"),
+                            Part::line("M5.5 6l6 6-6 6"));
     return icon;
 }
 
 const Glyph &chevronsLeft()
 {
-    static const Glyph icon("chevrons-left", Part::soft("M12 12h.01"), Part::line("M12 12h.01"));
+    static const Glyph icon("chevrons-left", Part::soft("M11.5 6l-6 6 6 6"),
+                            Part::line("M18.5 6l-6 6 6 6"));
     return icon;
 }
 
 const Glyph &cornerDownRight()
 {
-    static const Glyph icon("corner-down-right", Part::line("M12 12h.01"));
+    static const Glyph icon(
+        "corner-down-right",
+        Part::line("M5 4.75v6.5a3.5 3.5 0 0 0 3.5 3.5h10.75M15 10.5l4.25 4.25L15 19"));
     return icon;
 }
 
 const Glyph &cornerUpLeft()
 {
-    static const Glyph icon("corner-up-left", Part::line("M12 12h.01"));
+    static const Glyph icon(
+        "corner-up-left",
+        Part::line("M19 19.25v-6.5a3.5 3.5 0 0 0-3.5-3.5H4.75M9 13.5L4.75 9.25 9 5"));
     return icon;
 }
 
 const Glyph &move()
 {
-    static const Glyph icon("move", Part::line("M12 12h.01"));
+    static const Glyph icon(
+        "move",
+        Part::line("M12 2.75v18.5M2.75 12h18.5M9.25 5.5L12 2.75l2.75 2.75M9.25 18.5L12 "
+                   "21.25l2.75-2.75M5.5 9.25L2.75 12l2.75 2.75M18.5 9.25L21.25 12l-2.75 2.75"));
     return icon;
 }
 
@@ -140,19 +154,19 @@ const Glyph &shift()
 
 const Glyph &option()
 {
-    static const Glyph icon("option", Part::line("M12 12h.01"));
+    static const Glyph icon("option", Part::line("M3.5 6.25h5l6.5 11.5h5.5M14.5 6.25h6"));
     return icon;
 }
 
 const Glyph &control()
 {
-    static const Glyph icon("control", Part::line("M12 12h.01"));
+    static const Glyph icon("control", Part::line("M6 12.75L12 6.5l6 6.25"));
     return icon;
 }
 
 const Glyph &returnKey()
 {
-    static const Glyph icon("return", Part::line("M12 12h.01"));
+    static const Glyph icon("return", Part::line("M19.25 5v6.25a3 3 0 0 1-3 3H5M9 10.25l-4 4 4 4"));
     return icon;
 }
 
@@ -169,19 +183,21 @@ const Glyph &deleteKey()
 const Glyph &escape()
 {
     static const Glyph icon("escape", Part::body(Outline::circle(12, 12, 9.25)),
-                            Part::line("M12 12h.01"));
+                            Part::line("M14.75 9.25h-4.5v5.5h4.5M10.25 12h3.5"));
     return icon;
 }
 
 const Glyph &tabKey()
 {
-    static const Glyph icon("tab-key", Part::line("M12 12h.01"));
+    static const Glyph icon("tab-key", Part::line("M4.75 12h12.5M13.25 8l4 4-4 4M20.25 6.5v11"));
     return icon;
 }
 
 const Glyph &space()
 {
-    static const Glyph icon("space", Part::line("M12 12h.01"));
+    static const Glyph icon(
+        "space",
+        Part::line("M4 10.75v2.5A1.75 1.75 0 0 0 5.75 15h12.5A1.75 1.75 0 0 0 20 13.25v-2.5"));
     return icon;
 }
 
@@ -220,7 +236,7 @@ const Glyph &question()
 const Glyph &alert()
 {
     static const Glyph icon("alert", Part::body(Outline::circle(12, 12, 9.25)),
-                            Part::line("M12 12h.01"),
+                            Part::line("M12 7.25v5.75"),
                             Part::solid(Outline::circle(12, 16.25, 1.15)));
     return icon;
 }
@@ -235,7 +251,7 @@ const Glyph &stopCircle()
 const Glyph &ban()
 {
     static const Glyph icon("ban", Part::body(Outline::circle(12, 12, 9.25)),
-                            Part::line("M12 12h.01"));
+                            Part::line("M5.5 5.5l13 13"));
     return icon;
 }
 
@@ -257,7 +273,7 @@ const Glyph &dot()
 const Glyph &empty()
 {
     static const Glyph icon("empty", Part::line(Outline::circle(12, 12, 7.75)),
-                            Part::line("M12 12h.01"));
+                            Part::line("M6.5 17.5l11-11"));
     return icon;
 }
 

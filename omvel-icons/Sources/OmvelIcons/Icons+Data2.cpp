@@ -22,8 +22,9 @@ const Glyph &fileAudio()
         "file-audio",
         Part::body("M7 2.75h6.3c.6 0 1.17.24 1.59.66l3.95 3.95c.42.42.66.99.66 1.59v9.55a2.75 2.75 "
                    "0 0 1-2.75 2.75H7a2.75 2.75 0 0 1-2.75-2.75v-13A2.75 2.75 0 0 1 7 2.75Z"),
-        Part::line("M13.75 3v3.75c0 .97.78 1.75 1.75 1.75h3.75"), Part::soft("M12 12h.01"),
-        Part::line("M12 12h.01"));
+        Part::line("M13.75 3v3.75c0 .97.78 1.75 1.75 1.75h3.75"),
+        Part::soft("M11.75 18.25v-6.5l3.5-1"),
+        Part::line("M11.75 18.25a1.75 1.75 0 1 1-3.5 0 1.75 1.75 0 0 1 3.5 0Z"));
     return icon;
 }
 
@@ -45,7 +46,8 @@ const Glyph &fileCheck()
         "file-check",
         Part::body("M7 2.75h6.3c.6 0 1.17.24 1.59.66l3.95 3.95c.42.42.66.99.66 1.59v9.55a2.75 2.75 "
                    "0 0 1-2.75 2.75H7a2.75 2.75 0 0 1-2.75-2.75v-13A2.75 2.75 0 0 1 7 2.75Z"),
-        Part::line("M13.75 3v3.75c0 .97.78 1.75 1.75 1.75h3.75"), Part::line("M12 12h.01"));
+        Part::line("M13.75 3v3.75c0 .97.78 1.75 1.75 1.75h3.75"),
+        Part::line("M8.9 15l2.1 2.1 4-4.35"));
     return icon;
 }
 
@@ -55,7 +57,8 @@ const Glyph &fileX()
         "file-x",
         Part::body("M7 2.75h6.3c.6 0 1.17.24 1.59.66l3.95 3.95c.42.42.66.99.66 1.59v9.55a2.75 2.75 "
                    "0 0 1-2.75 2.75H7a2.75 2.75 0 0 1-2.75-2.75v-13A2.75 2.75 0 0 1 7 2.75Z"),
-        Part::line("M13.75 3v3.75c0 .97.78 1.75 1.75 1.75h3.75"), Part::line("M12 12h.01"));
+        Part::line("M13.75 3v3.75c0 .97.78 1.75 1.75 1.75h3.75"),
+        Part::line("M9.75 12.5l4.5 4.5M14.25 12.5l-4.5 4.5"));
     return icon;
 }
 
@@ -65,7 +68,7 @@ const Glyph &fileMinus()
         "file-minus",
         Part::body("M7 2.75h6.3c.6 0 1.17.24 1.59.66l3.95 3.95c.42.42.66.99.66 1.59v9.55a2.75 2.75 "
                    "0 0 1-2.75 2.75H7a2.75 2.75 0 0 1-2.75-2.75v-13A2.75 2.75 0 0 1 7 2.75Z"),
-        Part::line("M13.75 3v3.75c0 .97.78 1.75 1.75 1.75h3.75"), Part::line("M12 12h.01"));
+        Part::line("M13.75 3v3.75c0 .97.78 1.75 1.75 1.75h3.75"), Part::line("M9 14.75h6"));
     return icon;
 }
 
@@ -86,7 +89,10 @@ const Glyph &fileJson()
         "file-json",
         Part::body("M7 2.75h6.3c.6 0 1.17.24 1.59.66l3.95 3.95c.42.42.66.99.66 1.59v9.55a2.75 2.75 "
                    "0 0 1-2.75 2.75H7a2.75 2.75 0 0 1-2.75-2.75v-13A2.75 2.75 0 0 1 7 2.75Z"),
-        Part::line("M13.75 3v3.75c0 .97.78 1.75 1.75 1.75h3.75"), Part::line("M12 12h.01"));
+        Part::line("M13.75 3v3.75c0 .97.78 1.75 1.75 1.75h3.75"),
+        Part::line("M10 11.5c-.9 0-1.25.5-1.25 1.25v.75c0 .6-.35 1.25-1 1.25.65 0 1 .65 1 "
+                   "1.25v.75c0 .75.35 1.25 1.25 1.25M14 11.5c.9 0 1.25.5 1.25 1.25v.75c0 .6.35 "
+                   "1.25 1 1.25-.65 0-1 .65-1 1.25v.75c0 .75-.35 1.25-1.25 1.25"));
     return icon;
 }
 
@@ -96,8 +102,8 @@ const Glyph &fileChart()
         "file-chart",
         Part::body("M7 2.75h6.3c.6 0 1.17.24 1.59.66l3.95 3.95c.42.42.66.99.66 1.59v9.55a2.75 2.75 "
                    "0 0 1-2.75 2.75H7a2.75 2.75 0 0 1-2.75-2.75v-13A2.75 2.75 0 0 1 7 2.75Z"),
-        Part::line("M13.75 3v3.75c0 .97.78 1.75 1.75 1.75h3.75"), Part::soft("M12 12h.01"),
-        Part::line("M12 12h.01"));
+        Part::line("M13.75 3v3.75c0 .97.78 1.75 1.75 1.75h3.75"), Part::soft("M8.25 18h7.5"),
+        Part::line("M9 15.75v-2M12 15.75v-4.5M15 15.75v-3"));
     return icon;
 }
 
@@ -107,8 +113,8 @@ const Glyph &fileDiff()
         "file-diff",
         Part::body("M7 2.75h6.3c.6 0 1.17.24 1.59.66l3.95 3.95c.42.42.66.99.66 1.59v9.55a2.75 2.75 "
                    "0 0 1-2.75 2.75H7a2.75 2.75 0 0 1-2.75-2.75v-13A2.75 2.75 0 0 1 7 2.75Z"),
-        Part::line("M13.75 3v3.75c0 .97.78 1.75 1.75 1.75h3.75"), Part::soft("M12 12h.01"),
-        Part::line("M12 12h.01"));
+        Part::line("M13.75 3v3.75c0 .97.78 1.75 1.75 1.75h3.75"), Part::soft("M9 18h6"),
+        Part::line("M12 10.75v5M9.5 13.25h5"));
     return icon;
 }
 
@@ -129,7 +135,7 @@ const Glyph &folderMinus()
         Part::body("M2.75 7A2.75 2.75 0 0 1 5.5 4.25h3.3c.73 0 1.43.29 1.94.8l.87.87c.33.33.78.52 "
                    "1.24.52h5.65A2.75 2.75 0 0 1 21.25 9.19V17a2.75 2.75 0 0 1-2.75 2.75h-13A2.75 "
                    "2.75 0 0 1 2.75 17Z"),
-        Part::line("M12 12h.01"));
+        Part::line("M9 12.75h6"));
     return icon;
 }
 
@@ -140,7 +146,7 @@ const Glyph &folderCheck()
         Part::body("M2.75 7A2.75 2.75 0 0 1 5.5 4.25h3.3c.73 0 1.43.29 1.94.8l.87.87c.33.33.78.52 "
                    "1.24.52h5.65A2.75 2.75 0 0 1 21.25 9.19V17a2.75 2.75 0 0 1-2.75 2.75h-13A2.75 "
                    "2.75 0 0 1 2.75 17Z"),
-        Part::line("M12 12h.01"));
+        Part::line("M8.9 12.75l2.1 2.1 4.1-4.35"));
     return icon;
 }
 
@@ -151,7 +157,7 @@ const Glyph &folderUp()
         Part::body("M2.75 7A2.75 2.75 0 0 1 5.5 4.25h3.3c.73 0 1.43.29 1.94.8l.87.87c.33.33.78.52 "
                    "1.24.52h5.65A2.75 2.75 0 0 1 21.25 9.19V17a2.75 2.75 0 0 1-2.75 2.75h-13A2.75 "
                    "2.75 0 0 1 2.75 17Z"),
-        Part::line("M12 12h.01"));
+        Part::line("M12 16.25v-6.5M9.25 12.5L12 9.75l2.75 2.75"));
     return icon;
 }
 
@@ -162,7 +168,7 @@ const Glyph &folderDown()
         Part::body("M2.75 7A2.75 2.75 0 0 1 5.5 4.25h3.3c.73 0 1.43.29 1.94.8l.87.87c.33.33.78.52 "
                    "1.24.52h5.65A2.75 2.75 0 0 1 21.25 9.19V17a2.75 2.75 0 0 1-2.75 2.75h-13A2.75 "
                    "2.75 0 0 1 2.75 17Z"),
-        Part::line("M12 12h.01"));
+        Part::line("M12 9.25v6.5M9.25 13L12 15.75 14.75 13"));
     return icon;
 }
 
@@ -173,13 +179,17 @@ const Glyph &folderSearch()
         Part::body("M2.75 7A2.75 2.75 0 0 1 5.5 4.25h3.3c.73 0 1.43.29 1.94.8l.87.87c.33.33.78.52 "
                    "1.24.52h5.65A2.75 2.75 0 0 1 21.25 9.19V17a2.75 2.75 0 0 1-2.75 2.75h-13A2.75 "
                    "2.75 0 0 1 2.75 17Z"),
-        Part::line(Outline::circle(11.5, 12.75, 2.6)), Part::line("M12 12h.01"));
+        Part::line(Outline::circle(11.5, 12.75, 2.6)), Part::line("M13.45 14.7l2.3 2.3"));
     return icon;
 }
 
 const Glyph &folders()
 {
-    static const Glyph icon("folders", Part::soft("M12 12h.01"), Part::body("M12 12h.01"));
+    static const Glyph icon(
+        "folders", Part::soft("M6.25 20.25h11.5a2.75 2.75 0 0 0 2.75-2.75V10"),
+        Part::body("M2.75 5.75A2.25 2.25 0 0 1 5 3.5h2.75c.6 0 1.17.24 1.6.66l.7.7c.28.28.66.44 "
+                   "1.06.44h4.39A2.25 2.25 0 0 1 17.75 7.55v6.2A2.25 2.25 0 0 1 15.5 16H5a2.25 "
+                   "2.25 0 0 1-2.25-2.25Z"));
     return icon;
 }
 
@@ -198,7 +208,7 @@ const Glyph &clipboardCheck()
 {
     static const Glyph icon("clipboard-check", Part::body(Outline::rect(4.5, 4.25, 15, 17, 3.25)),
                             Part::full(Outline::rect(9, 2.9, 6, 2.9, 1.2)),
-                            Part::line("M12 12h.01"));
+                            Part::line("M8.75 13.75l2.25 2.25 4.25-4.5"));
     return icon;
 }
 
@@ -206,14 +216,16 @@ const Glyph &clipboardList()
 {
     static const Glyph icon("clipboard-list", Part::body(Outline::rect(4.5, 4.25, 15, 17, 3.25)),
                             Part::full(Outline::rect(9, 2.9, 6, 2.9, 1.2)),
-                            Part::soft("M12 12h.01"), Part::line("M12 12h.01"));
+                            Part::soft("M11.5 10.5h4.25M11.5 14h4.25M11.5 17.5h4.25"),
+                            Part::line("M8.25 10.5h.01M8.25 14h.01M8.25 17.5h.01"));
     return icon;
 }
 
 const Glyph &notebook()
 {
     static const Glyph icon("notebook", Part::body(Outline::rect(5.25, 2.75, 14.5, 18.5, 3.25)),
-                            Part::soft("M12 12h.01"), Part::line("M12 12h.01"));
+                            Part::soft("M3.25 7h3.5M3.25 12h3.5M3.25 17h3.5"),
+                            Part::line("M10 7.5h6M10 11h4"));
     return icon;
 }
 
@@ -227,9 +239,9 @@ const Glyph &databasePlus()
 
 const Glyph &databaseCheck()
 {
-    static const Glyph icon("database-check",
-                            Part::body("M3.75 6a8.25 3.25 0 0 1 16.5 0v12a8.25 3.25 0 0 1-16.5 0Z"),
-                            Part::line("M3.75 6a8.25 3.25 0 0 0 16.5 0"), Part::line("M12 12h.01"));
+    static const Glyph icon(
+        "database-check", Part::body("M3.75 6a8.25 3.25 0 0 1 16.5 0v12a8.25 3.25 0 0 1-16.5 0Z"),
+        Part::line("M3.75 6a8.25 3.25 0 0 0 16.5 0"), Part::line("M9 14.25l2.1 2.1 4-4.1"));
     return icon;
 }
 
@@ -256,7 +268,8 @@ const Glyph &databaseUp()
 {
     static const Glyph icon("database-up",
                             Part::body("M3.75 6a8.25 3.25 0 0 1 16.5 0v12a8.25 3.25 0 0 1-16.5 0Z"),
-                            Part::line("M3.75 6a8.25 3.25 0 0 0 16.5 0"), Part::line("M12 12h.01"));
+                            Part::line("M3.75 6a8.25 3.25 0 0 0 16.5 0"),
+                            Part::line("M12 18v-6.5M9.25 14.25L12 11.5l2.75 2.75"));
     return icon;
 }
 
@@ -264,7 +277,8 @@ const Glyph &databaseDown()
 {
     static const Glyph icon("database-down",
                             Part::body("M3.75 6a8.25 3.25 0 0 1 16.5 0v12a8.25 3.25 0 0 1-16.5 0Z"),
-                            Part::line("M3.75 6a8.25 3.25 0 0 0 16.5 0"), Part::line("M12 12h.01"));
+                            Part::line("M3.75 6a8.25 3.25 0 0 0 16.5 0"),
+                            Part::line("M12 11.5V18M9.25 15.25L12 18l2.75-2.75"));
     return icon;
 }
 
@@ -272,7 +286,8 @@ const Glyph &databaseBolt()
 {
     static const Glyph icon("database-bolt",
                             Part::body("M3.75 6a8.25 3.25 0 0 1 16.5 0v12a8.25 3.25 0 0 1-16.5 0Z"),
-                            Part::line("M3.75 6a8.25 3.25 0 0 0 16.5 0"), Part::line("M12 12h.01"));
+                            Part::line("M3.75 6a8.25 3.25 0 0 0 16.5 0"),
+                            Part::line("M12.75 10.75l-3 4h3l-1 3.5 3-4.25h-3Z"));
     return icon;
 }
 
@@ -280,7 +295,8 @@ const Glyph &databaseX()
 {
     static const Glyph icon("database-x",
                             Part::body("M3.75 6a8.25 3.25 0 0 1 16.5 0v12a8.25 3.25 0 0 1-16.5 0Z"),
-                            Part::line("M3.75 6a8.25 3.25 0 0 0 16.5 0"), Part::line("M12 12h.01"));
+                            Part::line("M3.75 6a8.25 3.25 0 0 0 16.5 0"),
+                            Part::line("M9.75 12.25l4.5 4.5M14.25 12.25l-4.5 4.5"));
     return icon;
 }
 
@@ -298,7 +314,7 @@ const Glyph &tableCheck()
     static const Glyph icon(
         "table-check",
         Part::tone("M2.75 9.25V7.5A3.75 3.75 0 0 1 6.5 3.75h11a3.75 3.75 0 0 1 3.75 3.75v1.75Z"),
-        Part::line(Shared::frame()), Part::line("M12 12h.01"));
+        Part::line(Shared::frame()), Part::line("M2.75 9.25h18.5M9 14.6l2.1 2.1 4-4.35"));
     return icon;
 }
 
@@ -308,7 +324,7 @@ const Glyph &tableSearch()
         "table-search",
         Part::tone("M2.75 9.25V7.5A3.75 3.75 0 0 1 6.5 3.75h11a3.75 3.75 0 0 1 3.75 3.75v1.75Z"),
         Part::line(Shared::frame()), Part::line("M2.75 9.25h18.5"),
-        Part::line(Outline::circle(11.4, 14.1, 2.4)), Part::line("M12 12h.01"));
+        Part::line(Outline::circle(11.4, 14.1, 2.4)), Part::line("M13.2 15.9l2.3 2.3"));
     return icon;
 }
 
@@ -318,7 +334,8 @@ const Glyph &tableLock()
         "table-lock",
         Part::tone("M2.75 9.25V7.5A3.75 3.75 0 0 1 6.5 3.75h11a3.75 3.75 0 0 1 3.75 3.75v1.75Z"),
         Part::line(Shared::frame()), Part::line("M2.75 9.25h18.5"),
-        Part::full(Outline::rect(9.25, 13.9, 5.5, 3.6, 1.1)), Part::line("M12 12h.01"));
+        Part::full(Outline::rect(9.25, 13.9, 5.5, 3.6, 1.1)),
+        Part::line("M10.5 13.9v-.9a1.5 1.5 0 0 1 3 0v.9"));
     return icon;
 }
 
@@ -349,7 +366,8 @@ const Glyph &cell()
 
 const Glyph &schema()
 {
-    static const Glyph icon("schema", Part::soft("M12 12h.01"),
+    static const Glyph icon("schema",
+                            Part::soft("M9.75 12h2.25M12 6.25v11.5M12 6.25h2.25M12 17.75h2.25"),
                             Part::body(Outline::rect(2.75, 9, 7, 6, 1.9)),
                             Part::body(Outline::rect(14.25, 3.25, 7, 6, 1.9)),
                             Part::body(Outline::rect(14.25, 14.75, 7, 6, 1.9)));
@@ -358,25 +376,32 @@ const Glyph &schema()
 
 const Glyph &range()
 {
-    static const Glyph icon("range", Part::soft("M12 12h.01"),
-                            Part::body(Outline::circle(5.25, 12, 2.5)),
-                            Part::body(Outline::circle(18.75, 12, 2.5)));
+    static const Glyph icon(
+        "range", Part::soft("M7.75 12h8.5M10 9.5L7.75 12 10 14.5M14 9.5l2.25 2.5L14 14.5"),
+        Part::body(Outline::circle(5.25, 12, 2.5)), Part::body(Outline::circle(18.75, 12, 2.5)));
     return icon;
 }
 
 const Glyph &group()
 {
-    static const Glyph icon("group", Part::soft("M12 12h.01"),
-                            Part::body(Outline::rect(6.5, 6.5, 5.5, 5.5, 1.5)),
-                            Part::body(Outline::rect(12, 12, 5.5, 5.5, 1.5)));
+    static const Glyph icon(
+        "group",
+        Part::soft("M3.25 6A2.75 2.75 0 0 1 6 3.25h2M16 3.25h2A2.75 2.75 0 0 1 20.75 6v2M20.75 "
+                   "16v2A2.75 2.75 0 0 1 18 20.75h-2M8 20.75H6A2.75 2.75 0 0 1 3.25 18v-2"),
+        Part::body(Outline::rect(6.5, 6.5, 5.5, 5.5, 1.5)),
+        Part::body(Outline::rect(12, 12, 5.5, 5.5, 1.5)));
     return icon;
 }
 
 const Glyph &shieldLock()
 {
-    static const Glyph icon("shield-lock", Part::body("M12 12h.01"),
-                            Part::full(Outline::rect(9.25, 11, 5.5, 4, 1.1)),
-                            Part::line("M12 12h.01"));
+    static const Glyph icon(
+        "shield-lock",
+        Part::body(
+            "M12 2.75l6.95 2.5c.48.17.8.63.8 1.13v5.12c0 4.5-2.95 8.2-7.35 9.65-.26.09-.54.09-.8 "
+            "0-4.4-1.45-7.35-5.15-7.35-9.65V6.38c0-.5.32-.96.8-1.13L12 2.75Z"),
+        Part::full(Outline::rect(9.25, 11, 5.5, 4, 1.1)),
+        Part::line("M10.6 11V9.9a1.4 1.4 0 0 1 2.8 0V11"));
     return icon;
 }
 

@@ -37,31 +37,33 @@ const Glyph &notEqual()
 
 const Glyph &lessThan()
 {
-    static const Glyph icon("less-than", Part::line("M12 12h.01"));
+    static const Glyph icon("less-than", Part::line("M17 5.5L6.5 12 17 18.5"));
     return icon;
 }
 
 const Glyph &greaterThan()
 {
-    static const Glyph icon("greater-than", Part::line("M12 12h.01"));
+    static const Glyph icon("greater-than", Part::line("M7 5.5L17.5 12 7 18.5"));
     return icon;
 }
 
 const Glyph &lessEqual()
 {
-    static const Glyph icon("less-equal", Part::soft("M12 12h.01"), Part::line("M12 12h.01"));
+    static const Glyph icon("less-equal", Part::soft("M6.5 20h11"),
+                            Part::line("M17 4L6.5 10 17 16"));
     return icon;
 }
 
 const Glyph &greaterEqual()
 {
-    static const Glyph icon("greater-equal", Part::soft("M12 12h.01"), Part::line("M12 12h.01"));
+    static const Glyph icon("greater-equal", Part::soft("M6.5 20h11"),
+                            Part::line("M7 4l10.5 6L7 16"));
     return icon;
 }
 
 const Glyph &plusMinus()
 {
-    static const Glyph icon("plus-minus", Part::line("M12 12h.01"));
+    static const Glyph icon("plus-minus", Part::line("M12 3.75v10M7 8.75h10M7 19.25h10"));
     return icon;
 }
 
@@ -75,44 +77,50 @@ const Glyph &divide()
 
 const Glyph &pi()
 {
-    static const Glyph icon("pi", Part::line("M12 12h.01"));
+    static const Glyph icon(
+        "pi", Part::line("M4.5 7.25h15M9 7.25v12.5M15.25 7.25v10a2.5 2.5 0 0 0 2.5 2.5"));
     return icon;
 }
 
 const Glyph &squareRoot()
 {
-    static const Glyph icon("square-root", Part::line("M12 12h.01"));
+    static const Glyph icon("square-root", Part::line("M2.75 13h3l3.75 7.25 5-16.5h6.75"));
     return icon;
 }
 
 const Glyph &approx()
 {
-    static const Glyph icon("approx", Part::soft("M12 12h.01"), Part::line("M12 12h.01"));
+    static const Glyph icon("approx", Part::soft("M5 15.5c2.3-1.8 4.6-1.8 7 0s4.7 1.8 7 0"),
+                            Part::line("M5 8.5c2.3-1.8 4.6-1.8 7 0s4.7 1.8 7 0"));
     return icon;
 }
 
 const Glyph &euro()
 {
-    static const Glyph icon("euro", Part::soft("M12 12h.01"), Part::line("M12 12h.01"));
+    static const Glyph icon("euro", Part::soft("M4.5 10h9M4.5 14h8"),
+                            Part::line("M18 6.25a6.75 6.75 0 1 0 0 11.5"));
     return icon;
 }
 
 const Glyph &pound()
 {
-    static const Glyph icon("pound", Part::soft("M12 12h.01"), Part::line("M12 12h.01"));
+    static const Glyph icon(
+        "pound", Part::soft("M5.5 13h8.5"),
+        Part::line("M17.25 6.5A3.75 3.75 0 0 0 9.75 7.5v6.25c0 2.5-1 4.5-3.5 5.75h11.5"));
     return icon;
 }
 
 const Glyph &yen()
 {
-    static const Glyph icon("yen", Part::soft("M12 12h.01"), Part::line("M12 12h.01"));
+    static const Glyph icon("yen", Part::soft("M7 13h10M7 16.5h10"),
+                            Part::line("M6 3.75l6 8.25 6-8.25M12 12v8.25"));
     return icon;
 }
 
 const Glyph &copyright()
 {
     static const Glyph icon("copyright", Part::body(Outline::circle(12, 12, 9.25)),
-                            Part::line("M12 12h.01"));
+                            Part::line("M14.75 9.5a3.75 3.75 0 1 0 0 5"));
     return icon;
 }
 
@@ -149,13 +157,16 @@ const Glyph &capsule()
 
 const Glyph &cylinder()
 {
-    static const Glyph icon("cylinder", Part::body("M12 12h.01"), Part::line("M12 12h.01"));
+    static const Glyph icon("cylinder",
+                            Part::body("M4.75 6a7.25 2.75 0 0 1 14.5 0v12a7.25 2.75 0 0 1-14.5 0Z"),
+                            Part::line("M4.75 6a7.25 2.75 0 0 0 14.5 0"));
     return icon;
 }
 
 const Glyph &cone()
 {
-    static const Glyph icon("cone", Part::body("M12 12h.01"), Part::soft("M12 12h.01"));
+    static const Glyph icon("cone", Part::body("M12 2.75l7.75 14.75a7.75 3 0 0 1-15.5 0Z"),
+                            Part::soft("M4.25 17.5a7.75 3 0 0 1 15.5 0"));
     return icon;
 }
 
@@ -187,25 +198,29 @@ const Glyph &heartBroken()
 
 const Glyph &curve()
 {
-    static const Glyph icon("curve", Part::line("M12 12h.01"));
+    static const Glyph icon("curve", Part::line("M3.5 19.5C6 9 9.5 4.5 20.5 4.5"));
     return icon;
 }
 
 const Glyph &zigzag()
 {
-    static const Glyph icon("zigzag", Part::line("M12 12h.01"));
+    static const Glyph icon("zigzag", Part::line("M2.75 16.5l4.5-9 4.75 9 4.75-9 4.5 9"));
     return icon;
 }
 
 const Glyph &sineWave()
 {
-    static const Glyph icon("sine-wave", Part::line("M12 12h.01"));
+    static const Glyph icon("sine-wave",
+                            Part::line("M2.5 12c1.6-4.25 3.2-6.4 4.75-6.4s3.15 2.15 4.75 6.4 3.2 "
+                                       "6.4 4.75 6.4 3.15-2.15 4.75-6.4"));
     return icon;
 }
 
 const Glyph &spiral()
 {
-    static const Glyph icon("spiral", Part::line("M12 12h.01"));
+    static const Glyph icon("spiral",
+                            Part::line("M12 12a1.5 1.5 0 0 1 3 0 3 3 0 0 1-3 3 4.5 4.5 0 0 "
+                                       "1-4.5-4.5A6 6 0 0 1 13.5 4.5a7.5 7.5 0 0 1 7.5 7.5"));
     return icon;
 }
 
@@ -281,29 +296,32 @@ const Glyph &alignCenterVertical()
 
 const Glyph &distributeHorizontal()
 {
-    static const Glyph icon("distribute-horizontal", Part::soft("M12 12h.01"),
+    static const Glyph icon("distribute-horizontal", Part::soft("M3.5 3.5v17M20.5 3.5v17"),
                             Part::body(Outline::rect(9, 6, 6, 12, 1.9)));
     return icon;
 }
 
 const Glyph &distributeVertical()
 {
-    static const Glyph icon("distribute-vertical", Part::soft("M12 12h.01"),
+    static const Glyph icon("distribute-vertical", Part::soft("M3.5 3.5h17M3.5 20.5h17"),
                             Part::body(Outline::rect(6, 9, 12, 6, 1.9)));
     return icon;
 }
 
 const Glyph &bringForward()
 {
-    static const Glyph icon("bring-forward", Part::soft("M12 12h.01"),
-                            Part::body(Outline::rect(3.25, 3.25, 12, 12, 2.75)));
+    static const Glyph icon(
+        "bring-forward",
+        Part::soft("M17.25 8.75h.5a3 3 0 0 1 3 3v6a3 3 0 0 1-3 3h-6a3 3 0 0 1-3-3v-.5"),
+        Part::body(Outline::rect(3.25, 3.25, 12, 12, 2.75)));
     return icon;
 }
 
 const Glyph &sendBackward()
 {
     static const Glyph icon("send-backward", Part::body(Outline::rect(8.75, 8.75, 12, 12, 2.75)),
-                            Part::soft("M12 12h.01"));
+                            Part::soft("M6.25 15.25H6a2.75 2.75 0 0 1-2.75-2.75V6A2.75 2.75 0 0 1 "
+                                       "6 3.25h6.5A2.75 2.75 0 0 1 15.25 6v.25"));
     return icon;
 }
 
@@ -360,37 +378,46 @@ const Glyph &shadow()
 
 const Glyph &gridLines()
 {
-    static const Glyph icon("grid-lines", Part::soft("M12 12h.01"),
-                            Part::line(Outline::rect(3.25, 3.25, 17.5, 17.5, 4.25)));
+    static const Glyph icon(
+        "grid-lines", Part::soft("M9.1 3.25v17.5M14.9 3.25v17.5M3.25 9.1h17.5M3.25 14.9h17.5"),
+        Part::line(Outline::rect(3.25, 3.25, 17.5, 17.5, 4.25)));
     return icon;
 }
 
 const Glyph &swatches()
 {
-    static const Glyph icon("swatches", Part::soft("M12 12h.01"),
-                            Part::body(Outline::rect(3.25, 3.25, 7.5, 17.5, 2.5)),
-                            Part::solid(Outline::circle(7, 17, 1.25)));
+    static const Glyph icon(
+        "swatches",
+        Part::soft("M10.75 7.4l3-3a2.5 2.5 0 0 1 3.5 0l2.6 2.6a2.5 2.5 0 0 1 0 3.5l-9.1 9.1M10.75 "
+                   "14.75h7.5a2.5 2.5 0 0 1 2.5 2.5v1a2.5 2.5 0 0 1-2.5 2.5H7"),
+        Part::body(Outline::rect(3.25, 3.25, 7.5, 17.5, 2.5)),
+        Part::solid(Outline::circle(7, 17, 1.25)));
     return icon;
 }
 
 const Glyph &textBox()
 {
     static const Glyph icon("text-box", Part::body(Outline::rect(2.75, 3.75, 18.5, 16.5, 3.75)),
-                            Part::line("M12 12h.01"));
+                            Part::line("M8 8.25h8M12 8.25v8"));
     return icon;
 }
 
 const Glyph &sticker()
 {
-    static const Glyph icon("sticker", Part::body("M12 12h.01"), Part::line("M12 12h.01"));
+    static const Glyph icon("sticker",
+                            Part::body("M7 3.25h10A3.75 3.75 0 0 1 20.75 7v6.5l-7.25 7.25H7A3.75 "
+                                       "3.75 0 0 1 3.25 17V7A3.75 3.75 0 0 1 7 3.25Z"),
+                            Part::line("M20.5 13.5h-4.25a2.75 2.75 0 0 0-2.75 2.75v4.25"));
     return icon;
 }
 
 const Glyph &stamp()
 {
-    static const Glyph icon("stamp", Part::body("M12 12h.01"),
-                            Part::body(Outline::rect(4.25, 13.5, 15.5, 4, 1.5)),
-                            Part::soft("M12 12h.01"));
+    static const Glyph icon(
+        "stamp",
+        Part::body(
+            "M9.5 13.5v-3.25a2.5 2.5 0 0 0-.9-1.9 3.5 3.5 0 1 1 6.8 0 2.5 2.5 0 0 0-.9 1.9v3.25Z"),
+        Part::body(Outline::rect(4.25, 13.5, 15.5, 4, 1.5)), Part::soft("M5.25 20.75h13.5"));
     return icon;
 }
 
@@ -404,19 +431,24 @@ const Glyph &spacing()
 
 const Glyph &cornerRadius()
 {
-    static const Glyph icon("corner-radius", Part::soft("M12 12h.01"), Part::line("M12 12h.01"));
+    static const Glyph icon("corner-radius", Part::soft("M4 14v6M14 4h6"),
+                            Part::line("M4 20V12a8 8 0 0 1 8-8h8"));
     return icon;
 }
 
 const Glyph &lineHeight()
 {
-    static const Glyph icon("line-height", Part::soft("M12 12h.01"), Part::line("M12 12h.01"));
+    static const Glyph icon("line-height", Part::soft("M10.5 6.5h10M10.5 12h10M10.5 17.5h10"),
+                            Part::line("M5.5 4v16M3 6.5L5.5 4 8 6.5M3 17.5L5.5 20 8 17.5"));
     return icon;
 }
 
 const Glyph &letterSpacing()
 {
-    static const Glyph icon("letter-spacing", Part::soft("M12 12h.01"), Part::line("M12 12h.01"));
+    static const Glyph icon(
+        "letter-spacing",
+        Part::soft("M3 19.75h18M5.5 17.25L3 19.75l2.5 2.5M18.5 17.25l2.5 2.5-2.5 2.5"),
+        Part::line("M7 14.5l5-11 5 11M8.75 10.75h6.5"));
     return icon;
 }
 
