@@ -410,8 +410,10 @@ const Glyph &arrowToRight()
 
 const Glyph &rotateLeft()
 {
-    static const Glyph icon("rotate-left", Part::line(Outline::arc(12, 12, 8.25, 100, 49) +
-                                                      Outline("M18.25 2.5v4.1h-4.1").mirrored()));
+    static const Glyph icon(
+        "rotate-left",
+        Part::line(
+            (Outline::arc(12, 12, 8.25, 100, 49) + Outline("M18.25 2.5v4.1h-4.1")).mirrored()));
     return icon;
 }
 
