@@ -447,8 +447,8 @@ const Glyph &letterSpacing()
 {
     static const Glyph icon(
         "letter-spacing",
-        Part::soft("M3 19.75h18M5.5 17.25L3 19.75l2.5 2.5M18.5 17.25l2.5 2.5-2.5 2.5"),
-        Part::line("M7 14.5l5-11 5 11M8.75 10.75h6.5"));
+        Part::soft("M3 19.5h18M4.75 17.75L3 19.5l1.75 1.75M19.25 17.75L21 19.5l-1.75 1.75"),
+        Part::line("M7 15l5-11.25L17 15M8.75 11.25h6.5"));
     return icon;
 }
 

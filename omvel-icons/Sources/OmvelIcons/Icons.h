@@ -5,8 +5,9 @@
 // Every icon of the set, one function each. An icon is built on its first use, once per
 // process (a first use from another thread at the same time waits), and never changes
 // after; the catalog lists hold the same values. A function is named after the icon in
-// lower camel case ("arrow-right" is arrowRight()); where that would clash with a
-// keyword or a neighbour it differs and says so.
+// lower camel case ("arrow-right" is arrowRight()); the few that differ, so as not to
+// clash with a keyword or a neighbour, give their name beside them. Outside this
+// namespace call them qualified: some (link, sync, pause) share a C library name.
 namespace Icons {
 
 // Icons+Arrows.cpp: the arrow, key and status icons.
@@ -32,8 +33,8 @@ const Glyph &command();
 const Glyph &shift();
 const Glyph &option();
 const Glyph &control();
-const Glyph &returnKey();
-const Glyph &deleteKey();
+const Glyph &returnKey(); // "return"
+const Glyph &deleteKey(); // "delete"
 const Glyph &escape();
 const Glyph &tabKey();
 const Glyph &space();
@@ -165,7 +166,7 @@ const Glyph &pauseCircle();
 const Glyph &volumeLow();
 const Glyph &airplay();
 const Glyph &cast();
-const Glyph &speakerBox();
+const Glyph &speakerBox(); // "speaker"
 const Glyph &playlist();
 const Glyph &film();
 const Glyph &slides();
@@ -175,7 +176,7 @@ const Glyph &webcam();
 const Glyph &equalizer();
 const Glyph &disc();
 const Glyph &tv();
-const Glyph &frame16();
+const Glyph &frame16(); // "frame"
 const Glyph &portraitVideo();
 const Glyph &album();
 const Glyph &broadcast();
@@ -249,7 +250,7 @@ const Glyph &bookOpen();
 const Glyph &image();
 const Glyph &images();
 const Glyph &package();
-const Glyph &enumeration();
+const Glyph &enumeration(); // "enum"
 const Glyph &sequence();
 const Glyph &stepsUp();
 const Glyph &table();
@@ -271,7 +272,7 @@ const Glyph &brackets();
 const Glyph &binary();
 const Glyph &hexagon();
 const Glyph &diamond();
-const Glyph &typeText();
+const Glyph &typeText(); // "type"
 const Glyph &quote();
 const Glyph &bolt();
 const Glyph &pulse();
@@ -459,7 +460,7 @@ const Glyph &arrowToBottom();
 const Glyph &arrowToLeft();
 const Glyph &arrowToRight();
 const Glyph &rotateLeft();
-const Glyph &repeatArrows();
+const Glyph &repeatArrows(); // "repeat"
 const Glyph &shuffle();
 const Glyph &chevronsUp();
 const Glyph &chevronsDown();
