@@ -610,6 +610,58 @@ private Q_SLOTS:
         QCOMPARE(fileSearch().parts.mid(2), databaseSearch().parts.mid(2));
     }
 
+    // Icons of one family repeat the same outlines, each in its own parts.
+    void familiesRepeatTheirOutlines()
+    {
+        using namespace Icons;
+        const Part terminal = Part::line("M22 10.5v3");
+        for (const Glyph *glyph : {&battery(), &batteryCharging(), &batteryLow()})
+            QVERIFY2(glyph->parts.last() == terminal, qPrintable(glyph->name));
+        for (const Glyph *glyph : {&batteryFull(), &batteryEmpty(), &batteryWarning()}) {
+            QVERIFY2(glyph->parts.at(0) == Part::body(Shared::batteryCell()),
+                     qPrintable(glyph->name));
+            QVERIFY2(glyph->parts.last().outline.d.startsWith(terminal.outline.d) ||
+                         glyph->parts.at(glyph->parts.size() - 2)
+                             .outline.d.startsWith(terminal.outline.d),
+                     qPrintable(glyph->name));
+        }
+        for (const Glyph *glyph :
+             {&windowPlus(), &windowClose(), &windowMinimize(), &windowCode(), &browser()}) {
+            QVERIFY2(glyph->parts.mid(0, 2) == window().parts.mid(0, 2), qPrintable(glyph->name));
+            QVERIFY2(glyph->parts.at(2).outline.d.startsWith(QStringLiteral("M2.75 9h18.5")),
+                     qPrintable(glyph->name));
+        }
+        const QString handle = QStringLiteral("M16.1 16.1l4.9 4.9");
+        for (const Glyph *glyph : {&search(), &zoomIn(), &zoomOut()}) {
+            QCOMPARE(glyph->parts.at(0), Part::body(Outline::circle(10.75, 10.75, 7.25)));
+            QVERIFY2(glyph->parts.at(1).outline.d.startsWith(handle), qPrintable(glyph->name));
+        }
+        QCOMPARE(unlock().parts.mid(1), lock().parts.mid(1));
+        QVERIFY(unlock().parts.at(0) != lock().parts.at(0));
+        QCOMPARE(bellOff().parts.mid(0, 2), bell().parts);
+        QCOMPARE(bellRing().parts.mid(1), bell().parts);
+        QCOMPARE(bellDot().parts.mid(0, 2), bell().parts);
+        for (const Glyph *glyph : {&tabPlus(), &tabClose(), &tabSearch()})
+            QCOMPARE(glyph->parts.at(0), tab().parts.at(0));
+        for (const Glyph *glyph : {&displayLock(), &displayNext(), &displayPrevious()})
+            QCOMPARE(glyph->parts.mid(0, 2), display().parts);
+        QCOMPARE(volumeOff().parts.at(0), volume().parts.at(0));
+        QCOMPARE(micOff().parts.mid(0, 2), mic().parts);
+        for (const Glyph *glyph : {&cloudCheck(), &cloudUp(), &cloudDown()})
+            QCOMPARE(glyph->parts.at(0), cloud().parts.at(0));
+        QCOMPARE(headset().parts.at(1), headphones().parts.at(0));
+        QCOMPARE(eyeOff().parts.at(0), eye().parts.at(0));
+        QCOMPARE(snow().parts.at(0), rain().parts.at(0));
+        QCOMPARE(cloudBolt().parts.at(0), rain().parts.at(0));
+        for (const Glyph *glyph :
+             {&calendarPlus(), &calendarCheck(), &calendarRange(), &calendarToday()})
+            QCOMPARE(glyph->parts.mid(0, 3), Shared::calendarBase());
+        QCOMPARE(calendar().parts.at(0), Shared::calendarBase().at(0));
+        QCOMPARE(selectAll().parts.at(0), scan().parts.at(0));
+        for (const Glyph *glyph : {&personCheck(), &personMinus(), &personX()})
+            QCOMPARE(glyph->parts.mid(0, 2), Shared::personBase());
+    }
+
     // An icon is built once: every thread that reaches it first at the same time gets the one
     // value.
     void firstUseFromThreads()

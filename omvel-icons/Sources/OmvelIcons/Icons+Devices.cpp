@@ -244,7 +244,7 @@ const Glyph &battery()
 const Glyph &batteryCharging()
 {
     static const Glyph icon("battery-charging", Part::body(Shared::batteryCell()),
-                            Part::line("M22 10.5v3"), Part::line("M11.75 9.25l-2.5 3h3.25l-2.5 3"));
+                            Part::line("M11.75 9.25l-2.5 3h3.25l-2.5 3"), Part::line("M22 10.5v3"));
     return icon;
 }
 
