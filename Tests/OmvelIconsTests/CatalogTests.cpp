@@ -6,8 +6,7 @@
 
 #include <thread>
 
-// The catalog joins the icon sets' lists into named sections; it holds whatever the icon
-// files have drawn so far.
+// The catalog joins the icon sets' lists into named sections, in the order the sets give.
 class CatalogTests final : public QObject {
     Q_OBJECT
 

@@ -160,21 +160,67 @@ private Q_SLOTS:
         QCOMPARE(demo.svg(), expected);
     }
 
+    // The drawing fills all tone areas at once and strokes all faint lines at once, so the
+    // SVG text gives each layer one path: where parts overlap it is no darker.
+    void svgJoinsFaintLayers()
+    {
+        const Glyph glyph("layers", Part::soft("M2 2h4"), Part::tone("M5 5h2v2Z"),
+                          Part::soft("M2 3h4"), Part::body("M1 1h9v9Z"), Part::line("M6 6"));
+        const QString text = glyph.svg();
+        QCOMPARE(text.count(QStringLiteral("opacity=\"0.42\"")), 1);
+        QVERIFY(text.contains(QStringLiteral("  <path d=\"M2 2h4 M2 3h4\" opacity=\"0.42\"/>")));
+        QCOMPARE(text.count(QStringLiteral("fill=\"url(#layers-tone)\"")), 1);
+        QVERIFY(text.contains(QStringLiteral(
+            "  <path d=\"M5 5h2v2Z M1 1h9v9Z\" fill=\"url(#layers-tone)\" stroke=\"none\"/>")));
+    }
+
+    // Fills join the strokes whichever way they wind, keep their own holes open, and leave
+    // strokes whole where a cap touches another stroke (a union of paths lost such pieces).
+    void outlineJoinsFillsAndStrokes_data()
+    {
+        QTest::addColumn<Glyph>("glyph");
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<bool>("inside");
+        const Glyph touching(
+            "touching",
+            Part::body("M5.5 6.5l.82 11.9a2.6 2.6 0 0 0 2.6 2.35h6.16a2.6 2.6 0 0 0 "
+                       "2.6-2.35l.82-11.9Z"),
+            Part::line("M3.5 6.5h17M9 6.5V5.25a2 2 0 0 1 2-2h2a2 2 0 0 1 2 2V6.5"),
+            Part::line("M12 11.2V13.92"), Part::solid(Outline::circle(12, 15.76, 0.88)));
+        QTest::newRow("stroke end beside a cap") << touching << QPointF(19.6, 6.5) << true;
+        QTest::newRow("the fill") << touching << QPointF(12, 15.76) << true;
+        const Glyph crossing("crossing", Part::line("M4 12H20"),
+                             Part::solid(Outline::rect(10, 9, 4, 6, 0)),
+                             Part::solid(Outline::circle(12, 12, 1.5)));
+        QTest::newRow("clockwise fill over a stroke") << crossing << QPointF(13.5, 12) << true;
+        QTest::newRow("counter-clockwise fill") << crossing << QPointF(12, 12) << true;
+        const Glyph ring("ring", Part::full(Outline::circle(12, 12, 8) + Outline::hole(12, 12, 4)));
+        QTest::newRow("ring") << ring << QPointF(12, 5.5) << true;
+        QTest::newRow("ring's hole") << ring << QPointF(12, 12) << false;
+    }
+
+    void outlineJoinsFillsAndStrokes()
+    {
+        QFETCH(Glyph, glyph);
+        QFETCH(QPointF, point);
+        QFETCH(bool, inside);
+        QCOMPARE(glyph.outline(24).contains(point), inside);
+    }
+
     void svgPasses()
     {
         const Glyph glyph("mix", Part::full("M1 1Z"), Part::soft("M2 2"), Part::body("M3 3"),
                           Part::solid("M4 4"), Part::tone("M5 5"), Part::line("M6 6"));
         const QStringList lines = glyph.svg().split(u'\n');
         const QStringList expected{
+            "  <path d=\"M3 3 M5 5\" fill=\"url(#mix-tone)\" stroke=\"none\"/>",
             "  <path d=\"M2 2\" opacity=\"0.42\"/>",
-            "  <path d=\"M3 3\" fill=\"url(#mix-tone)\" stroke=\"none\"/>",
-            "  <path d=\"M5 5\" fill=\"url(#mix-tone)\" stroke=\"none\"/>",
             "  <path d=\"M1 1Z\" fill=\"currentColor\"/>",
             "  <path d=\"M3 3\"/>",
             "  <path d=\"M4 4\" fill=\"currentColor\" stroke=\"none\"/>",
             "  <path d=\"M6 6\"/>",
         };
-        QCOMPARE(lines.mid(2, 7), expected);
+        QCOMPARE(lines.mid(2, 6), expected);
         QCOMPARE(lines.count(QStringLiteral("</svg>")), 1);
         QCOMPARE(glyph.svg().count(QStringLiteral("<defs>")), 1);
         const Glyph plain("plain", Part::line("M6 6"), Part::solid("M4 4"));

@@ -14,7 +14,7 @@ namespace {
 using Part = Glyph::Part;
 
 // Glyphs that use every kind of part, builder, transform and sign, drawn beside the catalog's
-// own so that the sheet and the SVG comparison cover the engine while the icon sets grow.
+// own so that the sheet and the SVG comparison cover every one of them.
 QList<Glyph> samples()
 {
     const QList<Part> folder{

@@ -104,6 +104,12 @@ QVariant Defaults::value(const QString &key) const
     return m_values.value(key);
 }
 
+QStringList Defaults::keys() const
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    return m_values.keys();
+}
+
 bool Defaults::contains(const QString &key) const
 {
     std::lock_guard guard(m_lock);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <mutex>
@@ -19,6 +20,8 @@ public:
     bool contains(const QString &key) const;
     void setValue(const QString &key, const QVariant &value);
     void remove(const QString &key);
+    // Every key stored, in no order.
+    QStringList keys() const;
 
     // Typed reads: the fallback when the key is absent or holds another type.
     bool boolean(const QString &key, bool fallback = false) const;

@@ -100,6 +100,32 @@ QPainterPath scaled(const QPainterPath &path, qreal factor, QPointF offset = {})
     return result;
 }
 
+// The area the path's outlines enclose, positive where they run counter-clockwise in the
+// y-up sense of the shoelace formula; curves count by their flattened polygons.
+qreal signedArea(const QPainterPath &path)
+{
+    qreal area = 0;
+    for (const QPolygonF &polygon : path.toSubpathPolygons()) {
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i];
+            const QPointF b = polygon[(i + 1) % polygon.size()];
+            area += a.x() * b.y() - b.x() * a.y();
+        }
+    }
+    return area / 2;
+}
+
+// Whether the stroker's outlines wind positively; it traces every piece the same way round.
+bool strokesWindPositively()
+{
+    static const bool positive = [] {
+        QPainterPath segment(QPointF(0, 0));
+        segment.lineTo(1, 0);
+        return signedArea(stroked(segment, 1)) > 0;
+    }();
+    return positive;
+}
+
 QString weightText(qreal weight)
 {
     char buffer[32];
@@ -173,8 +199,19 @@ QPainterPath Glyph::makeOutline(qreal weight) const
 {
     const Art layers = art();
     QPainterPath outline = stroked(layers.line, weight);
-    if (!layers.solid.isEmpty())
-        outline = outline.united(scaled(layers.solid, fine));
+    // The fills join the strokes without a boolean union, which loses pieces of strokes whose
+    // caps touch other strokes: each fill part is turned to wind the way the strokes wind, so
+    // under the winding rule the overlaps add up and nothing cancels.
+    const bool strokesPositive = strokesWindPositively();
+    for (const Part &part : parts) {
+        if (part.kind != Part::Kind::solid && part.kind != Part::Kind::full)
+            continue;
+        QPainterPath fill = scaled(part.outline.path(), fine);
+        if ((signedArea(fill) > 0) != strokesPositive)
+            fill = fill.toReversed();
+        outline.addPath(fill);
+    }
+    outline.setFillRule(Qt::WindingFill);
     return settled(scaled(outline, 1 / fine));
 }
 
@@ -282,14 +319,23 @@ QString Glyph::svg() const
                      "</linearGradient></defs>")
                      .arg(toneId, Outline::n(toneTop), Outline::n(toneBottom));
     }
+    // The drawing fills all tone areas as one and strokes all faint lines as one, so where
+    // they overlap it is no darker; each layer is therefore one path here.
+    QStringList toneTexts;
+    QStringList softTexts;
     for (const Part &part : parts) {
-        if (part.kind == Part::Kind::tone || part.kind == Part::Kind::body) {
-            lines << QStringLiteral("  <path d=\"%1\" fill=\"url(#%2)\" stroke=\"none\"/>")
-                         .arg(part.outline.d, toneId);
-        } else if (part.kind == Part::Kind::soft) {
-            lines << QStringLiteral("  <path d=\"%1\" opacity=\"%2\"/>")
-                         .arg(part.outline.d, Outline::n(softStrength));
-        }
+        if (part.kind == Part::Kind::tone || part.kind == Part::Kind::body)
+            toneTexts << part.outline.d;
+        else if (part.kind == Part::Kind::soft)
+            softTexts << part.outline.d;
+    }
+    if (!toneTexts.isEmpty()) {
+        lines << QStringLiteral("  <path d=\"%1\" fill=\"url(#%2)\" stroke=\"none\"/>")
+                     .arg(toneTexts.join(u' '), toneId);
+    }
+    if (!softTexts.isEmpty()) {
+        lines << QStringLiteral("  <path d=\"%1\" opacity=\"%2\"/>")
+                     .arg(softTexts.join(u' '), Outline::n(softStrength));
     }
     for (const Part &part : parts) {
         switch (part.kind) {

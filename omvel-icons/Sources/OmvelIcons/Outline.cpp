@@ -116,6 +116,20 @@ QPointF reflected(QPointF control, QPointF about)
 
 Outline::Elements Outline::elements() const
 {
+    return read(nullptr);
+}
+
+bool Outline::readsWhole() const
+{
+    bool whole = false;
+    read(&whole);
+    return whole;
+}
+
+Outline::Elements Outline::read(bool *whole) const
+{
+    if (whole)
+        *whole = false;
     Scanner scanner(d.toUtf8());
     Elements result;
     char command = ' ';
@@ -130,8 +144,11 @@ Outline::Elements Outline::elements() const
         if (const auto letter = scanner.command()) {
             command = *letter;
         } else {
-            if (scanner.atEnd())
+            if (scanner.atEnd()) {
+                if (whole)
+                    *whole = true;
                 break;
+            }
             if (command == 'M')
                 command = 'L';
             else if (command == 'm')

@@ -40,6 +40,9 @@ struct Outline {
     QPainterPath path() const;
     // The same, element by element.
     Elements elements() const;
+    // Whether reading gets through the whole text. A slip in a written drawing (a number
+    // missing, a stray letter) makes the reading stop early and cut the drawing short.
+    bool readsWhole() const;
 
     // The number written for path output: at most three decimals, no trailing zeros.
     static QString n(double value);
@@ -81,6 +84,8 @@ struct Outline {
     static QString data(const QPainterPath &path);
 
 private:
+    // Reads the text; whole, when given, tells whether the reading got to its end.
+    Elements read(bool *whole) const;
     static QPainterPath painterPath(const Elements &elements);
     // Appends an SVG elliptical arc from one point to another as cubic curves.
     static void arc(Elements &path, QPointF from, QPointF to, double rx, double ry, double turn,
