@@ -1,3 +1,4 @@
+#include "Icons.h"
 #include "Icons/RoleGlyphs.h"
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<FigureText::Run>)
+Q_DECLARE_METATYPE(Glyph)
 
 namespace {
 
@@ -175,46 +177,68 @@ private Q_SLOTS:
     void columnGlyphs_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<QString>("icon");
-        QTest::newRow("boolean") << "BOOLEAN"
-                                 << "toggle";
-        QTest::newRow("timestamp") << "TIMESTAMP"
-                                   << "calendar";
-        QTest::newRow("date") << "DATE"
-                              << "calendar";
-        QTest::newRow("time") << "TIME"
-                              << "clock";
-        QTest::newRow("interval") << "INTERVAL"
-                                  << "clock";
-        QTest::newRow("struct") << "STRUCT(a INTEGER)"
-                                << "braces";
-        QTest::newRow("map") << "MAP(VARCHAR, INTEGER)"
-                             << "braces";
-        QTest::newRow("list") << "INTEGER[]"
-                              << "braces";
-        QTest::newRow("number") << "DOUBLE"
-                                << "hash";
-        QTest::newRow("text") << "VARCHAR"
-                              << "type-text";
-        QTest::newRow("unknown") << "BLOB"
-                                 << "type-text";
+        QTest::addColumn<Glyph>("icon");
+        QTest::newRow("boolean") << "BOOLEAN" << Icons::toggle();
+        QTest::newRow("timestamp") << "TIMESTAMP" << Icons::calendar();
+        QTest::newRow("date") << "DATE" << Icons::calendar();
+        QTest::newRow("time") << "TIME" << Icons::clock();
+        QTest::newRow("interval") << "INTERVAL" << Icons::clock();
+        QTest::newRow("struct") << "STRUCT(a INTEGER)" << Icons::braces();
+        QTest::newRow("map") << "MAP(VARCHAR, INTEGER)" << Icons::braces();
+        QTest::newRow("list") << "INTEGER[]" << Icons::braces();
+        QTest::newRow("number") << "DOUBLE" << Icons::hash();
+        QTest::newRow("text") << "VARCHAR" << Icons::typeText();
+        QTest::newRow("unknown") << "BLOB" << Icons::typeText();
     }
 
     void columnGlyphs()
     {
         QFETCH(QString, type);
-        QFETCH(QString, icon);
-        QCOMPARE(glyph(ColumnInfo{QStringLiteral("c"), type}).name, icon);
+        QFETCH(Glyph, icon);
+        const Glyph &shown = glyph(ColumnInfo{QStringLiteral("c"), type});
+        QCOMPARE(shown.name, icon.name);
+        QCOMPARE(shown.parts, icon.parts);
+    }
+
+    void rolesAreCatalogIcons_data()
+    {
+        QTest::addColumn<Glyph>("role");
+        QTest::addColumn<Glyph>("icon");
+        QTest::newRow("query") << Role::query() << Icons::prompt();
+        QTest::newRow("summary") << Role::summary() << Icons::tableSigma();
+        QTest::newRow("chart") << Role::chart() << Icons::chartBar();
+        QTest::newRow("agent") << Role::agent() << Icons::robot();
+        QTest::newRow("recent") << Role::recent() << Icons::history();
+        QTest::newRow("text") << Role::text() << Icons::typeText();
+        QTest::newRow("number") << Role::number() << Icons::hash();
+        QTest::newRow("boolean") << Role::boolean() << Icons::toggle();
+        QTest::newRow("date") << Role::date() << Icons::calendar();
+        QTest::newRow("time") << Role::time() << Icons::clock();
+        QTest::newRow("nested") << Role::nested() << Icons::braces();
+        QTest::newRow("export") << Role::exported() << Icons::upload();
+        QTest::newRow("inspector") << Role::inspector() << Icons::panelRight();
+        QTest::newRow("run") << Role::run() << Icons::play();
+        QTest::newRow("add row") << Role::addRow() << Icons::rowPlus();
+        QTest::newRow("add column") << Role::addColumn() << Icons::columnPlus();
+        QTest::newRow("reading options") << Role::readingOptions() << Icons::fileSliders();
+        QTest::newRow("drop") << Role::drop() << Icons::fileDown();
+        QTest::newRow("clear") << Role::clear() << Icons::closeCircle();
+        QTest::newRow("tools") << Role::tools() << Icons::wrench();
     }
 
     void rolesAreCatalogIcons()
     {
-        QCOMPARE(Role::summary().name, QStringLiteral("table-sigma"));
-        QCOMPARE(Role::query().name, QStringLiteral("prompt"));
-        QCOMPARE(Role::tools().name, QStringLiteral("wrench"));
-        // A role whose catalog icon exists is that icon, parts and all.
-        if (const auto catalog = Glyph::named(QStringLiteral("table-sigma")))
-            QCOMPARE(Role::summary().parts, catalog->parts);
+        QFETCH(Glyph, role);
+        QFETCH(Glyph, icon);
+        QVERIFY(!icon.parts.isEmpty());
+        QCOMPARE(role.name, icon.name);
+        QCOMPARE(role.parts, icon.parts);
+    }
+
+    // The role summary is the table-sigma icon, not the catalog's own summary icon.
+    void summaryIsNotTheCatalogsSummary()
+    {
+        QVERIFY(!(Role::summary() == Icons::summary()));
         QCOMPARE(&Role::summary(), &Role::summary());
     }
 };

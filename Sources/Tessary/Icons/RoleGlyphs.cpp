@@ -1,42 +1,35 @@
 #include "Icons/RoleGlyphs.h"
 
-namespace {
+#include "Icons.h"
 
-Glyph catalogIcon(const char *name)
-{
-    const QString key = QString::fromLatin1(name);
-    return Glyph::named(key).value_or(Glyph(key));
-}
-
-} // namespace
-
-#define TESSARY_ROLE(role, name)                                                                   \
+// Each role is a copy of its catalog icon, made on first use.
+#define TESSARY_ROLE(role, icon)                                                                   \
     const Glyph &Role::role()                                                                      \
     {                                                                                              \
-        static const Glyph icon = catalogIcon(name);                                               \
-        return icon;                                                                               \
+        static const Glyph glyph = Icons::icon();                                                  \
+        return glyph;                                                                              \
     }
 
-TESSARY_ROLE(query, "prompt")
-TESSARY_ROLE(summary, "table-sigma")
-TESSARY_ROLE(chart, "chart-bar")
-TESSARY_ROLE(agent, "robot")
-TESSARY_ROLE(recent, "history")
-TESSARY_ROLE(text, "type-text")
-TESSARY_ROLE(number, "hash")
-TESSARY_ROLE(boolean, "toggle")
-TESSARY_ROLE(date, "calendar")
-TESSARY_ROLE(time, "clock")
-TESSARY_ROLE(nested, "braces")
-TESSARY_ROLE(exported, "upload")
-TESSARY_ROLE(inspector, "panel-right")
-TESSARY_ROLE(run, "play")
-TESSARY_ROLE(addRow, "row-plus")
-TESSARY_ROLE(addColumn, "column-plus")
-TESSARY_ROLE(readingOptions, "file-sliders")
-TESSARY_ROLE(drop, "file-down")
-TESSARY_ROLE(clear, "close-circle")
-TESSARY_ROLE(tools, "wrench")
+TESSARY_ROLE(query, prompt)
+TESSARY_ROLE(summary, tableSigma)
+TESSARY_ROLE(chart, chartBar)
+TESSARY_ROLE(agent, robot)
+TESSARY_ROLE(recent, history)
+TESSARY_ROLE(text, typeText)
+TESSARY_ROLE(number, hash)
+TESSARY_ROLE(boolean, toggle)
+TESSARY_ROLE(date, calendar)
+TESSARY_ROLE(time, clock)
+TESSARY_ROLE(nested, braces)
+TESSARY_ROLE(exported, upload)
+TESSARY_ROLE(inspector, panelRight)
+TESSARY_ROLE(run, play)
+TESSARY_ROLE(addRow, rowPlus)
+TESSARY_ROLE(addColumn, columnPlus)
+TESSARY_ROLE(readingOptions, fileSliders)
+TESSARY_ROLE(drop, fileDown)
+TESSARY_ROLE(clear, closeCircle)
+TESSARY_ROLE(tools, wrench)
 
 #undef TESSARY_ROLE
 

@@ -3,9 +3,8 @@
 #include "Base/ColumnInfo.h"
 #include "Glyph.h"
 
-// The application's icons named by their role; each is one icon of the catalog, under the
-// catalog's name. Role::summary() is the table-sigma icon, never the catalog's own "summary".
-// An icon the catalog does not hold yet is an empty glyph of its name, which draws nothing.
+// The application's icons named by their role; each is one icon of the catalog and equal to
+// it. Role::summary() is the table-sigma icon, never the catalog's own Icons::summary().
 namespace Role {
 
 const Glyph &query();
