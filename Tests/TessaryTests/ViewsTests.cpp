@@ -5,9 +5,14 @@
 #include "Look/Look.h"
 #include "Mark.h"
 #include "TestRegistry.h"
+#include "Views/CountBadge.h"
 #include "Views/FigureText.h"
-#include "Views/Pieces.h"
+#include "Views/Hairline.h"
+#include "Views/Keys.h"
+#include "Views/SectionHeading.h"
+#include "Views/StatusPill.h"
 #include "Views/Surfaces.h"
+#include "Views/ToolChip.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>

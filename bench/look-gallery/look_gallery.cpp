@@ -4,8 +4,13 @@
 #include "Look/ValueView.h"
 #include "Look/WindowTint.h"
 #include "Model/Settings.h"
-#include "Views/Pieces.h"
+#include "Views/CountBadge.h"
+#include "Views/Hairline.h"
+#include "Views/Keys.h"
+#include "Views/SectionHeading.h"
+#include "Views/StatusPill.h"
 #include "Views/Surfaces.h"
+#include "Views/ToolChip.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "Views/Surfaces.h"
 
 #include "Look/DynamicColor.h"
-#include "Views/Capsule.h"
+#include "Views/Ground.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>

@@ -1,7 +1,9 @@
-#include "Views/Capsule.h"
+#include "Views/Ground.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 void drawGround(QPainter *painter, const QRectF &rect, qreal radius, const QColor &fill,
                 const QColor &border, qreal borderWidth)
@@ -23,4 +25,24 @@ void drawGround(QPainter *painter, const QRectF &rect, qreal radius, const QColo
         painter->strokePath(edge, pen);
     }
     painter->restore();
+}
+
+QSize pillSize(const AttributedText &text, qreal padding, qreal height, qreal extra)
+{
+    return QSize(int(std::ceil(text.width() + 2 * padding + extra)), int(height));
+}
+
+void drawCentred(QPainter *painter, const AttributedText &text, const QRectF &rect,
+                 const QPalette &palette)
+{
+    const qreal line = text.height();
+    text.draw(painter, QRectF(rect.left(), rect.center().y() - line / 2, rect.width(), line),
+              palette);
+}
+
+AttributedText plainText(const QString &text, const QFont &font, const DynamicColor &color)
+{
+    AttributedText styled;
+    styled.append({text, font, color, false});
+    return styled;
 }
