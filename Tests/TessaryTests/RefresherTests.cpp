@@ -28,6 +28,9 @@ QColor groundOf(QWidget &window)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Theme)
+Q_DECLARE_METATYPE(Appearance)
+
 // Carrying the look to whole windows: the theme's ground, the tint and the refresh walk.
 class RefresherTests final : public QObject {
     Q_OBJECT
@@ -66,6 +69,46 @@ private Q_SLOTS:
         look.choose(Theme::tessary);
         QCOMPARE(groundOf(window), QGuiApplication::palette().color(QPalette::Window));
         QCOMPARE(window.palette().color(QPalette::Highlight), Brand::blue().resolve(false));
+        QCoreApplication::processEvents();
+    }
+
+    // Each theme's ground on each side, probed in a themed window.
+    void everyThemesGround_data()
+    {
+        QTest::addColumn<Theme>("theme");
+        QTest::addColumn<Appearance>("appearance");
+        QTest::addColumn<QColor>("ground");
+        for (Theme theme : Themes::all()) {
+            if (theme == Theme::tessary)
+                continue;
+            const auto pair = *Themes::ground(theme);
+            QTest::addRow("%s light", qPrintable(Themes::raw(theme)))
+                << theme << Appearance::light << QColor(QRgb(pair.first));
+            QTest::addRow("%s dark", qPrintable(Themes::raw(theme)))
+                << theme << Appearance::dark << QColor(QRgb(pair.second));
+        }
+        QTest::newRow("tessary light")
+            << Theme::tessary << Appearance::light << lightPalette().color(QPalette::Window);
+        QTest::newRow("tessary dark")
+            << Theme::tessary << Appearance::dark << darkPalette().color(QPalette::Window);
+    }
+
+    void everyThemesGround()
+    {
+        QFETCH(Theme, theme);
+        QFETCH(Appearance, appearance);
+        QFETCH(QColor, ground);
+        TestSettings test;
+        Look look(*test.settings);
+        QWidget window;
+        window.resize(120, 80);
+        Themed themed(look, &window);
+        look.setTheme(theme);
+        look.setAppearance(appearance);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(groundOf(window), ground);
+        look.setAppearance(Appearance::system);
         QCoreApplication::processEvents();
     }
 
