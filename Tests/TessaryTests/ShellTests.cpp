@@ -1,5 +1,6 @@
 #include "Shell/RecentDocuments.h"
 #include "Shell/SingleInstance.h"
+#include "Shell/Termination.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -118,6 +120,15 @@ private Q_SLOTS:
         ::close(pair[0]);
         ::close(pair[1]);
         QVERIFY(!peerIsThisUser(-1));
+    }
+
+    void termArrivesAsASignal()
+    {
+        Termination termination;
+        QSignalSpy requested(&termination, &Termination::requested);
+        ::kill(::getpid(), SIGTERM);
+        QTRY_COMPARE(requested.size(), 1);
+        QCOMPARE(requested.first().first().toInt(), SIGTERM);
     }
 
     void recentDocumentsKeepOtherProgramsEntries()
