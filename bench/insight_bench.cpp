@@ -158,11 +158,13 @@ void directCategories(Direct &d)
 void directRanges(Direct &d)
 {
     const QString f = QStringLiteral("sum(CAST(\"score\" AS DOUBLE))");
-    const QStringList extent = d.first(
-        QStringLiteral("SELECT count(DISTINCT COALESCE(NULLIF(CAST(\"amount\" AS VARCHAR), ''), "
-                       "'(empty)')), min(CAST(\"amount\" AS DOUBLE)), max(CAST(\"amount\" AS "
-                       "DOUBLE)) FROM %1")
-            .arg(table));
+    const QStringList extent =
+        d.first(QStringLiteral(
+                    "SELECT count(DISTINCT COALESCE(NULLIF(CAST(\"amount\" AS VARCHAR), ''), "
+                    "'(empty)')), min(CAST(\"amount\" AS DOUBLE)) FILTER (isfinite(CAST(\"amount\" "
+                    "AS DOUBLE))), max(CAST(\"amount\" AS DOUBLE)) FILTER "
+                    "(isfinite(CAST(\"amount\" AS DOUBLE))) FROM %1")
+                    .arg(table));
     const double least = extent.value(1).toDouble();
     const double step = (extent.value(2).toDouble() - least) / 20;
     d.rows(QStringLiteral("SELECT least(CAST(floor((CAST(\"amount\" AS DOUBLE) - %1) / %2) AS "

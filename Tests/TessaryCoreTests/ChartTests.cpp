@@ -164,6 +164,19 @@ private Q_SLOTS:
         QCOMPARE(chart(QStringLiteral("g")).grouping, QStringLiteral("in ranges"));
     }
 
+    void rangesOfFiniteValues()
+    {
+        // An infinity or NaN doesn't turn the ranges into categories; they are left out.
+        make(QStringLiteral("SELECT CAST(range AS DOUBLE) AS g FROM range(41) UNION ALL SELECT "
+                            "'inf'::DOUBLE UNION ALL SELECT '-inf'::DOUBLE UNION ALL SELECT "
+                            "'nan'::DOUBLE"));
+        const Engine::ChartData data = chart(QStringLiteral("g"));
+        QCOMPARE(data.grouping, QStringLiteral("in ranges"));
+        QCOMPARE(data.points.first(), (Engine::ChartData::Point{"0", 2}));
+        QCOMPARE(data.points.last(), (Engine::ChartData::Point{"38", 3}));
+        QCOMPARE(data.whole, 44.0);
+    }
+
     void fractionalRanges()
     {
         make(QStringLiteral("SELECT range / 100 AS g FROM range(100)"));

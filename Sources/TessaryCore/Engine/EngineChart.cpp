@@ -293,10 +293,12 @@ QCoro::Task<Engine::ChartData> Engine::chart(QString of, ChartSpec spec)
             // text, both "(empty)", count once.
             const QString k =
                 QStringLiteral("COALESCE(NULLIF(CAST(%1 AS VARCHAR), ''), '(empty)')").arg(g);
+            // The ranges span the finite values, the only ones they count.
             const QString extent =
-                numeric
-                    ? QStringLiteral(", min(CAST(%1 AS DOUBLE)), max(CAST(%1 AS DOUBLE))").arg(g)
-                    : QString();
+                numeric ? QStringLiteral(", min(%1) FILTER (isfinite(%1)), max(%1) FILTER "
+                                         "(isfinite(%1))")
+                              .arg(QStringLiteral("CAST(%1 AS DOUBLE)").arg(g))
+                        : QString();
             const Rows counted =
                 c.rows(QStringLiteral("SELECT count(DISTINCT %1)%2 FROM %3").arg(k, extent, src));
             const Row row = counted.empty() ? Row() : counted[0];
