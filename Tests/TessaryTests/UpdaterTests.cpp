@@ -25,8 +25,9 @@ public:
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), key,
-                       QStringLiteral("-out"), certificate, QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate,
+                       QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
                        QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
                        QStringLiteral("-days"), QStringLiteral("2")});
         openssl.waitForFinished(60000);
@@ -99,7 +100,8 @@ struct Signer {
         EVP_MD_CTX *context = EVP_MD_CTX_new();
         EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key);
         EVP_DigestSign(context, reinterpret_cast<unsigned char *>(signature.data()), &size,
-                       reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()));
+                       reinterpret_cast<const unsigned char *>(bytes.constData()),
+                       size_t(bytes.size()));
         EVP_MD_CTX_free(context);
         return signature;
     }
@@ -128,10 +130,13 @@ private Q_SLOTS:
         QTest::newRow("both") << QStringLiteral("https://example.org/feed.json") << key << true;
         QTest::newRow("no feed") << QString() << key << false;
         QTest::newRow("only a key") << QString() << key << false;
-        QTest::newRow("no key") << QStringLiteral("https://example.org/feed.json") << QString() << false;
-        QTest::newRow("plain http") << QStringLiteral("http://example.org/feed.json") << key << false;
+        QTest::newRow("no key") << QStringLiteral("https://example.org/feed.json") << QString()
+                                << false;
+        QTest::newRow("plain http")
+            << QStringLiteral("http://example.org/feed.json") << key << false;
         QTest::newRow("not an address") << QStringLiteral("12") << key << false;
-        QTest::newRow("short key") << QStringLiteral("https://example.org/f") << QString::fromLatin1(QByteArray(8, 'k').toBase64()) << false;
+        QTest::newRow("short key") << QStringLiteral("https://example.org/f")
+                                   << QString::fromLatin1(QByteArray(8, 'k').toBase64()) << false;
     }
 
     void configurations()
@@ -149,7 +154,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("version");
         QTest::addColumn<bool>("goodSignature");
         QTest::addColumn<QString>("offered");
-        QTest::newRow("newer, signed") << QStringLiteral("9.1.0") << true << QStringLiteral("9.1.0");
+        QTest::newRow("newer, signed")
+            << QStringLiteral("9.1.0") << true << QStringLiteral("9.1.0");
         QTest::newRow("newer, bad signature") << QStringLiteral("9.1.0") << false << QString();
         QTest::newRow("not newer") << QStringLiteral("0.0.1") << true << QString();
     }
@@ -167,11 +173,14 @@ private Q_SLOTS:
         if (!goodSignature)
             signature[0] = char(signature[0] ^ 1);
         feed.files.insert(QStringLiteral("/Tessary-new.tar.gz"), archive);
-        feed.files.insert(QStringLiteral("/feed.json"),
-                          feedText(version, feed.url(QStringLiteral("/Tessary-new.tar.gz")), signature));
+        feed.files.insert(
+            QStringLiteral("/feed.json"),
+            feedText(version, feed.url(QStringLiteral("/Tessary-new.tar.gz")), signature));
 
-        Updater::Configuration configuration{feed.url(QStringLiteral("/feed.json")), signer.publicKey(),
-                                             dir.filePath(QStringLiteral("updates")), QStringLiteral("0.1.0"),
+        Updater::Configuration configuration{feed.url(QStringLiteral("/feed.json")),
+                                             signer.publicKey(),
+                                             dir.filePath(QStringLiteral("updates")),
+                                             QStringLiteral("0.1.0"),
                                              {feed.certificate()}};
         Updater updater(configuration);
         QSignalSpy checked(&updater, &Updater::checked);

@@ -27,17 +27,20 @@ constexpr qint64 largestFeed = 1024 * 1024;
 
 } // namespace
 
-std::optional<Updater::Configuration> Updater::configuration(const QString &feedText, const QString &keyText)
+std::optional<Updater::Configuration> Updater::configuration(const QString &feedText,
+                                                             const QString &keyText)
 {
     const QUrl feed(feedText, QUrl::StrictMode);
-    const QByteArray key = QByteArray::fromBase64(keyText.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray key =
+        QByteArray::fromBase64(keyText.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (feedText.isEmpty() || !feed.isValid() || feed.scheme() != QLatin1StringView("https") ||
         feed.host().isEmpty() || key.size() != 32)
         return std::nullopt;
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
     if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
         cache = QDir::homePath() + QStringLiteral("/.cache");
-    return Configuration{feed, key, cache + QStringLiteral("/Tessary/updates"), AppInfo::version(), {}};
+    return Configuration{
+        feed, key, cache + QStringLiteral("/Tessary/updates"), AppInfo::version(), {}};
 }
 
 Updater &Updater::shared()
@@ -146,7 +149,8 @@ QNetworkRequest requestFor(const QUrl &url, const QList<QSslCertificate> &roots)
 {
     QNetworkRequest request(url);
     // Redirects may only stay on HTTPS.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
     if (!roots.isEmpty()) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         QList<QSslCertificate> all = tls.caCertificates();
@@ -161,7 +165,8 @@ QNetworkRequest requestFor(const QUrl &url, const QList<QSslCertificate> &roots)
 
 void Updater::fetchFeed()
 {
-    QNetworkReply *reply = m_network->get(requestFor(m_configuration->feed, m_configuration->roots));
+    QNetworkReply *reply =
+        m_network->get(requestFor(m_configuration->feed, m_configuration->roots));
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError)
@@ -172,9 +177,11 @@ void Updater::fetchFeed()
         const QJsonObject feed = QJsonDocument::fromJson(bytes).object();
         const QString version = feed.value(QStringLiteral("version")).toString();
         const QUrl url(feed.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
-        const QByteArray signature = QByteArray::fromBase64(
-            feed.value(QStringLiteral("signature")).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (version.isEmpty() || !url.isValid() || url.scheme() != QLatin1StringView("https") || signature.size() != 64)
+        const QByteArray signature =
+            QByteArray::fromBase64(feed.value(QStringLiteral("signature")).toString().toLatin1(),
+                                   QByteArray::AbortOnBase64DecodingErrors);
+        if (version.isEmpty() || !url.isValid() || url.scheme() != QLatin1StringView("https") ||
+            signature.size() != 64)
             return fail(tr("The update feed isn't one Tessary can read."));
         if (!isNewer(version, m_configuration->version)) {
             m_checking = false;
@@ -206,7 +213,8 @@ void Updater::download(const QUrl &url, const QString &version, const QByteArray
         QSaveFile file(m_configuration->folder + u'/' + name);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             return fail(tr("The update couldn't be kept: %1").arg(file.errorString()));
-        QFile::setPermissions(m_configuration->folder + u'/' + name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(m_configuration->folder + u'/' + name,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         m_checking = false;
         // There is no installer window of ours: the program announces the update itself.
         willHandleShowingUpdate(false, version);
@@ -218,15 +226,16 @@ bool Updater::verifies(const QByteArray &bytes, const QByteArray &signature, con
 {
     if (key.size() != 32 || signature.size() != 64)
         return false;
-    EVP_PKEY *publicKey = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                                      reinterpret_cast<const unsigned char *>(key.constData()),
-                                                      size_t(key.size()));
+    EVP_PKEY *publicKey = EVP_PKEY_new_raw_public_key(
+        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
+        size_t(key.size()));
     if (!publicKey)
         return false;
     EVP_MD_CTX *context = EVP_MD_CTX_new();
     bool good = false;
     if (context && EVP_DigestVerifyInit(context, nullptr, nullptr, nullptr, publicKey) == 1)
-        good = EVP_DigestVerify(context, reinterpret_cast<const unsigned char *>(signature.constData()),
+        good = EVP_DigestVerify(context,
+                                reinterpret_cast<const unsigned char *>(signature.constData()),
                                 size_t(signature.size()),
                                 reinterpret_cast<const unsigned char *>(bytes.constData()),
                                 size_t(bytes.size())) == 1;
@@ -237,5 +246,6 @@ bool Updater::verifies(const QByteArray &bytes, const QByteArray &signature, con
 
 bool Updater::isNewer(const QString &a, const QString &b)
 {
-    return QVersionNumber::compare(QVersionNumber::fromString(a), QVersionNumber::fromString(b)) > 0;
+    return QVersionNumber::compare(QVersionNumber::fromString(a), QVersionNumber::fromString(b)) >
+           0;
 }

@@ -20,10 +20,10 @@ class Updater final : public QObject {
 
 public:
     struct Configuration {
-        QUrl feed;            // an https address of the feed
-        QByteArray publicKey; // the raw 32-byte Ed25519 key
-        QString folder;       // where verified downloads are kept
-        QString version;      // the running version
+        QUrl feed;                    // an https address of the feed
+        QByteArray publicKey;         // the raw 32-byte Ed25519 key
+        QString folder;               // where verified downloads are kept
+        QString version;              // the running version
         QList<QSslCertificate> roots; // extra trusted roots (tests serve their own)
     };
 
@@ -61,7 +61,8 @@ public:
     void willFinishUpdateSession();
 
     // Whether a signature over bytes verifies with a raw Ed25519 key.
-    static bool verifies(const QByteArray &bytes, const QByteArray &signature, const QByteArray &key);
+    static bool verifies(const QByteArray &bytes, const QByteArray &signature,
+                         const QByteArray &key);
     // Whether version a is newer than b, comparing dotted numbers.
     static bool isNewer(const QString &a, const QString &b);
 

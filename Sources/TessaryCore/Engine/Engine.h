@@ -4,6 +4,7 @@
 #include "Base/Relation.h"
 #include "Base/SQLText.h"
 #include "Engine/Connection.h"
+#include "Engine/DateStyle.h"
 #include "Engine/DuckHandles.h"
 #include "Engine/ReadOptions.h"
 #include "Workbook/Workbook.h"
@@ -246,6 +247,136 @@ public:
     // Converts a workbook's sheets into CSV files in the engine's "workbooks" folder, on a
     // global thread, never the engine's queue. Throws EngineError.
     QFuture<QList<Workbook::Sheet>> convertWorkbook(const QString &path) const;
+
+    // Column tools, column insight, chart data and selection figures.
+
+    // How many shown rows repeat an earlier shown row over the columns; with a list table, the
+    // base rowids of those repeats are written into it (__tessary_pos).
+    QCoro::Task<qint64> repeats(QString of, QString in, QStringList columns, bool loosely,
+                                std::optional<QString> list);
+
+    // A computed column: stored as text, whatever its expression gives.
+    struct NewColumn {
+        QString name;
+        QString expression;
+        friend bool operator==(const NewColumn &, const NewColumn &) = default;
+    };
+    // Rebuilds the base table with the new columns inserted together at a column position.
+    QCoro::Task<Relation> addColumns(QString table, QList<NewColumn> columns, int at);
+    // The expressions, as text, over the first shown rows meeting a condition.
+    QCoro::Task<Rows> glimpse(QString of, QString in, QStringList expressions, QString where,
+                              qint64 limit);
+
+    struct Separator {
+        QString mark;
+        qint64 parts = 0;
+        friend bool operator==(const Separator &, const Separator &) = default;
+    };
+    // The separator most of a column's values hold, with the most parts it cuts one into.
+    // Never fails: absent when none is common enough or anything fails.
+    QCoro::Task<std::optional<Separator>> separator(QString in, QString column);
+    // The most parts a value of the column is cut into; at least 1. Never fails.
+    QCoro::Task<qint64> parts(QString in, QString column, QString separator);
+    // The expression of part n (from 0) of a value cut into `of` parts; the last takes the rest.
+    static QString part(qint64 n, qint64 of, const QString &column, const QString &separator);
+    // The expression joining the columns' trimmed texts, blank ones left out.
+    static QString joined(const QStringList &columns, const QString &separator);
+
+    // How a column's dates are written, or that it stores dates.
+    struct DateReading {
+        QList<DateStyle> styles; // empty for a DATE or TIMESTAMP column
+        qint64 dates = 0;
+        qint64 others = 0;
+        bool hasTime = false;
+        friend bool operator==(const DateReading &, const DateReading &) = default;
+    };
+    // Absent when the column holds no dates, or too few of its values read as dates.
+    QCoro::Task<std::optional<DateReading>> dates(QString in, ColumnInfo column);
+    // The expression rewriting a column's dates in another style; from is absent for a column
+    // stored as DATE or TIMESTAMP. Text that doesn't read keeps its own form.
+    static QString dated(const ColumnInfo &column, const std::optional<DateStyle> &from,
+                         const DateStyle &to, bool keepingTime);
+
+    // The profile of one column.
+    struct Insight {
+        struct Bar {
+            QString from;
+            QString to;
+            qint64 count = 0;
+            friend bool operator==(const Bar &, const Bar &) = default;
+        };
+        struct Value {
+            QString value;
+            qint64 count = 0;
+            friend bool operator==(const Value &, const Value &) = default;
+        };
+        qint64 rows = 0;
+        qint64 filled = 0;
+        qint64 distinct = 0; // approximate
+        std::optional<QString> least;
+        std::optional<QString> most;
+        std::optional<double> average;
+        std::optional<double> median;
+        QList<Value> top;
+        QList<Bar> bars;
+        friend bool operator==(const Insight &, const Insight &) = default;
+    };
+    QCoro::Task<Insight> insight(QString of, ColumnInfo column, int bars, int top);
+
+    struct ChartSpec {
+        enum class Measure { count, sum, average, least, most };
+        static QList<Measure> allCases();
+        static QString rawValue(Measure measure);
+        // Absent for any text but the five raw values.
+        static std::optional<Measure> fromRawValue(const QString &rawValue);
+        static QString title(Measure measure);
+
+        ColumnInfo group;
+        std::optional<ColumnInfo> value;
+        Measure measure = Measure::count;
+        int limit = 0;
+        std::optional<ColumnInfo> split;
+        friend bool operator==(const ChartSpec &, const ChartSpec &) = default;
+    };
+    struct ChartData {
+        struct Point {
+            QString label;
+            double value = 0;
+            QString id() const { return label; }
+            friend bool operator==(const Point &, const Point &) = default;
+        };
+        struct Part {
+            QString label;
+            QString series;
+            double value = 0;
+            QString id() const { return label + QChar(0x1F) + series; }
+            friend bool operator==(const Part &, const Part &) = default;
+        };
+        QList<Point> points;
+        QList<Part> parts;
+        QStringList series;
+        bool ordered = false;
+        std::optional<QString> grouping; // "by day", "in ranges", ...; none for categories
+        qint64 more = 0;
+        bool single = false;
+        std::optional<double> whole;
+        friend bool operator==(const ChartData &, const ChartData &) = default;
+    };
+    // The series that gathers the smaller ones of a split: "Other".
+    static QString otherSeries();
+    // The rows on show grouped by a column into categories, number ranges or date buckets.
+    QCoro::Task<ChartData> chart(QString of, ChartSpec spec);
+
+    struct Figures {
+        qint64 count = 0;
+        double sum = 0;
+        double average = 0;
+        double least = 0;
+        double most = 0;
+        friend bool operator==(const Figures &, const Figures &) = default;
+    };
+    // The numbers among the cells of one column at shown positions; absent when there are none.
+    QCoro::Task<std::optional<Figures>> figures(QString of, QList<RowRange> at, QString column);
 
 private:
     static void unwrap(const QString &table, const Connection &on);

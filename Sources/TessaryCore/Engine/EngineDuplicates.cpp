@@ -1,0 +1,46 @@
+#include "Engine/Engine.h"
+
+#include "Base/SQLText.h"
+
+#include <QCoro/QCoroFuture>
+
+QCoro::Task<qint64> Engine::repeats(QString of, QString in, QStringList columns, bool loosely,
+                                    std::optional<QString> list)
+{
+    if (columns.isEmpty())
+        co_return 0;
+
+    QStringList keys;
+    for (const QString &column : columns) {
+        const QString cell = QStringLiteral("b.") + quote(column);
+        // Loose keys: the text trimmed as the trim tidy does, lower-cased, blank as NULL.
+        keys.append(loosely ? QStringLiteral("NULLIF(lower(regexp_replace(CAST(%1 AS VARCHAR), "
+                                             "'^[\\s\\x{00A0}]+|[\\s\\x{00A0}]+$', '', 'g')), '')")
+                                  .arg(cell)
+                            : cell);
+    }
+    const QString key = keys.join(QStringLiteral(", "));
+    const bool direct = of == in;
+    const QString source = direct ? quote(in) + QStringLiteral(" b")
+                                  : QStringLiteral("%1 v JOIN %2 b ON b.rowid = v.__tessary_row")
+                                        .arg(quote(of), quote(in));
+    const QString order = direct ? QStringLiteral("b.rowid") : QStringLiteral("v.rowid");
+
+    auto future = run([key, source, order, list](Connection &c) {
+        const Room room(c);
+        if (!list)
+            return SQLText::integer(
+                       c.scalar(QStringLiteral("SELECT COALESCE(sum(n - 1), 0)::BIGINT FROM "
+                                               "(SELECT count(*) AS n FROM %1 GROUP BY %2 HAVING "
+                                               "count(*) > 1)")
+                                    .arg(source, key)))
+                .value_or(0);
+        c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT place AS __tessary_pos FROM (\n"
+                                 "    SELECT b.rowid AS place, row_number() OVER (PARTITION BY %3 "
+                                 "ORDER BY %4) AS n FROM %5\n) WHERE n > 1")
+                      .arg(table(), quote(*list), key, order, source));
+        return SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM ") + quote(*list)))
+            .value_or(0);
+    });
+    co_return co_await future;
+}
