@@ -2,9 +2,17 @@
 
 #include "Platform/Defaults.h"
 
+#include <QCoreApplication>
+
 Settings &Settings::shared()
 {
-    static Settings settings(Defaults::standard());
+    static Settings settings = [] {
+        Settings made(Defaults::standard());
+        // The process's own launch arguments, as the program was started.
+        if (QCoreApplication::instance())
+            made.setLaunchArguments(QCoreApplication::arguments());
+        return made;
+    }();
     return settings;
 }
 

@@ -12,7 +12,8 @@ class Defaults;
 // scripted run changes nothing the person keeps. Writes go to the stored defaults alone.
 class Settings final {
 public:
-    // The running program's settings over Defaults::standard().
+    // The running program's settings over Defaults::standard(), with the launch arguments of
+    // the process (read when first used).
     static Settings &shared();
 
     explicit Settings(Defaults &store);
