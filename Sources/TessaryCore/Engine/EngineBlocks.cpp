@@ -145,6 +145,8 @@ Engine::setBlock(QString table, std::optional<QString> view, std::optional<QStri
                     assignments.append(
                         QStringLiteral("%1 = CAST(x.n%2 AS %3)")
                             .arg(quote(columns[j].name), number(j), columns[j].type));
+                // Scattered rows of a large table: the update runs far faster with room.
+                const Room room(c);
                 c.execute(QStringLiteral("UPDATE %1 SET %2 FROM _tessary_block x WHERE %1.rowid = "
                                          "x.r")
                               .arg(quote(table), assignments.join(QStringLiteral(", "))));
