@@ -27,6 +27,13 @@ private Q_SLOTS:
         QTest::newRow("deleted") << Sheet::Change::deleted("b", 2) << "Delete Rows";
         QTest::newRow("one duplicated") << Sheet::Change::duplicated(0, 1, "b") << "Duplicate Row";
         QTest::newRow("duplicated") << Sheet::Change::duplicated(0, 2, "b") << "Duplicate Rows";
+        QTest::newRow("column added") << Sheet::Change::columnAdded("c", 1, -1) << "Add Column";
+        QTest::newRow("column deleted")
+            << Sheet::Change::columnDeleted("b", "c", 1, 0) << "Delete Column";
+        QTest::newRow("column made") << Sheet::Change::columnMade("b", "c", 1, -2) << "Add Column";
+        QTest::newRow("column renamed")
+            << Sheet::Change::columnRenamed("a", "b") << "Rename Column";
+        QTest::newRow("column moved") << Sheet::Change::columnMoved(0, 2) << "Move Column";
         QTest::newRow("cells") << Sheet::Change::cells({}, "Paste") << "Paste";
         QTest::newRow("group") << Sheet::Change::group({}, "Fill Down") << "Fill Down";
     }
@@ -188,9 +195,27 @@ private Q_SLOTS:
         QCOMPARE(s.fix().ids(s->originTable()),
                  (QStringList{"0", "1", "2", "3", "4", "5", "-1", "-2"}));
         QCOMPARE(s.broken(), QString());
-        // A new step ends the redo; its bins would go with it.
-        s->forgetUndone();
-        QVERIFY(s->undone().isEmpty());
+        // Saving writes the new rows' cells by their identities.
+        const Sheet::Ledger ledger = s->ledger();
+        QVERIFY(ledger.edits.contains((Sheet::Ledger::Entry{-2, 1, QStringLiteral("Hal")})));
+        QVERIFY(ledger.spent.isEmpty());
+    }
+
+    void rowUndoUnderAFilterRefreshes()
+    {
+        OpenSheet s = open();
+        s->setFilters(
+            {Filter(QStringLiteral("city"), Filter::Operation::equals, QStringLiteral("Oslo"))});
+        s->refresh();
+        settle(*s.sheet);
+        QVERIFY(await(s->paste(QStringLiteral("9\tIda\tOslo"))));
+        QCOMPARE(s->shown().rowCount, 3);
+        s->undo();
+        settle(*s.sheet);
+        QVERIFY(!s->arrival());
+        QCOMPARE(s->shown().name, s->viewTable());
+        QCOMPARE(s.shownColumn(1), (QStringList{"Ben", "Eve"}));
+        QCOMPARE(s.broken(), QString());
     }
 
     void failedUndoPutsTheChangeBack()

@@ -95,6 +95,11 @@ public:
         static Change cell(Edit edit);
         static Change added(qint64 row, qint64 id, qint64 count);
         static Change deleted(QString bin, qint64 count);
+        static Change columnAdded(QString name, int index, int key);
+        static Change columnDeleted(QString bin, QString name, int index, int key);
+        static Change columnMade(QString bin, QString name, int index, int key);
+        static Change columnRenamed(QString from, QString to);
+        static Change columnMoved(int from, int to);
         static Change cells(QList<Edit> edits, QString name);
         static Change duplicated(qint64 first, qint64 count, QString bin);
         static Change group(std::vector<Change> members, QString name);

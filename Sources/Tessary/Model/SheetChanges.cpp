@@ -58,6 +58,49 @@ Sheet::Change Sheet::Change::deleted(QString bin, qint64 count)
     return change;
 }
 
+Sheet::Change Sheet::Change::columnAdded(QString name, int index, int key)
+{
+    Change change;
+    change.kind = Kind::columnAdded;
+    change.name = std::move(name);
+    change.index = index;
+    change.key = key;
+    return change;
+}
+
+Sheet::Change Sheet::Change::columnDeleted(QString bin, QString name, int index, int key)
+{
+    Change change = columnAdded(std::move(name), index, key);
+    change.kind = Kind::columnDeleted;
+    change.bin = std::move(bin);
+    return change;
+}
+
+Sheet::Change Sheet::Change::columnMade(QString bin, QString name, int index, int key)
+{
+    Change change = columnDeleted(std::move(bin), std::move(name), index, key);
+    change.kind = Kind::columnMade;
+    return change;
+}
+
+Sheet::Change Sheet::Change::columnRenamed(QString from, QString to)
+{
+    Change change;
+    change.kind = Kind::columnRenamed;
+    change.fromName = std::move(from);
+    change.toName = std::move(to);
+    return change;
+}
+
+Sheet::Change Sheet::Change::columnMoved(int from, int to)
+{
+    Change change;
+    change.kind = Kind::columnMoved;
+    change.from = from;
+    change.to = to;
+    return change;
+}
+
 Sheet::Change Sheet::Change::cells(QList<Edit> edits, QString name)
 {
     Change change;
