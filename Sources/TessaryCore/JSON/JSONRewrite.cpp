@@ -2,8 +2,8 @@
 
 #include "Base/ColumnInfo.h"
 #include "Base/EngineError.h"
-#include "Platform/FileError.h"
-#include "Platform/Files.h"
+#include "Base/Log.h"
+#include "Platform/Draft.h"
 #include "Platform/MappedFile.h"
 #include "JSON/JSONScan.h"
 
@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
-#include <QUuid>
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +21,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -289,24 +287,61 @@ std::optional<double> readDouble(const QString &text)
     return value;
 }
 
-// Whether bytes are one JSON text as the standard has it, and nothing the reader only
-// tolerates (number runs, NaN, raw control characters, loose escapes, several values).
-bool isStrictJSON(QByteArrayView bytes)
-{
-    const char *p = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    const auto space = [&] {
+// Reads bytes as one JSON text as the standard has it, and nothing the reader only tolerates
+// (number runs, NaN, raw control characters, loose escapes, several values).
+class StrictReader final {
+public:
+    explicit StrictReader(QByteArrayView bytes)
+        : p(bytes.data())
+        , n(bytes.size())
+    {
+    }
+
+    bool read()
+    {
+        space();
+        for (;;) {
+            if (!value())
+                return false;
+            const Next next = afterValue();
+            if (next != Next::value)
+                return next == Next::done;
+        }
+    }
+
+private:
+    enum class Next { value, done, fault };
+
+    void space()
+    {
         while (i < n && (p[i] == ' ' || p[i] == '\t' || p[i] == '\n' || p[i] == '\r'))
             ++i;
-    };
-    const auto digits = [&] {
+    }
+    bool digits()
+    {
         const qsizetype from = i;
         while (i < n && p[i] >= '0' && p[i] <= '9')
             ++i;
         return i > from;
-    };
-    const auto string = [&] {
+    }
+    bool escape()
+    {
+        if (++i >= n)
+            return false;
+        if (p[i] == 'u') {
+            for (int k = 1; k <= 4; ++k)
+                if (i + k >= n || !std::isxdigit(static_cast<unsigned char>(p[i + k])))
+                    return false;
+            i += 5;
+            return true;
+        }
+        if (p[i] == 0 || !std::strchr("\"\\/bfnrt", p[i]))
+            return false;
+        ++i;
+        return true;
+    }
+    bool string()
+    {
         ++i;
         while (i < n) {
             const unsigned char c = static_cast<unsigned char>(p[i]);
@@ -317,25 +352,16 @@ bool isStrictJSON(QByteArrayView bytes)
             if (c < 0x20)
                 return false;
             if (c == '\\') {
-                if (++i >= n)
+                if (!escape())
                     return false;
-                if (p[i] == 'u') {
-                    for (int k = 1; k <= 4; ++k)
-                        if (i + k >= n || !std::isxdigit(static_cast<unsigned char>(p[i + k])))
-                            return false;
-                    i += 5;
-                    continue;
-                }
-                if (p[i] == 0 || !std::strchr("\"\\/bfnrt", p[i]))
-                    return false;
+                continue;
             }
             ++i;
         }
         return false;
-    };
-    const auto scalar = [&] {
-        if (p[i] == '"')
-            return string();
+    }
+    bool word()
+    {
         for (const char *word : {"true", "false", "null"}) {
             const qsizetype size = qsizetype(std::strlen(word));
             if (n - i >= size && std::memcmp(p + i, word, size_t(size)) == 0) {
@@ -343,6 +369,10 @@ bool isStrictJSON(QByteArrayView bytes)
                 return true;
             }
         }
+        return false;
+    }
+    bool number()
+    {
         if (p[i] == '-')
             ++i;
         if (i < n && p[i] == '0')
@@ -362,10 +392,16 @@ bool isStrictJSON(QByteArrayView bytes)
                 return false;
         }
         return true;
-    };
-
+    }
+    bool scalar()
+    {
+        if (p[i] == '"')
+            return string();
+        return word() || number();
+    }
     // A member's key and its colon, up to its value.
-    const auto key = [&] {
+    bool key()
+    {
         if (i >= n || p[i] != '"' || !string())
             return false;
         space();
@@ -374,53 +410,66 @@ bool isStrictJSON(QByteArrayView bytes)
         ++i;
         space();
         return true;
-    };
-
-    std::vector<char> open; // the closing byte each open container waits for
-    space();
-    for (;;) {
-        // A value.
+    }
+    // A value, or the opening of a container and what comes before its first value.
+    bool value()
+    {
         if (i >= n)
             return false;
-        if (p[i] == '[' || p[i] == '{') {
-            if (open.size() >= size_t(JSONScan::deepest))
-                return false;
-            const bool object = p[i] == '{';
-            open.push_back(object ? '}' : ']');
-            ++i;
-            space();
-            if (i < n && p[i] == open.back()) {
-                ++i;
-                open.pop_back();
-            } else {
-                if (object && !key())
-                    return false;
-                continue;
-            }
-        } else if (!scalar()) {
+        if (p[i] != '[' && p[i] != '{')
+            return scalar();
+        if (open.size() >= size_t(JSONScan::deepest))
             return false;
+        const bool object = p[i] == '{';
+        open.push_back(object ? '}' : ']');
+        ++i;
+        space();
+        if (i < n && p[i] == open.back()) {
+            ++i;
+            open.pop_back();
+            return true;
         }
-        // After a value: a comma and the next, or the close of containers.
+        if (object && !key())
+            return false;
+        opened = true;
+        return true;
+    }
+    // After a value: a comma and the next, or the close of containers.
+    Next afterValue()
+    {
+        if (std::exchange(opened, false))
+            return Next::value;
         for (;;) {
             space();
             if (open.empty())
-                return i == n;
+                return i == n ? Next::done : Next::fault;
             if (i >= n)
-                return false;
+                return Next::fault;
             if (p[i] == open.back()) {
                 ++i;
                 open.pop_back();
                 continue;
             }
             if (p[i] != ',')
-                return false;
+                return Next::fault;
             ++i;
             space();
             if (open.back() == '}' && !key())
-                return false;
-            break;
+                return Next::fault;
+            return Next::value;
         }
     }
+
+    const char *p;
+    qsizetype n;
+    qsizetype i = 0;
+    std::vector<char> open; // the closing byte each open container waits for
+    bool opened = false;    // a container was opened: its first value comes next
+};
+
+bool isStrictJSON(QByteArrayView bytes)
+{
+    return StrictReader(bytes).read();
 }
 
 } // namespace
@@ -488,39 +537,20 @@ void JSONRewrite::rewrite(const QString &file, qsizetype rows, const QList<Step>
                                ? info.canonicalFilePath()
                                : info.absoluteFilePath();
     const auto source = Platform::MappedFile::open(target);
-    const QFileInfo place(target);
-    const QString draft = place.absolutePath() + QStringLiteral("/.") + place.fileName() +
-                          QStringLiteral(".tessary-") +
-                          QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().left(6);
-
-    const int fd = Platform::createPrivateFile(draft);
-    bool open = true;
-    try {
-        constexpr qsizetype chunk = 1 << 20;
-        QByteArray buffer;
-        buffer.reserve(chunk);
-        rewriteInto(QByteArrayView(source->data(), qsizetype(source->size())), rows, steps, order,
-                    keys, reorder, [&](QByteArrayView piece) {
-                        buffer.append(piece);
-                        if (buffer.size() >= chunk) {
-                            Platform::writeAll(fd, buffer.constData(), buffer.size(), target);
-                            buffer.clear();
-                        }
-                    });
-        Platform::writeAll(fd, buffer.constData(), buffer.size(), target);
-        // On disk before it takes the file's place, so a crash can't leave an empty file.
-        if (::fsync(fd) != 0)
-            throw Platform::fileError(Platform::FileAction::write, target, errno);
-        open = false;
-        if (::close(fd) != 0)
-            throw Platform::fileError(Platform::FileAction::write, target, errno);
-        Platform::replaceItem(target, draft);
-    } catch (...) {
-        if (open)
-            ::close(fd);
-        QFile::remove(draft);
-        throw;
-    }
+    Platform::Draft draft(target);
+    constexpr qsizetype chunk = 1 << 20;
+    QByteArray buffer;
+    buffer.reserve(chunk);
+    rewriteInto(QByteArrayView(source->data(), qsizetype(source->size())), rows, steps, order, keys,
+                reorder, [&](QByteArrayView piece) {
+                    buffer.append(piece);
+                    if (buffer.size() >= chunk) {
+                        draft.write(buffer);
+                        buffer.clear();
+                    }
+                });
+    draft.write(buffer);
+    draft.commit();
 }
 
 JSONValue JSONRewrite::value(const std::optional<QString> &text, const QString &type)
@@ -553,7 +583,9 @@ JSONValue JSONRewrite::value(const std::optional<QString> &text, const QString &
         if (isStrictJSON(bytes)) {
             try {
                 return JSONValue::parse(bytes);
-            } catch (const EngineError &) {
+            } catch (const EngineError &error) {
+                // Stored as the text it is.
+                qCDebug(lcFormats) << "a JSON cell doesn't read:" << error.message;
             }
         }
     }

@@ -1,7 +1,6 @@
 #include "Workbook/Workbook.h"
 
 #include "Base/EngineError.h"
-#include "Platform/FileError.h"
 #include "Platform/Files.h"
 #include "Text/CSVWriter.h"
 #include "Workbook/Archive.h"
@@ -14,10 +13,6 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <QUuid>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Workbook {
 
@@ -38,38 +33,6 @@ QByteArray head(const QString &path, qint64 count)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.read(count);
-}
-
-// A private byte copy of a file, for text saved under an .xls name.
-void copyPrivately(const QString &from, const QString &to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        throw Platform::fileError(Platform::FileAction::read, from, errno);
-    int out = -1;
-    try {
-        out = Platform::createPrivateFile(to);
-        char chunk[1 << 16];
-        for (;;) {
-            const ssize_t got = ::read(in, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throw Platform::fileError(Platform::FileAction::read, from, errno);
-            if (got == 0)
-                break;
-            Platform::writeAll(out, chunk, got, to);
-        }
-        if (::close(std::exchange(out, -1)) != 0)
-            throw Platform::fileError(Platform::FileAction::write, to, errno);
-    } catch (...) {
-        ::close(in);
-        if (out >= 0)
-            ::close(out);
-        throw;
-    }
-    ::close(in);
 }
 
 bool isSpace(QChar c)
@@ -201,7 +164,13 @@ QList<Sheet> convert(const QString &path, const QString &folder)
                                   .arg(QFileInfo(path).fileName()));
         if (!first.isEmpty() && !first.contains('\0')) {
             const QString csv = sheetFile(folder);
-            copyPrivately(path, csv);
+            // Text saved under an .xls name: its bytes are the sheet.
+            try {
+                Platform::copyPrivately(path, csv);
+            } catch (...) {
+                QFile::remove(csv);
+                throw;
+            }
             return {Sheet{QStringLiteral("Sheet1"), csv, 1}};
         }
     }

@@ -333,181 +333,247 @@ std::vector<DateKind> dateKinds(const Elements &styles)
     return kinds;
 }
 
-qint64 scan(ByteSource &part, const SharedTable &shared, const std::vector<DateKind> &kinds,
-            bool date1904, CSVWriter &writer)
-{
-    Window w(part);
-    qint64 lines = 0;
-    bool rowOpen = false;
-    qint64 running = 0;
-    const auto endRow = [&] {
-        if (!rowOpen)
-            return;
-        if (writer.endRow())
-            ++lines;
-        rowOpen = false;
-        running = 0;
-    };
+namespace {
 
-    qsizetype pos = -1;
-    while (pos < 0) {
-        const qsizetype at = w.find(QByteArrayView("<sheetData"), 0, w.size());
-        if (at >= 0)
-            pos = at;
-        else if (!w.more(std::max<qsizetype>(0, w.size() - 9)))
-            return 0;
+// One pass over a worksheet's XML from "<sheetData": rows become CSV lines, cells fields at
+// their columns. Only the element at hand is held.
+class SheetScan final {
+public:
+    SheetScan(ByteSource &part, const SharedTable &shared, const std::vector<DateKind> &kinds,
+              bool date1904, CSVWriter &writer)
+        : m_w(part)
+        , m_shared(shared)
+        , m_kinds(kinds)
+        , m_date1904(date1904)
+        , m_writer(writer)
+    {
     }
 
-    for (;;) {
-        const qsizetype lt = w.find('<', pos, w.size());
-        if (lt < 0) {
-            if (w.more(w.size())) {
-                pos = 0;
-                continue;
-            }
-            break;
-        }
-        // Enough bytes after "<" to tell the tag, unless the part ends first.
-        if (w.size() - lt < 12 && !w.ended()) {
-            w.more(lt);
-            pos = 0;
-            continue;
-        }
-        if (w.size() - lt - 1 < 2)
-            break;
-        const char *d = w.data();
-        if (w.startsWith(lt + 1, "/row")) {
-            endRow();
-            pos = lt + 1;
-            continue;
-        }
-        if (w.startsWith(lt + 1, "/sheetData"))
-            break;
-        if (w.startsWith(lt + 1, "row") && lt + 4 < w.size() && isTagEnd(d[lt + 4])) {
-            const qsizetype gt = w.find('>', lt, w.size());
-            if (gt < 0) {
-                if (w.more(lt)) {
-                    pos = 0;
+    // The number of lines written.
+    qint64 run()
+    {
+        if (!findSheetData())
+            return 0;
+        for (;;) {
+            const qsizetype lt = m_w.find('<', m_pos, m_w.size());
+            if (lt < 0) {
+                if (m_w.more(m_w.size())) {
+                    m_pos = 0;
                     continue;
                 }
                 break;
             }
-            endRow();
-            if (d[gt - 1] != '/') {
-                writer.beginRow();
-                rowOpen = true;
-            }
-            pos = gt + 1;
-            continue;
-        }
-        if (!(d[lt + 1] == 'c' && isTagEnd(d[lt + 2])) || !rowOpen) {
-            pos = lt + 1;
-            continue;
-        }
-
-        // A cell: its start tag, and unless it closes itself, its content up to "</c>".
-        const qsizetype gt = w.find('>', lt, w.size());
-        const bool empty = gt >= 0 && d[gt - 1] == '/';
-        const qsizetype close =
-            gt < 0 || empty ? -1 : w.find(QByteArrayView("</c>"), gt + 1, w.size());
-        if (gt < 0 || (!empty && close < 0)) {
-            if (w.more(lt)) {
-                pos = 0;
+            // Enough bytes after "<" to tell the tag, unless the part ends first.
+            if (m_w.size() - lt < 12 && !m_w.ended()) {
+                m_w.more(lt);
+                m_pos = 0;
                 continue;
             }
-            break;
+            if (m_w.size() - lt - 1 < 2)
+                break;
+            const Next next = element(lt);
+            if (next == Next::refill) {
+                if (m_w.more(lt)) {
+                    m_pos = 0;
+                    continue;
+                }
+                break;
+            }
+            if (next == Next::end)
+                break;
         }
-        qint64 column = running;
-        if (const auto reference = attribute(w, lt, gt, 'r')) {
+        endRow();
+        return m_lines;
+    }
+
+private:
+    // What an element's step asks for: go on from m_pos, more bytes to hold the element at
+    // hand whole, or the end of the rows.
+    enum class Next { on, refill, end };
+
+    bool findSheetData()
+    {
+        for (;;) {
+            const qsizetype at = m_w.find(QByteArrayView("<sheetData"), 0, m_w.size());
+            if (at >= 0) {
+                m_pos = at;
+                return true;
+            }
+            if (!m_w.more(std::max<qsizetype>(0, m_w.size() - 9)))
+                return false;
+        }
+    }
+
+    Next element(qsizetype lt)
+    {
+        const char *d = m_w.data();
+        if (m_w.startsWith(lt + 1, "/row")) {
+            endRow();
+            m_pos = lt + 1;
+            return Next::on;
+        }
+        if (m_w.startsWith(lt + 1, "/sheetData"))
+            return Next::end;
+        if (m_w.startsWith(lt + 1, "row") && lt + 4 < m_w.size() && isTagEnd(d[lt + 4]))
+            return rowStart(lt);
+        if (!(d[lt + 1] == 'c' && isTagEnd(d[lt + 2])) || !m_rowOpen) {
+            m_pos = lt + 1;
+            return Next::on;
+        }
+        return cell(lt);
+    }
+
+    Next rowStart(qsizetype lt)
+    {
+        const qsizetype gt = m_w.find('>', lt, m_w.size());
+        if (gt < 0)
+            return Next::refill;
+        endRow();
+        if (m_w.data()[gt - 1] != '/') {
+            m_writer.beginRow();
+            m_rowOpen = true;
+        }
+        m_pos = gt + 1;
+        return Next::on;
+    }
+
+    void endRow()
+    {
+        if (!m_rowOpen)
+            return;
+        if (m_writer.endRow())
+            ++m_lines;
+        m_rowOpen = false;
+        m_running = 0;
+    }
+
+    // A cell: its start tag, and unless it closes itself, its content up to "</c>".
+    Next cell(qsizetype lt)
+    {
+        const char *d = m_w.data();
+        const qsizetype gt = m_w.find('>', lt, m_w.size());
+        const bool empty = gt >= 0 && d[gt - 1] == '/';
+        const qsizetype close =
+            gt < 0 || empty ? -1 : m_w.find(QByteArrayView("</c>"), gt + 1, m_w.size());
+        if (gt < 0 || (!empty && close < 0))
+            return Next::refill;
+        qint64 column = m_running;
+        if (const auto reference = attribute(m_w, lt, gt, 'r')) {
             if (const auto found = columnOf(*reference))
                 column = *found;
         }
-        running = column + 1;
+        m_running = column + 1;
         if (empty) {
-            pos = gt + 1;
-            continue;
+            m_pos = gt + 1;
+            return Next::on;
         }
-        pos = close + 4;
-        const auto type = attribute(w, lt, gt, 't');
-        const qsizetype from = gt + 1;
+        m_pos = close + 4;
+        const auto type = attribute(m_w, lt, gt, 't');
+        if (type && *type == "inlineStr")
+            inlineString(column, gt + 1, close);
+        else
+            value(column, type, attribute(m_w, lt, gt, 's'), gt + 1, close);
+        return Next::on;
+    }
 
-        if (type && *type == "inlineStr") {
-            QString text;
-            int runs = 0;
-            QByteArrayView single;
-            for (qsizetype p = from; p < close;) {
-                const qsizetype t = w.find(QByteArrayView("<t"), p, close);
-                if (t < 0 || t + 2 >= close)
-                    break;
-                if (!isTagEnd(d[t + 2])) {
-                    p = t + 2;
-                    continue;
-                }
-                const qsizetype tagEnd = w.find('>', t, close);
-                if (tagEnd < 0)
-                    break;
-                if (d[tagEnd - 1] == '/') {
-                    p = tagEnd + 1;
-                    continue;
-                }
-                const qsizetype end = w.find(QByteArrayView("</t>"), tagEnd + 1, close);
-                single = w.view(tagEnd + 1, end < 0 ? close : end);
-                text += unescape(single);
-                ++runs;
-                p = end < 0 ? close : end + 4;
+    // An inline string's runs of text, written without a copy when there is one plain run.
+    void inlineString(qint64 column, qsizetype from, qsizetype close)
+    {
+        const char *d = m_w.data();
+        QString text;
+        int runs = 0;
+        QByteArrayView single;
+        for (qsizetype p = from; p < close;) {
+            const qsizetype t = m_w.find(QByteArrayView("<t"), p, close);
+            if (t < 0 || t + 2 >= close)
+                break;
+            if (!isTagEnd(d[t + 2])) {
+                p = t + 2;
+                continue;
             }
-            if (runs == 1) {
-                bool plain = true;
-                for (const char c : single)
-                    plain = plain && c != '\n' && c != '\r' && c != '"' && c != '&' && c != ',' &&
-                            c != '_';
-                if (plain) {
-                    if (!single.isEmpty())
-                        writer.field(column, single);
-                    continue;
-                }
+            const qsizetype tagEnd = m_w.find('>', t, close);
+            if (tagEnd < 0)
+                break;
+            if (d[tagEnd - 1] == '/') {
+                p = tagEnd + 1;
+                continue;
             }
-            if (!text.isEmpty())
-                writer.field(column, CSVWriter::escaped(QStringView(text)));
-            continue;
+            const qsizetype end = m_w.find(QByteArrayView("</t>"), tagEnd + 1, close);
+            single = m_w.view(tagEnd + 1, end < 0 ? close : end);
+            text += unescape(single);
+            ++runs;
+            p = end < 0 ? close : end + 4;
         }
+        if (runs == 1) {
+            bool plain = true;
+            for (const char c : single)
+                plain =
+                    plain && c != '\n' && c != '\r' && c != '"' && c != '&' && c != ',' && c != '_';
+            if (plain) {
+                if (!single.isEmpty())
+                    m_writer.field(column, single);
+                return;
+            }
+        }
+        if (!text.isEmpty())
+            m_writer.field(column, CSVWriter::escaped(QStringView(text)));
+    }
 
-        const qsizetype v = w.find(QByteArrayView("<v"), from, close);
+    // A cell of one value: a number or date, a shared string, a boolean, or text.
+    void value(qint64 column, std::optional<QByteArrayView> type,
+               std::optional<QByteArrayView> styleText, qsizetype from, qsizetype close)
+    {
+        const char *d = m_w.data();
+        const qsizetype v = m_w.find(QByteArrayView("<v"), from, close);
         if (v < 0)
-            continue;
-        const qsizetype vEnd = w.find('>', v, close);
+            return;
+        const qsizetype vEnd = m_w.find('>', v, close);
         if (vEnd < 0 || d[vEnd - 1] == '/')
-            continue;
-        const qsizetype vClose = w.find(QByteArrayView("</v>"), vEnd + 1, close);
+            return;
+        const qsizetype vClose = m_w.find(QByteArrayView("</v>"), vEnd + 1, close);
         if (vClose < 0 || vClose == vEnd + 1)
-            continue;
-        const QByteArrayView value = w.view(vEnd + 1, vClose);
+            return;
+        const QByteArrayView value = m_w.view(vEnd + 1, vClose);
 
         if (!type || *type == "n") {
-            qint64 style = 0;
-            if (const auto s = attribute(w, lt, gt, 's'))
-                style = digitsOf(*s).value_or(0);
-            if (style < qint64(kinds.size()) && kinds[size_t(style)] != DateKind::none)
-                writer.field(column, date(value, kinds[size_t(style)], date1904));
+            const qint64 style = styleText ? digitsOf(*styleText).value_or(0) : 0;
+            if (style < qint64(m_kinds.size()) && m_kinds[size_t(style)] != DateKind::none)
+                m_writer.field(column, date(value, m_kinds[size_t(style)], m_date1904));
             else if (value.size() <= 15 && !value.contains('e') && !value.contains('E'))
-                writer.field(column, value);
+                m_writer.field(column, value);
             else
-                writer.field(column, number(value));
+                m_writer.field(column, number(value));
         } else if (*type == "s") {
             const auto index = digitsOf(value);
-            if (index && *index < shared.size() && !shared.at(*index).isEmpty())
-                writer.field(column, shared.at(*index));
+            if (index && *index < m_shared.size() && !m_shared.at(*index).isEmpty())
+                m_writer.field(column, m_shared.at(*index));
         } else if (*type == "b") {
-            writer.field(column,
-                         value.front() == '1' ? QByteArrayView("true") : QByteArrayView("false"));
+            m_writer.field(column,
+                           value.front() == '1' ? QByteArrayView("true") : QByteArrayView("false"));
         } else {
             const QString text = unescape(value);
             if (!text.isEmpty())
-                writer.field(column, CSVWriter::escaped(QStringView(text)));
+                m_writer.field(column, CSVWriter::escaped(QStringView(text)));
         }
     }
-    endRow();
-    return lines;
+
+    Window m_w;
+    const SharedTable &m_shared;
+    const std::vector<DateKind> &m_kinds;
+    bool m_date1904;
+    CSVWriter &m_writer;
+    qsizetype m_pos = 0;
+    qint64 m_lines = 0;
+    bool m_rowOpen = false;
+    qint64 m_running = 0; // the column of the next cell without a reference
+};
+
+} // namespace
+
+qint64 scan(ByteSource &part, const SharedTable &shared, const std::vector<DateKind> &kinds,
+            bool date1904, CSVWriter &writer)
+{
+    return SheetScan(part, shared, kinds, date1904, writer).run();
 }
 
 qint64 scan(QByteArrayView part, const SharedTable &shared, const std::vector<DateKind> &kinds,

@@ -1,6 +1,8 @@
 #include "Workbook/WorkbookWriter.h"
 
 #include "Base/EngineError.h"
+#include "Base/Log.h"
+#include "Platform/Draft.h"
 #include "Platform/FileError.h"
 #include "Platform/Files.h"
 #include "Platform/TemporaryFolder.h"
@@ -17,7 +19,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -144,9 +145,9 @@ WorkbookWriter::Part::Part(QString name, std::vector<ColumnInfo> columns)
 
 WorkbookWriter::Part::~Part()
 {
-    if (handle >= 0)
-        ::close(handle);
-    QFile::remove(file);
+    handle = Platform::FileDescriptor();
+    if (!QFile::remove(file))
+        qCWarning(lcFormats) << "couldn't remove the sheet part" << file;
 }
 
 void WorkbookWriter::put(QStringView text)
@@ -161,7 +162,7 @@ void WorkbookWriter::flush()
     Part &part = *m_parts.back();
     part.crc = crcOf(part.crc, m_buffer.constData(), m_buffer.size());
     part.size += m_buffer.size();
-    Platform::writeAll(part.handle, m_buffer.constData(), m_buffer.size(), part.file);
+    Platform::writeAll(part.handle.get(), m_buffer.constData(), m_buffer.size(), part.file);
     m_buffer.clear();
 }
 
@@ -174,9 +175,7 @@ void WorkbookWriter::close()
         return;
     put("</sheetData></worksheet>");
     flush();
-    const int handle = std::exchange(part.handle, -1);
-    if (::close(handle) != 0)
-        throw Platform::fileError(Platform::FileAction::write, part.file, errno);
+    part.handle.close(part.file);
     part.row = 0;
 }
 
@@ -495,94 +494,66 @@ void WorkbookWriter::finish(const QString &destination)
         "applyNumberFormat=\"1\"/>"
         "</cellXfs></styleSheet>";
 
-    const QString hidden = QFileInfo(destination).absolutePath() + QStringLiteral("/.") +
-                           QFileInfo(destination).fileName() + QStringLiteral(".tessary-") +
-                           QUuid::createUuid().toString(QUuid::WithoutBraces).left(6).toUpper();
-    const QByteArray hiddenName = QFile::encodeName(hidden);
     // An export is an ordinary file of the user's; a replaced file lends the draft its bits.
-    const int out = ::open(hiddenName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0)
-        throw Platform::fileError(Platform::FileAction::create, destination, errno);
-    bool open = true;
-    try {
-        struct Written {
-            QByteArray name;
-            quint32 crc;
-            qint64 size;
-            qint64 offset;
-        };
-        std::vector<Written> written;
-        qint64 offset = 0;
-        const auto entry = [&](const QByteArray &name, quint32 crc, qint64 size) {
-            if (size > zipLimit || offset > zipLimit)
-                throw tooLarge();
-            const QByteArray header = local(name, crc, size);
-            Platform::writeAll(out, header.constData(), header.size(), destination);
-            written.push_back(Written{name, crc, size, offset});
-            offset += header.size() + size;
-        };
-        const std::pair<const char *, const QByteArray *> fixed[] = {
-            {"[Content_Types].xml", &types}, {"_rels/.rels", &rels},
-            {"xl/workbook.xml", &workbook},  {"xl/_rels/workbook.xml.rels", &workbookRels},
-            {"xl/styles.xml", &styles},
-        };
-        for (const auto &[name, bytes] : fixed) {
-            entry(name, crcOf(0, bytes->constData(), bytes->size()), bytes->size());
-            Platform::writeAll(out, bytes->constData(), bytes->size(), destination);
-        }
-        QByteArray chunk(1 << 20, Qt::Uninitialized);
-        for (qsizetype i = 1; i <= n; ++i) {
-            const Part &part = *m_parts[size_t(i - 1)];
-            entry("xl/worksheets/sheet" + QByteArray::number(i) + ".xml", part.crc, part.size);
-            const QByteArray source = QFile::encodeName(part.file);
-            const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
-            if (in < 0)
-                throw Platform::fileError(Platform::FileAction::read, part.file, errno);
-            qint64 copied = 0;
-            while (copied < part.size) {
-                const ssize_t got = ::read(in, chunk.data(), size_t(chunk.size()));
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got <= 0) {
-                    const int error = got < 0 ? errno : EIO;
-                    ::close(in);
-                    throw Platform::fileError(Platform::FileAction::read, part.file, error);
-                }
-                const qint64 take = std::min<qint64>(got, part.size - copied);
-                try {
-                    Platform::writeAll(out, chunk.constData(), take, destination);
-                } catch (...) {
-                    ::close(in);
-                    throw;
-                }
-                copied += take;
-            }
-            ::close(in);
-        }
-        if (offset > zipLimit)
+    Platform::Draft draft(destination);
+    struct Written {
+        QByteArray name;
+        quint32 crc;
+        qint64 size;
+        qint64 offset;
+    };
+    std::vector<Written> written;
+    qint64 offset = 0;
+    const auto entry = [&](const QByteArray &name, quint32 crc, qint64 size) {
+        if (size > zipLimit || offset > zipLimit)
             throw tooLarge();
-        QByteArray directory;
-        for (const Written &w : written)
-            directory += central(w.name, w.crc, w.size, w.offset);
-        QByteArray end;
-        le32(end, 0x06054B50);
-        le16(end, 0);
-        le16(end, 0);
-        le16(end, qint64(written.size()));
-        le16(end, qint64(written.size()));
-        le32(end, directory.size());
-        le32(end, offset);
-        le16(end, 0);
-        directory += end;
-        Platform::writeAll(out, directory.constData(), directory.size(), destination);
-        open = false;
-        if (::close(out) != 0)
-            throw Platform::fileError(Platform::FileAction::write, destination, errno);
-        Platform::replaceItem(destination, hidden);
-    } catch (...) {
-        if (open)
-            ::close(out);
-        QFile::remove(hidden);
-        throw;
+        const QByteArray header = local(name, crc, size);
+        draft.write(header);
+        written.push_back(Written{name, crc, size, offset});
+        offset += header.size() + size;
+    };
+    const std::pair<const char *, const QByteArray *> fixed[] = {
+        {"[Content_Types].xml", &types}, {"_rels/.rels", &rels},
+        {"xl/workbook.xml", &workbook},  {"xl/_rels/workbook.xml.rels", &workbookRels},
+        {"xl/styles.xml", &styles},
+    };
+    for (const auto &[name, bytes] : fixed) {
+        entry(name, crcOf(0, bytes->constData(), bytes->size()), bytes->size());
+        draft.write(*bytes);
     }
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (qsizetype i = 1; i <= n; ++i) {
+        const Part &part = *m_parts[size_t(i - 1)];
+        entry("xl/worksheets/sheet" + QByteArray::number(i) + ".xml", part.crc, part.size);
+        const auto in = Platform::FileDescriptor::openForReading(part.file);
+        qint64 copied = 0;
+        while (copied < part.size) {
+            const ssize_t got = ::read(in.get(), chunk.data(), size_t(chunk.size()));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                throw Platform::fileError(Platform::FileAction::read, part.file,
+                                          got < 0 ? errno : EIO);
+            const qint64 take = std::min<qint64>(got, part.size - copied);
+            draft.write(QByteArrayView(chunk.constData(), take));
+            copied += take;
+        }
+    }
+    if (offset > zipLimit)
+        throw tooLarge();
+    QByteArray directory;
+    for (const Written &w : written)
+        directory += central(w.name, w.crc, w.size, w.offset);
+    QByteArray end;
+    le32(end, 0x06054B50);
+    le16(end, 0);
+    le16(end, 0);
+    le16(end, qint64(written.size()));
+    le16(end, qint64(written.size()));
+    le32(end, directory.size());
+    le32(end, offset);
+    le16(end, 0);
+    directory += end;
+    draft.write(directory);
+    draft.commit();
 }
