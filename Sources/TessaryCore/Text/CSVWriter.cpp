@@ -33,6 +33,10 @@ void CSVWriter::field(qint64 column, QByteArrayView bytes)
     }
     m_pending.append(bytes.data(), bytes.size());
     m_last = column;
+    // A row that alone fills the buffer goes out as its fields come, so a row of many wide
+    // cells is never held whole; other writes end on a line feed.
+    if (m_pending.size() - m_rowStart >= flushAt)
+        write();
 }
 
 bool CSVWriter::endRow()

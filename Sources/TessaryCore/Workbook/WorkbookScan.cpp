@@ -1,6 +1,7 @@
 #include "Workbook/Workbook.h"
 
 #include "Text/CSVWriter.h"
+#include "Workbook/Archive.h"
 #include "Workbook/ByteSource.h"
 #include "Workbook/Elements.h"
 
@@ -13,6 +14,10 @@
 namespace Workbook {
 
 namespace {
+
+// Bytes no cell, string item or start tag of a real workbook reaches: 32,767 characters
+// written as the longest escapes, with rich text runs and their formats around them.
+constexpr qsizetype largestUnit = 16 << 20;
 
 // The bytes of a part as they stream in. A step of a scan that can't find what it looks for
 // asks for more and starts again from where it began, so every step sees the bytes a scan of
@@ -35,6 +40,10 @@ public:
     {
         if (m_ended)
             return false;
+        // A unit that never closes would hold the rest of the part: past what the format's
+        // largest cell or string needs, the part is damaged.
+        if (m_buffer.size() - keep > largestUnit)
+            throw Archive::damaged(m_source.name());
         m_buffer.remove(0, keep);
         const qsizetype wanted = std::max<qsizetype>(256 << 10, m_buffer.size());
         if (!m_source.append(m_buffer, wanted))
@@ -72,24 +81,118 @@ private:
     bool m_ended = false;
 };
 
-bool isTagEnd(char c)
+bool isSpace(char c)
 {
-    return c == ' ' || c == '/' || c == '>';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// An attribute's value inside a start tag: after the four bytes space, letter, "=", quote.
-std::optional<QByteArrayView> attribute(const Window &window, qsizetype tag, qsizetype end,
-                                        char name)
+bool isTagEnd(char c)
 {
-    const char opening[4] = {' ', name, '=', '"'};
-    const qsizetype at = window.find(QByteArrayView(opening, 4), tag, end);
-    if (at < 0)
-        return std::nullopt;
-    const qsizetype close = window.find('"', at + 4, end);
-    if (close < 0)
-        return std::nullopt;
-    return window.view(at + 4, close);
+    return isSpace(c) || c == '/' || c == '>';
 }
+
+// The ">" that ends the tag opened at lt, passing over quoted attribute values (which may
+// hold ">"); -1 when the window ends first.
+qsizetype tagEnd(const Window &w, qsizetype lt, qsizetype to)
+{
+    const char *d = w.data();
+    for (qsizetype p = lt + 1; p < to; ++p) {
+        if (d[p] == '>')
+            return p;
+        if (d[p] == '"' || d[p] == '\'') {
+            const qsizetype close = w.find(d[p], p + 1, to);
+            if (close < 0)
+                return -1;
+            p = close;
+        }
+    }
+    return -1;
+}
+
+// The attributes of a start tag from lt to its ">" at gt, in either quote form and with any
+// white space XML allows, each given to found with its name and value.
+template <typename Found>
+void attributes(const Window &w, qsizetype lt, qsizetype gt, Found &&found)
+{
+    const char *d = w.data();
+    qsizetype p = lt + 1;
+    while (p < gt && !isTagEnd(d[p]))
+        ++p;
+    for (;;) {
+        while (p < gt && isSpace(d[p]))
+            ++p;
+        const qsizetype name = p;
+        while (p < gt && d[p] != '=' && !isTagEnd(d[p]))
+            ++p;
+        const QByteArrayView attribute = w.view(name, p);
+        while (p < gt && isSpace(d[p]))
+            ++p;
+        if (p >= gt || d[p] != '=')
+            return;
+        ++p;
+        while (p < gt && isSpace(d[p]))
+            ++p;
+        if (p >= gt || (d[p] != '"' && d[p] != '\''))
+            return;
+        const qsizetype close = w.find(d[p], p + 1, gt);
+        if (close < 0)
+            return;
+        found(attribute, w.view(p + 1, close));
+        p = close + 1;
+    }
+}
+
+// The names a part's elements are matched on: those of its root element's prefix ("x:" in
+// <x:worksheet>), which some writers give the spreadsheet namespace.
+struct Names {
+    QByteArray prefix;
+
+    QByteArray open(const char *name) const { return '<' + prefix + name; }
+    QByteArray close(const char *name) const { return "</" + prefix + name + '>'; }
+    // Whether the tag at lt is the named element's start tag, or with closing its end tag.
+    bool at(const Window &w, qsizetype lt, const char *name, bool closing = false) const
+    {
+        if (closing && !w.startsWith(lt + 1, "/"))
+            return false;
+        const qsizetype from = lt + 1 + (closing ? 1 : 0) + prefix.size();
+        const qsizetype end = from + qsizetype(std::strlen(name));
+        return w.startsWith(from - prefix.size(), prefix) && w.startsWith(from, name) &&
+               end < w.size() && isTagEnd(w.data()[end]);
+    }
+    // Bytes after a "<" enough to tell the longest name matched.
+    qsizetype longest() const { return 12 + prefix.size(); }
+
+    // The prefix of the part's root element, read from the start of the window.
+    static Names of(Window &w)
+    {
+        qsizetype pos = 0;
+        for (;;) {
+            const qsizetype lt = w.find('<', pos, w.size());
+            const qsizetype gt = lt < 0 ? -1 : w.find('>', lt, w.size());
+            if (gt < 0) {
+                if (w.more(lt < 0 ? w.size() : lt)) {
+                    pos = 0;
+                    continue;
+                }
+                return {};
+            }
+            const char next = w.data()[lt + 1];
+            if (next == '?' || next == '!') {
+                pos = gt + 1; // the declaration, a comment or a document type
+                continue;
+            }
+            qsizetype end = lt + 1;
+            while (end < gt && !isTagEnd(w.data()[end]))
+                ++end;
+            const QByteArrayView name = w.view(lt + 1, end);
+            const qsizetype colon = name.indexOf(':');
+            Names names;
+            if (colon > 0 && colon < 64)
+                names.prefix = name.first(colon + 1).toByteArray();
+            return names;
+        }
+    }
+};
 
 // The digits of a text read in order as a decimal number, other characters passed over;
 // absent when there are too many of them.
@@ -178,6 +281,41 @@ void appendScalar(QString &out, char32_t value)
 
 } // namespace
 
+namespace {
+
+// The text of a string item between its tags: its runs' texts, phonetic runs left out.
+QString itemText(const Window &w, const Names &names, qsizetype from, qsizetype close,
+                 const QByteArray &phoneticClose, const QByteArray &textClose)
+{
+    QString text;
+    for (qsizetype p = from; p < close;) {
+        const qsizetype lt = w.find('<', p, close);
+        if (lt < 0)
+            break;
+        if (names.at(w, lt, "rPh")) {
+            const qsizetype end = w.find(phoneticClose, lt, close);
+            p = end < 0 ? close : end + phoneticClose.size();
+        } else if (names.at(w, lt, "t")) {
+            const qsizetype gt = tagEnd(w, lt, close);
+            if (gt < 0)
+                break;
+            if (w.data()[gt - 1] == '/') {
+                p = gt + 1;
+                continue;
+            }
+            const qsizetype end = w.find(textClose, gt + 1, close);
+            text += unescape(w.view(gt + 1, end < 0 ? close : end));
+            p = end < 0 ? close : end + textClose.size();
+        } else {
+            const qsizetype gt = tagEnd(w, lt, close);
+            p = gt < 0 ? close : gt + 1;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 QString unescape(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringConverter::Utf8);
@@ -190,9 +328,13 @@ QString unescape(QByteArrayView bytes)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c == u'&') {
-            const qsizetype semicolon = text.indexOf(u';', i + 1);
-            if (semicolon > i && semicolon - i <= 10) {
-                const QStringView name = QStringView(text).sliced(i + 1, semicolon - i - 1);
+            // No entity is longer than "&#x10FFFF;": looking further would cost the square of
+            // a text of many "&".
+            const qsizetype semicolon =
+                QStringView(text).sliced(i + 1, std::min<qsizetype>(10, n - i - 1)).indexOf(u';');
+            if (semicolon >= 0) {
+                const qsizetype length = semicolon; // of the name between "&" and ";"
+                const QStringView name = QStringView(text).sliced(i + 1, length);
                 std::optional<char32_t> value;
                 if (name == u"amp")
                     value = U'&';
@@ -210,7 +352,7 @@ QString unescape(QByteArrayView bytes)
                     value = scalar(name.mid(1), 10);
                 if (value) {
                     appendScalar(out, *value);
-                    i = semicolon;
+                    i += length + 1;
                     continue;
                 }
             }
@@ -246,59 +388,47 @@ QByteArray number(QByteArrayView value)
 void sharedStrings(ByteSource &part, const std::function<void(const QString &)> &item)
 {
     Window w(part);
+    const Names names = Names::of(w);
+    const QByteArray itemOpen = names.open("si");
+    const QByteArray itemClose = names.close("si");
+    const QByteArray phoneticClose = names.close("rPh");
+    const QByteArray textClose = names.close("t");
     qsizetype pos = 0;
     for (;;) {
-        const qsizetype si = w.find(QByteArrayView("<si"), pos, w.size());
+        const qsizetype si = w.find(itemOpen, pos, w.size());
         if (si < 0) {
-            const qsizetype keep = std::max<qsizetype>(pos, w.size() - 2);
+            const qsizetype keep = std::max<qsizetype>(pos, w.size() - itemOpen.size() + 1);
             if (w.more(keep)) {
                 pos = 0;
                 continue;
             }
             return;
         }
-        const qsizetype gt = w.find('>', si + 3, w.size());
-        const qsizetype close = gt < 0 || w.data()[gt - 1] == '/'
-                                    ? -1
-                                    : w.find(QByteArrayView("</si>"), gt + 1, w.size());
-        if (gt < 0 || (w.data()[gt - 1] != '/' && close < 0)) {
+        if (si + itemOpen.size() >= w.size() && w.more(si)) {
+            pos = 0;
+            continue;
+        }
+        if (!names.at(w, si, "si")) {
+            pos = si + 1;
+            continue;
+        }
+        const qsizetype gt = tagEnd(w, si, w.size());
+        const bool empty = gt >= 0 && w.data()[gt - 1] == '/';
+        const qsizetype close = gt < 0 || empty ? -1 : w.find(itemClose, gt + 1, w.size());
+        if (gt < 0 || (!empty && close < 0)) {
             if (w.more(si)) {
                 pos = 0;
                 continue;
             }
             return;
         }
-        if (w.data()[gt - 1] == '/') {
+        if (empty) {
             item(QString());
             pos = gt + 1;
             continue;
         }
-        QString text;
-        for (qsizetype p = gt + 1; p < close;) {
-            const qsizetype lt = w.find('<', p, close);
-            if (lt < 0)
-                break;
-            if (w.startsWith(lt, "<rPh")) {
-                const qsizetype end = w.find(QByteArrayView("</rPh>"), lt, close);
-                p = end < 0 ? close : end + 6;
-            } else if (lt + 2 < close && w.data()[lt + 1] == 't' && isTagEnd(w.data()[lt + 2])) {
-                const qsizetype tagEnd = w.find('>', lt, close);
-                if (tagEnd < 0)
-                    break;
-                if (w.data()[tagEnd - 1] == '/') {
-                    p = tagEnd + 1;
-                    continue;
-                }
-                qsizetype end = w.find(QByteArrayView("</t>"), tagEnd + 1, close);
-                text += unescape(w.view(tagEnd + 1, end < 0 ? close : end));
-                p = end < 0 ? close : end + 4;
-            } else {
-                const qsizetype tagEnd = w.find('>', lt, close);
-                p = tagEnd < 0 ? close : tagEnd + 1;
-            }
-        }
-        item(text);
-        pos = close + 5;
+        item(itemText(w, names, gt + 1, close, phoneticClose, textClose));
+        pos = close + itemClose.size();
     }
 }
 
@@ -323,7 +453,7 @@ std::vector<DateKind> dateKinds(const Elements &styles)
     }
     std::vector<DateKind> kinds;
     for (const Elements::Element &element : styles.elements) {
-        if (element.name != u"xf" || !element.path.contains(QStringLiteral("cellXfs")))
+        if (element.name != u"xf" || element.parent != u"cellXfs")
             continue;
         const qint64 id =
             wholeNumber(element.attributes.value(QStringLiteral("numFmtId"))).value_or(0);
@@ -352,6 +482,12 @@ public:
     // The number of lines written.
     qint64 run()
     {
+        m_names = Names::of(m_w);
+        m_cellClose = m_names.close("c");
+        m_valueOpen = m_names.open("v");
+        m_valueClose = m_names.close("v");
+        m_textOpen = m_names.open("t");
+        m_textClose = m_names.close("t");
         if (!findSheetData())
             return 0;
         for (;;) {
@@ -364,7 +500,7 @@ public:
                 break;
             }
             // Enough bytes after "<" to tell the tag, unless the part ends first.
-            if (m_w.size() - lt < 12 && !m_w.ended()) {
+            if (m_w.size() - lt < m_names.longest() && !m_w.ended()) {
                 m_w.more(lt);
                 m_pos = 0;
                 continue;
@@ -393,30 +529,30 @@ private:
 
     bool findSheetData()
     {
+        const QByteArray sheetData = m_names.open("sheetData");
         for (;;) {
-            const qsizetype at = m_w.find(QByteArrayView("<sheetData"), 0, m_w.size());
+            const qsizetype at = m_w.find(sheetData, 0, m_w.size());
             if (at >= 0) {
                 m_pos = at;
                 return true;
             }
-            if (!m_w.more(std::max<qsizetype>(0, m_w.size() - 9)))
+            if (!m_w.more(std::max<qsizetype>(0, m_w.size() - sheetData.size() + 1)))
                 return false;
         }
     }
 
     Next element(qsizetype lt)
     {
-        const char *d = m_w.data();
-        if (m_w.startsWith(lt + 1, "/row")) {
+        if (m_names.at(m_w, lt, "row", true)) {
             endRow();
             m_pos = lt + 1;
             return Next::on;
         }
-        if (m_w.startsWith(lt + 1, "/sheetData"))
+        if (m_names.at(m_w, lt, "sheetData", true))
             return Next::end;
-        if (m_w.startsWith(lt + 1, "row") && lt + 4 < m_w.size() && isTagEnd(d[lt + 4]))
+        if (m_names.at(m_w, lt, "row"))
             return rowStart(lt);
-        if (!(d[lt + 1] == 'c' && isTagEnd(d[lt + 2])) || !m_rowOpen) {
+        if (!m_names.at(m_w, lt, "c") || !m_rowOpen) {
             m_pos = lt + 1;
             return Next::on;
         }
@@ -425,7 +561,7 @@ private:
 
     Next rowStart(qsizetype lt)
     {
-        const qsizetype gt = m_w.find('>', lt, m_w.size());
+        const qsizetype gt = tagEnd(m_w, lt, m_w.size());
         if (gt < 0)
             return Next::refill;
         endRow();
@@ -451,14 +587,22 @@ private:
     Next cell(qsizetype lt)
     {
         const char *d = m_w.data();
-        const qsizetype gt = m_w.find('>', lt, m_w.size());
+        const qsizetype gt = tagEnd(m_w, lt, m_w.size());
         const bool empty = gt >= 0 && d[gt - 1] == '/';
-        const qsizetype close =
-            gt < 0 || empty ? -1 : m_w.find(QByteArrayView("</c>"), gt + 1, m_w.size());
+        const qsizetype close = gt < 0 || empty ? -1 : m_w.find(m_cellClose, gt + 1, m_w.size());
         if (gt < 0 || (!empty && close < 0))
             return Next::refill;
+        std::optional<QByteArrayView> reference, type, style;
+        attributes(m_w, lt, gt, [&](QByteArrayView name, QByteArrayView value) {
+            if (name == "r")
+                reference = value;
+            else if (name == "t")
+                type = value;
+            else if (name == "s")
+                style = value;
+        });
         qint64 column = m_running;
-        if (const auto reference = attribute(m_w, lt, gt, 'r')) {
+        if (reference) {
             if (const auto found = columnOf(*reference))
                 column = *found;
         }
@@ -467,12 +611,11 @@ private:
             m_pos = gt + 1;
             return Next::on;
         }
-        m_pos = close + 4;
-        const auto type = attribute(m_w, lt, gt, 't');
+        m_pos = close + m_cellClose.size();
         if (type && *type == "inlineStr")
             inlineString(column, gt + 1, close);
         else
-            value(column, type, attribute(m_w, lt, gt, 's'), gt + 1, close);
+            value(column, type, style, gt + 1, close);
         return Next::on;
     }
 
@@ -484,25 +627,25 @@ private:
         int runs = 0;
         QByteArrayView single;
         for (qsizetype p = from; p < close;) {
-            const qsizetype t = m_w.find(QByteArrayView("<t"), p, close);
-            if (t < 0 || t + 2 >= close)
+            const qsizetype t = m_w.find(m_textOpen, p, close);
+            if (t < 0 || t + m_textOpen.size() >= close)
                 break;
-            if (!isTagEnd(d[t + 2])) {
-                p = t + 2;
+            if (!isTagEnd(d[t + m_textOpen.size()])) {
+                p = t + m_textOpen.size();
                 continue;
             }
-            const qsizetype tagEnd = m_w.find('>', t, close);
-            if (tagEnd < 0)
+            const qsizetype gt = tagEnd(m_w, t, close);
+            if (gt < 0)
                 break;
-            if (d[tagEnd - 1] == '/') {
-                p = tagEnd + 1;
+            if (d[gt - 1] == '/') {
+                p = gt + 1;
                 continue;
             }
-            const qsizetype end = m_w.find(QByteArrayView("</t>"), tagEnd + 1, close);
-            single = m_w.view(tagEnd + 1, end < 0 ? close : end);
+            const qsizetype end = m_w.find(m_textClose, gt + 1, close);
+            single = m_w.view(gt + 1, end < 0 ? close : end);
             text += unescape(single);
             ++runs;
-            p = end < 0 ? close : end + 4;
+            p = end < 0 ? close : end + m_textClose.size();
         }
         if (runs == 1) {
             bool plain = true;
@@ -524,13 +667,13 @@ private:
                std::optional<QByteArrayView> styleText, qsizetype from, qsizetype close)
     {
         const char *d = m_w.data();
-        const qsizetype v = m_w.find(QByteArrayView("<v"), from, close);
+        const qsizetype v = m_w.find(m_valueOpen, from, close);
         if (v < 0)
             return;
-        const qsizetype vEnd = m_w.find('>', v, close);
+        const qsizetype vEnd = tagEnd(m_w, v, close);
         if (vEnd < 0 || d[vEnd - 1] == '/')
             return;
-        const qsizetype vClose = m_w.find(QByteArrayView("</v>"), vEnd + 1, close);
+        const qsizetype vClose = m_w.find(m_valueClose, vEnd + 1, close);
         if (vClose < 0 || vClose == vEnd + 1)
             return;
         const QByteArrayView value = m_w.view(vEnd + 1, vClose);
@@ -558,6 +701,12 @@ private:
     }
 
     Window m_w;
+    Names m_names;
+    QByteArray m_cellClose;
+    QByteArray m_valueOpen;
+    QByteArray m_valueClose;
+    QByteArray m_textOpen;
+    QByteArray m_textClose;
     const SharedTable &m_shared;
     const std::vector<DateKind> &m_kinds;
     bool m_date1904;

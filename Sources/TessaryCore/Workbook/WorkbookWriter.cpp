@@ -85,13 +85,63 @@ bool sameName(const QString &a, const QStringList &taken)
     return false;
 }
 
+// Whether a UTF-16 unit may stand in an XML 1.0 document, surrogates aside.
+bool isXMLCharacter(char16_t u)
+{
+    return u >= 0x20 ? u != 0xFFFE && u != 0xFFFF : u == u'\t' || u == u'\n' || u == u'\r';
+}
+
+// A text without the characters XML can't hold at all (control characters, lone
+// surrogates, U+FFFE and U+FFFF): a sheet name holding one makes a file nothing opens.
+QString heldName(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (!c.isSurrogate() && isXMLCharacter(c.unicode())) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Whether "_xHHHH_" starts at i: readers take it for an escaped character.
+bool isEscapeAt(QStringView text, qsizetype i)
+{
+    if (i + 6 >= text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_')
+        return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k) {
+        const char16_t u = text[k].unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')))
+            return false;
+    }
+    return true;
+}
+
+void appendEscape(QString &out, char16_t u)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    out += QLatin1StringView("_x");
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += QLatin1Char(digits[(u >> shift) & 0xF]);
+    out += u'_';
+}
+
 QString escapedAttribute(const QString &text)
 {
-    QString out = text;
+    QString out = heldName(text);
     out.replace(u'&', QLatin1StringView("&amp;"));
     out.replace(u'<', QLatin1StringView("&lt;"));
     out.replace(u'>', QLatin1StringView("&gt;"));
     out.replace(u'"', QLatin1StringView("&quot;"));
+    // Raw, these would read back as spaces.
+    out.replace(u'\t', QLatin1StringView("&#9;"));
+    out.replace(u'\n', QLatin1StringView("&#10;"));
+    out.replace(u'\r', QLatin1StringView("&#13;"));
     return out;
 }
 
@@ -263,7 +313,7 @@ void WorkbookWriter::add(const Rows &rows)
 
 QString WorkbookWriter::sheetName(const QString &proposed, const QStringList &taken)
 {
-    QString name = proposed;
+    QString name = heldName(proposed);
     for (QChar &c : name) {
         if (c == u':' || c == u'\\' || c == u'/' || c == u'?' || c == u'*' || c == u'[' ||
             c == u']')
@@ -306,7 +356,8 @@ QString WorkbookWriter::text(QStringView value, int style)
     if (style != 0)
         out += QLatin1StringView(" s=\"") + QString::number(style) + u'"';
     out += QLatin1StringView("><is><t xml:space=\"preserve\">");
-    for (const QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
         const char16_t u = c.unicode();
         if (u == u'&')
             out += QLatin1StringView("&amp;");
@@ -314,8 +365,13 @@ QString WorkbookWriter::text(QStringView value, int style)
             out += QLatin1StringView("&lt;");
         else if (u == u'>')
             out += QLatin1StringView("&gt;");
-        else if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF)
-            continue;
+        // Readers decode "_xHHHH_": text that holds one keeps it by escaping its "_".
+        else if (u == u'_' && isEscapeAt(value, i))
+            out += QLatin1StringView("_x005F_");
+        // A carriage return written raw reads back as a line feed, and control characters
+        // can't stand in XML at all: both go as escapes the readers decode.
+        else if (u == u'\r' || !isXMLCharacter(u))
+            appendEscape(out, u);
         else
             out += c;
     }
