@@ -102,32 +102,72 @@ std::vector<JSONValue::Member> arranged(std::vector<JSONValue::Member> members,
     return result;
 }
 
+QString loneObjectFailure()
+{
+    //: Saving a file of one JSON object (one row) after rows were added or deleted
+    return QCoreApplication::translate(
+        "JSON", "The file holds one JSON object, not a list of records, so it can't gain or "
+                "lose rows. Use Export to keep your edits in a new file.");
+}
+
+// What a file's name says it holds, where it has one.
+enum class Naming { unknown, json, lines };
+
+Naming namingOf(const QString &file)
+{
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == u"json")
+        return Naming::json;
+    if (suffix == u"jsonl" || suffix == u"ndjson" || suffix == u"jsonlines")
+        return Naming::lines;
+    return Naming::unknown;
+}
+
+// Where the records are. A file of one object that holds no list of records is one record:
+// a JSON Lines file of one line, or (when its name says JSON, or the object spans lines,
+// which a JSON Lines record can't) one lone object, set in lone.
+std::optional<JSONScan::List> recordsOf(const JSONScan &scan, QByteArrayView data, Naming naming,
+                                        bool &lone)
+{
+    lone = false;
+    std::optional<JSONScan::List> list = scan.table();
+    if (list)
+        return list;
+    const qsizetype first = scan.start();
+    if (first >= data.size() || data[first] != '{')
+        return list;
+    const qsizetype end = scan.end(first);
+    if (scan.skipSpace(end) != data.size())
+        return list;
+    list.emplace();
+    list->start = first;
+    list->end = data.size();
+    list->items = {JSONScan::Range{first, end}};
+    const bool spansLines = data.sliced(first, end - first).contains('\n');
+    lone = naming == Naming::json || (naming == Naming::unknown && spansLines);
+    list->lines = !lone;
+    return list;
+}
+
 void rewriteInto(QByteArrayView data, qsizetype rows, const QList<JSONRewrite::Step> &steps,
-                 const QList<qint64> &order, const QStringList &keys, bool reorder,
+                 const QList<qint64> &order, const QStringList &keys, bool reorder, Naming naming,
                  const Sink &sink)
 {
     const JSONScan scan(data);
-    std::optional<JSONScan::List> list = scan.table();
-    if (!list) {
-        // A file of one object that holds no list of records is one record, as a JSON Lines
-        // file of one line is (the table reads it as one row).
-        const qsizetype first = scan.start();
-        if (first < data.size() && data[first] == '{') {
-            const qsizetype end = scan.end(first);
-            if (scan.skipSpace(end) == data.size()) {
-                list.emplace();
-                list->start = first;
-                list->end = data.size();
-                list->items = {JSONScan::Range{first, end}};
-                list->lines = true;
-            }
-        }
-    }
+    bool lone = false;
+    const std::optional<JSONScan::List> list = recordsOf(scan, data, naming, lone);
     if (!list || list->items.size() != rows)
         throw EngineError(countFailure(rows));
     const QList<JSONScan::Range> &items = list->items;
-    const JSONRewrite::Style style(data, rows, list->depth == 0);
-    const int level = list->depth + 1;
+    // A lone object keeps its own layout, at the top level: on one line, compact.
+    JSONRewrite::Style style(data, rows, list->depth == 0 && !lone);
+    if (lone &&
+        !data.sliced(items.first().start, items.first().end - items.first().start).contains('\n')) {
+        style.pretty = false;
+        style.inlined = false;
+    }
+    const int level = lone ? 0 : list->depth + 1;
+    const QByteArray newline = style.crlf ? "\r\n" : "\n";
 
     QHash<qint64, Plan> plans;
     QList<Edit> keyOps;
@@ -188,22 +228,28 @@ void rewriteInto(QByteArrayView data, qsizetype rows, const QList<JSONRewrite::S
     if (items.size() >= 2)
         separator = slice(items.at(0).end, items.at(1).start).toByteArray();
     else if (list->lines)
-        separator = "\n";
+        separator = newline;
     else if (style.perLine)
-        separator = ",\n";
+        separator = ',' + newline;
     else if (style.pretty)
-        separator = ",\n" + style.indent.repeated(level).toUtf8();
+        separator = ',' + newline + style.indent.repeated(level).toUtf8();
     else
         separator = style.comma.toUtf8();
+
+    const auto planOf = [&](qint64 id) -> std::optional<Plan> {
+        if (const auto known = plans.constFind(id); known != plans.cend())
+            return *known;
+        return fileRecord(id);
+    };
+    // A lone object written twice, or not at all, would be no JSON (or no table) any more.
+    if (lone && std::count_if(order.begin(), order.end(),
+                              [&](qint64 id) { return planOf(id).has_value(); }) != 1)
+        throw EngineError(loneObjectFailure());
 
     sink(slice(0, list->start));
     qsizetype written = 0;
     for (const qint64 id : order) {
-        std::optional<Plan> plan;
-        if (const auto known = plans.constFind(id); known != plans.cend())
-            plan = *known;
-        else
-            plan = fileRecord(id);
+        const std::optional<Plan> plan = planOf(id);
         if (!plan)
             continue;
 
@@ -242,6 +288,9 @@ void rewriteInto(QByteArrayView data, qsizetype rows, const QList<JSONRewrite::S
             .write(text, style.pretty, level, style.indent,
                    style.pretty ? QStringLiteral(": ") : style.colon,
                    style.pretty ? QStringLiteral(",") : style.comma, style.inlined, style.escapes);
+        // Strings hold no raw line feed, so each one here ends a line.
+        if (style.crlf)
+            text.replace(u'\n', QLatin1StringView("\r\n"));
         const QByteArray bytes = text.toUtf8();
         sink(bytes);
     }
@@ -523,7 +572,7 @@ QByteArray JSONRewrite::rewrite(const QByteArray &data, qsizetype rows, const QL
 {
     QByteArray out;
     out.reserve(data.size());
-    rewriteInto(data, rows, steps, order, keys, reorder,
+    rewriteInto(data, rows, steps, order, keys, reorder, Naming::unknown,
                 [&out](QByteArrayView piece) { out.append(piece); });
     return out;
 }
@@ -542,7 +591,7 @@ void JSONRewrite::rewrite(const QString &file, qsizetype rows, const QList<Step>
     QByteArray buffer;
     buffer.reserve(chunk);
     rewriteInto(QByteArrayView(source->data(), qsizetype(source->size())), rows, steps, order, keys,
-                reorder, [&](QByteArrayView piece) {
+                reorder, namingOf(target), [&](QByteArrayView piece) {
                     buffer.append(piece);
                     if (buffer.size() >= chunk) {
                         draft.write(buffer);

@@ -177,8 +177,29 @@ qsizetype JSONScan::start() const
     return at;
 }
 
+namespace {
+
+// A helper of a shared walk keeps a failure's reason and place here instead of counting its
+// line: most of its walks start from wrong guesses and fail, and counting lines from the
+// start of the file for each would cost far more than the walk. The caller counts them for
+// the one failure it throws.
+struct Deferred {
+    bool set = false;
+    QString reason;
+    qsizetype at = 0;
+};
+thread_local Deferred *deferred = nullptr;
+
+} // namespace
+
 EngineError JSONScan::failure(const QString &reason, qsizetype at) const
 {
+    if (deferred) {
+        deferred->set = true;
+        deferred->reason = reason;
+        deferred->at = at;
+        return EngineError(reason);
+    }
     const qsizetype upto = std::clamp<qsizetype>(at, 0, m_count);
     qsizetype line = 1;
     const char *p = m_bytes;
@@ -517,8 +538,10 @@ enum class Stop { next, closed, fault, abandoned };
 // A stretch of a helper's walk from one guess: the items it passed, and how it stopped.
 struct Segment {
     Stop stop = Stop::next;
-    qsizetype at = 0; // the next item, the "]", or the item that failed or was given up
-    std::exception_ptr fault;
+    qsizetype at = 0;         // the next item, the "]", or the item that failed or was given up
+    std::exception_ptr fault; // a failure thrown other than by failure()
+    QString reason;           // else the failure's reason and place, its line not yet counted
+    qsizetype faultAt = 0;
     size_t from = 0;     // its first recorded position in the piece's positions
     size_t recorded = 0; // how many of its items' positions were kept
     qsizetype count = 0; // how many items it passed
@@ -641,20 +664,31 @@ void JSONScan::walkGuess(Region &r, qint64 index, qsizetype guess, const JSONSca
             break;
         }
         Step step;
+        Deferred failed;
+        deferred = &failed;
         try {
             scratch.oddTokens = false;
             step = walk(local, q, &scratch);
-        } catch (const EngineError &) {
+            deferred = nullptr;
+        } catch (const EngineError &error) {
+            deferred = nullptr;
             // Kept for the caller, who throws it if its own walk comes here.
             segment.stop = Stop::fault;
             segment.at = q;
-            segment.fault = std::current_exception();
+            if (failed.set && error.message == failed.reason) {
+                segment.reason = failed.reason;
+                segment.faultAt = failed.at;
+            } else {
+                segment.fault = std::current_exception();
+            }
             break;
         } catch (const Abandoned &) {
+            deferred = nullptr;
             segment.stop = Stop::abandoned;
             segment.at = q;
             break;
         } catch (const std::exception &error) {
+            deferred = nullptr;
             // Out of memory, say: the caller walks this item.
             qCWarning(lcFormats) << "a helper of the JSON walk gives up an item:" << error.what();
             segment.stop = Stop::abandoned;
@@ -741,14 +775,20 @@ template <typename Walk> void JSONScan::help(Region &r, const Walk &walk)
 // from there (marks, positions, how it stopped) and moves the caller on. False when no
 // helper walked from here.
 bool JSONScan::reuse(const Region &region, qint64 index, qsizetype &h, Shared &result, bool &over,
-                     QList<qsizetype> *keep)
+                     QList<qsizetype> *keep) const
 {
     const Slot &slot = region.slot(index);
+    // The line of a helper's failure is counted only now that it is thrown.
+    const auto fail = [this](const Segment &segment) {
+        if (segment.fault)
+            std::rethrow_exception(segment.fault);
+        throw failure(segment.reason, segment.faultAt);
+    };
     const auto found = std::lower_bound(slot.positions.begin(), slot.positions.end(), h);
     if (found == slot.positions.end() || *found != h) {
         for (const Segment &s : slot.segments)
             if (s.stop == Stop::fault && s.at == h)
-                std::rethrow_exception(s.fault);
+                fail(s);
         return false;
     }
     const size_t r = size_t(found - slot.positions.begin());
@@ -773,7 +813,7 @@ bool JSONScan::reuse(const Region &region, qint64 index, qsizetype &h, Shared &r
         result.next = segment->at;
         over = true;
         break;
-    case Stop::fault: std::rethrow_exception(segment->fault);
+    case Stop::fault: fail(*segment); break;
     }
     return true;
 }

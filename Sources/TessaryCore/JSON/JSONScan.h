@@ -179,8 +179,8 @@ private:
     template <typename Walk>
     static void walkGuess(Region &region, qint64 index, qsizetype guess, const JSONScan &local,
                           const Walk &walk, Memo &scratch);
-    static bool reuse(const Region &region, qint64 index, qsizetype &h, Shared &result, bool &over,
-                      QList<qsizetype> *keep);
+    bool reuse(const Region &region, qint64 index, qsizetype &h, Shared &result, bool &over,
+               QList<qsizetype> *keep) const;
     qsizetype plainEnd(qsizetype at) const;
     qsizetype containerEnd(qsizetype at) const;
     Shape validate(qsizetype at, int depth, Memo *memo, bool chain) const;
