@@ -105,6 +105,24 @@ private Q_SLOTS:
         QCOMPARE(convert(stream, dir), QStringList({QStringLiteral("Data:1\n2\n,,far\n")}));
     }
 
+    // Two sheet entries at one place are one sheet: converted once, not once for each.
+    void oneSheetListedTwice()
+    {
+        QTemporaryDir dir;
+        QByteArray stream = biff(
+            {}, {{QStringLiteral("A"), number(0, 0, 1)}, {QStringLiteral("B"), number(0, 0, 2)}});
+        const qsizetype a = stream.indexOf(QByteArray("\x01\x00"
+                                                      "A",
+                                                      3));
+        const qsizetype b = stream.indexOf(QByteArray("\x01\x00"
+                                                      "B",
+                                                      3));
+        QVERIFY(a > 6 && b > 6);
+        for (int i = 0; i < 4; ++i)
+            stream[b - 6 + i] = stream[a - 6 + i];
+        QCOMPARE(convert(stream, dir), QStringList({QStringLiteral("A:1\n")}));
+    }
+
     void cellValues_data()
     {
         QTest::addColumn<QByteArray>("records");

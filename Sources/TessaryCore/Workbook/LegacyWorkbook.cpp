@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -458,7 +459,11 @@ QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, cons
     for (const qint64 f : formats)
         kinds.push_back(formatMap.value(f, Workbook::builtInKind(f)));
 
+    QSet<qint64> converted; // sheets listed at one position are one sheet, converted once
     for (const SheetEntry &entry : list) {
+        if (converted.contains(entry.position))
+            continue;
+        converted.insert(entry.position);
         const QString path = Workbook::sheetFile(folder);
         qint64 rows = 0;
         // Cells come in row order in files Excel writes: stream them straight into the file,
