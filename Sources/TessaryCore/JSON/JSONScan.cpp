@@ -665,13 +665,17 @@ void JSONScan::walkGuess(Region &r, qint64 index, qsizetype guess, const JSONSca
         }
         Step step;
         Deferred failed;
-        deferred = &failed;
+        // However the walk ends, the record it fills is this one's alone.
+        struct Deferring {
+            explicit Deferring(Deferred &record) { deferred = &record; }
+            ~Deferring() { deferred = nullptr; }
+            Deferring(const Deferring &) = delete;
+            Deferring &operator=(const Deferring &) = delete;
+        } deferring(failed);
         try {
             scratch.oddTokens = false;
             step = walk(local, q, &scratch);
-            deferred = nullptr;
         } catch (const EngineError &error) {
-            deferred = nullptr;
             // Kept for the caller, who throws it if its own walk comes here.
             segment.stop = Stop::fault;
             segment.at = q;
@@ -683,12 +687,10 @@ void JSONScan::walkGuess(Region &r, qint64 index, qsizetype guess, const JSONSca
             }
             break;
         } catch (const Abandoned &) {
-            deferred = nullptr;
             segment.stop = Stop::abandoned;
             segment.at = q;
             break;
         } catch (const std::exception &error) {
-            deferred = nullptr;
             // Out of memory, say: the caller walks this item.
             qCWarning(lcFormats) << "a helper of the JSON walk gives up an item:" << error.what();
             segment.stop = Stop::abandoned;

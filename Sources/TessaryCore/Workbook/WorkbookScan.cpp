@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace Workbook {
 
@@ -150,14 +151,26 @@ struct Names {
     QByteArray open(const char *name) const { return '<' + prefix + name; }
     QByteArray close(const char *name) const { return "</" + prefix + name + '>'; }
     // Whether the tag at lt is the named element's start tag, or with closing its end tag.
-    bool at(const Window &w, qsizetype lt, const char *name, bool closing = false) const
+    // Byte by byte: it runs for every tag of a sheet.
+    bool at(const Window &w, qsizetype lt, std::string_view name, bool closing = false) const
     {
-        if (closing && !w.startsWith(lt + 1, "/"))
+        const char *d = w.data();
+        qsizetype p = lt + 1;
+        if (closing) {
+            if (p >= w.size() || d[p] != '/')
+                return false;
+            ++p;
+        }
+        const qsizetype end = p + prefix.size() + qsizetype(name.size());
+        if (end >= w.size())
             return false;
-        const qsizetype from = lt + 1 + (closing ? 1 : 0) + prefix.size();
-        const qsizetype end = from + qsizetype(std::strlen(name));
-        return w.startsWith(from - prefix.size(), prefix) && w.startsWith(from, name) &&
-               end < w.size() && isTagEnd(w.data()[end]);
+        for (const char c : prefix)
+            if (d[p++] != c)
+                return false;
+        for (const char c : name)
+            if (d[p++] != c)
+                return false;
+        return isTagEnd(d[end]);
     }
     // Bytes after a "<" enough to tell the longest name matched.
     qsizetype longest() const { return 12 + prefix.size(); }
