@@ -6,6 +6,8 @@
 #include "WorkbookSupport.h"
 #include <QtTest>
 
+#include <QFileInfo>
+
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -226,6 +228,44 @@ private Q_SLOTS:
                                  record(0x00FD, cell(0, 2) + QByteArray("\x09\x00\x00\x00", 4));
         QCOMPARE(convert(biff(globals, {{QStringLiteral("S"), cells}}), dir),
                  QStringList({QStringLiteral("S:one,ab\u03B2\u0427\n")}));
+    }
+
+    // One long shared string named by many cells, in a sheet gathered to be sorted (its
+    // cells out of order) or written as it comes, costs the string once, not once a cell.
+    void longSharedStringInManyCells_data()
+    {
+        QTest::addColumn<bool>("ordered");
+        QTest::newRow("in order") << true;
+        QTest::newRow("out of order") << false;
+    }
+    void longSharedStringInManyCells()
+    {
+        QFETCH(bool, ordered);
+        const int length = 60000;
+        QByteArray sst;
+        le32(sst, 1);
+        le32(sst, 1);
+        le16(sst, length);
+        sst.append(char(0));
+        sst += QByteArray(8000, 's');
+        QByteArray globals = record(0x00FC, sst);
+        for (int done = 8000; done < length; done += 8000)
+            globals += record(0x003C, char(0) + QByteArray(std::min(8000, length - done), 's'));
+        // 1,000 cells on one row (a crafted file may use any column number).
+        QByteArray cells;
+        for (quint32 i = 0; i < 1000; ++i) {
+            const quint32 column = ordered ? i : (i % 2 ? i - 1 : i + 1);
+            cells += record(0x00FD, cell(0, column) + QByteArray("\x00\x00\x00\x00", 4));
+        }
+        const QByteArray stream = biff(globals, {{QStringLiteral("S"), cells}});
+        QTemporaryDir dir;
+        const Cost cost = measure([&] {
+            const auto sheets =
+                LegacyWorkbook::sheets(Bytes{stream}, QStringLiteral("book.xls"), dir.path());
+            return QByteArray::number(QFileInfo(sheets.value(0).csv).size());
+        });
+        QCOMPARE(cost.output, QByteArray::number(1000 * (length + 1)));
+        QVERIFY2(cost.growth < 24 << 20, qPrintable(QString::number(cost.growth)));
     }
 
     void names()

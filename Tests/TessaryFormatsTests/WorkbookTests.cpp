@@ -473,6 +473,28 @@ private Q_SLOTS:
     }
 
     // A worksheet streams through: what the scan holds is a cell at a time, not the sheet.
+    // A row of many cells that reuse one long shared string is written as it comes, never
+    // held whole.
+    void wideRowOfOneSharedString()
+    {
+        QByteArray row = "<row>";
+        for (int i = 0; i < 1000; ++i)
+            row += "<c t=\"s\"><v>0</v></c>";
+        row += "</row>";
+        const QByteArray strings = "<sst><si><t>" + QByteArray(60000, 's') + "</t></si></sst>";
+        const QByteArray bytes =
+            crafted(oneSheet, {{QStringLiteral("xl/worksheets/sheet1.xml"), worksheet(row)},
+                               {QStringLiteral("xl/sharedStrings.xml"), strings}});
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("wide.xlsx"), bytes);
+        const Cost cost = measure([&] {
+            const auto sheets = Workbook::convert(path, dir.path());
+            return QByteArray::number(QFileInfo(sheets.value(0).csv).size());
+        });
+        QCOMPARE(cost.output, QByteArray::number(1000 * 60001));
+        QVERIFY2(cost.growth < 24 << 20, qPrintable(QString::number(cost.growth)));
+    }
+
     void largeSheetStreams()
     {
         QByteArray row = "<row>";

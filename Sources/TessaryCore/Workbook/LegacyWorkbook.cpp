@@ -298,8 +298,12 @@ void eachCell(const Bytes &stream, qint64 from, bool biff8, const QByteArray &en
         case labelSst:
             if (length >= 10) {
                 const qint64 index = stream.u32(data + 6);
-                if (index < shared.size())
-                    put(place, shared.at(index).toByteArray());
+                // Without a copy: a small file may name one long string in many cells, and a
+                // sheet gathered to be sorted holds them all. The table outlives the cells.
+                if (index < shared.size()) {
+                    const QByteArrayView text = shared.at(index);
+                    put(place, QByteArray::fromRawData(text.data(), text.size()));
+                }
             }
             break;
         case boolErr:
