@@ -106,12 +106,16 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString target = writeFile(dir, QStringLiteral("data.json"), "old");
-        Platform::Draft draft(target);
-        draft.write("new");
-        // A folder in the target's place can't be replaced by a file.
-        QFile::remove(target);
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("data.json")));
-        QVERIFY_THROWS_EXCEPTION(EngineError, draft.commit());
+        {
+            Platform::Draft draft(target);
+            draft.write("new");
+            // A folder in the target's place can't be replaced by a file.
+            QFile::remove(target);
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("data.json")));
+            QVERIFY_THROWS_EXCEPTION(EngineError, draft.commit());
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("data.json")});
     }
 
     void unwritableFolder()

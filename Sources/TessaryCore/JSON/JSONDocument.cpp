@@ -1,7 +1,6 @@
 #include "JSON/JSONDocument.h"
 
 #include "Base/EngineError.h"
-#include "Platform/FileError.h"
 #include "Platform/Files.h"
 #include "Platform/TemporaryFolder.h"
 #include "JSON/JSONDocumentStorage.h"
