@@ -149,6 +149,148 @@ std::optional<JSONScan::List> recordsOf(const JSONScan &scan, QByteArrayView dat
     return list;
 }
 
+// What the steps make of each record: a plan for every record they touch or make, and the
+// key edits that reach every record older than them.
+class Plans final {
+public:
+    Plans(const QList<JSONRewrite::Step> &steps, qsizetype rows)
+        : m_rows(rows)
+    {
+        for (qsizetype s = 0; s < steps.size(); ++s)
+            take(s, steps.at(s));
+    }
+
+    // The plan of a record id: one the steps made or touched, else the file's own record
+    // unchanged; absent for an id that is neither.
+    std::optional<Plan> of(qint64 id) const
+    {
+        if (const auto known = m_plans.constFind(id); known != m_plans.cend())
+            return *known;
+        return fileRecord(id);
+    }
+    // Whether the record must be written anew rather than copied.
+    bool rebuilds(const Plan &plan, bool reorder) const
+    {
+        return !plan.origin || !plan.own.isEmpty() || plan.plain || reorder ||
+               std::any_of(m_keyOps.begin(), m_keyOps.end(),
+                           [&](const Edit &edit) { return edit.first > plan.born; });
+    }
+    // The edits that apply to a record, in the order they were made.
+    QList<Edit> edits(const Plan &plan) const
+    {
+        QList<Edit> edits;
+        for (const Edit &edit : m_keyOps)
+            if (edit.first > plan.born)
+                edits.append(edit);
+        edits.append(plan.own);
+        std::stable_sort(edits.begin(), edits.end(),
+                         [](const Edit &a, const Edit &b) { return a.first < b.first; });
+        return edits;
+    }
+
+private:
+    std::optional<Plan> fileRecord(qint64 id) const
+    {
+        if (id < 0 || id >= m_rows)
+            return std::nullopt;
+        Plan plan;
+        plan.origin = qsizetype(id);
+        return plan;
+    }
+
+    void take(qsizetype s, const JSONRewrite::Step &step)
+    {
+        switch (step.kind) {
+        case JSONRewrite::Step::Kind::set: {
+            auto found = m_plans.find(step.id);
+            if (found == m_plans.end()) {
+                const auto plan = fileRecord(step.id);
+                if (!plan)
+                    return;
+                found = m_plans.insert(step.id, *plan);
+            }
+            found->own.append({s, Op{Op::Kind::set, step.key, {}, step.value}});
+            return;
+        }
+        case JSONRewrite::Step::Kind::add: {
+            Plan plan;
+            plan.born = s;
+            plan.plain = true;
+            m_plans.insert(step.id, plan);
+            return;
+        }
+        case JSONRewrite::Step::Kind::copy: {
+            Plan source;
+            if (const auto known = of(step.of))
+                source = *known;
+            else
+                source.born = s;
+            source.plain = false;
+            m_plans.insert(step.id, source);
+            return;
+        }
+        case JSONRewrite::Step::Kind::renameKey:
+            m_keyOps.append({s, Op{Op::Kind::rename, step.from, step.to, {}}});
+            return;
+        case JSONRewrite::Step::Kind::removeKey:
+            m_keyOps.append({s, Op{Op::Kind::remove, step.key, {}, {}}});
+            return;
+        }
+    }
+
+    qsizetype m_rows;
+    QHash<qint64, Plan> m_plans;
+    QList<Edit> m_keyOps;
+};
+
+// What goes between two records written: what parts the file's first two, else what the
+// file's style puts there.
+QByteArray separatorOf(QByteArrayView data, const JSONScan::List &list,
+                       const JSONRewrite::Style &style, int level)
+{
+    const QList<JSONScan::Range> &items = list.items;
+    const QByteArray newline = style.crlf ? "\r\n" : "\n";
+    if (items.size() >= 2)
+        return data.sliced(items.at(0).end, items.at(1).start - items.at(0).end).toByteArray();
+    if (list.lines)
+        return newline;
+    if (style.perLine)
+        return ',' + newline;
+    if (style.pretty)
+        return ',' + newline + style.indent.repeated(level).toUtf8();
+    return style.comma.toUtf8();
+}
+
+// A record written anew: its members as the file has them, with its edits applied, in the
+// file's style.
+QByteArray rebuilt(QByteArrayView data, const JSONScan::List &list, const Plans &plans,
+                   const Plan &plan, const QStringList &keys, bool reorder,
+                   const JSONRewrite::Style &style, int level)
+{
+    std::vector<JSONValue::Member> members;
+    if (plan.origin) {
+        const JSONScan::Range record = list.items.at(*plan.origin);
+        JSONValue value =
+            JSONValue::parse(data.sliced(record.start, record.end - record.start), data);
+        if (value.kind == JSONValue::Kind::object)
+            members = std::move(value.members);
+    }
+    for (const Edit &edit : plans.edits(plan))
+        apply(members, edit.second);
+    if (reorder || plan.plain)
+        members = arranged(std::move(members), keys, plan.plain);
+
+    QString text;
+    JSONValue::object(std::move(members))
+        .write(text, style.pretty, level, style.indent,
+               style.pretty ? QStringLiteral(": ") : style.colon,
+               style.pretty ? QStringLiteral(",") : style.comma, style.inlined, style.escapes);
+    // Strings hold no raw line feed, so each one here ends a line.
+    if (style.crlf)
+        text.replace(u'\n', QLatin1StringView("\r\n"));
+    return text.toUtf8();
+}
+
 void rewriteInto(QByteArrayView data, qsizetype rows, const QList<JSONRewrite::Step> &steps,
                  const QList<qint64> &order, const QStringList &keys, bool reorder, Naming naming,
                  const Sink &sink)
@@ -167,132 +309,31 @@ void rewriteInto(QByteArrayView data, qsizetype rows, const QList<JSONRewrite::S
         style.inlined = false;
     }
     const int level = lone ? 0 : list->depth + 1;
-    const QByteArray newline = style.crlf ? "\r\n" : "\n";
+    const Plans plans(steps, rows);
+    const QByteArray separator = separatorOf(data, *list, style, level);
 
-    QHash<qint64, Plan> plans;
-    QList<Edit> keyOps;
-    const auto fileRecord = [rows](qint64 id) -> std::optional<Plan> {
-        if (id < 0 || id >= rows)
-            return std::nullopt;
-        Plan plan;
-        plan.origin = qsizetype(id);
-        return plan;
-    };
-    for (qsizetype s = 0; s < steps.size(); ++s) {
-        const JSONRewrite::Step &step = steps.at(s);
-        switch (step.kind) {
-        case JSONRewrite::Step::Kind::set: {
-            auto found = plans.find(step.id);
-            if (found == plans.end()) {
-                const auto plan = fileRecord(step.id);
-                if (!plan)
-                    break;
-                found = plans.insert(step.id, *plan);
-            }
-            found->own.append({s, Op{Op::Kind::set, step.key, {}, step.value}});
-            break;
-        }
-        case JSONRewrite::Step::Kind::add: {
-            Plan plan;
-            plan.born = s;
-            plan.plain = true;
-            plans.insert(step.id, plan);
-            break;
-        }
-        case JSONRewrite::Step::Kind::copy: {
-            Plan source;
-            if (const auto known = plans.constFind(step.of); known != plans.cend()) {
-                source = *known;
-            } else if (const auto plan = fileRecord(step.of)) {
-                source = *plan;
-            } else {
-                source.born = s;
-            }
-            source.plain = false;
-            plans.insert(step.id, source);
-            break;
-        }
-        case JSONRewrite::Step::Kind::renameKey:
-            keyOps.append({s, Op{Op::Kind::rename, step.from, step.to, {}}});
-            break;
-        case JSONRewrite::Step::Kind::removeKey:
-            keyOps.append({s, Op{Op::Kind::remove, step.key, {}, {}}});
-            break;
-        }
-    }
+    // A lone object written twice, or not at all, would be no JSON (or no table) any more.
+    if (lone && std::count_if(order.begin(), order.end(),
+                              [&](qint64 id) { return plans.of(id).has_value(); }) != 1)
+        throw EngineError(loneObjectFailure());
 
     const auto slice = [&data](qsizetype from, qsizetype to) {
         return data.sliced(from, std::max<qsizetype>(0, to - from));
     };
-    QByteArray separator;
-    if (items.size() >= 2)
-        separator = slice(items.at(0).end, items.at(1).start).toByteArray();
-    else if (list->lines)
-        separator = newline;
-    else if (style.perLine)
-        separator = ',' + newline;
-    else if (style.pretty)
-        separator = ',' + newline + style.indent.repeated(level).toUtf8();
-    else
-        separator = style.comma.toUtf8();
-
-    const auto planOf = [&](qint64 id) -> std::optional<Plan> {
-        if (const auto known = plans.constFind(id); known != plans.cend())
-            return *known;
-        return fileRecord(id);
-    };
-    // A lone object written twice, or not at all, would be no JSON (or no table) any more.
-    if (lone && std::count_if(order.begin(), order.end(),
-                              [&](qint64 id) { return planOf(id).has_value(); }) != 1)
-        throw EngineError(loneObjectFailure());
-
     sink(slice(0, list->start));
     qsizetype written = 0;
     for (const qint64 id : order) {
-        const std::optional<Plan> plan = planOf(id);
+        const std::optional<Plan> plan = plans.of(id);
         if (!plan)
             continue;
-
         sink(written == 0 ? slice(list->start, items.first().start) : QByteArrayView(separator));
         ++written;
-
-        const bool later = std::any_of(keyOps.begin(), keyOps.end(),
-                                       [&](const Edit &edit) { return edit.first > plan->born; });
-        if (plan->origin && plan->own.isEmpty() && !plan->plain && !reorder && !later) {
+        if (plans.rebuilds(*plan, reorder)) {
+            sink(rebuilt(data, *list, plans, *plan, keys, reorder, style, level));
+        } else {
             const JSONScan::Range record = items.at(*plan->origin);
             sink(slice(record.start, record.end));
-            continue;
         }
-
-        std::vector<JSONValue::Member> members;
-        if (plan->origin) {
-            const JSONScan::Range record = items.at(*plan->origin);
-            JSONValue value = JSONValue::parse(slice(record.start, record.end), data);
-            if (value.kind == JSONValue::Kind::object)
-                members = std::move(value.members);
-        }
-        QList<Edit> edits;
-        for (const Edit &edit : keyOps)
-            if (edit.first > plan->born)
-                edits.append(edit);
-        edits.append(plan->own);
-        std::stable_sort(edits.begin(), edits.end(),
-                         [](const Edit &a, const Edit &b) { return a.first < b.first; });
-        for (const Edit &edit : std::as_const(edits))
-            apply(members, edit.second);
-        if (reorder || plan->plain)
-            members = arranged(std::move(members), keys, plan->plain);
-
-        QString text;
-        JSONValue::object(std::move(members))
-            .write(text, style.pretty, level, style.indent,
-                   style.pretty ? QStringLiteral(": ") : style.colon,
-                   style.pretty ? QStringLiteral(",") : style.comma, style.inlined, style.escapes);
-        // Strings hold no raw line feed, so each one here ends a line.
-        if (style.crlf)
-            text.replace(u'\n', QLatin1StringView("\r\n"));
-        const QByteArray bytes = text.toUtf8();
-        sink(bytes);
     }
     sink(written > 0 ? slice(items.last().end, data.size()) : slice(list->end, data.size()));
 }
