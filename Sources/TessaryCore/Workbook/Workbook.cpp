@@ -49,6 +49,9 @@ constexpr qint64 largestWholePart = 64 << 20;
 // its prefix ("r:id" as a rule), else a plain "id".
 std::optional<QString> relationshipId(const Elements::Element &sheet)
 {
+    if (const auto usual = sheet.attributes.constFind(QStringLiteral("r:id"));
+        usual != sheet.attributes.constEnd())
+        return *usual;
     std::optional<QString> plain;
     for (auto a = sheet.attributes.constBegin(); a != sheet.attributes.constEnd(); ++a) {
         if (a.key().endsWith(QLatin1StringView(":id")))
