@@ -97,6 +97,24 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(path).size(), lines * 100);
     }
 
+    // A row of many wide cells (one shared string used 16,384 times, say) goes out as its
+    // fields come rather than being held until it ends.
+    void wideRowGoesOutAsItComes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wide.csv"));
+        CSVWriter writer(path);
+        const QByteArray wide(64 << 10, 'w');
+        writer.beginRow();
+        for (qint64 column = 0; column < 48; ++column)
+            writer.field(column, wide);
+        QVERIFY(QFileInfo(path).size() >= 2 << 20);
+        QVERIFY(writer.endRow());
+        writer.close();
+        QCOMPARE(QFileInfo(path).size(), 48 * (wide.size() + 1));
+        QCOMPARE(contents(path).count(','), qsizetype(47));
+    }
+
     // Converted sheets hold the user's data: only the owner may read them.
     void privateFile()
     {

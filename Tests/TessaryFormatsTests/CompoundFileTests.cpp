@@ -117,6 +117,18 @@ private Q_SLOTS:
         }
     }
 
+    // A size whose top bit is set would read as negative, and so as an empty stream.
+    void sizePastSigned()
+    {
+        QByteArray bytes = compound({{QStringLiteral("Workbook"), QByteArray(100, 'z')}}, 12);
+        put32(bytes, fatAt(12) * 2 + 128 + 124, 0x80000000);
+        QCOMPARE(failure(bytes), QStringLiteral("The workbook is damaged."));
+        // Files of 512-byte sectors keep only the low half, as the format has it.
+        bytes = compound({{QStringLiteral("Workbook"), QByteArray(100, 'z')}}, 9);
+        put32(bytes, fatAt(9) * 2 + 128 + 124, 0x80000000);
+        QCOMPARE(failure(bytes), QString());
+    }
+
     void shortStreamWithoutRoot()
     {
         QByteArray bytes = compound({{QStringLiteral("Workbook"), QByteArray(100, 'z')}}, 9, 4096);

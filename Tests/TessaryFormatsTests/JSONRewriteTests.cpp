@@ -233,12 +233,12 @@ private Q_SLOTS:
             << QByteArray("{\"id\":1,\"name\":\"Ada\"}\n{\"id\":2,\"name\":\"Alan 1\"}\n"
                           "{\"id\":2,\"name\":\"Alan 2\"}\n{\"id\":3,\"name\":\"Grace\"}\n");
 
-        QTest::newRow("CR LF file: new records in two-space steps")
+        QTest::newRow("CR LF file: new records in two-space steps, lines end in CR LF")
             << "crlf.json" << qint64(2) << Steps{Step::set(0, "ok", JSONValue::boolean(false))}
             << upTo(2) << QStringList() << false
             << QByteArray(read(QStringLiteral("crlf.json")))
                    .replace("{\r\n        \"id\": 1,\r\n        \"ok\": true\r\n    }",
-                            "{\n    \"id\": 1,\n    \"ok\": false\n  }");
+                            "{\r\n    \"id\": 1,\r\n    \"ok\": false\r\n  }");
 
         QTest::newRow("ids without records are skipped")
             << "lines.jsonl" << qint64(3) << Steps{Step::set(99, "name", text("x"))}
@@ -588,6 +588,74 @@ private Q_SLOTS:
         QVERIFY(::stat(QFile::encodeName(path).constData(), &info) == 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0640));
         QVERIFY(drafts(dir.path()).isEmpty());
+    }
+
+    // A file of one object is one record: edits keep its layout and line endings, and a row
+    // added or deleted, which would leave two top-level values or none, is refused. A JSON
+    // Lines file of one line is a list of records like any other.
+    void oneObject_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<Order>("order");
+        QTest::addColumn<QByteArray>("expected"); // a refused rewrite leaves the file as it was
+
+        const QByteArray refused = "refused";
+        const QByteArray pretty = "{\n  \"id\": 1,\n  \"name\": \"Ada\"\n}\n";
+        const Steps edit{Step::set(0, "name", text("Ada L."))};
+        const Steps added{Step::add(5), Step::set(5, "id", number("2"))};
+        QTest::newRow("pretty, edited") << "one.json" << pretty << edit << Order{0}
+                                        << QByteArray(pretty).replace("Ada", "Ada L.");
+        QTest::newRow("pretty, row added")
+            << "one.json" << pretty << added << Order{0, 5} << refused;
+        QTest::newRow("pretty, row deleted")
+            << "one.json" << pretty << Steps{} << Order{} << refused;
+        QTest::newRow("pretty, no name to go by")
+            << "one" << pretty << added << Order{0, 5} << refused;
+        QTest::newRow("CR LF, edited")
+            << "one.json" << QByteArray(pretty).replace("\n", "\r\n") << edit << Order{0}
+            << QByteArray(pretty).replace("Ada", "Ada L.").replace("\n", "\r\n");
+        QTest::newRow("one line named JSON, edited")
+            << "one.json" << QByteArray("{\"id\": 1, \"name\": \"Ada\"}\n") << edit << Order{0}
+            << QByteArray("{\"id\": 1, \"name\": \"Ada L.\"}\n");
+        QTest::newRow("one line named JSON, row added")
+            << "one.json" << QByteArray("{\"id\":1}\n") << added << Order{0, 5} << refused;
+        QTest::newRow("JSON Lines of one, row added")
+            << "one.jsonl" << QByteArray("{\"id\":1}\n") << added << Order{0, 5}
+            << QByteArray("{\"id\":1}\n{\"id\":2,\"name\":null}\n");
+        // An empty JSON Lines file opens as a table of no rows.
+        QTest::newRow("JSON Lines, every row deleted")
+            << "lines.jsonl" << read(QStringLiteral("lines.jsonl")) << Steps{} << Order{}
+            << QByteArray("");
+    }
+    void oneObject()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(Steps, steps);
+        QFETCH(Order, order);
+        QFETCH(QByteArray, expected);
+        const QTemporaryDir dir;
+        const QString path = writeFile(dir, name, bytes);
+        const qsizetype rows = name == u"lines.jsonl" ? 3 : 1;
+        try {
+            JSONRewrite::rewrite(path, rows, steps, order, {"id", "name"}, false);
+            QVERIFY2(expected != "refused", "the rewrite went through");
+        } catch (const EngineError &error) {
+            QVERIFY2(expected == "refused", qPrintable(error.message));
+            QCOMPARE(error.message,
+                     QStringLiteral("The file holds one JSON object, not a list of records, so "
+                                    "it can't gain or lose rows. Use Export to keep your edits "
+                                    "in a new file."));
+            expected = bytes;
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QCOMPARE(written, expected);
+        if (!name.endsWith(u"jsonl"))
+            QCOMPARE(jqComplaint(written), QString());
     }
 
     void leavesTheFileWhenItFails()

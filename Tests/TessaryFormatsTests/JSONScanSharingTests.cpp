@@ -283,6 +283,20 @@ private Q_SLOTS:
             << at({{2200, repeated("[", 511) + repeated("]", 511)},
                    {3000, repeated("[", 512) + repeated("]", 512)}})
             << sentence("it is nested too deep", lineOf(3000));
+        // Strings holding "},{" make the helpers guess wrong again and again; each wrong
+        // guess fails, and the fault that counts still has its line.
+        QTest::newRow("embedded JSON in strings")
+            << listOf(
+                   4000,
+                   [](int i) {
+                       if (i == 3700)
+                           return QByteArray("{\"a\" 1}");
+                       // One line feed an item, so the lines count as in the other rows.
+                       return QByteArray("{\"id\":") + QByteArray::number(i) +
+                              ",\n\"json\":\"},{\\\"x\\\":[1,{\\\"y\\\":2}]},{\"}";
+                   },
+                   ",")
+            << sentence("a colon was expected after a key", lineOf(3700));
         QTest::newRow("nested too deep in an item")
             << at({{2700, "[{\"deep\":" + repeated("[", 520) + "]}]"}})
             << sentence("it is nested too deep", lineOf(2700));

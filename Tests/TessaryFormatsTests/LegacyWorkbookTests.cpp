@@ -6,6 +6,8 @@
 #include "WorkbookSupport.h"
 #include <QtTest>
 
+#include <QFileInfo>
+
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -103,6 +105,24 @@ private Q_SLOTS:
         QVERIFY(chartSheet > 0);
         stream[chartSheet - 1] = char(2);
         QCOMPARE(convert(stream, dir), QStringList({QStringLiteral("Data:1\n2\n,,far\n")}));
+    }
+
+    // Two sheet entries at one place are one sheet: converted once, not once for each.
+    void oneSheetListedTwice()
+    {
+        QTemporaryDir dir;
+        QByteArray stream = biff(
+            {}, {{QStringLiteral("A"), number(0, 0, 1)}, {QStringLiteral("B"), number(0, 0, 2)}});
+        const qsizetype a = stream.indexOf(QByteArray("\x01\x00"
+                                                      "A",
+                                                      3));
+        const qsizetype b = stream.indexOf(QByteArray("\x01\x00"
+                                                      "B",
+                                                      3));
+        QVERIFY(a > 6 && b > 6);
+        for (int i = 0; i < 4; ++i)
+            stream[b - 6 + i] = stream[a - 6 + i];
+        QCOMPARE(convert(stream, dir), QStringList({QStringLiteral("A:1\n")}));
     }
 
     void cellValues_data()
@@ -208,6 +228,44 @@ private Q_SLOTS:
                                  record(0x00FD, cell(0, 2) + QByteArray("\x09\x00\x00\x00", 4));
         QCOMPARE(convert(biff(globals, {{QStringLiteral("S"), cells}}), dir),
                  QStringList({QStringLiteral("S:one,ab\u03B2\u0427\n")}));
+    }
+
+    // One long shared string named by many cells, in a sheet gathered to be sorted (its
+    // cells out of order) or written as it comes, costs the string once, not once a cell.
+    void longSharedStringInManyCells_data()
+    {
+        QTest::addColumn<bool>("ordered");
+        QTest::newRow("in order") << true;
+        QTest::newRow("out of order") << false;
+    }
+    void longSharedStringInManyCells()
+    {
+        QFETCH(bool, ordered);
+        const int length = 60000;
+        QByteArray sst;
+        le32(sst, 1);
+        le32(sst, 1);
+        le16(sst, length);
+        sst.append(char(0));
+        sst += QByteArray(8000, 's');
+        QByteArray globals = record(0x00FC, sst);
+        for (int done = 8000; done < length; done += 8000)
+            globals += record(0x003C, char(0) + QByteArray(std::min(8000, length - done), 's'));
+        // 1,000 cells on one row (a crafted file may use any column number).
+        QByteArray cells;
+        for (quint32 i = 0; i < 1000; ++i) {
+            const quint32 column = ordered ? i : (i % 2 ? i - 1 : i + 1);
+            cells += record(0x00FD, cell(0, column) + QByteArray("\x00\x00\x00\x00", 4));
+        }
+        const QByteArray stream = biff(globals, {{QStringLiteral("S"), cells}});
+        QTemporaryDir dir;
+        const Cost cost = measure([&] {
+            const auto sheets =
+                LegacyWorkbook::sheets(Bytes{stream}, QStringLiteral("book.xls"), dir.path());
+            return QByteArray::number(QFileInfo(sheets.value(0).csv).size());
+        });
+        QCOMPARE(cost.output, QByteArray::number(1000 * (length + 1)));
+        QVERIFY2(cost.growth < 24 << 20, qPrintable(QString::number(cost.growth)));
     }
 
     void names()

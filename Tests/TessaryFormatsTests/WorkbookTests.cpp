@@ -67,6 +67,28 @@ QStringList convertBytes(const QByteArray &bytes, const QString &name = QStringL
     return convert(writeFile(dir, name, bytes), dir.path());
 }
 
+// A package of a workbook part, its relationships and the other parts given, each DEFLATE
+// packed so that a part of many megabytes stays a small file.
+QByteArray crafted(const QByteArray &workbook, const QList<std::pair<QString, QByteArray>> &parts,
+                   const QByteArray &relationships = "<Relationships><Relationship Id=\"rId1\" "
+                                                     "Target=\"worksheets/sheet1.xml\"/>"
+                                                     "</Relationships>")
+{
+    QList<ZipEntry> entries{{QStringLiteral("xl/workbook.xml"), workbook},
+                            {QStringLiteral("xl/_rels/workbook.xml.rels"), relationships}};
+    for (const auto &[name, bytes] : parts)
+        entries.append({name, deflated(bytes), 8, bytes.size()});
+    return zip(entries);
+}
+
+const QByteArray oneSheet =
+    "<workbook xmlns:r=\"r\"><sheets><sheet name=\"A\" r:id=\"rId1\"/></sheets></workbook>";
+
+QByteArray worksheet(const QByteArray &rows)
+{
+    return "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
+}
+
 const QByteArray dateStyles =
     "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"22\"/></cellXfs>";
 
@@ -262,14 +284,122 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("Sheet A:1\n")}));
         QCOMPARE(convertBytes(zip({{QStringLiteral("other.xml"), "x"}})),
                  QStringList({notAWorkbook}));
-        // Without relationships there is no sheet; prefixed names aren't the ones looked for.
+        // Without relationships no sheet can be read: that is no workbook, not an empty one.
         QCOMPARE(convertBytes(zip(
                      {{QStringLiteral("xl/workbook.xml"),
                        "<workbook><sheets><sheet name=\"A\" r:id=\"r1\"/></sheets></workbook>"}})),
-                 QStringList());
+                 QStringList({notAWorkbook}));
         QVERIFY(Workbook::isExcel(QStringLiteral("/a/B.XLSX")));
         QVERIFY(Workbook::isExcel(QStringLiteral("b.xlsm")));
         QVERIFY(!Workbook::isExcel(QStringLiteral("b.csv")));
+    }
+
+    // Files made to mislead or to cost: each converts as its content says, or fails with the
+    // damage sentence, within the memory of one cell.
+    void craftedPackages_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("sheets");
+        const QString sheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
+        const auto damaged = [](const char *part) {
+            return QStringList{
+                QStringLiteral("error: The workbook is damaged: %1 couldn't be read.")
+                    .arg(QLatin1StringView(part))};
+        };
+
+        // Valid, and written so by some libraries: the spreadsheet namespace on a prefix.
+        const QByteArray main = "\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+        QTest::newRow("prefixed names")
+            << crafted("<x:workbook xmlns:x=" + main +
+                           " xmlns:rel=\"r\"><x:sheets><x:sheet name=\"P\" rel:id=\"rId1\"/>"
+                           "</x:sheets></x:workbook>",
+                       {{sheetPart,
+                         "<?xml version=\"1.0\"?><x:worksheet xmlns:x=" + main +
+                             "><x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is>"
+                             "<x:t>a</x:t></x:is></x:c><x:c r=\"B1\"><x:v>2</x:v></x:c><x:c "
+                             "r=\"C1\" t=\"s\"><x:v>0</x:v></x:c></x:row></x:sheetData>"
+                             "</x:worksheet>"},
+                        {QStringLiteral("xl/sharedStrings.xml"),
+                         "<x:sst xmlns:x=" + main + "><x:si><x:t>s</x:t></x:si></x:sst>"}},
+                       "<p:Relationships xmlns:p=\"rel\"><p:Relationship Id=\"rId1\" "
+                       "Target=\"worksheets/sheet1.xml\"/></p:Relationships>")
+            << QStringList{QStringLiteral("P:a,2,s\n")};
+        QTest::newRow("single quotes")
+            << crafted(oneSheet, {{sheetPart, worksheet("<row r='1'><c r='B1' t='inlineStr'><is>"
+                                                        "<t>b</t></is></c><c r='C1'><v>3</v></c>"
+                                                        "</row>")}})
+            << QStringList{QStringLiteral("A:,b,3\n")};
+        QTest::newRow("white space in tags")
+            << crafted(oneSheet,
+                       {{sheetPart, worksheet("<row\n r=\"1\"><c\tr = \"B1\"\r\nt=\"inlineStr\">"
+                                              "<is><t>b</t></is></c><c\nr=\"C1\"><v>3</v></c>"
+                                              "</row>")}})
+            << QStringList{QStringLiteral("A:,b,3\n")};
+        QTest::newRow("closing bracket in a value")
+            << crafted(oneSheet, {{sheetPart, worksheet("<row><c r=\"B1\" x=\"a>b\" t=\"b\">"
+                                                        "<v>1</v></c></row>")}})
+            << QStringList{QStringLiteral("A:,true\n")};
+        // Nothing readable is no workbook, never an empty success.
+        QTest::newRow("sheet without a relationship")
+            << crafted("<workbook><sheets><other:sheet name=\"A\" id=\"rId9\"/></sheets>"
+                       "</workbook>",
+                       {{sheetPart, worksheet("<row><c><v>1</v></c></row>")}})
+            << QStringList{
+                   QStringLiteral("error: book.xlsx isn't an Excel workbook Tessary can read.")};
+        // Three sheet entries naming one part: converted once.
+        QTest::newRow("one part, three sheets")
+            << crafted("<workbook xmlns:r=\"r\"><sheets><sheet name=\"A\" r:id=\"rId1\"/><sheet "
+                       "name=\"B\" r:id=\"rId1\"/><sheet name=\"C\" r:id=\"rId2\"/></sheets>"
+                       "</workbook>",
+                       {{sheetPart, worksheet("<row><c><v>1</v></c></row>")}},
+                       "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+                       "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/sheet1.xml\"/>"
+                       "</Relationships>")
+            << QStringList{QStringLiteral("A:1\n")};
+        // A styles part nested 20,000 deep once took gigabytes: a copy of the path apiece.
+        QTest::newRow("deep styles")
+            << crafted(oneSheet, {{sheetPart, worksheet("<row><c s=\"1\"><v>45000</v></c></row>")},
+                                  {QStringLiteral("xl/styles.xml"),
+                                   "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>"
+                                   "</cellXfs>" +
+                                       QByteArray("<a>").repeated(20000) +
+                                       QByteArray("</a>").repeated(20000) + "</styleSheet>"}})
+            << QStringList{QStringLiteral("A:2023-03-15\n")};
+        // One cell of a million "&" once took a minute: each looked for ";" to the end.
+        QTest::newRow("many ampersands")
+            << crafted(oneSheet, {{sheetPart, worksheet("<row><c t=\"inlineStr\"><is><t>" +
+                                                        QByteArray("&amp;&").repeated(200000) +
+                                                        "</t></is></c></row>")}})
+            << QStringList{QStringLiteral("A:") + QString(400000, u'&') + u'\n'};
+        // A cell or a string that never closes would hold the rest of its part.
+        QTest::newRow("cell never closes")
+            << crafted(oneSheet, {{sheetPart, "<worksheet><sheetData><row><c><v>" +
+                                                  QByteArray(17 << 20, '7')}})
+            << damaged("xl/worksheets/sheet1.xml");
+        QTest::newRow("string never closes")
+            << crafted(oneSheet, {{sheetPart, worksheet("<row><c t=\"s\"><v>0</v></c></row>")},
+                                  {QStringLiteral("xl/sharedStrings.xml"),
+                                   "<sst><si><t>" + QByteArray(17 << 20, 's')}})
+            << damaged("xl/sharedStrings.xml");
+        // A part read whole past any real one's size: refused before it is unpacked.
+        {
+            QList<ZipEntry> entries{
+                {QStringLiteral("xl/workbook.xml"), oneSheet},
+                {QStringLiteral("xl/_rels/workbook.xml.rels"),
+                 "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+                 "</Relationships>"},
+                {sheetPart, worksheet("<row><c><v>1</v></c></row>")},
+                {QStringLiteral("xl/styles.xml"), deflateStored(QByteArray(70000, ' ')), 8,
+                 qint64(65) << 20},
+            };
+            QTest::newRow("huge styles") << zip(entries) << damaged("xl/styles.xml");
+        }
+    }
+    void craftedPackages()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, sheets);
+        QCOMPARE(convertBytes(file), sheets);
     }
 
     void damagedPart()
@@ -343,6 +473,28 @@ private Q_SLOTS:
     }
 
     // A worksheet streams through: what the scan holds is a cell at a time, not the sheet.
+    // A row of many cells that reuse one long shared string is written as it comes, never
+    // held whole.
+    void wideRowOfOneSharedString()
+    {
+        QByteArray row = "<row>";
+        for (int i = 0; i < 1000; ++i)
+            row += "<c t=\"s\"><v>0</v></c>";
+        row += "</row>";
+        const QByteArray strings = "<sst><si><t>" + QByteArray(60000, 's') + "</t></si></sst>";
+        const QByteArray bytes =
+            crafted(oneSheet, {{QStringLiteral("xl/worksheets/sheet1.xml"), worksheet(row)},
+                               {QStringLiteral("xl/sharedStrings.xml"), strings}});
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("wide.xlsx"), bytes);
+        const Cost cost = measure([&] {
+            const auto sheets = Workbook::convert(path, dir.path());
+            return QByteArray::number(QFileInfo(sheets.value(0).csv).size());
+        });
+        QCOMPARE(cost.output, QByteArray::number(1000 * 60001));
+        QVERIFY2(cost.growth < 24 << 20, qPrintable(QString::number(cost.growth)));
+    }
+
     void largeSheetStreams()
     {
         QByteArray row = "<row>";

@@ -208,12 +208,67 @@ private Q_SLOTS:
 
     void inlineText()
     {
-        QCOMPARE(WorkbookWriter::text(u"a<b>&c\u0001\t\n\uFFFE", 0),
-                 QStringLiteral("<c t=\"inlineStr\"><is><t "
-                                "xml:space=\"preserve\">a&lt;b&gt;&amp;c\t\n</t></is></c>"));
+        // What XML can't hold, and a carriage return, go as the escapes readers decode.
+        QCOMPARE(WorkbookWriter::text(u"a<b>&c\u0001\t\n\r\uFFFE", 0),
+                 QStringLiteral("<c t=\"inlineStr\"><is><t xml:space=\"preserve\">a&lt;b&gt;&amp;"
+                                "c_x0001_\t\n_x000D__xFFFE_</t></is></c>"));
         QCOMPARE(WorkbookWriter::text(u"", 1),
                  QStringLiteral(
                      "<c t=\"inlineStr\" s=\"1\"><is><t xml:space=\"preserve\"></t></is></c>"));
+    }
+
+    // Texts that readers would change or refuse come back as they were written; a sheet
+    // name loses only what XML can't hold.
+    void awkwardTextReadsBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("csv");
+        QTest::newRow("escape pattern") << "S"
+                                        << "_x0041_"
+                                        << "S"
+                                        << "_x0041_";
+        QTest::newRow("escaped underscore") << "S"
+                                            << "a_x005F_b"
+                                            << "S"
+                                            << "a_x005F_b";
+        QTest::newRow("not a pattern") << "S"
+                                       << "_x00G1_ _x004"
+                                       << "S"
+                                       << "_x00G1_ _x004";
+        QTest::newRow("carriage return") << "S"
+                                         << "a\r\nb"
+                                         << "S"
+                                         << "\"a\r\nb\"";
+        QTest::newRow("control characters") << "S"
+                                            << "a\u0001b\u001F"
+                                            << "S"
+                                            << "a\u0001b\u001F";
+        QTest::newRow("control in the name") << "A\u0001B"
+                                             << "x"
+                                             << "AB"
+                                             << "x";
+        QTest::newRow("tab in the name") << "A\tB"
+                                         << "x"
+                                         << "A\tB"
+                                         << "x";
+    }
+    void awkwardTextReadsBack()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, cell);
+        QFETCH(QString, sheet);
+        QFETCH(QString, csv);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.xlsx"));
+        {
+            WorkbookWriter writer;
+            writer.begin(name, {{QStringLiteral("h"), QStringLiteral("VARCHAR")}});
+            writer.add({{cell}});
+            writer.finish(path);
+        }
+        QCOMPARE(readBack(path), QStringList{sheet + QStringLiteral(":h\n") + csv + u'\n'});
     }
 
     void writesAndReadsBack()

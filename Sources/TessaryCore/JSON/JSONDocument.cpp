@@ -1,7 +1,6 @@
 #include "JSON/JSONDocument.h"
 
 #include "Base/EngineError.h"
-#include "Platform/FileError.h"
 #include "Platform/Files.h"
 #include "Platform/TemporaryFolder.h"
 #include "JSON/JSONDocumentStorage.h"
@@ -10,85 +9,6 @@
 
 #include <QFile>
 #include <QUuid>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-class Descriptor final {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
-// Copies a file in the kernel where it can (a clone, or a copy between descriptors), else
-// through a small buffer, so that even a large file never passes through our memory whole.
-void copyFile(const QString &from, const QString &to)
-{
-    const Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0)
-        throw Platform::fileError(Platform::FileAction::read, from, errno);
-    struct stat info {};
-    if (::fstat(in.get(), &info) != 0)
-        throw Platform::fileError(Platform::FileAction::read, from, errno);
-    if (S_ISDIR(info.st_mode))
-        throw Platform::fileError(Platform::FileAction::read, from, EISDIR);
-    Descriptor out(Platform::createPrivateFile(to));
-
-    bool done = ::ioctl(out.get(), FICLONE, in.get()) == 0;
-    while (!done) {
-        const ssize_t moved =
-            ::copy_file_range(in.get(), nullptr, out.get(), nullptr, size_t(1) << 30, 0);
-        if (moved > 0)
-            continue;
-        if (moved == 0) {
-            done = true;
-            break;
-        }
-        if (errno == EINTR)
-            continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
-            errno == EBADF)
-            break;
-        throw Platform::fileError(Platform::FileAction::read, from, errno);
-    }
-    if (!done) {
-        QByteArray buffer(1 << 20, Qt::Uninitialized);
-        for (;;) {
-            const ssize_t got = ::read(in.get(), buffer.data(), size_t(buffer.size()));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throw Platform::fileError(Platform::FileAction::read, from, errno);
-            if (got == 0)
-                break;
-            Platform::writeAll(out.get(), buffer.constData(), got, to);
-        }
-    }
-    if (::close(out.release()) != 0)
-        throw Platform::fileError(Platform::FileAction::write, to, errno);
-}
-
-} // namespace
 
 JSONDocument::Storage::Storage(const QString &path)
     : m_file(Platform::MappedFile::open(path))
@@ -115,7 +35,7 @@ JSONDocument::JSONDocument(const QString &path)
                          QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
                          QStringLiteral(".json");
     try {
-        copyFile(path, copy);
+        Platform::copyPrivately(path, copy);
         m_storage = std::make_shared<Storage>(copy);
     } catch (...) {
         QFile::remove(copy);

@@ -1,6 +1,7 @@
 #include "JSON/JSONNode.h"
 
 #include "Base/EngineError.h"
+#include "Base/Log.h"
 #include "JSON/JSONDocumentStorage.h"
 
 #include <vector>
@@ -72,8 +73,9 @@ QList<qsizetype> JSONNode::childrenLocked() const
                 keys.append(member.key);
             });
         }
-    } catch (const EngineError &) {
+    } catch (const EngineError &error) {
         // Listed after all, the node has no children.
+        qCDebug(lcFormats) << "a node's children don't read:" << error.message;
         starts.clear();
         keys.clear();
     }
@@ -98,7 +100,9 @@ qsizetype JSONNode::ending() const
     qsizetype end = m_document->size;
     try {
         end = m_document->scan().end(m_start);
-    } catch (const EngineError &) {
+    } catch (const EngineError &error) {
+        // A value cut off by damage runs to the end of the file.
+        qCDebug(lcFormats) << "a node's end isn't found:" << error.message;
     }
     const std::lock_guard guard(m_document->lock);
     if (!m_ending)
@@ -201,7 +205,8 @@ QString JSONNode::text(bool pretty) const
     const QByteArrayView bytes = view();
     try {
         return JSONValue::parse(bytes).text(pretty);
-    } catch (const EngineError &) {
+    } catch (const EngineError &error) {
+        qCDebug(lcFormats) << "a node shows as its bytes:" << error.message;
         return QString::fromUtf8(bytes);
     }
 }

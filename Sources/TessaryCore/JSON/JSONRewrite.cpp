@@ -2,8 +2,8 @@
 
 #include "Base/ColumnInfo.h"
 #include "Base/EngineError.h"
-#include "Platform/FileError.h"
-#include "Platform/Files.h"
+#include "Base/Log.h"
+#include "Platform/Draft.h"
 #include "Platform/MappedFile.h"
 #include "JSON/JSONScan.h"
 
@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
-#include <QUuid>
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +21,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -104,148 +102,238 @@ std::vector<JSONValue::Member> arranged(std::vector<JSONValue::Member> members,
     return result;
 }
 
-void rewriteInto(QByteArrayView data, qsizetype rows, const QList<JSONRewrite::Step> &steps,
-                 const QList<qint64> &order, const QStringList &keys, bool reorder,
-                 const Sink &sink)
+QString loneObjectFailure()
 {
-    const JSONScan scan(data);
-    std::optional<JSONScan::List> list = scan.table();
-    if (!list) {
-        // A file of one object that holds no list of records is one record, as a JSON Lines
-        // file of one line is (the table reads it as one row).
-        const qsizetype first = scan.start();
-        if (first < data.size() && data[first] == '{') {
-            const qsizetype end = scan.end(first);
-            if (scan.skipSpace(end) == data.size()) {
-                list.emplace();
-                list->start = first;
-                list->end = data.size();
-                list->items = {JSONScan::Range{first, end}};
-                list->lines = true;
-            }
-        }
-    }
-    if (!list || list->items.size() != rows)
-        throw EngineError(countFailure(rows));
-    const QList<JSONScan::Range> &items = list->items;
-    const JSONRewrite::Style style(data, rows, list->depth == 0);
-    const int level = list->depth + 1;
+    //: Saving a file of one JSON object (one row) after rows were added or deleted
+    return QCoreApplication::translate(
+        "JSON", "The file holds one JSON object, not a list of records, so it can't gain or "
+                "lose rows. Use Export to keep your edits in a new file.");
+}
 
-    QHash<qint64, Plan> plans;
-    QList<Edit> keyOps;
-    const auto fileRecord = [rows](qint64 id) -> std::optional<Plan> {
-        if (id < 0 || id >= rows)
+// What a file's name says it holds, where it has one.
+enum class Naming { unknown, json, lines };
+
+Naming namingOf(const QString &file)
+{
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == u"json")
+        return Naming::json;
+    if (suffix == u"jsonl" || suffix == u"ndjson" || suffix == u"jsonlines")
+        return Naming::lines;
+    return Naming::unknown;
+}
+
+// Where the records are. A file of one object that holds no list of records is one record:
+// a JSON Lines file of one line, or (when its name says JSON, or the object spans lines,
+// which a JSON Lines record can't) one lone object, set in lone.
+std::optional<JSONScan::List> recordsOf(const JSONScan &scan, QByteArrayView data, Naming naming,
+                                        bool &lone)
+{
+    lone = false;
+    std::optional<JSONScan::List> list = scan.table();
+    if (list)
+        return list;
+    const qsizetype first = scan.start();
+    if (first >= data.size() || data[first] != '{')
+        return list;
+    const qsizetype end = scan.end(first);
+    if (scan.skipSpace(end) != data.size())
+        return list;
+    list.emplace();
+    list->start = first;
+    list->end = data.size();
+    list->items = {JSONScan::Range{first, end}};
+    const bool spansLines = data.sliced(first, end - first).contains('\n');
+    lone = naming == Naming::json || (naming == Naming::unknown && spansLines);
+    list->lines = !lone;
+    return list;
+}
+
+// What the steps make of each record: a plan for every record they touch or make, and the
+// key edits that reach every record older than them.
+class Plans final {
+public:
+    Plans(const QList<JSONRewrite::Step> &steps, qsizetype rows)
+        : m_rows(rows)
+    {
+        for (qsizetype s = 0; s < steps.size(); ++s)
+            take(s, steps.at(s));
+    }
+
+    // The plan of a record id: one the steps made or touched, else the file's own record
+    // unchanged; absent for an id that is neither.
+    std::optional<Plan> of(qint64 id) const
+    {
+        if (const auto known = m_plans.constFind(id); known != m_plans.cend())
+            return *known;
+        return fileRecord(id);
+    }
+    // Whether the record must be written anew rather than copied.
+    bool rebuilds(const Plan &plan, bool reorder) const
+    {
+        return !plan.origin || !plan.own.isEmpty() || plan.plain || reorder ||
+               std::any_of(m_keyOps.begin(), m_keyOps.end(),
+                           [&](const Edit &edit) { return edit.first > plan.born; });
+    }
+    // The edits that apply to a record, in the order they were made.
+    QList<Edit> edits(const Plan &plan) const
+    {
+        QList<Edit> edits;
+        for (const Edit &edit : m_keyOps)
+            if (edit.first > plan.born)
+                edits.append(edit);
+        edits.append(plan.own);
+        std::stable_sort(edits.begin(), edits.end(),
+                         [](const Edit &a, const Edit &b) { return a.first < b.first; });
+        return edits;
+    }
+
+private:
+    std::optional<Plan> fileRecord(qint64 id) const
+    {
+        if (id < 0 || id >= m_rows)
             return std::nullopt;
         Plan plan;
         plan.origin = qsizetype(id);
         return plan;
-    };
-    for (qsizetype s = 0; s < steps.size(); ++s) {
-        const JSONRewrite::Step &step = steps.at(s);
+    }
+
+    void take(qsizetype s, const JSONRewrite::Step &step)
+    {
         switch (step.kind) {
         case JSONRewrite::Step::Kind::set: {
-            auto found = plans.find(step.id);
-            if (found == plans.end()) {
+            auto found = m_plans.find(step.id);
+            if (found == m_plans.end()) {
                 const auto plan = fileRecord(step.id);
                 if (!plan)
-                    break;
-                found = plans.insert(step.id, *plan);
+                    return;
+                found = m_plans.insert(step.id, *plan);
             }
             found->own.append({s, Op{Op::Kind::set, step.key, {}, step.value}});
-            break;
+            return;
         }
         case JSONRewrite::Step::Kind::add: {
             Plan plan;
             plan.born = s;
             plan.plain = true;
-            plans.insert(step.id, plan);
-            break;
+            m_plans.insert(step.id, plan);
+            return;
         }
         case JSONRewrite::Step::Kind::copy: {
             Plan source;
-            if (const auto known = plans.constFind(step.of); known != plans.cend()) {
+            if (const auto known = of(step.of))
                 source = *known;
-            } else if (const auto plan = fileRecord(step.of)) {
-                source = *plan;
-            } else {
+            else
                 source.born = s;
-            }
             source.plain = false;
-            plans.insert(step.id, source);
-            break;
+            m_plans.insert(step.id, source);
+            return;
         }
         case JSONRewrite::Step::Kind::renameKey:
-            keyOps.append({s, Op{Op::Kind::rename, step.from, step.to, {}}});
-            break;
+            m_keyOps.append({s, Op{Op::Kind::rename, step.from, step.to, {}}});
+            return;
         case JSONRewrite::Step::Kind::removeKey:
-            keyOps.append({s, Op{Op::Kind::remove, step.key, {}, {}}});
-            break;
+            m_keyOps.append({s, Op{Op::Kind::remove, step.key, {}, {}}});
+            return;
         }
     }
+
+    qsizetype m_rows;
+    QHash<qint64, Plan> m_plans;
+    QList<Edit> m_keyOps;
+};
+
+// What goes between two records written: what parts the file's first two, else what the
+// file's style puts there.
+QByteArray separatorOf(QByteArrayView data, const JSONScan::List &list,
+                       const JSONRewrite::Style &style, int level)
+{
+    const QList<JSONScan::Range> &items = list.items;
+    const QByteArray newline = style.crlf ? "\r\n" : "\n";
+    if (items.size() >= 2)
+        return data.sliced(items.at(0).end, items.at(1).start - items.at(0).end).toByteArray();
+    if (list.lines)
+        return newline;
+    if (style.perLine)
+        return ',' + newline;
+    if (style.pretty)
+        return ',' + newline + style.indent.repeated(level).toUtf8();
+    return style.comma.toUtf8();
+}
+
+// A record written anew: its members as the file has them, with its edits applied, in the
+// file's style.
+QByteArray rebuilt(QByteArrayView data, const JSONScan::List &list, const Plans &plans,
+                   const Plan &plan, const QStringList &keys, bool reorder,
+                   const JSONRewrite::Style &style, int level)
+{
+    std::vector<JSONValue::Member> members;
+    if (plan.origin) {
+        const JSONScan::Range record = list.items.at(*plan.origin);
+        JSONValue value =
+            JSONValue::parse(data.sliced(record.start, record.end - record.start), data);
+        if (value.kind == JSONValue::Kind::object)
+            members = std::move(value.members);
+    }
+    for (const Edit &edit : plans.edits(plan))
+        apply(members, edit.second);
+    if (reorder || plan.plain)
+        members = arranged(std::move(members), keys, plan.plain);
+
+    QString text;
+    JSONValue::object(std::move(members))
+        .write(text, style.pretty, level, style.indent,
+               style.pretty ? QStringLiteral(": ") : style.colon,
+               style.pretty ? QStringLiteral(",") : style.comma, style.inlined, style.escapes);
+    // Strings hold no raw line feed, so each one here ends a line.
+    if (style.crlf)
+        text.replace(u'\n', QLatin1StringView("\r\n"));
+    return text.toUtf8();
+}
+
+void rewriteInto(QByteArrayView data, qsizetype rows, const QList<JSONRewrite::Step> &steps,
+                 const QList<qint64> &order, const QStringList &keys, bool reorder, Naming naming,
+                 const Sink &sink)
+{
+    const JSONScan scan(data);
+    bool lone = false;
+    const std::optional<JSONScan::List> list = recordsOf(scan, data, naming, lone);
+    if (!list || list->items.size() != rows)
+        throw EngineError(countFailure(rows));
+    const QList<JSONScan::Range> &items = list->items;
+    // A lone object keeps its own layout, at the top level: on one line, compact.
+    JSONRewrite::Style style(data, rows, list->depth == 0 && !lone);
+    if (lone &&
+        !data.sliced(items.first().start, items.first().end - items.first().start).contains('\n')) {
+        style.pretty = false;
+        style.inlined = false;
+    }
+    const int level = lone ? 0 : list->depth + 1;
+    const Plans plans(steps, rows);
+    const QByteArray separator = separatorOf(data, *list, style, level);
+
+    // A lone object written twice, or not at all, would be no JSON (or no table) any more.
+    if (lone && std::count_if(order.begin(), order.end(),
+                              [&](qint64 id) { return plans.of(id).has_value(); }) != 1)
+        throw EngineError(loneObjectFailure());
 
     const auto slice = [&data](qsizetype from, qsizetype to) {
         return data.sliced(from, std::max<qsizetype>(0, to - from));
     };
-    QByteArray separator;
-    if (items.size() >= 2)
-        separator = slice(items.at(0).end, items.at(1).start).toByteArray();
-    else if (list->lines)
-        separator = "\n";
-    else if (style.perLine)
-        separator = ",\n";
-    else if (style.pretty)
-        separator = ",\n" + style.indent.repeated(level).toUtf8();
-    else
-        separator = style.comma.toUtf8();
-
     sink(slice(0, list->start));
     qsizetype written = 0;
     for (const qint64 id : order) {
-        std::optional<Plan> plan;
-        if (const auto known = plans.constFind(id); known != plans.cend())
-            plan = *known;
-        else
-            plan = fileRecord(id);
+        const std::optional<Plan> plan = plans.of(id);
         if (!plan)
             continue;
-
         sink(written == 0 ? slice(list->start, items.first().start) : QByteArrayView(separator));
         ++written;
-
-        const bool later = std::any_of(keyOps.begin(), keyOps.end(),
-                                       [&](const Edit &edit) { return edit.first > plan->born; });
-        if (plan->origin && plan->own.isEmpty() && !plan->plain && !reorder && !later) {
+        if (plans.rebuilds(*plan, reorder)) {
+            sink(rebuilt(data, *list, plans, *plan, keys, reorder, style, level));
+        } else {
             const JSONScan::Range record = items.at(*plan->origin);
             sink(slice(record.start, record.end));
-            continue;
         }
-
-        std::vector<JSONValue::Member> members;
-        if (plan->origin) {
-            const JSONScan::Range record = items.at(*plan->origin);
-            JSONValue value = JSONValue::parse(slice(record.start, record.end), data);
-            if (value.kind == JSONValue::Kind::object)
-                members = std::move(value.members);
-        }
-        QList<Edit> edits;
-        for (const Edit &edit : keyOps)
-            if (edit.first > plan->born)
-                edits.append(edit);
-        edits.append(plan->own);
-        std::stable_sort(edits.begin(), edits.end(),
-                         [](const Edit &a, const Edit &b) { return a.first < b.first; });
-        for (const Edit &edit : std::as_const(edits))
-            apply(members, edit.second);
-        if (reorder || plan->plain)
-            members = arranged(std::move(members), keys, plan->plain);
-
-        QString text;
-        JSONValue::object(std::move(members))
-            .write(text, style.pretty, level, style.indent,
-                   style.pretty ? QStringLiteral(": ") : style.colon,
-                   style.pretty ? QStringLiteral(",") : style.comma, style.inlined, style.escapes);
-        const QByteArray bytes = text.toUtf8();
-        sink(bytes);
     }
     sink(written > 0 ? slice(items.last().end, data.size()) : slice(list->end, data.size()));
 }
@@ -289,24 +377,61 @@ std::optional<double> readDouble(const QString &text)
     return value;
 }
 
-// Whether bytes are one JSON text as the standard has it, and nothing the reader only
-// tolerates (number runs, NaN, raw control characters, loose escapes, several values).
-bool isStrictJSON(QByteArrayView bytes)
-{
-    const char *p = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    const auto space = [&] {
+// Reads bytes as one JSON text as the standard has it, and nothing the reader only tolerates
+// (number runs, NaN, raw control characters, loose escapes, several values).
+class StrictReader final {
+public:
+    explicit StrictReader(QByteArrayView bytes)
+        : p(bytes.data())
+        , n(bytes.size())
+    {
+    }
+
+    bool read()
+    {
+        space();
+        for (;;) {
+            if (!value())
+                return false;
+            const Next next = afterValue();
+            if (next != Next::value)
+                return next == Next::done;
+        }
+    }
+
+private:
+    enum class Next { value, done, fault };
+
+    void space()
+    {
         while (i < n && (p[i] == ' ' || p[i] == '\t' || p[i] == '\n' || p[i] == '\r'))
             ++i;
-    };
-    const auto digits = [&] {
+    }
+    bool digits()
+    {
         const qsizetype from = i;
         while (i < n && p[i] >= '0' && p[i] <= '9')
             ++i;
         return i > from;
-    };
-    const auto string = [&] {
+    }
+    bool escape()
+    {
+        if (++i >= n)
+            return false;
+        if (p[i] == 'u') {
+            for (int k = 1; k <= 4; ++k)
+                if (i + k >= n || !std::isxdigit(static_cast<unsigned char>(p[i + k])))
+                    return false;
+            i += 5;
+            return true;
+        }
+        if (p[i] == 0 || !std::strchr("\"\\/bfnrt", p[i]))
+            return false;
+        ++i;
+        return true;
+    }
+    bool string()
+    {
         ++i;
         while (i < n) {
             const unsigned char c = static_cast<unsigned char>(p[i]);
@@ -317,25 +442,16 @@ bool isStrictJSON(QByteArrayView bytes)
             if (c < 0x20)
                 return false;
             if (c == '\\') {
-                if (++i >= n)
+                if (!escape())
                     return false;
-                if (p[i] == 'u') {
-                    for (int k = 1; k <= 4; ++k)
-                        if (i + k >= n || !std::isxdigit(static_cast<unsigned char>(p[i + k])))
-                            return false;
-                    i += 5;
-                    continue;
-                }
-                if (p[i] == 0 || !std::strchr("\"\\/bfnrt", p[i]))
-                    return false;
+                continue;
             }
             ++i;
         }
         return false;
-    };
-    const auto scalar = [&] {
-        if (p[i] == '"')
-            return string();
+    }
+    bool word()
+    {
         for (const char *word : {"true", "false", "null"}) {
             const qsizetype size = qsizetype(std::strlen(word));
             if (n - i >= size && std::memcmp(p + i, word, size_t(size)) == 0) {
@@ -343,6 +459,10 @@ bool isStrictJSON(QByteArrayView bytes)
                 return true;
             }
         }
+        return false;
+    }
+    bool number()
+    {
         if (p[i] == '-')
             ++i;
         if (i < n && p[i] == '0')
@@ -362,10 +482,16 @@ bool isStrictJSON(QByteArrayView bytes)
                 return false;
         }
         return true;
-    };
-
+    }
+    bool scalar()
+    {
+        if (p[i] == '"')
+            return string();
+        return word() || number();
+    }
     // A member's key and its colon, up to its value.
-    const auto key = [&] {
+    bool key()
+    {
         if (i >= n || p[i] != '"' || !string())
             return false;
         space();
@@ -374,53 +500,66 @@ bool isStrictJSON(QByteArrayView bytes)
         ++i;
         space();
         return true;
-    };
-
-    std::vector<char> open; // the closing byte each open container waits for
-    space();
-    for (;;) {
-        // A value.
+    }
+    // A value, or the opening of a container and what comes before its first value.
+    bool value()
+    {
         if (i >= n)
             return false;
-        if (p[i] == '[' || p[i] == '{') {
-            if (open.size() >= size_t(JSONScan::deepest))
-                return false;
-            const bool object = p[i] == '{';
-            open.push_back(object ? '}' : ']');
-            ++i;
-            space();
-            if (i < n && p[i] == open.back()) {
-                ++i;
-                open.pop_back();
-            } else {
-                if (object && !key())
-                    return false;
-                continue;
-            }
-        } else if (!scalar()) {
+        if (p[i] != '[' && p[i] != '{')
+            return scalar();
+        if (open.size() >= size_t(JSONScan::deepest))
             return false;
+        const bool object = p[i] == '{';
+        open.push_back(object ? '}' : ']');
+        ++i;
+        space();
+        if (i < n && p[i] == open.back()) {
+            ++i;
+            open.pop_back();
+            return true;
         }
-        // After a value: a comma and the next, or the close of containers.
+        if (object && !key())
+            return false;
+        opened = true;
+        return true;
+    }
+    // After a value: a comma and the next, or the close of containers.
+    Next afterValue()
+    {
+        if (std::exchange(opened, false))
+            return Next::value;
         for (;;) {
             space();
             if (open.empty())
-                return i == n;
+                return i == n ? Next::done : Next::fault;
             if (i >= n)
-                return false;
+                return Next::fault;
             if (p[i] == open.back()) {
                 ++i;
                 open.pop_back();
                 continue;
             }
             if (p[i] != ',')
-                return false;
+                return Next::fault;
             ++i;
             space();
             if (open.back() == '}' && !key())
-                return false;
-            break;
+                return Next::fault;
+            return Next::value;
         }
     }
+
+    const char *p;
+    qsizetype n;
+    qsizetype i = 0;
+    std::vector<char> open; // the closing byte each open container waits for
+    bool opened = false;    // a container was opened: its first value comes next
+};
+
+bool isStrictJSON(QByteArrayView bytes)
+{
+    return StrictReader(bytes).read();
 }
 
 } // namespace
@@ -474,7 +613,7 @@ QByteArray JSONRewrite::rewrite(const QByteArray &data, qsizetype rows, const QL
 {
     QByteArray out;
     out.reserve(data.size());
-    rewriteInto(data, rows, steps, order, keys, reorder,
+    rewriteInto(data, rows, steps, order, keys, reorder, Naming::unknown,
                 [&out](QByteArrayView piece) { out.append(piece); });
     return out;
 }
@@ -488,39 +627,20 @@ void JSONRewrite::rewrite(const QString &file, qsizetype rows, const QList<Step>
                                ? info.canonicalFilePath()
                                : info.absoluteFilePath();
     const auto source = Platform::MappedFile::open(target);
-    const QFileInfo place(target);
-    const QString draft = place.absolutePath() + QStringLiteral("/.") + place.fileName() +
-                          QStringLiteral(".tessary-") +
-                          QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().left(6);
-
-    const int fd = Platform::createPrivateFile(draft);
-    bool open = true;
-    try {
-        constexpr qsizetype chunk = 1 << 20;
-        QByteArray buffer;
-        buffer.reserve(chunk);
-        rewriteInto(QByteArrayView(source->data(), qsizetype(source->size())), rows, steps, order,
-                    keys, reorder, [&](QByteArrayView piece) {
-                        buffer.append(piece);
-                        if (buffer.size() >= chunk) {
-                            Platform::writeAll(fd, buffer.constData(), buffer.size(), target);
-                            buffer.clear();
-                        }
-                    });
-        Platform::writeAll(fd, buffer.constData(), buffer.size(), target);
-        // On disk before it takes the file's place, so a crash can't leave an empty file.
-        if (::fsync(fd) != 0)
-            throw Platform::fileError(Platform::FileAction::write, target, errno);
-        open = false;
-        if (::close(fd) != 0)
-            throw Platform::fileError(Platform::FileAction::write, target, errno);
-        Platform::replaceItem(target, draft);
-    } catch (...) {
-        if (open)
-            ::close(fd);
-        QFile::remove(draft);
-        throw;
-    }
+    Platform::Draft draft(target);
+    constexpr qsizetype chunk = 1 << 20;
+    QByteArray buffer;
+    buffer.reserve(chunk);
+    rewriteInto(QByteArrayView(source->data(), qsizetype(source->size())), rows, steps, order, keys,
+                reorder, namingOf(target), [&](QByteArrayView piece) {
+                    buffer.append(piece);
+                    if (buffer.size() >= chunk) {
+                        draft.write(buffer);
+                        buffer.clear();
+                    }
+                });
+    draft.write(buffer);
+    draft.commit();
 }
 
 JSONValue JSONRewrite::value(const std::optional<QString> &text, const QString &type)
@@ -553,7 +673,9 @@ JSONValue JSONRewrite::value(const std::optional<QString> &text, const QString &
         if (isStrictJSON(bytes)) {
             try {
                 return JSONValue::parse(bytes);
-            } catch (const EngineError &) {
+            } catch (const EngineError &error) {
+                // Stored as the text it is.
+                qCDebug(lcFormats) << "a JSON cell doesn't read:" << error.message;
             }
         }
     }

@@ -45,6 +45,7 @@ public:
         QString colon = QStringLiteral(":");
         QString comma = QStringLiteral(",");
         bool endsWithNewline = false;
+        bool crlf = false;    // lines end in CR LF, and records written anew follow
         bool inlined = false; // short lists of scalars kept on one line
         JSONValue::Escapes escapes;
 

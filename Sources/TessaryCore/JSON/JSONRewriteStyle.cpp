@@ -120,4 +120,6 @@ JSONRewrite::Style::Style(QByteArrayView data, qsizetype records, bool top)
         inlined = shortList.match(head).hasMatch();
     }
     endsWithNewline = !data.isEmpty() && data.back() == '\n';
+    const qsizetype feed = data.indexOf('\n');
+    crlf = feed > 0 && data[feed - 1] == '\r';
 }

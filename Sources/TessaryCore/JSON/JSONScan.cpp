@@ -1,5 +1,6 @@
 #include "JSON/JSONScan.h"
 
+#include "Base/Log.h"
 #include "JSON/JSONReasons.h"
 #include "JSON/JSONValue.h"
 
@@ -176,8 +177,29 @@ qsizetype JSONScan::start() const
     return at;
 }
 
+namespace {
+
+// A helper of a shared walk keeps a failure's reason and place here instead of counting its
+// line: most of its walks start from wrong guesses and fail, and counting lines from the
+// start of the file for each would cost far more than the walk. The caller counts them for
+// the one failure it throws.
+struct Deferred {
+    bool set = false;
+    QString reason;
+    qsizetype at = 0;
+};
+thread_local Deferred *deferred = nullptr;
+
+} // namespace
+
 EngineError JSONScan::failure(const QString &reason, qsizetype at) const
 {
+    if (deferred) {
+        deferred->set = true;
+        deferred->reason = reason;
+        deferred->at = at;
+        return EngineError(reason);
+    }
     const qsizetype upto = std::clamp<qsizetype>(at, 0, m_count);
     qsizetype line = 1;
     const char *p = m_bytes;
@@ -516,8 +538,10 @@ enum class Stop { next, closed, fault, abandoned };
 // A stretch of a helper's walk from one guess: the items it passed, and how it stopped.
 struct Segment {
     Stop stop = Stop::next;
-    qsizetype at = 0; // the next item, the "]", or the item that failed or was given up
-    std::exception_ptr fault;
+    qsizetype at = 0;         // the next item, the "]", or the item that failed or was given up
+    std::exception_ptr fault; // a failure thrown other than by failure()
+    QString reason;           // else the failure's reason and place, its line not yet counted
+    qsizetype faultAt = 0;
     size_t from = 0;     // its first recorded position in the piece's positions
     size_t recorded = 0; // how many of its items' positions were kept
     qsizetype count = 0; // how many items it passed
@@ -541,9 +565,11 @@ constexpr qint64 tag(qint64 piece, qint64 state)
     return piece * 4 + state;
 }
 
+} // namespace
+
 // What the caller and its helpers share. The helpers hold it too, so that the last of them
 // may still signal it after the caller has gone on.
-struct Region {
+struct JSONScan::Region {
     const char *bytes = nullptr;
     qsizetype count = 0;
     qsizetype base = 0;  // where the shared part begins: the first piece
@@ -567,6 +593,21 @@ struct Region {
         return index + 1 < pieces ? base + (index + 1) * piece
                                   : std::numeric_limits<qsizetype>::max();
     }
+    Slot &slot(qint64 index) const { return slots[index % window]; }
+    // The pattern: the last byte of the first item when it closes something, what parts the
+    // two items (at most 16 bytes of it), and the first byte of the second when it opens
+    // something.
+    void setPattern(qsizetype firstEnd, qsizetype second)
+    {
+        const auto closes = [](char c) { return c == '}' || c == ']' || c == '"'; };
+        const auto opens = [](char c) { return c == '{' || c == '[' || c == '"'; };
+        qsizetype from = firstEnd > 0 && closes(bytes[firstEnd - 1]) ? firstEnd - 1 : firstEnd;
+        from = std::max(from, second - 16);
+        const qsizetype to = second + (second < count && opens(bytes[second]) ? 1 : 0);
+        pattern = from;
+        patternSize = std::max<qsizetype>(to - from, 0);
+        patternOffset = second - from;
+    }
     // The first position at or after from and before limit that follows the pattern.
     qsizetype guess(qsizetype from, qsizetype limit) const
     {
@@ -579,9 +620,17 @@ struct Region {
             ::memmem(bytes + a, size_t(b - a), bytes + pattern, size_t(patternSize));
         return found ? static_cast<const char *>(found) - bytes + patternOffset : -1;
     }
+    // Waits until the piece may be walked without running too far ahead of the caller; false
+    // once the walk is called off.
+    bool waitForRoom(qint64 index)
+    {
+        for (qint64 m = merged.load(std::memory_order_acquire);
+             index >= m + window && !cancel.load(std::memory_order_relaxed);
+             m = merged.load(std::memory_order_acquire))
+            merged.wait(m);
+        return !cancel.load(std::memory_order_relaxed);
+    }
 };
-
-} // namespace
 
 bool JSONScan::shareable(qsizetype from, qsizetype at, qsizetype items) const
 {
@@ -589,6 +638,186 @@ bool JSONScan::shareable(qsizetype from, qsizetype at, qsizetype items) const
     return walked >= m_sharing.after && walked / items <= m_sharing.piece / 8 &&
            m_count - at >= m_sharing.least && !sharing &&
            (m_sharing.helpers >= 0 ? m_sharing.helpers : processors() - 1) > 0;
+}
+
+// A helper's walk from one guess, up to the piece's limit, the list's end, a failure, or
+// until it is no longer wanted. Its items' positions go to the piece's slot.
+template <typename Walk>
+void JSONScan::walkGuess(Region &r, qint64 index, qsizetype guess, const JSONScan &local,
+                         const Walk &walk, Memo &scratch)
+{
+    Slot &slot = r.slot(index);
+    const qsizetype limit = r.limit(index);
+    Segment segment;
+    segment.from = slot.positions.size();
+    qsizetype q = guess;
+    for (;;) {
+        if (q >= limit) {
+            segment.stop = Stop::next;
+            segment.at = q;
+            break;
+        }
+        if (r.cancel.load(std::memory_order_relaxed) ||
+            r.frontier.load(std::memory_order_relaxed) >= limit) {
+            segment.stop = Stop::abandoned;
+            segment.at = q;
+            break;
+        }
+        Step step;
+        Deferred failed;
+        // However the walk ends, the record it fills is this one's alone.
+        struct Deferring {
+            explicit Deferring(Deferred &record) { deferred = &record; }
+            ~Deferring() { deferred = nullptr; }
+            Deferring(const Deferring &) = delete;
+            Deferring &operator=(const Deferring &) = delete;
+        } deferring(failed);
+        try {
+            scratch.oddTokens = false;
+            step = walk(local, q, &scratch);
+        } catch (const EngineError &error) {
+            // Kept for the caller, who throws it if its own walk comes here.
+            segment.stop = Stop::fault;
+            segment.at = q;
+            if (failed.set && error.message == failed.reason) {
+                segment.reason = failed.reason;
+                segment.faultAt = failed.at;
+            } else {
+                segment.fault = std::current_exception();
+            }
+            break;
+        } catch (const Abandoned &) {
+            segment.stop = Stop::abandoned;
+            segment.at = q;
+            break;
+        } catch (const std::exception &error) {
+            // Out of memory, say: the caller walks this item.
+            qCWarning(lcFormats) << "a helper of the JSON walk gives up an item:" << error.what();
+            segment.stop = Stop::abandoned;
+            segment.at = q;
+            break;
+        }
+        if (scratch.oddTokens)
+            step.marks |= oddToken;
+        if (r.keepAll || slot.positions.size() < 64) {
+            slot.positions.push_back(q);
+            ++segment.recorded;
+        }
+        for (int bit = 0; bit < 3; ++bit)
+            if (step.marks & (1 << bit))
+                segment.last[size_t(bit)] = segment.count;
+        ++segment.count;
+        if (step.last) {
+            segment.stop = Stop::closed;
+            segment.at = step.next;
+            break;
+        }
+        q = step.next;
+    }
+    slot.segments.push_back(std::move(segment));
+}
+
+// A helper's work on one piece: walks from each guess in it until a walk runs past the piece,
+// a wrong guess being followed by the next.
+template <typename Walk>
+void JSONScan::walkPiece(Region &r, qint64 index, const JSONScan &local, const Walk &walk,
+                         Memo &scratch)
+{
+    Slot &slot = r.slot(index);
+    const qsizetype limit = r.limit(index);
+    qsizetype from = r.base + index * r.piece;
+    while (slot.segments.size() < 64) {
+        const qsizetype guess = r.guess(from, limit);
+        if (guess < 0)
+            break;
+        walkGuess(r, index, guess, local, walk, scratch);
+        const Segment &segment = slot.segments.back();
+        if (segment.stop == Stop::next || segment.stop == Stop::abandoned)
+            break;
+        from = segment.at + 1; // a wrong guess: try the next one
+    }
+}
+
+// A helper thread: takes the pieces ahead of the caller one by one while the walk lasts.
+template <typename Walk> void JSONScan::help(Region &r, const Walk &walk)
+{
+    qsizetype limit = 0;
+    JSONScan local(QByteArrayView(r.bytes, r.count));
+    // A walk through a huge item is given up once it is of no use or runs far on.
+    const qsizetype far = 4 * r.piece;
+    local.watch([&r, &limit, far](qsizetype position) {
+        if (r.cancel.load(std::memory_order_relaxed) ||
+            r.frontier.load(std::memory_order_relaxed) >= limit || position - limit > far)
+            throw Abandoned{};
+    });
+    Memo scratch;
+    while (!r.cancel.load(std::memory_order_relaxed)) {
+        const qint64 index = r.taken.fetch_add(1);
+        if (index >= r.pieces || !r.waitForRoom(index))
+            break;
+        Slot &slot = r.slot(index);
+        qint64 expected = tag(index, slotFree);
+        if (!slot.state.compare_exchange_strong(expected, tag(index, slotBusy)))
+            continue; // the caller got there first
+        limit = r.limit(index);
+        try {
+            walkPiece(r, index, local, walk, scratch);
+        } catch (const std::exception &error) {
+            // Out of memory, say: the caller walks this piece itself.
+            qCWarning(lcFormats) << "a helper of the JSON walk gives up a piece:" << error.what();
+            slot.positions.clear();
+            slot.segments.clear();
+        }
+        slot.state.store(tag(index, slotDone), std::memory_order_release);
+        slot.state.notify_all();
+    }
+}
+
+// Where the caller's walk stands on an item a helper passed: takes what the helper found
+// from there (marks, positions, how it stopped) and moves the caller on. False when no
+// helper walked from here.
+bool JSONScan::reuse(const Region &region, qint64 index, qsizetype &h, Shared &result, bool &over,
+                     QList<qsizetype> *keep) const
+{
+    const Slot &slot = region.slot(index);
+    // The line of a helper's failure is counted only now that it is thrown.
+    const auto fail = [this](const Segment &segment) {
+        if (segment.fault)
+            std::rethrow_exception(segment.fault);
+        throw failure(segment.reason, segment.faultAt);
+    };
+    const auto found = std::lower_bound(slot.positions.begin(), slot.positions.end(), h);
+    if (found == slot.positions.end() || *found != h) {
+        for (const Segment &s : slot.segments)
+            if (s.stop == Stop::fault && s.at == h)
+                fail(s);
+        return false;
+    }
+    const size_t r = size_t(found - slot.positions.begin());
+    const Segment *segment = &slot.segments.front();
+    for (const Segment &s : slot.segments)
+        if (s.from <= r && r < s.from + s.recorded)
+            segment = &s;
+    const qsizetype j = qsizetype(r - segment->from);
+    for (int bit = 0; bit < 3; ++bit)
+        if (segment->last[size_t(bit)] >= j)
+            result.marks |= quint8(1 << bit);
+    if (keep && j < segment->count) {
+        const qsizetype size = keep->size();
+        keep->resize(size + segment->count - j);
+        std::copy_n(slot.positions.begin() + qsizetype(segment->from) + j, segment->count - j,
+                    keep->begin() + size);
+    }
+    switch (segment->stop) {
+    case Stop::next:
+    case Stop::abandoned: h = segment->at; break;
+    case Stop::closed:
+        result.next = segment->at;
+        over = true;
+        break;
+    case Stop::fault: fail(*segment); break;
+    }
+    return true;
 }
 
 // The rest of a list or a run, from the item at a position, walked by this thread and its
@@ -612,19 +841,7 @@ JSONScan::Shared JSONScan::shared(qsizetype at, qsizetype firstEnd, qsizetype se
         m_sharing.helpers >= 0 ? m_sharing.helpers : processors() - 1, region->pieces - 1));
     region->window = qint64(std::max(helpers, 0)) + 2;
     region->keepAll = keep != nullptr;
-    {
-        // The pattern: the last byte of the first item when it closes something, what parts the
-        // two items (at most 16 bytes of it), and the first byte of the second when it opens
-        // something.
-        const auto closes = [](char c) { return c == '}' || c == ']' || c == '"'; };
-        const auto opens = [](char c) { return c == '{' || c == '[' || c == '"'; };
-        qsizetype from = firstEnd > 0 && closes(m_bytes[firstEnd - 1]) ? firstEnd - 1 : firstEnd;
-        from = std::max(from, second - 16);
-        const qsizetype to = second + (second < m_count && opens(m_bytes[second]) ? 1 : 0);
-        region->pattern = from;
-        region->patternSize = std::max<qsizetype>(to - from, 0);
-        region->patternOffset = second - from;
-    }
+    region->setPattern(firstEnd, second);
     region->slots.reset(new Slot[size_t(region->window)]);
     for (qint64 i = 0; i < region->window; ++i)
         region->slots[i].state.store(tag(i, slotFree), std::memory_order_relaxed);
@@ -651,101 +868,11 @@ JSONScan::Shared JSONScan::shared(qsizetype at, qsizetype firstEnd, qsizetype se
     const auto work = [region, walk] {
         sharing = true;
         try {
-            Region &r = *region;
-            qsizetype limit = 0;
-            JSONScan local(QByteArrayView(r.bytes, r.count));
-            // A walk through a huge item is given up once it is of no use or runs far on.
-            const qsizetype far = 4 * r.piece;
-            local.watch([&r, &limit, far](qsizetype position) {
-                if (r.cancel.load(std::memory_order_relaxed) ||
-                    r.frontier.load(std::memory_order_relaxed) >= limit || position - limit > far)
-                    throw Abandoned{};
-            });
-            Memo scratch;
-            for (;;) {
-                if (r.cancel.load(std::memory_order_relaxed))
-                    break;
-                const qint64 index = r.taken.fetch_add(1);
-                if (index >= r.pieces)
-                    break;
-                for (qint64 m = r.merged.load(std::memory_order_acquire);
-                     index >= m + r.window && !r.cancel.load(std::memory_order_relaxed);
-                     m = r.merged.load(std::memory_order_acquire))
-                    r.merged.wait(m);
-                if (r.cancel.load(std::memory_order_relaxed))
-                    break;
-                Slot &slot = r.slots[index % r.window];
-                qint64 expected = tag(index, slotFree);
-                if (!slot.state.compare_exchange_strong(expected, tag(index, slotBusy)))
-                    continue; // the caller got there first
-                limit = r.limit(index);
-                try {
-                    qsizetype from = r.base + index * r.piece;
-                    while (slot.segments.size() < 64) {
-                        const qsizetype guess = r.guess(from, limit);
-                        if (guess < 0)
-                            break;
-                        Segment segment;
-                        segment.from = slot.positions.size();
-                        qsizetype q = guess;
-                        for (;;) {
-                            if (q >= limit) {
-                                segment.stop = Stop::next;
-                                segment.at = q;
-                                break;
-                            }
-                            if (r.cancel.load(std::memory_order_relaxed) ||
-                                r.frontier.load(std::memory_order_relaxed) >= limit) {
-                                segment.stop = Stop::abandoned;
-                                segment.at = q;
-                                break;
-                            }
-                            Step step;
-                            try {
-                                scratch.oddTokens = false;
-                                step = walk(local, q, &scratch);
-                            } catch (const EngineError &) {
-                                segment.stop = Stop::fault;
-                                segment.at = q;
-                                segment.fault = std::current_exception();
-                                break;
-                            } catch (...) {
-                                // Given up, or out of memory: the caller walks this item.
-                                segment.stop = Stop::abandoned;
-                                segment.at = q;
-                                break;
-                            }
-                            if (scratch.oddTokens)
-                                step.marks |= oddToken;
-                            if (r.keepAll || slot.positions.size() < 64) {
-                                slot.positions.push_back(q);
-                                ++segment.recorded;
-                            }
-                            for (int bit = 0; bit < 3; ++bit)
-                                if (step.marks & (1 << bit))
-                                    segment.last[size_t(bit)] = segment.count;
-                            ++segment.count;
-                            if (step.last) {
-                                segment.stop = Stop::closed;
-                                segment.at = step.next;
-                                break;
-                            }
-                            q = step.next;
-                        }
-                        slot.segments.push_back(segment);
-                        if (segment.stop == Stop::next || segment.stop == Stop::abandoned)
-                            break;
-                        from = segment.at + 1; // a wrong guess: try the next one
-                    }
-                } catch (...) {
-                    // Out of memory, say: the caller walks this piece itself.
-                    slot.positions.clear();
-                    slot.segments.clear();
-                }
-                slot.state.store(tag(index, slotDone), std::memory_order_release);
-                slot.state.notify_all();
-            }
+            help(*region, walk);
+        } catch (const std::exception &error) {
+            qCWarning(lcFormats) << "a helper of the JSON walk stops:" << error.what();
         } catch (...) {
+            qCWarning(lcFormats) << "a helper of the JSON walk stops";
         }
         sharing = false;
         region->running.fetch_sub(1);
@@ -780,7 +907,7 @@ JSONScan::Shared JSONScan::shared(qsizetype at, qsizetype firstEnd, qsizetype se
     };
     for (qint64 index = 0; !over; ++index) {
         const qsizetype limit = region->limit(index);
-        Slot &slot = region->slots[index % region->window];
+        Slot &slot = region->slot(index);
         region->frontier.store(h, std::memory_order_relaxed);
         qint64 expected = tag(index, slotFree);
         const bool mine = slot.state.compare_exchange_strong(expected, tag(index, slotBusy));
@@ -790,42 +917,8 @@ JSONScan::Shared JSONScan::shared(qsizetype at, qsizetype firstEnd, qsizetype se
                 slot.state.wait(state);
         }
         while (!over && h < limit) {
-            if (mine || slot.segments.empty()) {
+            if (mine || slot.segments.empty() || !reuse(*region, index, h, result, over, keep))
                 stepHere();
-                continue;
-            }
-            const auto found = std::lower_bound(slot.positions.begin(), slot.positions.end(), h);
-            if (found != slot.positions.end() && *found == h) {
-                const size_t r = size_t(found - slot.positions.begin());
-                const Segment *segment = &slot.segments.front();
-                for (const Segment &s : slot.segments)
-                    if (s.from <= r && r < s.from + s.recorded)
-                        segment = &s;
-                const qsizetype j = qsizetype(r - segment->from);
-                for (int bit = 0; bit < 3; ++bit)
-                    if (segment->last[size_t(bit)] >= j)
-                        result.marks |= quint8(1 << bit);
-                if (keep && j < segment->count) {
-                    const qsizetype size = keep->size();
-                    keep->resize(size + segment->count - j);
-                    std::copy_n(slot.positions.begin() + qsizetype(segment->from) + j,
-                                segment->count - j, keep->begin() + size);
-                }
-                switch (segment->stop) {
-                case Stop::next:
-                case Stop::abandoned: h = segment->at; break;
-                case Stop::closed:
-                    result.next = segment->at;
-                    over = true;
-                    break;
-                case Stop::fault: std::rethrow_exception(segment->fault);
-                }
-                continue;
-            }
-            for (const Segment &s : slot.segments)
-                if (s.stop == Stop::fault && s.at == h)
-                    std::rethrow_exception(s.fault);
-            stepHere();
         }
         slot.positions.clear();
         slot.segments.clear();
@@ -936,7 +1029,9 @@ QString JSONScan::text(Range token) const
             const JSONValue value = JSONValue::parse(QByteArrayView(m_bytes + from, to - from));
             if (value.kind == JSONValue::Kind::string)
                 return value.content;
-        } catch (const EngineError &) {
+        } catch (const EngineError &error) {
+            // Shown as written.
+            qCDebug(lcFormats) << "a string's escapes don't read:" << error.message;
         }
     }
     return QString::fromUtf8(inner);
@@ -1204,7 +1299,9 @@ QList<QList<qsizetype>> JSONScan::find(const QString &query, qsizetype limit,
             } else {
                 listItems(at, [&frame](const Range &item) { frame.starts.push_back(item.start); });
             }
-        } catch (const EngineError &) {
+        } catch (const EngineError &error) {
+            // Damage ends the search with what was found before it.
+            qCDebug(lcFormats) << "the search stops at damage:" << error.message;
             return false;
         }
         ++depth;

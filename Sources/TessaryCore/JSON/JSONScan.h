@@ -169,6 +169,18 @@ private:
     template <typename Walk>
     Shared shared(qsizetype at, qsizetype firstEnd, qsizetype second, const Walk &walk,
                   QList<qsizetype> *keep) const;
+    // The steps of a shared walk: a helper's thread, its work on one piece and from one guess
+    // in it, and the caller's use of what a helper found.
+    struct Region;
+    template <typename Walk> static void help(Region &region, const Walk &walk);
+    template <typename Walk>
+    static void walkPiece(Region &region, qint64 index, const JSONScan &local, const Walk &walk,
+                          Memo &scratch);
+    template <typename Walk>
+    static void walkGuess(Region &region, qint64 index, qsizetype guess, const JSONScan &local,
+                          const Walk &walk, Memo &scratch);
+    bool reuse(const Region &region, qint64 index, qsizetype &h, Shared &result, bool &over,
+               QList<qsizetype> *keep) const;
     qsizetype plainEnd(qsizetype at) const;
     qsizetype containerEnd(qsizetype at) const;
     Shape validate(qsizetype at, int depth, Memo *memo, bool chain) const;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,13 +27,57 @@ void replaceItem(const QString &destination, const QString &draft)
         throw fileError(FileAction::move, destination, errno);
 }
 
-int createPrivateFile(const QString &path)
+FileDescriptor createPrivateFile(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    FileDescriptor file(::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!file.isOpen())
         throw fileError(FileAction::create, path, errno);
-    return fd;
+    return file;
+}
+
+void copyPrivately(const QString &from, const QString &to)
+{
+    const FileDescriptor in = FileDescriptor::openForReading(from);
+    struct stat info {};
+    if (::fstat(in.get(), &info) != 0)
+        throw fileError(FileAction::read, from, errno);
+    if (S_ISDIR(info.st_mode))
+        throw fileError(FileAction::read, from, EISDIR);
+    FileDescriptor out = createPrivateFile(to);
+
+    bool done = ::ioctl(out.get(), FICLONE, in.get()) == 0;
+    while (!done) {
+        const ssize_t moved =
+            ::copy_file_range(in.get(), nullptr, out.get(), nullptr, size_t(1) << 30, 0);
+        if (moved > 0)
+            continue;
+        if (moved == 0) {
+            done = true;
+            break;
+        }
+        if (errno == EINTR)
+            continue;
+        // Not between these two: the buffered copy below goes on from where this stopped.
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+            errno == EBADF)
+            break;
+        throw fileError(FileAction::read, from, errno);
+    }
+    if (!done) {
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t got = ::read(in.get(), buffer.data(), size_t(buffer.size()));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw fileError(FileAction::read, from, errno);
+            if (got == 0)
+                break;
+            writeAll(out.get(), buffer.constData(), got, to);
+        }
+    }
+    out.close(to);
 }
 
 void writeAll(int fd, const char *data, qint64 size, const QString &path)

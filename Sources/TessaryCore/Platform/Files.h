@@ -3,6 +3,8 @@
 // Small file helpers over POSIX: private files, whole writes and the replacement of a file by
 // its finished draft.
 
+#include "Platform/FileDescriptor.h"
+
 #include <QString>
 
 namespace Platform {
@@ -14,8 +16,14 @@ namespace Platform {
 void replaceItem(const QString &destination, const QString &draft);
 
 // Opens a new file for writing that only its owner may read, emptying one that exists.
-// Returns the descriptor; throws Platform::fileError.
-int createPrivateFile(const QString &path);
+// Throws Platform::fileError.
+FileDescriptor createPrivateFile(const QString &path);
+
+// Copies a file into a new one only its owner may read, in the kernel where it can (a clone,
+// or a copy between descriptors), else through a small buffer, so that even a large file never
+// passes through memory whole. Throws Platform::fileError; a partial copy is left for the
+// caller to remove.
+void copyPrivately(const QString &from, const QString &to);
 
 // Writes all of the bytes to a descriptor, retrying short writes. Throws Platform::fileError
 // naming path.

@@ -1,13 +1,11 @@
 #include "Platform/MappedFile.h"
 
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileError.h"
-
-#include <QFile>
 
 #include <algorithm>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,25 +14,17 @@ namespace Platform {
 
 std::shared_ptr<const MappedFile> MappedFile::open(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw fileError(FileAction::read, path, errno);
+    const FileDescriptor in = FileDescriptor::openForReading(path);
     std::shared_ptr<MappedFile> file(new MappedFile);
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw fileError(FileAction::read, path, error);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        ::close(fd);
+    if (::fstat(in.get(), &info) != 0)
+        throw fileError(FileAction::read, path, errno);
+    if (S_ISDIR(info.st_mode))
         throw fileError(FileAction::read, path, EISDIR);
-    }
     if (S_ISREG(info.st_mode) && info.st_size > 0) {
-        void *map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        // The mapping outlives the descriptor.
+        void *map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, in.get(), 0);
         if (map != MAP_FAILED) {
-            ::close(fd);
             file->m_data = static_cast<const char *>(map);
             file->m_size = info.st_size;
             file->m_mapped = true;
@@ -44,19 +34,15 @@ std::shared_ptr<const MappedFile> MappedFile::open(const QString &path)
     // Not mappable (empty, a pipe, a file system without mapping): read it whole.
     char chunk[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const ssize_t got = ::read(in.get(), chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw fileError(FileAction::read, path, error);
-        }
+        if (got < 0)
+            throw fileError(FileAction::read, path, errno);
         if (got == 0)
             break;
         file->m_copy.append(chunk, qsizetype(got));
     }
-    ::close(fd);
     file->m_data = file->m_copy.constData();
     file->m_size = file->m_copy.size();
     return file;

@@ -1,10 +1,6 @@
 #include "Text/CSVWriter.h"
 
-#include "Platform/FileError.h"
 #include "Platform/Files.h"
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace {
 constexpr qsizetype flushAt = 1 << 20;
@@ -18,11 +14,7 @@ CSVWriter::CSVWriter(const QString &path)
     m_pending.reserve(reserved);
 }
 
-CSVWriter::~CSVWriter()
-{
-    if (m_handle >= 0)
-        ::close(m_handle);
-}
+CSVWriter::~CSVWriter() = default;
 
 void CSVWriter::beginRow()
 {
@@ -41,6 +33,10 @@ void CSVWriter::field(qint64 column, QByteArrayView bytes)
     }
     m_pending.append(bytes.data(), bytes.size());
     m_last = column;
+    // A row that alone fills the buffer goes out as its fields come, so a row of many wide
+    // cells is never held whole; other writes end on a line feed.
+    if (m_pending.size() - m_rowStart >= flushAt)
+        write();
 }
 
 bool CSVWriter::endRow()
@@ -57,20 +53,17 @@ bool CSVWriter::endRow()
 
 void CSVWriter::write()
 {
-    Platform::writeAll(m_handle, m_pending.constData(), m_pending.size(), m_path);
+    Platform::writeAll(m_handle.get(), m_pending.constData(), m_pending.size(), m_path);
     m_pending.resize(0); // keeps the reserved capacity
     m_rowStart = 0;
 }
 
 void CSVWriter::close()
 {
-    if (m_handle < 0)
+    if (!m_handle.isOpen())
         return;
     write();
-    const int handle = m_handle;
-    m_handle = -1;
-    if (::close(handle) != 0)
-        throw Platform::fileError(Platform::FileAction::write, m_path, errno);
+    m_handle.close(m_path);
 }
 
 QByteArray CSVWriter::escaped(QStringView text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -34,7 +36,7 @@ private:
     void write();
 
     QString m_path;
-    int m_handle = -1;
+    Platform::FileDescriptor m_handle;
     QByteArray m_pending;
     qsizetype m_rowStart = 0;
     qint64 m_commas = 0;

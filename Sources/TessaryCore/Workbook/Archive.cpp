@@ -26,6 +26,15 @@ EngineError damagedEntry(const QString &name)
             .arg(name));
 }
 
+} // namespace
+
+EngineError Archive::damaged(const QString &name)
+{
+    return damagedEntry(name);
+}
+
+namespace {
+
 EngineError notAWorkbook(const QString &path)
 {
     //: A file that is no workbook this program reads; %1 is its file name.
@@ -138,13 +147,15 @@ qint64 Archive::dataStart(const QString &name, const Entry &entry) const
     return start;
 }
 
-std::optional<QByteArray> Archive::read(const QString &name) const
+std::optional<QByteArray> Archive::read(const QString &name, qint64 largest) const
 {
     const auto found = entries.constFind(name);
     if (found == entries.constEnd())
         return std::nullopt;
     const Entry entry = *found;
     const qint64 start = dataStart(name, entry);
+    if (entry.size > largest)
+        throw damagedEntry(name);
     if (entry.size == 0)
         return QByteArray();
     if (entry.method == 0)

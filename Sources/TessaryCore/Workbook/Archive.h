@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Base/EngineError.h"
 #include "Workbook/ByteSource.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+
+#include <limits>
 
 #include <memory>
 #include <optional>
@@ -33,10 +36,15 @@ struct Archive {
     explicit Archive(const QString &path);
 
     // An entry's unpacked bytes; absent when no entry has that name. Throws EngineError
-    // "The workbook is damaged: <name> couldn't be read." when it can't be read.
-    std::optional<QByteArray> read(const QString &name) const;
+    // "The workbook is damaged: <name> couldn't be read." when it can't be read, or when it
+    // unpacks to more than largest bytes.
+    std::optional<QByteArray> read(const QString &name,
+                                   qint64 largest = std::numeric_limits<qint64>::max()) const;
     // The same entry as a stream; absent when no entry has that name.
     std::unique_ptr<Stream> open(const QString &name) const;
+
+    // "The workbook is damaged: <name> couldn't be read."
+    static EngineError damaged(const QString &name);
 
     std::shared_ptr<const Platform::MappedFile> data;
     QHash<QString, Entry> entries;
@@ -57,6 +65,7 @@ public:
     Stream(const Archive &archive, QString name, Entry entry, qint64 start);
     ~Stream() override;
     bool append(QByteArray &buffer, qsizetype wanted) override;
+    QString name() const override { return m_name; }
 
 private:
     [[noreturn]] void damaged() const;

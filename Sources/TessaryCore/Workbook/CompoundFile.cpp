@@ -18,6 +18,12 @@ bool isCompound(const Bytes &file)
     return file.size() >= 512 && std::equal(signature, signature + 8, file.bytes.constData());
 }
 
+EngineError damaged()
+{
+    //: A compound file whose header or directory can't be right.
+    return EngineError(QCoreApplication::translate("CompoundFile", "The workbook is damaged."));
+}
+
 } // namespace
 
 CompoundFile::CompoundFile(Bytes bytes)
@@ -30,8 +36,7 @@ CompoundFile::CompoundFile(Bytes bytes)
     const qint64 shift = file.u16(30);
     const qint64 miniShift = file.u16(32);
     if (shift < 7 || shift > 16 || miniShift < 2 || miniShift > shift)
-        //: A compound file whose header can't be right.
-        throw EngineError(QCoreApplication::translate("CompoundFile", "The workbook is damaged."));
+        throw damaged();
     sectorSize = qint64(1) << shift;
     miniSize = qint64(1) << miniShift;
     cutoff = file.u32(56);
@@ -88,8 +93,14 @@ CompoundFile::CompoundFile(Bytes bytes)
             name = QString(utf16(QByteArrayView(directory).sliced(at, 2 * units))).toLower();
         }
         qint64 size = dir.u32(at + 120);
-        if (shift >= 10)
-            size += dir.u32(at + 124) << 32;
+        if (shift >= 10) {
+            // A size past what a signed 64-bit count holds would read as negative, and so as
+            // an empty stream: no file has such a stream, so the file is damaged.
+            const qint64 high = dir.u32(at + 124);
+            if (high >= 0x80000000)
+                throw damaged();
+            size += high << 32;
+        }
         if (type == 5) {
             hasRoot = true;
             rootStart = dir.u32(at + 116);

@@ -6,34 +6,42 @@ namespace {
 
 struct Reader {
     Elements result;
-    QStringList path;
+    QStringList open; // the local names of the open elements, shared with the elements
 };
 
 void started(void *user, const XML_Char *name, const XML_Char **attributes)
 {
     auto *reader = static_cast<Reader *>(user);
     Elements::Element element;
-    element.name = QString::fromUtf8(name);
-    element.path = reader->path;
+    element.name = Elements::localName(QString::fromUtf8(name));
+    if (!reader->open.isEmpty())
+        element.parent = reader->open.last();
     for (const XML_Char **a = attributes; a && a[0]; a += 2)
         element.attributes.insert(QString::fromUtf8(a[0]), QString::fromUtf8(a[1]));
+    reader->open.append(element.name);
     reader->result.elements.append(std::move(element));
-    reader->path.append(QString::fromUtf8(name));
 }
 
 void ended(void *user, const XML_Char *)
 {
     auto *reader = static_cast<Reader *>(user);
-    if (!reader->path.isEmpty())
-        reader->path.removeLast();
+    if (!reader->open.isEmpty())
+        reader->open.removeLast();
 }
 
 } // namespace
 
+QString Elements::localName(const QString &name)
+{
+    const qsizetype colon = name.lastIndexOf(u':');
+    return colon < 0 ? name : name.mid(colon + 1);
+}
+
 Elements Elements::parse(QByteArrayView bytes)
 {
     Reader reader;
-    // No namespace processing, so names keep their prefixes; external entities stay unread.
+    // No namespace processing (names keep their prefixes until localName drops them);
+    // external entities stay unread.
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (!parser)
         return {};

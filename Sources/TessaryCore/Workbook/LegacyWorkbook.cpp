@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -297,8 +298,12 @@ void eachCell(const Bytes &stream, qint64 from, bool biff8, const QByteArray &en
         case labelSst:
             if (length >= 10) {
                 const qint64 index = stream.u32(data + 6);
-                if (index < shared.size())
-                    put(place, shared.at(index).toByteArray());
+                // Without a copy: a small file may name one long string in many cells, and a
+                // sheet gathered to be sorted holds them all. The table outlives the cells.
+                if (index < shared.size()) {
+                    const QByteArrayView text = shared.at(index);
+                    put(place, QByteArray::fromRawData(text.data(), text.size()));
+                }
             }
             break;
         case boolErr:
@@ -458,7 +463,11 @@ QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, cons
     for (const qint64 f : formats)
         kinds.push_back(formatMap.value(f, Workbook::builtInKind(f)));
 
+    QSet<qint64> converted; // sheets listed at one position are one sheet, converted once
     for (const SheetEntry &entry : list) {
+        if (converted.contains(entry.position))
+            continue;
+        converted.insert(entry.position);
         const QString path = Workbook::sheetFile(folder);
         qint64 rows = 0;
         // Cells come in row order in files Excel writes: stream them straight into the file,

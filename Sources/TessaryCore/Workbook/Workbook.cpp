@@ -1,7 +1,6 @@
 #include "Workbook/Workbook.h"
 
 #include "Base/EngineError.h"
-#include "Platform/FileError.h"
 #include "Platform/Files.h"
 #include "Text/CSVWriter.h"
 #include "Workbook/Archive.h"
@@ -12,12 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <QUuid>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Workbook {
 
@@ -40,55 +36,45 @@ QByteArray head(const QString &path, qint64 count)
     return file.read(count);
 }
 
-// A private byte copy of a file, for text saved under an .xls name.
-void copyPrivately(const QString &from, const QString &to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        throw Platform::fileError(Platform::FileAction::read, from, errno);
-    int out = -1;
-    try {
-        out = Platform::createPrivateFile(to);
-        char chunk[1 << 16];
-        for (;;) {
-            const ssize_t got = ::read(in, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throw Platform::fileError(Platform::FileAction::read, from, errno);
-            if (got == 0)
-                break;
-            Platform::writeAll(out, chunk, got, to);
-        }
-        if (::close(std::exchange(out, -1)) != 0)
-            throw Platform::fileError(Platform::FileAction::write, to, errno);
-    } catch (...) {
-        ::close(in);
-        if (out >= 0)
-            ::close(out);
-        throw;
-    }
-    ::close(in);
-}
-
 bool isSpace(QChar c)
 {
     return c.isSpace();
+}
+
+// Bytes no real workbook's workbook, relationships or styles part reaches (these are read
+// whole): past it, a small file could demand gigabytes.
+constexpr qint64 largestWholePart = 64 << 20;
+
+// A sheet's relationship id: the attribute "id" of the relationships namespace, whatever
+// its prefix ("r:id" as a rule), else a plain "id".
+std::optional<QString> relationshipId(const Elements::Element &sheet)
+{
+    if (const auto usual = sheet.attributes.constFind(QStringLiteral("r:id"));
+        usual != sheet.attributes.constEnd())
+        return *usual;
+    std::optional<QString> plain;
+    for (auto a = sheet.attributes.constBegin(); a != sheet.attributes.constEnd(); ++a) {
+        if (a.key().endsWith(QLatin1StringView(":id")))
+            return a.value();
+        if (a.key() == u"id")
+            plain = a.value();
+    }
+    return plain;
 }
 
 QList<Sheet> package(const QString &path, const QString &folder)
 {
     const QString fileName = QFileInfo(path).fileName();
     const Archive archive(path);
-    const auto workbookPart = archive.read(QStringLiteral("xl/workbook.xml"));
+    const auto workbookPart = archive.read(QStringLiteral("xl/workbook.xml"), largestWholePart);
     if (!workbookPart)
         throw notAWorkbook(fileName);
     const Elements workbook = Elements::parse(*workbookPart);
 
     QHash<QString, QString> targets;
-    const Elements relationships = Elements::parse(
-        archive.read(QStringLiteral("xl/_rels/workbook.xml.rels")).value_or(QByteArray()));
+    const Elements relationships =
+        Elements::parse(archive.read(QStringLiteral("xl/_rels/workbook.xml.rels"), largestWholePart)
+                            .value_or(QByteArray()));
     for (const Elements::Element &element : relationships.elements) {
         if (element.name != u"Relationship")
             continue;
@@ -114,10 +100,11 @@ QList<Sheet> package(const QString &path, const QString &folder)
             shared.add(CSVWriter::escaped(QStringView(text)));
         });
 
-    const std::vector<DateKind> kinds = dateKinds(
-        Elements::parse(archive.read(QStringLiteral("xl/styles.xml")).value_or(QByteArray())));
+    const std::vector<DateKind> kinds = dateKinds(Elements::parse(
+        archive.read(QStringLiteral("xl/styles.xml"), largestWholePart).value_or(QByteArray())));
 
     QList<Sheet> result;
+    QSet<QString> converted; // a part named by several sheets is converted once
     int position = 0;
     for (const Elements::Element &element : workbook.elements) {
         if (element.name != u"sheet")
@@ -125,22 +112,20 @@ QList<Sheet> package(const QString &path, const QString &folder)
         ++position;
         const QString name = element.attributes.value(
             QStringLiteral("name"), QStringLiteral("Sheet") + QString::number(position));
-        QString id = element.attributes.value(QStringLiteral("r:id"));
-        if (!element.attributes.contains(QStringLiteral("r:id"))) {
-            if (!element.attributes.contains(QStringLiteral("id")))
-                continue;
-            id = element.attributes.value(QStringLiteral("id"));
-        }
-        const auto target = targets.constFind(id);
+        const std::optional<QString> id = relationshipId(element);
+        if (!id)
+            continue;
+        const auto target = targets.constFind(*id);
         if (target == targets.constEnd())
             continue;
         const QString part =
             target->startsWith(u'/') ? target->mid(1) : QStringLiteral("xl/") + *target;
-        if (!part.contains(QLatin1StringView("worksheets/")))
+        if (!part.contains(QLatin1StringView("worksheets/")) || converted.contains(part))
             continue;
         const auto stream = archive.open(part);
         if (!stream)
             continue;
+        converted.insert(part);
         const QString csv = sheetFile(folder);
         qint64 lines = 0;
         try {
@@ -156,6 +141,10 @@ QList<Sheet> package(const QString &path, const QString &folder)
         else
             QFile::remove(csv);
     }
+    // A package whose workbook leads to no worksheet we could read is no workbook we read,
+    // never an empty success.
+    if (converted.isEmpty())
+        throw notAWorkbook(fileName);
     return result;
 }
 
@@ -201,7 +190,13 @@ QList<Sheet> convert(const QString &path, const QString &folder)
                                   .arg(QFileInfo(path).fileName()));
         if (!first.isEmpty() && !first.contains('\0')) {
             const QString csv = sheetFile(folder);
-            copyPrivately(path, csv);
+            // Text saved under an .xls name: its bytes are the sheet.
+            try {
+                Platform::copyPrivately(path, csv);
+            } catch (...) {
+                QFile::remove(csv);
+                throw;
+            }
             return {Sheet{QStringLiteral("Sheet1"), csv, 1}};
         }
     }

@@ -1,6 +1,7 @@
 #include "Workbook/Workbook.h"
 
 #include "Text/CSVWriter.h"
+#include "Workbook/Archive.h"
 #include "Workbook/ByteSource.h"
 #include "Workbook/Elements.h"
 
@@ -9,10 +10,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace Workbook {
 
 namespace {
+
+// Bytes no cell, string item or start tag of a real workbook reaches: 32,767 characters
+// written as the longest escapes, with rich text runs and their formats around them.
+constexpr qsizetype largestUnit = 16 << 20;
 
 // The bytes of a part as they stream in. A step of a scan that can't find what it looks for
 // asks for more and starts again from where it began, so every step sees the bytes a scan of
@@ -35,6 +41,10 @@ public:
     {
         if (m_ended)
             return false;
+        // A unit that never closes would hold the rest of the part: past what the format's
+        // largest cell or string needs, the part is damaged.
+        if (m_buffer.size() - keep > largestUnit)
+            throw Archive::damaged(m_source.name());
         m_buffer.remove(0, keep);
         const qsizetype wanted = std::max<qsizetype>(256 << 10, m_buffer.size());
         if (!m_source.append(m_buffer, wanted))
@@ -72,24 +82,130 @@ private:
     bool m_ended = false;
 };
 
-bool isTagEnd(char c)
+bool isSpace(char c)
 {
-    return c == ' ' || c == '/' || c == '>';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// An attribute's value inside a start tag: after the four bytes space, letter, "=", quote.
-std::optional<QByteArrayView> attribute(const Window &window, qsizetype tag, qsizetype end,
-                                        char name)
+bool isTagEnd(char c)
 {
-    const char opening[4] = {' ', name, '=', '"'};
-    const qsizetype at = window.find(QByteArrayView(opening, 4), tag, end);
-    if (at < 0)
-        return std::nullopt;
-    const qsizetype close = window.find('"', at + 4, end);
-    if (close < 0)
-        return std::nullopt;
-    return window.view(at + 4, close);
+    return isSpace(c) || c == '/' || c == '>';
 }
+
+// The ">" that ends the tag opened at lt, passing over quoted attribute values (which may
+// hold ">"); -1 when the window ends first.
+qsizetype tagEnd(const Window &w, qsizetype lt, qsizetype to)
+{
+    const char *d = w.data();
+    for (qsizetype p = lt + 1; p < to; ++p) {
+        if (d[p] == '>')
+            return p;
+        if (d[p] == '"' || d[p] == '\'') {
+            const qsizetype close = w.find(d[p], p + 1, to);
+            if (close < 0)
+                return -1;
+            p = close;
+        }
+    }
+    return -1;
+}
+
+// The attributes of a start tag from lt to its ">" at gt, in either quote form and with any
+// white space XML allows, each given to found with its name and value.
+template <typename Found>
+void attributes(const Window &w, qsizetype lt, qsizetype gt, Found &&found)
+{
+    const char *d = w.data();
+    qsizetype p = lt + 1;
+    while (p < gt && !isTagEnd(d[p]))
+        ++p;
+    for (;;) {
+        while (p < gt && isSpace(d[p]))
+            ++p;
+        const qsizetype name = p;
+        while (p < gt && d[p] != '=' && !isTagEnd(d[p]))
+            ++p;
+        const QByteArrayView attribute = w.view(name, p);
+        while (p < gt && isSpace(d[p]))
+            ++p;
+        if (p >= gt || d[p] != '=')
+            return;
+        ++p;
+        while (p < gt && isSpace(d[p]))
+            ++p;
+        if (p >= gt || (d[p] != '"' && d[p] != '\''))
+            return;
+        const qsizetype close = w.find(d[p], p + 1, gt);
+        if (close < 0)
+            return;
+        found(attribute, w.view(p + 1, close));
+        p = close + 1;
+    }
+}
+
+// The names a part's elements are matched on: those of its root element's prefix ("x:" in
+// <x:worksheet>), which some writers give the spreadsheet namespace.
+struct Names {
+    QByteArray prefix;
+
+    QByteArray open(const char *name) const { return '<' + prefix + name; }
+    QByteArray close(const char *name) const { return "</" + prefix + name + '>'; }
+    // Whether the tag at lt is the named element's start tag, or with closing its end tag.
+    // Byte by byte: it runs for every tag of a sheet.
+    bool at(const Window &w, qsizetype lt, std::string_view name, bool closing = false) const
+    {
+        const char *d = w.data();
+        qsizetype p = lt + 1;
+        if (closing) {
+            if (p >= w.size() || d[p] != '/')
+                return false;
+            ++p;
+        }
+        const qsizetype end = p + prefix.size() + qsizetype(name.size());
+        if (end >= w.size())
+            return false;
+        for (const char c : prefix)
+            if (d[p++] != c)
+                return false;
+        for (const char c : name)
+            if (d[p++] != c)
+                return false;
+        return isTagEnd(d[end]);
+    }
+    // Bytes after a "<" enough to tell the longest name matched.
+    qsizetype longest() const { return 12 + prefix.size(); }
+
+    // The prefix of the part's root element, read from the start of the window.
+    static Names of(Window &w)
+    {
+        qsizetype pos = 0;
+        for (;;) {
+            const qsizetype lt = w.find('<', pos, w.size());
+            const qsizetype gt = lt < 0 ? -1 : w.find('>', lt, w.size());
+            if (gt < 0) {
+                if (w.more(lt < 0 ? w.size() : lt)) {
+                    pos = 0;
+                    continue;
+                }
+                return {};
+            }
+            const char next = w.data()[lt + 1];
+            if (next == '?' || next == '!') {
+                pos = gt + 1; // the declaration, a comment or a document type
+                continue;
+            }
+            qsizetype end = lt + 1;
+            while (end < gt && !isTagEnd(w.data()[end]))
+                ++end;
+            const QByteArrayView name = w.view(lt + 1, end);
+            const qsizetype colon = name.indexOf(':');
+            Names names;
+            if (colon > 0 && colon < 64)
+                names.prefix = name.first(colon + 1).toByteArray();
+            return names;
+        }
+    }
+};
 
 // The digits of a text read in order as a decimal number, other characters passed over;
 // absent when there are too many of them.
@@ -178,6 +294,41 @@ void appendScalar(QString &out, char32_t value)
 
 } // namespace
 
+namespace {
+
+// The text of a string item between its tags: its runs' texts, phonetic runs left out.
+QString itemText(const Window &w, const Names &names, qsizetype from, qsizetype close,
+                 const QByteArray &phoneticClose, const QByteArray &textClose)
+{
+    QString text;
+    for (qsizetype p = from; p < close;) {
+        const qsizetype lt = w.find('<', p, close);
+        if (lt < 0)
+            break;
+        if (names.at(w, lt, "rPh")) {
+            const qsizetype end = w.find(phoneticClose, lt, close);
+            p = end < 0 ? close : end + phoneticClose.size();
+        } else if (names.at(w, lt, "t")) {
+            const qsizetype gt = tagEnd(w, lt, close);
+            if (gt < 0)
+                break;
+            if (w.data()[gt - 1] == '/') {
+                p = gt + 1;
+                continue;
+            }
+            const qsizetype end = w.find(textClose, gt + 1, close);
+            text += unescape(w.view(gt + 1, end < 0 ? close : end));
+            p = end < 0 ? close : end + textClose.size();
+        } else {
+            const qsizetype gt = tagEnd(w, lt, close);
+            p = gt < 0 ? close : gt + 1;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 QString unescape(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringConverter::Utf8);
@@ -190,9 +341,13 @@ QString unescape(QByteArrayView bytes)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c == u'&') {
-            const qsizetype semicolon = text.indexOf(u';', i + 1);
-            if (semicolon > i && semicolon - i <= 10) {
-                const QStringView name = QStringView(text).sliced(i + 1, semicolon - i - 1);
+            // No entity is longer than "&#x10FFFF;": looking further would cost the square of
+            // a text of many "&".
+            const qsizetype semicolon =
+                QStringView(text).sliced(i + 1, std::min<qsizetype>(10, n - i - 1)).indexOf(u';');
+            if (semicolon >= 0) {
+                const qsizetype length = semicolon; // of the name between "&" and ";"
+                const QStringView name = QStringView(text).sliced(i + 1, length);
                 std::optional<char32_t> value;
                 if (name == u"amp")
                     value = U'&';
@@ -210,7 +365,7 @@ QString unescape(QByteArrayView bytes)
                     value = scalar(name.mid(1), 10);
                 if (value) {
                     appendScalar(out, *value);
-                    i = semicolon;
+                    i += length + 1;
                     continue;
                 }
             }
@@ -246,59 +401,47 @@ QByteArray number(QByteArrayView value)
 void sharedStrings(ByteSource &part, const std::function<void(const QString &)> &item)
 {
     Window w(part);
+    const Names names = Names::of(w);
+    const QByteArray itemOpen = names.open("si");
+    const QByteArray itemClose = names.close("si");
+    const QByteArray phoneticClose = names.close("rPh");
+    const QByteArray textClose = names.close("t");
     qsizetype pos = 0;
     for (;;) {
-        const qsizetype si = w.find(QByteArrayView("<si"), pos, w.size());
+        const qsizetype si = w.find(itemOpen, pos, w.size());
         if (si < 0) {
-            const qsizetype keep = std::max<qsizetype>(pos, w.size() - 2);
+            const qsizetype keep = std::max<qsizetype>(pos, w.size() - itemOpen.size() + 1);
             if (w.more(keep)) {
                 pos = 0;
                 continue;
             }
             return;
         }
-        const qsizetype gt = w.find('>', si + 3, w.size());
-        const qsizetype close = gt < 0 || w.data()[gt - 1] == '/'
-                                    ? -1
-                                    : w.find(QByteArrayView("</si>"), gt + 1, w.size());
-        if (gt < 0 || (w.data()[gt - 1] != '/' && close < 0)) {
+        if (si + itemOpen.size() >= w.size() && w.more(si)) {
+            pos = 0;
+            continue;
+        }
+        if (!names.at(w, si, "si")) {
+            pos = si + 1;
+            continue;
+        }
+        const qsizetype gt = tagEnd(w, si, w.size());
+        const bool empty = gt >= 0 && w.data()[gt - 1] == '/';
+        const qsizetype close = gt < 0 || empty ? -1 : w.find(itemClose, gt + 1, w.size());
+        if (gt < 0 || (!empty && close < 0)) {
             if (w.more(si)) {
                 pos = 0;
                 continue;
             }
             return;
         }
-        if (w.data()[gt - 1] == '/') {
+        if (empty) {
             item(QString());
             pos = gt + 1;
             continue;
         }
-        QString text;
-        for (qsizetype p = gt + 1; p < close;) {
-            const qsizetype lt = w.find('<', p, close);
-            if (lt < 0)
-                break;
-            if (w.startsWith(lt, "<rPh")) {
-                const qsizetype end = w.find(QByteArrayView("</rPh>"), lt, close);
-                p = end < 0 ? close : end + 6;
-            } else if (lt + 2 < close && w.data()[lt + 1] == 't' && isTagEnd(w.data()[lt + 2])) {
-                const qsizetype tagEnd = w.find('>', lt, close);
-                if (tagEnd < 0)
-                    break;
-                if (w.data()[tagEnd - 1] == '/') {
-                    p = tagEnd + 1;
-                    continue;
-                }
-                qsizetype end = w.find(QByteArrayView("</t>"), tagEnd + 1, close);
-                text += unescape(w.view(tagEnd + 1, end < 0 ? close : end));
-                p = end < 0 ? close : end + 4;
-            } else {
-                const qsizetype tagEnd = w.find('>', lt, close);
-                p = tagEnd < 0 ? close : tagEnd + 1;
-            }
-        }
-        item(text);
-        pos = close + 5;
+        item(itemText(w, names, gt + 1, close, phoneticClose, textClose));
+        pos = close + itemClose.size();
     }
 }
 
@@ -323,7 +466,7 @@ std::vector<DateKind> dateKinds(const Elements &styles)
     }
     std::vector<DateKind> kinds;
     for (const Elements::Element &element : styles.elements) {
-        if (element.name != u"xf" || !element.path.contains(QStringLiteral("cellXfs")))
+        if (element.name != u"xf" || element.parent != u"cellXfs")
             continue;
         const qint64 id =
             wholeNumber(element.attributes.value(QStringLiteral("numFmtId"))).value_or(0);
@@ -333,181 +476,266 @@ std::vector<DateKind> dateKinds(const Elements &styles)
     return kinds;
 }
 
-qint64 scan(ByteSource &part, const SharedTable &shared, const std::vector<DateKind> &kinds,
-            bool date1904, CSVWriter &writer)
-{
-    Window w(part);
-    qint64 lines = 0;
-    bool rowOpen = false;
-    qint64 running = 0;
-    const auto endRow = [&] {
-        if (!rowOpen)
-            return;
-        if (writer.endRow())
-            ++lines;
-        rowOpen = false;
-        running = 0;
-    };
+namespace {
 
-    qsizetype pos = -1;
-    while (pos < 0) {
-        const qsizetype at = w.find(QByteArrayView("<sheetData"), 0, w.size());
-        if (at >= 0)
-            pos = at;
-        else if (!w.more(std::max<qsizetype>(0, w.size() - 9)))
-            return 0;
+// One pass over a worksheet's XML from "<sheetData": rows become CSV lines, cells fields at
+// their columns. Only the element at hand is held.
+class SheetScan final {
+public:
+    SheetScan(ByteSource &part, const SharedTable &shared, const std::vector<DateKind> &kinds,
+              bool date1904, CSVWriter &writer)
+        : m_w(part)
+        , m_shared(shared)
+        , m_kinds(kinds)
+        , m_date1904(date1904)
+        , m_writer(writer)
+    {
     }
 
-    for (;;) {
-        const qsizetype lt = w.find('<', pos, w.size());
-        if (lt < 0) {
-            if (w.more(w.size())) {
-                pos = 0;
-                continue;
-            }
-            break;
-        }
-        // Enough bytes after "<" to tell the tag, unless the part ends first.
-        if (w.size() - lt < 12 && !w.ended()) {
-            w.more(lt);
-            pos = 0;
-            continue;
-        }
-        if (w.size() - lt - 1 < 2)
-            break;
-        const char *d = w.data();
-        if (w.startsWith(lt + 1, "/row")) {
-            endRow();
-            pos = lt + 1;
-            continue;
-        }
-        if (w.startsWith(lt + 1, "/sheetData"))
-            break;
-        if (w.startsWith(lt + 1, "row") && lt + 4 < w.size() && isTagEnd(d[lt + 4])) {
-            const qsizetype gt = w.find('>', lt, w.size());
-            if (gt < 0) {
-                if (w.more(lt)) {
-                    pos = 0;
+    // The number of lines written.
+    qint64 run()
+    {
+        m_names = Names::of(m_w);
+        m_cellClose = m_names.close("c");
+        m_valueOpen = m_names.open("v");
+        m_valueClose = m_names.close("v");
+        m_textOpen = m_names.open("t");
+        m_textClose = m_names.close("t");
+        if (!findSheetData())
+            return 0;
+        for (;;) {
+            const qsizetype lt = m_w.find('<', m_pos, m_w.size());
+            if (lt < 0) {
+                if (m_w.more(m_w.size())) {
+                    m_pos = 0;
                     continue;
                 }
                 break;
             }
-            endRow();
-            if (d[gt - 1] != '/') {
-                writer.beginRow();
-                rowOpen = true;
-            }
-            pos = gt + 1;
-            continue;
-        }
-        if (!(d[lt + 1] == 'c' && isTagEnd(d[lt + 2])) || !rowOpen) {
-            pos = lt + 1;
-            continue;
-        }
-
-        // A cell: its start tag, and unless it closes itself, its content up to "</c>".
-        const qsizetype gt = w.find('>', lt, w.size());
-        const bool empty = gt >= 0 && d[gt - 1] == '/';
-        const qsizetype close =
-            gt < 0 || empty ? -1 : w.find(QByteArrayView("</c>"), gt + 1, w.size());
-        if (gt < 0 || (!empty && close < 0)) {
-            if (w.more(lt)) {
-                pos = 0;
+            // Enough bytes after "<" to tell the tag, unless the part ends first.
+            if (m_w.size() - lt < m_names.longest() && !m_w.ended()) {
+                m_w.more(lt);
+                m_pos = 0;
                 continue;
             }
-            break;
+            if (m_w.size() - lt - 1 < 2)
+                break;
+            const Next next = element(lt);
+            if (next == Next::refill) {
+                if (m_w.more(lt)) {
+                    m_pos = 0;
+                    continue;
+                }
+                break;
+            }
+            if (next == Next::end)
+                break;
         }
-        qint64 column = running;
-        if (const auto reference = attribute(w, lt, gt, 'r')) {
+        endRow();
+        return m_lines;
+    }
+
+private:
+    // What an element's step asks for: go on from m_pos, more bytes to hold the element at
+    // hand whole, or the end of the rows.
+    enum class Next { on, refill, end };
+
+    bool findSheetData()
+    {
+        const QByteArray sheetData = m_names.open("sheetData");
+        for (;;) {
+            const qsizetype at = m_w.find(sheetData, 0, m_w.size());
+            if (at >= 0) {
+                m_pos = at;
+                return true;
+            }
+            if (!m_w.more(std::max<qsizetype>(0, m_w.size() - sheetData.size() + 1)))
+                return false;
+        }
+    }
+
+    Next element(qsizetype lt)
+    {
+        if (m_names.at(m_w, lt, "row", true)) {
+            endRow();
+            m_pos = lt + 1;
+            return Next::on;
+        }
+        if (m_names.at(m_w, lt, "sheetData", true))
+            return Next::end;
+        if (m_names.at(m_w, lt, "row"))
+            return rowStart(lt);
+        if (!m_names.at(m_w, lt, "c") || !m_rowOpen) {
+            m_pos = lt + 1;
+            return Next::on;
+        }
+        return cell(lt);
+    }
+
+    Next rowStart(qsizetype lt)
+    {
+        const qsizetype gt = tagEnd(m_w, lt, m_w.size());
+        if (gt < 0)
+            return Next::refill;
+        endRow();
+        if (m_w.data()[gt - 1] != '/') {
+            m_writer.beginRow();
+            m_rowOpen = true;
+        }
+        m_pos = gt + 1;
+        return Next::on;
+    }
+
+    void endRow()
+    {
+        if (!m_rowOpen)
+            return;
+        if (m_writer.endRow())
+            ++m_lines;
+        m_rowOpen = false;
+        m_running = 0;
+    }
+
+    // A cell: its start tag, and unless it closes itself, its content up to "</c>".
+    Next cell(qsizetype lt)
+    {
+        const char *d = m_w.data();
+        const qsizetype gt = tagEnd(m_w, lt, m_w.size());
+        const bool empty = gt >= 0 && d[gt - 1] == '/';
+        const qsizetype close = gt < 0 || empty ? -1 : m_w.find(m_cellClose, gt + 1, m_w.size());
+        if (gt < 0 || (!empty && close < 0))
+            return Next::refill;
+        std::optional<QByteArrayView> reference, type, style;
+        attributes(m_w, lt, gt, [&](QByteArrayView name, QByteArrayView value) {
+            if (name == "r")
+                reference = value;
+            else if (name == "t")
+                type = value;
+            else if (name == "s")
+                style = value;
+        });
+        qint64 column = m_running;
+        if (reference) {
             if (const auto found = columnOf(*reference))
                 column = *found;
         }
-        running = column + 1;
+        m_running = column + 1;
         if (empty) {
-            pos = gt + 1;
-            continue;
+            m_pos = gt + 1;
+            return Next::on;
         }
-        pos = close + 4;
-        const auto type = attribute(w, lt, gt, 't');
-        const qsizetype from = gt + 1;
+        m_pos = close + m_cellClose.size();
+        if (type && *type == "inlineStr")
+            inlineString(column, gt + 1, close);
+        else
+            value(column, type, style, gt + 1, close);
+        return Next::on;
+    }
 
-        if (type && *type == "inlineStr") {
-            QString text;
-            int runs = 0;
-            QByteArrayView single;
-            for (qsizetype p = from; p < close;) {
-                const qsizetype t = w.find(QByteArrayView("<t"), p, close);
-                if (t < 0 || t + 2 >= close)
-                    break;
-                if (!isTagEnd(d[t + 2])) {
-                    p = t + 2;
-                    continue;
-                }
-                const qsizetype tagEnd = w.find('>', t, close);
-                if (tagEnd < 0)
-                    break;
-                if (d[tagEnd - 1] == '/') {
-                    p = tagEnd + 1;
-                    continue;
-                }
-                const qsizetype end = w.find(QByteArrayView("</t>"), tagEnd + 1, close);
-                single = w.view(tagEnd + 1, end < 0 ? close : end);
-                text += unescape(single);
-                ++runs;
-                p = end < 0 ? close : end + 4;
+    // An inline string's runs of text, written without a copy when there is one plain run.
+    void inlineString(qint64 column, qsizetype from, qsizetype close)
+    {
+        const char *d = m_w.data();
+        QString text;
+        int runs = 0;
+        QByteArrayView single;
+        for (qsizetype p = from; p < close;) {
+            const qsizetype t = m_w.find(m_textOpen, p, close);
+            if (t < 0 || t + m_textOpen.size() >= close)
+                break;
+            if (!isTagEnd(d[t + m_textOpen.size()])) {
+                p = t + m_textOpen.size();
+                continue;
             }
-            if (runs == 1) {
-                bool plain = true;
-                for (const char c : single)
-                    plain = plain && c != '\n' && c != '\r' && c != '"' && c != '&' && c != ',' &&
-                            c != '_';
-                if (plain) {
-                    if (!single.isEmpty())
-                        writer.field(column, single);
-                    continue;
-                }
+            const qsizetype gt = tagEnd(m_w, t, close);
+            if (gt < 0)
+                break;
+            if (d[gt - 1] == '/') {
+                p = gt + 1;
+                continue;
             }
-            if (!text.isEmpty())
-                writer.field(column, CSVWriter::escaped(QStringView(text)));
-            continue;
+            const qsizetype end = m_w.find(m_textClose, gt + 1, close);
+            single = m_w.view(gt + 1, end < 0 ? close : end);
+            text += unescape(single);
+            ++runs;
+            p = end < 0 ? close : end + m_textClose.size();
         }
+        if (runs == 1) {
+            bool plain = true;
+            for (const char c : single)
+                plain =
+                    plain && c != '\n' && c != '\r' && c != '"' && c != '&' && c != ',' && c != '_';
+            if (plain) {
+                if (!single.isEmpty())
+                    m_writer.field(column, single);
+                return;
+            }
+        }
+        if (!text.isEmpty())
+            m_writer.field(column, CSVWriter::escaped(QStringView(text)));
+    }
 
-        const qsizetype v = w.find(QByteArrayView("<v"), from, close);
+    // A cell of one value: a number or date, a shared string, a boolean, or text.
+    void value(qint64 column, std::optional<QByteArrayView> type,
+               std::optional<QByteArrayView> styleText, qsizetype from, qsizetype close)
+    {
+        const char *d = m_w.data();
+        const qsizetype v = m_w.find(m_valueOpen, from, close);
         if (v < 0)
-            continue;
-        const qsizetype vEnd = w.find('>', v, close);
+            return;
+        const qsizetype vEnd = tagEnd(m_w, v, close);
         if (vEnd < 0 || d[vEnd - 1] == '/')
-            continue;
-        const qsizetype vClose = w.find(QByteArrayView("</v>"), vEnd + 1, close);
+            return;
+        const qsizetype vClose = m_w.find(m_valueClose, vEnd + 1, close);
         if (vClose < 0 || vClose == vEnd + 1)
-            continue;
-        const QByteArrayView value = w.view(vEnd + 1, vClose);
+            return;
+        const QByteArrayView value = m_w.view(vEnd + 1, vClose);
 
         if (!type || *type == "n") {
-            qint64 style = 0;
-            if (const auto s = attribute(w, lt, gt, 's'))
-                style = digitsOf(*s).value_or(0);
-            if (style < qint64(kinds.size()) && kinds[size_t(style)] != DateKind::none)
-                writer.field(column, date(value, kinds[size_t(style)], date1904));
+            const qint64 style = styleText ? digitsOf(*styleText).value_or(0) : 0;
+            if (style < qint64(m_kinds.size()) && m_kinds[size_t(style)] != DateKind::none)
+                m_writer.field(column, date(value, m_kinds[size_t(style)], m_date1904));
             else if (value.size() <= 15 && !value.contains('e') && !value.contains('E'))
-                writer.field(column, value);
+                m_writer.field(column, value);
             else
-                writer.field(column, number(value));
+                m_writer.field(column, number(value));
         } else if (*type == "s") {
             const auto index = digitsOf(value);
-            if (index && *index < shared.size() && !shared.at(*index).isEmpty())
-                writer.field(column, shared.at(*index));
+            if (index && *index < m_shared.size() && !m_shared.at(*index).isEmpty())
+                m_writer.field(column, m_shared.at(*index));
         } else if (*type == "b") {
-            writer.field(column,
-                         value.front() == '1' ? QByteArrayView("true") : QByteArrayView("false"));
+            m_writer.field(column,
+                           value.front() == '1' ? QByteArrayView("true") : QByteArrayView("false"));
         } else {
             const QString text = unescape(value);
             if (!text.isEmpty())
-                writer.field(column, CSVWriter::escaped(QStringView(text)));
+                m_writer.field(column, CSVWriter::escaped(QStringView(text)));
         }
     }
-    endRow();
-    return lines;
+
+    Window m_w;
+    Names m_names;
+    QByteArray m_cellClose;
+    QByteArray m_valueOpen;
+    QByteArray m_valueClose;
+    QByteArray m_textOpen;
+    QByteArray m_textClose;
+    const SharedTable &m_shared;
+    const std::vector<DateKind> &m_kinds;
+    bool m_date1904;
+    CSVWriter &m_writer;
+    qsizetype m_pos = 0;
+    qint64 m_lines = 0;
+    bool m_rowOpen = false;
+    qint64 m_running = 0; // the column of the next cell without a reference
+};
+
+} // namespace
+
+qint64 scan(ByteSource &part, const SharedTable &shared, const std::vector<DateKind> &kinds,
+            bool date1904, CSVWriter &writer)
+{
+    return SheetScan(part, shared, kinds, date1904, writer).run();
 }
 
 qint64 scan(QByteArrayView part, const SharedTable &shared, const std::vector<DateKind> &kinds,

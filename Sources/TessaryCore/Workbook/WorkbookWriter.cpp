@@ -1,6 +1,8 @@
 #include "Workbook/WorkbookWriter.h"
 
 #include "Base/EngineError.h"
+#include "Base/Log.h"
+#include "Platform/Draft.h"
 #include "Platform/FileError.h"
 #include "Platform/Files.h"
 #include "Platform/TemporaryFolder.h"
@@ -17,7 +19,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -84,13 +85,63 @@ bool sameName(const QString &a, const QStringList &taken)
     return false;
 }
 
+// Whether a UTF-16 unit may stand in an XML 1.0 document, surrogates aside.
+bool isXMLCharacter(char16_t u)
+{
+    return u >= 0x20 ? u != 0xFFFE && u != 0xFFFF : u == u'\t' || u == u'\n' || u == u'\r';
+}
+
+// A text without the characters XML can't hold at all (control characters, lone
+// surrogates, U+FFFE and U+FFFF): a sheet name holding one makes a file nothing opens.
+QString heldName(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (!c.isSurrogate() && isXMLCharacter(c.unicode())) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Whether "_xHHHH_" starts at i: readers take it for an escaped character.
+bool isEscapeAt(QStringView text, qsizetype i)
+{
+    if (i + 6 >= text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_')
+        return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k) {
+        const char16_t u = text[k].unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')))
+            return false;
+    }
+    return true;
+}
+
+void appendEscape(QString &out, char16_t u)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    out += QLatin1StringView("_x");
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += QLatin1Char(digits[(u >> shift) & 0xF]);
+    out += u'_';
+}
+
 QString escapedAttribute(const QString &text)
 {
-    QString out = text;
+    QString out = heldName(text);
     out.replace(u'&', QLatin1StringView("&amp;"));
     out.replace(u'<', QLatin1StringView("&lt;"));
     out.replace(u'>', QLatin1StringView("&gt;"));
     out.replace(u'"', QLatin1StringView("&quot;"));
+    // Raw, these would read back as spaces.
+    out.replace(u'\t', QLatin1StringView("&#9;"));
+    out.replace(u'\n', QLatin1StringView("&#10;"));
+    out.replace(u'\r', QLatin1StringView("&#13;"));
     return out;
 }
 
@@ -144,9 +195,9 @@ WorkbookWriter::Part::Part(QString name, std::vector<ColumnInfo> columns)
 
 WorkbookWriter::Part::~Part()
 {
-    if (handle >= 0)
-        ::close(handle);
-    QFile::remove(file);
+    handle = Platform::FileDescriptor();
+    if (!QFile::remove(file))
+        qCWarning(lcFormats) << "couldn't remove the sheet part" << file;
 }
 
 void WorkbookWriter::put(QStringView text)
@@ -161,7 +212,7 @@ void WorkbookWriter::flush()
     Part &part = *m_parts.back();
     part.crc = crcOf(part.crc, m_buffer.constData(), m_buffer.size());
     part.size += m_buffer.size();
-    Platform::writeAll(part.handle, m_buffer.constData(), m_buffer.size(), part.file);
+    Platform::writeAll(part.handle.get(), m_buffer.constData(), m_buffer.size(), part.file);
     m_buffer.clear();
 }
 
@@ -174,9 +225,7 @@ void WorkbookWriter::close()
         return;
     put("</sheetData></worksheet>");
     flush();
-    const int handle = std::exchange(part.handle, -1);
-    if (::close(handle) != 0)
-        throw Platform::fileError(Platform::FileAction::write, part.file, errno);
+    part.handle.close(part.file);
     part.row = 0;
 }
 
@@ -264,7 +313,7 @@ void WorkbookWriter::add(const Rows &rows)
 
 QString WorkbookWriter::sheetName(const QString &proposed, const QStringList &taken)
 {
-    QString name = proposed;
+    QString name = heldName(proposed);
     for (QChar &c : name) {
         if (c == u':' || c == u'\\' || c == u'/' || c == u'?' || c == u'*' || c == u'[' ||
             c == u']')
@@ -307,7 +356,8 @@ QString WorkbookWriter::text(QStringView value, int style)
     if (style != 0)
         out += QLatin1StringView(" s=\"") + QString::number(style) + u'"';
     out += QLatin1StringView("><is><t xml:space=\"preserve\">");
-    for (const QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
         const char16_t u = c.unicode();
         if (u == u'&')
             out += QLatin1StringView("&amp;");
@@ -315,8 +365,13 @@ QString WorkbookWriter::text(QStringView value, int style)
             out += QLatin1StringView("&lt;");
         else if (u == u'>')
             out += QLatin1StringView("&gt;");
-        else if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF)
-            continue;
+        // Readers decode "_xHHHH_": text that holds one keeps it by escaping its "_".
+        else if (u == u'_' && isEscapeAt(value, i))
+            out += QLatin1StringView("_x005F_");
+        // A carriage return written raw reads back as a line feed, and control characters
+        // can't stand in XML at all: both go as escapes the readers decode.
+        else if (u == u'\r' || !isXMLCharacter(u))
+            appendEscape(out, u);
         else
             out += c;
     }
@@ -495,94 +550,66 @@ void WorkbookWriter::finish(const QString &destination)
         "applyNumberFormat=\"1\"/>"
         "</cellXfs></styleSheet>";
 
-    const QString hidden = QFileInfo(destination).absolutePath() + QStringLiteral("/.") +
-                           QFileInfo(destination).fileName() + QStringLiteral(".tessary-") +
-                           QUuid::createUuid().toString(QUuid::WithoutBraces).left(6).toUpper();
-    const QByteArray hiddenName = QFile::encodeName(hidden);
     // An export is an ordinary file of the user's; a replaced file lends the draft its bits.
-    const int out = ::open(hiddenName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0)
-        throw Platform::fileError(Platform::FileAction::create, destination, errno);
-    bool open = true;
-    try {
-        struct Written {
-            QByteArray name;
-            quint32 crc;
-            qint64 size;
-            qint64 offset;
-        };
-        std::vector<Written> written;
-        qint64 offset = 0;
-        const auto entry = [&](const QByteArray &name, quint32 crc, qint64 size) {
-            if (size > zipLimit || offset > zipLimit)
-                throw tooLarge();
-            const QByteArray header = local(name, crc, size);
-            Platform::writeAll(out, header.constData(), header.size(), destination);
-            written.push_back(Written{name, crc, size, offset});
-            offset += header.size() + size;
-        };
-        const std::pair<const char *, const QByteArray *> fixed[] = {
-            {"[Content_Types].xml", &types}, {"_rels/.rels", &rels},
-            {"xl/workbook.xml", &workbook},  {"xl/_rels/workbook.xml.rels", &workbookRels},
-            {"xl/styles.xml", &styles},
-        };
-        for (const auto &[name, bytes] : fixed) {
-            entry(name, crcOf(0, bytes->constData(), bytes->size()), bytes->size());
-            Platform::writeAll(out, bytes->constData(), bytes->size(), destination);
-        }
-        QByteArray chunk(1 << 20, Qt::Uninitialized);
-        for (qsizetype i = 1; i <= n; ++i) {
-            const Part &part = *m_parts[size_t(i - 1)];
-            entry("xl/worksheets/sheet" + QByteArray::number(i) + ".xml", part.crc, part.size);
-            const QByteArray source = QFile::encodeName(part.file);
-            const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
-            if (in < 0)
-                throw Platform::fileError(Platform::FileAction::read, part.file, errno);
-            qint64 copied = 0;
-            while (copied < part.size) {
-                const ssize_t got = ::read(in, chunk.data(), size_t(chunk.size()));
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got <= 0) {
-                    const int error = got < 0 ? errno : EIO;
-                    ::close(in);
-                    throw Platform::fileError(Platform::FileAction::read, part.file, error);
-                }
-                const qint64 take = std::min<qint64>(got, part.size - copied);
-                try {
-                    Platform::writeAll(out, chunk.constData(), take, destination);
-                } catch (...) {
-                    ::close(in);
-                    throw;
-                }
-                copied += take;
-            }
-            ::close(in);
-        }
-        if (offset > zipLimit)
+    Platform::Draft draft(destination);
+    struct Written {
+        QByteArray name;
+        quint32 crc;
+        qint64 size;
+        qint64 offset;
+    };
+    std::vector<Written> written;
+    qint64 offset = 0;
+    const auto entry = [&](const QByteArray &name, quint32 crc, qint64 size) {
+        if (size > zipLimit || offset > zipLimit)
             throw tooLarge();
-        QByteArray directory;
-        for (const Written &w : written)
-            directory += central(w.name, w.crc, w.size, w.offset);
-        QByteArray end;
-        le32(end, 0x06054B50);
-        le16(end, 0);
-        le16(end, 0);
-        le16(end, qint64(written.size()));
-        le16(end, qint64(written.size()));
-        le32(end, directory.size());
-        le32(end, offset);
-        le16(end, 0);
-        directory += end;
-        Platform::writeAll(out, directory.constData(), directory.size(), destination);
-        open = false;
-        if (::close(out) != 0)
-            throw Platform::fileError(Platform::FileAction::write, destination, errno);
-        Platform::replaceItem(destination, hidden);
-    } catch (...) {
-        if (open)
-            ::close(out);
-        QFile::remove(hidden);
-        throw;
+        const QByteArray header = local(name, crc, size);
+        draft.write(header);
+        written.push_back(Written{name, crc, size, offset});
+        offset += header.size() + size;
+    };
+    const std::pair<const char *, const QByteArray *> fixed[] = {
+        {"[Content_Types].xml", &types}, {"_rels/.rels", &rels},
+        {"xl/workbook.xml", &workbook},  {"xl/_rels/workbook.xml.rels", &workbookRels},
+        {"xl/styles.xml", &styles},
+    };
+    for (const auto &[name, bytes] : fixed) {
+        entry(name, crcOf(0, bytes->constData(), bytes->size()), bytes->size());
+        draft.write(*bytes);
     }
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (qsizetype i = 1; i <= n; ++i) {
+        const Part &part = *m_parts[size_t(i - 1)];
+        entry("xl/worksheets/sheet" + QByteArray::number(i) + ".xml", part.crc, part.size);
+        const auto in = Platform::FileDescriptor::openForReading(part.file);
+        qint64 copied = 0;
+        while (copied < part.size) {
+            const ssize_t got = ::read(in.get(), chunk.data(), size_t(chunk.size()));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                throw Platform::fileError(Platform::FileAction::read, part.file,
+                                          got < 0 ? errno : EIO);
+            const qint64 take = std::min<qint64>(got, part.size - copied);
+            draft.write(QByteArrayView(chunk.constData(), take));
+            copied += take;
+        }
+    }
+    if (offset > zipLimit)
+        throw tooLarge();
+    QByteArray directory;
+    for (const Written &w : written)
+        directory += central(w.name, w.crc, w.size, w.offset);
+    QByteArray end;
+    le32(end, 0x06054B50);
+    le16(end, 0);
+    le16(end, 0);
+    le16(end, qint64(written.size()));
+    le16(end, qint64(written.size()));
+    le32(end, directory.size());
+    le32(end, offset);
+    le16(end, 0);
+    directory += end;
+    draft.write(directory);
+    draft.commit();
 }

@@ -2,6 +2,7 @@
 
 #include "Base/Cell.h"
 #include "Base/ColumnInfo.h"
+#include "Platform/FileDescriptor.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,7 +24,7 @@ public:
     public:
         // Creates the sheet's temporary file, readable by its owner only. Throws file errors.
         Part(QString name, std::vector<ColumnInfo> columns);
-        // Closes the file and removes it; failures are ignored.
+        // Closes the file and removes it; failures are logged.
         ~Part();
         Part(const Part &) = delete;
         Part &operator=(const Part &) = delete;
@@ -31,7 +32,7 @@ public:
         QString name;
         std::vector<ColumnInfo> columns;
         QString file;
-        int handle = -1;
+        Platform::FileDescriptor handle;
         quint32 crc = 0;
         qint64 size = 0;
         qint64 row = 0; // the last row written; 0 before the header and once closed
