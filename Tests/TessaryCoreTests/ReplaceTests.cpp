@@ -230,6 +230,7 @@ private Q_SLOTS:
         QCOMPARE(changes.size(), 3);
         QCOMPARE(changes[1], (Engine::Replaced{1, 1, QStringLiteral("b"), QStringLiteral("B")}));
         QCOMPARE(cells(), (QStringList{"A", "B", "C"}));
+        QCOMPARE(m_fix->broken(QStringLiteral("t"), QStringLiteral("o")), QString());
     }
 
     void onlyRowsOnShow()

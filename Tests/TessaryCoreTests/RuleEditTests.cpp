@@ -196,6 +196,7 @@ private Q_SLOTS:
                                    std::nullopt, m_qty, 4, 30, true));
         QCOMPARE(result.count, 4);
         QCOMPARE(column(QStringLiteral("qty")), (QStringList{"1000", "2000", "3000", "4000"}));
+        QCOMPARE(m_fix->broken(QStringLiteral("r"), QStringLiteral("o")), QString());
     }
 
     void oneStatementOnly()

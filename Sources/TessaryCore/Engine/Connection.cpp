@@ -40,18 +40,6 @@ bool readsAsText(duckdb_type type)
     }
 }
 
-Rows textRows(duckdb_result *result);
-
-} // namespace
-
-Rows Connection::rows(const QString &sql) const
-{
-    DuckResult result(link, sql);
-    return textRows(result.get());
-}
-
-namespace {
-
 Rows textRows(duckdb_result *result)
 {
     const idx_t columns = duckdb_column_count(result);
@@ -89,6 +77,12 @@ QString failed(const char *error)
 }
 
 } // namespace
+
+Rows Connection::rows(const QString &sql) const
+{
+    DuckResult result(link, sql);
+    return textRows(result.get());
+}
 
 void Connection::execute(const QString &sql) const
 {
