@@ -199,6 +199,21 @@ private Q_SLOTS:
         QCOMPARE(m_fix->broken(QStringLiteral("r"), QStringLiteral("o")), QString());
     }
 
+    void nestedColumnKeepsRowOrder()
+    {
+        make();
+        await(m_engine->execute(QStringLiteral(
+            "CREATE OR REPLACE TABLE r AS SELECT name, qty, [qty] AS tags FROM r ORDER BY rowid")));
+        const ColumnInfo tags{QStringLiteral("tags"), QStringLiteral("INTEGER[]")};
+        const Engine::Assigned result =
+            await(m_engine->assign(QStringLiteral("[qty, qty * 2]"), QStringLiteral("qty = 2"),
+                                   QStringLiteral("r"), QStringLiteral("o"), tags, 100, 30, true));
+        QCOMPARE(result.count, 1);
+        QCOMPARE(column(QStringLiteral("tags")), (QStringList{"[1]", "[2, 4]", "[3]", "[4]"}));
+        QCOMPARE(column(QStringLiteral("name")), (QStringList{"a", "b", "c", "d"}));
+        QCOMPARE(m_fix->broken(QStringLiteral("r"), QStringLiteral("o")), QString());
+    }
+
     void oneStatementOnly()
     {
         make();
