@@ -65,6 +65,13 @@ void CSVMerge::Output::write(char byte)
     buffer[used++] = byte;
 }
 
+void CSVMerge::Output::restart()
+{
+    used = 0;
+    if (::ftruncate(handle, 0) != 0 || ::lseek(handle, 0, SEEK_SET) != 0)
+        throw Platform::fileError(Platform::FileAction::write, m_path, errno);
+}
+
 void CSVMerge::Output::close()
 {
     flush();
@@ -100,6 +107,14 @@ void CSVMerge::run(const QString &written, const QString &source, const QString 
     out.close();
 }
 
+void CSVMerge::prepare() const
+{
+    m_stops.fill(false);
+    m_stops[static_cast<unsigned char>(delimiter)] = true;
+    m_stops['\n'] = true;
+    m_stops['\r'] = true;
+}
+
 void CSVMerge::scan(Bytes in, qint64 at, Record &record, bool isSource) const
 {
     const char *d = in.data;
@@ -112,18 +127,36 @@ void CSVMerge::scan(Bytes in, qint64 at, Record &record, bool isSource) const
         field.start = p;
         if (p < n && d[p] == quote) {
             ++p;
-            while (p < n) {
-                const char byte = d[p];
-                if (byte == escape && p + 1 < n && (d[p + 1] == quote || d[p + 1] == escape)) {
-                    p += 2;
-                    continue;
-                }
-                ++p;
-                if (byte == quote)
+            if (escape == quote) {
+                // Only quotes matter inside: jump from one to the next.
+                for (;;) {
+                    const void *found = std::memchr(d + p, quote, size_t(n - p));
+                    if (!found) {
+                        p = n;
+                        break;
+                    }
+                    p = static_cast<const char *>(found) - d;
+                    if (p + 1 < n && d[p + 1] == quote) {
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
                     break;
+                }
+            } else {
+                while (p < n) {
+                    const char byte = d[p];
+                    if (byte == escape && p + 1 < n && (d[p + 1] == quote || d[p + 1] == escape)) {
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    if (byte == quote)
+                        break;
+                }
             }
         }
-        while (p < n && d[p] != delimiter && !isLineEnd(d[p]))
+        while (p < n && !m_stops[static_cast<unsigned char>(d[p])])
             ++p;
         field.end = p;
         record.fields.push_back(field);
@@ -169,14 +202,12 @@ qint64 CSVMerge::pastGaps(Bytes in, qint64 at) const
     }
 }
 
-bool CSVMerge::countsRows(Bytes source, qint64 from) const
+bool CSVMerge::countsRows(Bytes source, qint64 from, qint64 counted) const
 {
     Record record;
-    qint64 count = 0;
-    qint64 p = from;
-    while (p < source.size) {
+    qint64 count = counted;
+    for (qint64 p = from; p < source.size; p = record.next) {
         scan(source, p, record, true);
-        p = record.next;
         ++count;
     }
     return count - (header ? 1 : 0) == rows;
@@ -350,6 +381,7 @@ void CSVMerge::merge(const char *writtenData, qint64 writtenSize, const char *so
                      qint64 sourceSize, Output &out,
                      const std::function<void(qint64, qint64)> &done) const
 {
+    prepare();
     const Bytes written{writtenData, writtenSize};
     const Bytes source{sourceData, sourceSize};
     const char *s = sourceData;
@@ -365,10 +397,8 @@ void CSVMerge::merge(const char *writtenData, qint64 writtenSize, const char *so
     }
     const qint64 start = pastGaps(source, at);
 
-    if (!countsRows(source, start)) {
-        write(written, 0, out);
-        return;
-    }
+    // The row count check reads the same records the walk reads, so both happen in one pass: an
+    // unexpected count throws the walk's output away for the fallback.
     out.write(s, start);
 
     Record first;
@@ -429,34 +459,83 @@ void CSVMerge::merge(const char *writtenData, qint64 writtenSize, const char *so
         rangeEnd = head.next;
     }
 
+    const bool headerScanned = header && writtenSize > 0;
     qint64 last = -1;
     qint64 reported = 0;
+    // The last source row reached: scanned into current, or only passed over by its bytes when
+    // the written record repeats it exactly (its fields are scanned later if needed).
+    bool scanned = false;
+    qint64 currentStart = start;
+    qint64 currentEnd = start;
+    qint64 currentNext = start;
     while (w < writtenSize) {
         emit(false);
         scan(written, w, record, false);
         const qint64 from = record.start;
         w = record.next;
         const std::optional<qint64> row = number(written, record.fields.front());
+        bool copied = false;
         if (row) {
             while (last < *row && p < sourceSize) {
-                scan(source, p, current, true);
-                p = current.next;
                 ++last;
+                if (last == *row && !sources && record.fields.size() > 1) {
+                    // A row the database wrote as it stands in the source needs no field walk.
+                    const qint64 begin = record.fields[1].start;
+                    const qint64 length = record.contentEnd - begin;
+                    const bool ended = record.contentEnd < writtenSize || p + length == sourceSize;
+                    if (ended && p + length <= sourceSize &&
+                        (p + length == sourceSize || isLineEnd(s[p + length])) &&
+                        std::memcmp(s + p, writtenData + begin, size_t(length)) == 0) {
+                        qint64 after = p + length;
+                        if (after < sourceSize)
+                            after +=
+                                s[after] == '\r' && after + 1 < sourceSize && s[after + 1] == '\n'
+                                    ? 2
+                                    : 1;
+                        currentStart = p;
+                        currentEnd = p + length;
+                        currentNext = pastGaps(source, after);
+                        scanned = false;
+                        p = currentNext;
+                        copied = true;
+                        break;
+                    }
+                }
+                scan(source, p, current, true);
+                scanned = true;
+                currentStart = current.start;
+                currentEnd = current.contentEnd;
+                currentNext = current.next;
+                p = current.next;
             }
         }
         if (row && last == *row) {
-            write(written, record, source, current, out);
+            if (copied)
+                out.write(s + currentStart, currentEnd - currentStart);
+            else
+                write(written, record, source, current, out);
             pending = Pending::range;
-            rangeStart = current.contentEnd;
-            rangeEnd = current.next;
+            rangeStart = currentEnd;
+            rangeEnd = currentNext;
         } else {
+            if (last >= 0 && !scanned) {
+                scan(source, currentStart, current, true);
+                scanned = true;
+            }
             fresh(written, record, source, last >= 0 ? &current : nullptr, out);
             pending = Pending::newline;
         }
         if (done && from - reported >= releaseStep) {
             reported = from;
-            done(from, last >= 0 ? current.start : start);
+            done(from, currentStart);
         }
+    }
+
+    // Source rows after the last one written are deleted rows, but they count.
+    if (!countsRows(source, p, (headerScanned ? 1 : 0) + last + 1)) {
+        out.restart();
+        write(written, 0, out);
+        return;
     }
     emit(true);
 }

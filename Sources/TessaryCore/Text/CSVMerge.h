@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -41,6 +42,8 @@ struct CSVMerge {
 
         void write(const char *bytes, qint64 n);
         void write(char byte);
+        // Drops everything written so far, buffered or in the file.
+        void restart();
         // Writes out the buffer and closes the descriptor. Throws the system's error.
         void close();
 
@@ -84,7 +87,10 @@ private:
     };
     void scan(Bytes in, qint64 at, Record &record, bool isSource) const;
     qint64 pastGaps(Bytes in, qint64 at) const;
-    bool countsRows(Bytes source, qint64 from) const;
+    // Whether the records from from to the end, with counted ones before them, are the rows
+    // the source must hold.
+    bool countsRows(Bytes source, qint64 from, qint64 counted) const;
+    void prepare() const;
     static std::optional<qint64> number(Bytes in, const Field &field);
     bool isQuoted(Bytes in, const Field &field) const;
     bool same(Bytes source, const Field &a, Bytes written, const Field &b) const;
@@ -94,4 +100,7 @@ private:
                Output &out) const;
     void add(Bytes in, const Field &field, bool quoted, Output &out) const;
     void write(Bytes written, qint64 from, Output &out) const;
+
+    // The bytes that end an unquoted field: the delimiter, CR and LF.
+    mutable std::array<bool, 256> m_stops{};
 };
