@@ -137,6 +137,8 @@ private Q_SLOTS:
             {QStringLiteral("id"), 0}, {QStringLiteral("name"), 1}, {QStringLiteral("amount"), 2}};
         if (change == u"cells") {
             save(opened, {{1, 1, QStringLiteral("Robert")}, {2, 2, QStringLiteral("1.50")}});
+        } else if (change == u"set back") {
+            save(opened, {{0, 1, QStringLiteral("Annie")}, {0, 1, QStringLiteral("Ann")}});
         } else if (change == u"deleted") {
             await(m_engine->deleteRows(table, origin, std::nullopt, {{1, 1}}, std::nullopt,
                                        std::nullopt));

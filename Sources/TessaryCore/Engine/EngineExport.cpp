@@ -14,10 +14,13 @@ constexpr qint64 sheetRows = 1048575;
 constexpr qint64 batchRows = 20000;
 
 // The whole table or view, in view order, written at path in one statement (or one workbook).
+// A fresh path needs no temporary file of DuckDB's beside it; over an existing file DuckDB
+// writes one of its own, which keeps that file whole until the statement is done.
 void exportTo(const QString &table, const QString &path, Engine::ExportFormat as,
               const std::optional<QStringList> &columns, const Engine::Views &views,
-              const Connection &c)
+              const Connection &c, bool fresh = false)
 {
+    const QString own = fresh ? QStringLiteral(", USE_TMP_FILE false") : QString();
     QString list = QStringLiteral("* EXCLUDE (__tessary_ord)");
     if (columns) {
         QStringList quoted;
@@ -30,17 +33,17 @@ void exportTo(const QString &table, const QString &path, Engine::ExportFormat as
     const QString to = Engine::literal(path);
     switch (as) {
     case Engine::ExportFormat::csv:
-        c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT CSV, HEADER)").arg(rows, to));
+        c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT CSV, HEADER%3)").arg(rows, to, own));
         break;
     case Engine::ExportFormat::tsv:
         c.execute(
             QStringLiteral("COPY (%1) TO %2 (FORMAT CSV, HEADER, DELIMITER '\t')").arg(rows, to));
         break;
     case Engine::ExportFormat::json:
-        c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT JSON, ARRAY true)").arg(rows, to));
+        c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT JSON, ARRAY true%3)").arg(rows, to, own));
         break;
     case Engine::ExportFormat::parquet:
-        c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT PARQUET)").arg(rows, to));
+        c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT PARQUET%3)").arg(rows, to, own));
         break;
     case Engine::ExportFormat::excel: {
         WorkbookWriter writer;
@@ -115,7 +118,7 @@ QCoro::Task<void> Engine::write(QString table, QString to, ExportFormat as)
     const QFileInfo place(destination);
     HiddenSibling sibling(place.absolutePath(), place.completeBaseName(), u'.' + fileExtension(as));
     auto future = run([table, path = sibling.path(), as, views = m_views](Connection &c) {
-        exportTo(table, path, as, std::nullopt, *views, c);
+        exportTo(table, path, as, std::nullopt, *views, c, true);
     });
     co_await future;
     sibling.place(destination);

@@ -329,8 +329,9 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                     .arg(delimiter) +
                 u' ' + useExport());
 
+        // The draft is a new name: DuckDB needs no file of its own ahead of it.
         c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT CSV, HEADER %3, DELIMITER %4, QUOTE %5, "
-                                 "ESCAPE %6)")
+                                 "ESCAPE %6, USE_TMP_FILE false)")
                       .arg(query, literal(draft),
                            header ? QStringLiteral("true") : QStringLiteral("false"),
                            literal(delimiter), literal(quoteMark), literal(escapeMark)));
