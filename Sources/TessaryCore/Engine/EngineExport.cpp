@@ -7,6 +7,7 @@
 #include <QCoro/QCoroFuture>
 #include <QFileInfo>
 #include <QLocale>
+#include <QtConcurrent>
 
 namespace {
 
@@ -121,7 +122,18 @@ QCoro::Task<void> Engine::write(QString table, QString to, ExportFormat as)
         exportTo(table, path, as, std::nullopt, *views, c, true);
     });
     co_await future;
-    sibling.place(destination);
+    // Flushing a large file takes a while: off the caller's thread.
+    auto placing = QtConcurrent::run([&]() -> std::optional<QString> {
+        try {
+            sibling.place(destination);
+        } catch (const EngineError &error) {
+            return error.message;
+        }
+        return std::nullopt;
+    });
+    const std::optional<QString> failed = co_await placing;
+    if (failed)
+        throw EngineError(*failed);
 }
 
 QCoro::Task<void> Engine::writeWorkbook(QList<WorkbookSheet> sheets, QString to)

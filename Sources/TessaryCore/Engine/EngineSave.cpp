@@ -352,31 +352,36 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     auto future = run(body);
     co_await future;
 
-    if (const std::optional<QByteArray> encoding = options.textEncoding()) {
-        // The database's draft is done with: its name takes the text in the file's encoding,
-        // which then stands in for the merged copy.
-        QFile::remove(draft);
-        bool fits = false;
+    // Re-encoding and flushing a large file take a while: off the caller's thread, as the copy.
+    auto finishing = QtConcurrent::run([&]() -> std::optional<QString> {
         try {
-            fits = reencode(merged.path(), draft, *encoding);
-        } catch (const EngineError &) {
-            throw;
+            if (const std::optional<QByteArray> encoding = options.textEncoding()) {
+                // The database's draft is done with: its name takes the text in the file's
+                // encoding, which then stands in for the merged copy.
+                QFile::remove(draft);
+                if (!reencode(merged.path(), draft, *encoding))
+                    return QCoreApplication::translate("Engine",
+                                                       "Some of the text can't be written as %1.")
+                               .arg(options.encoding.value_or(QString())) +
+                           u' ' + useExport();
+                if (::rename(QFile::encodeName(draft).constData(),
+                             QFile::encodeName(merged.path()).constData()) != 0)
+                    throw Platform::fileError(Platform::FileAction::write, source, errno);
+            }
+        } catch (const EngineError &error) {
+            return error.message;
         } catch (const std::exception &error) {
-            throw EngineError(QString::fromUtf8(error.what()));
+            return QString::fromUtf8(error.what());
         }
-        if (!fits)
-            throw EngineError(
-                QCoreApplication::translate("Engine", "Some of the text can't be written as %1.")
-                    .arg(options.encoding.value_or(QString())) +
-                u' ' + useExport());
-        if (::rename(QFile::encodeName(draft).constData(),
-                     QFile::encodeName(merged.path()).constData()) != 0)
-            throw Platform::fileError(Platform::FileAction::write, source, errno);
-    }
-    try {
-        merged.place(source);
-    } catch (const EngineError &error) {
-        throw EngineError(QCoreApplication::translate("Engine", "The file couldn't be replaced: %1")
-                              .arg(error.message));
-    }
+        try {
+            merged.place(source);
+        } catch (const EngineError &error) {
+            return QCoreApplication::translate("Engine", "The file couldn't be replaced: %1")
+                .arg(error.message);
+        }
+        return std::nullopt;
+    });
+    const std::optional<QString> failed = co_await finishing;
+    if (failed)
+        throw EngineError(*failed);
 }
