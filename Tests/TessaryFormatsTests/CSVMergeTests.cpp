@@ -126,6 +126,14 @@ private Q_SLOTS:
                           "a;b\r\n1;x\r\n")
             << QByteArray("__src,a,b\n0,1,x\n,2,y\n") << QByteArray("a,b\n1,x\n2,y\n");
 
+        QTest::newRow("a source with nothing after its prefix: the fallback")
+            << merge(0, 2) << QByteArray("\xEF\xBB\xBF") << QByteArray("__src,a,b\n")
+            << QByteArray("a,b\n");
+        QTest::newRow("a row number written twice")
+            << merge(2, 2) << QByteArray("a,b\n1,\"x\"\n2,y\n")
+            << QByteArray("__src,a,b\n0,1,x\n0,1,z\n1,2,y\n")
+            << QByteArray("a,b\n1,\"x\"\n1,\"z\"\n2,y\n");
+
         CSVMerge skipped = merge(1, 2);
         skipped.skip = 2;
         const QByteArray prefixed = "\xEF\xBB\xBF"

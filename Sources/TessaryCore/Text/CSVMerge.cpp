@@ -459,7 +459,8 @@ void CSVMerge::merge(const char *writtenData, qint64 writtenSize, const char *so
         rangeEnd = head.next;
     }
 
-    const bool headerScanned = header && writtenSize > 0;
+    // The header counts as a record only where the source has one.
+    const bool headerScanned = header && writtenSize > 0 && start < sourceSize;
     qint64 last = -1;
     qint64 reported = 0;
     // The last source row reached: scanned into current, or only passed over by its bytes when
@@ -510,10 +511,15 @@ void CSVMerge::merge(const char *writtenData, qint64 writtenSize, const char *so
             }
         }
         if (row && last == *row) {
-            if (copied)
+            if (copied) {
                 out.write(s + currentStart, currentEnd - currentStart);
-            else
+            } else {
+                if (!scanned) {
+                    scan(source, currentStart, current, true);
+                    scanned = true;
+                }
                 write(written, record, source, current, out);
+            }
             pending = Pending::range;
             rangeStart = currentEnd;
             rangeEnd = currentNext;
