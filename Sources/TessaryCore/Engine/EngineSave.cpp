@@ -174,11 +174,9 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
         for (const char *variant :
              {"", ", parallel = false", ", parallel = false, strict_mode = false"}) {
             try {
-                // Held as a temporary table, which spills to the engine's folder past the memory
-                // limit: writing it into the database file would take several times longer.
-                c.execute(QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_save AS SELECT * "
-                                         "FROM read_csv(%1, %2%3)")
-                              .arg(path, reader, QLatin1StringView(variant)));
+                c.execute(QStringLiteral("CREATE OR REPLACE %1 _tessary_save AS SELECT * FROM "
+                                         "read_csv(%2, %3%4)")
+                              .arg(Engine::table(), path, reader, QLatin1StringView(variant)));
                 read = true;
                 break;
             } catch (const EngineError &error) {

@@ -13,7 +13,7 @@
 namespace {
 
 // How far behind the walk an input must fall before its pages are let go.
-constexpr qint64 releaseStep = qint64(64) << 20;
+constexpr qint64 releaseStep = qint64(8) << 20;
 
 bool isLineEnd(char byte)
 {
