@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QTimer>
 
@@ -104,6 +105,8 @@ QCoro::Task<void> bench(double gigabytes, QString folder)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The save says how long each of its steps took.
+    QLoggingCategory::setFilterRules(QStringLiteral("tessary.engine.debug=true"));
     const double gigabytes = argc > 1 ? QByteArray(argv[1]).toDouble() : 1;
     QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2])
                               : qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));

@@ -1,5 +1,6 @@
 #include "Engine/Engine.h"
 
+#include "Base/Log.h"
 #include "Base/SQLText.h"
 #include "Engine/HiddenSibling.h"
 #include "Platform/FileError.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -127,6 +129,8 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     const Remove draftFile{draft};
 
     auto body = [=, mergedPath = merged.path()](Connection &c) {
+        QElapsedTimer clock;
+        clock.start();
         const QString path = literal(reading);
 
         Row sniffed;
@@ -198,6 +202,7 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
             }
         } drop{c};
 
+        const qint64 reread = clock.restart();
         const Relation saved = describe(QStringLiteral("_tessary_save"), c);
         if (saved.rowCount != rows || saved.columns.size() != columns)
             throw EngineError(QCoreApplication::translate(
@@ -334,6 +339,7 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                            header ? QStringLiteral("true") : QStringLiteral("false"),
                            literal(delimiter), literal(quoteMark), literal(escapeMark)));
 
+        const qint64 drafted = clock.restart();
         CSVMerge merge;
         merge.delimiter = *delimiterByte;
         merge.quote = *quoteByte;
@@ -346,6 +352,8 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
         merge.sources = sources;
         merge.named = named;
         merge.run(draft, reading, mergedPath);
+        qCDebug(lcEngine, "save: re-read %lld ms, draft %lld ms, merge %lld ms", qlonglong(reread),
+                qlonglong(drafted), qlonglong(clock.elapsed()));
     };
     auto future = run(body);
     co_await future;
