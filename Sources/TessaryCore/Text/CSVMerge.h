@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/FileDescriptor.h"
+
 #include <QList>
 #include <QString>
 
@@ -34,7 +36,7 @@ struct CSVMerge {
     class Output final {
     public:
         // Takes an open descriptor; path names it in errors.
-        Output(int handle, QString path);
+        Output(Platform::FileDescriptor handle, QString path);
         // Drops what is still buffered and releases the descriptor when close() didn't run.
         ~Output();
         Output(const Output &) = delete;
@@ -47,7 +49,7 @@ struct CSVMerge {
         // Writes out the buffer and closes the descriptor. Throws the system's error.
         void close();
 
-        int handle = -1;
+        Platform::FileDescriptor handle;
         char *buffer = nullptr;
         qint64 size = 1 << 20;
         qint64 used = 0;
