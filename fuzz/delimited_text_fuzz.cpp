@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)DelimitedText::read(path, 1 + (how >> 2) * 16, rows);
         (void)DelimitedText::countLines(path, [] { return true; });
     } else {
-        static const std::optional<std::uint8_t> delimiters[] = {std::nullopt, ',', '\t', ';',
-                                                                 '|'};
+        static const std::optional<std::uint8_t> delimiters[] = {std::nullopt, ',', '\t', ';', '|'};
         (void)DelimitedText::parse(bytes, how & 2, rows, delimiters[(how >> 2) % 5]);
     }
     return 0;

@@ -41,6 +41,10 @@ for book in "$fixtures"/workbooks/*.xlsx; do
     seed archive "$name" "" "$book"
     seed xlsx "$name" "" "$book"
     unzip -qq -o "$book" -d "$parts/$name"
+    # The same package with its entries stored, not deflated: mutations then reach the XML.
+    (cd "$parts/$name" && zip -qq -0 -X -r "$parts/$name-stored.xlsx" .)
+    seed archive "$name-stored" "" "$parts/$name-stored.xlsx"
+    seed xlsx "$name-stored" "" "$parts/$name-stored.xlsx"
     for part in "$parts/$name"/xl/worksheets/*.xml; do
         seed xlsx_parts "$name-$(basename "$part")-whole" '\x00' "$part"
         seed xlsx_parts "$name-$(basename "$part")-streamed" '\x01' "$part"
@@ -78,6 +82,25 @@ done
 printf '| name | age |\n|:-----|----:|\n| Ada | 36 |\n' >"$parts/markdown"
 seed pasted_table markdown "" "$parts/markdown"
 
+# The tokens each target's mutations splice in, and the largest input: room enough for a deep
+# nesting or a long cell, which cost what a reader must keep bounded.
+dictionary() {
+    case $1 in
+    archive) echo zip ;;
+    xlsx) echo zip xml ;;
+    xlsx_parts) echo xml ;;
+    compound_file | xls) echo ole ;;
+    json_*) echo json ;;
+    *) echo text ;;
+    esac
+}
+mkdir -p "$build/dicts"
+for target in "${targets[@]}"; do
+    for words in $(dictionary "$target"); do
+        cat "$here/dicts/$words.dict"
+    done >"$build/dicts/$target.dict"
+done
+
 # Each target alone in a fresh home; crashes, timeouts and out-of-memory inputs are saved and
 # the run goes on, so one finding hides no other.
 fuzz_one() {
@@ -89,7 +112,8 @@ fuzz_one() {
         ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=1" \
         UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         "$build/$target" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-        -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+        -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
+        -dict="$build/dicts/$target.dict" -use_value_profile=1 \
         -artifact_prefix="$here/crashes/$target/" "$build/corpus/$target" \
         >"$build/logs/$target.log" 2>&1 || true
     rmdir "$here/crashes/$target" 2>/dev/null || true

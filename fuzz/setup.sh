@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the fuzz targets need beyond scripts/setup.sh: clang with its sanitizer and
-# libFuzzer runtimes. Kept apart so that CI, which never fuzzes, stays lean.
+# libFuzzer runtimes, and zip, which repacks the workbook fixtures unpacked as seeds. Kept apart
+# so that CI, which never fuzzes, stays lean.
 set -euo pipefail
 
 "$(dirname "$0")/../scripts/setup.sh"
 
-packages=(clang libclang-rt-dev)
+packages=(clang libclang-rt-dev zip)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 missing=()
