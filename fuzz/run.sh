@@ -121,20 +121,26 @@ fuzz_one() {
 export -f fuzz_one
 export build here seconds
 mkdir -p "$build/logs"
+started="$build/logs/started"
+touch "$started"
 echo "fuzz: ${#targets[@]} targets for ${seconds} s each, $jobs at a time"
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one {}'
 
-# The last status line of each run: runs made, and oom/timeout/crash counts.
-printf '%-16s %12s %6s %8s %6s\n' target runs oom timeout crash
+# Runs made, from the last status line of each run, and the inputs it saved since it started,
+# by kind (a finding in the seeds is saved but not counted on the status line).
+printf '%-16s %12s %6s %6s %8s %6s\n' target runs crash leak timeout oom
 for target in "${targets[@]}"; do
     line=$(grep -E '^#[0-9]+: ' "$build/logs/$target.log" | tail -n 1 || true)
     runs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$line")
-    counts=$(sed -nE 's#.*oom/timeout/crash: ([0-9]+)/([0-9]+)/([0-9]+).*#\1 \2 \3#p' <<<"$line")
-    read -r oom timeout crash <<<"${counts:-? ? ?}"
-    printf '%-16s %12s %6s %8s %6s\n' "$target" "${runs:-?}" "$oom" "$timeout" "$crash"
+    counts=()
+    for kind in crash leak timeout oom; do
+        counts+=("$(find "$here/crashes/$target" -name "$kind-*" -newer "$started" 2>/dev/null |
+            wc -l || true)")
+    done
+    printf '%-16s %12s %6s %6s %8s %6s\n' "$target" "${runs:-?}" "${counts[@]}"
 done
-found=$(find "$here/crashes" -type f ! -name README.md 2>/dev/null | sort)
+found=$(find "$here/crashes" -type f -newer "$started" 2>/dev/null | sort)
 if [ -n "$found" ]; then
-    echo "fuzz: inputs saved (logs in $build/logs):"
+    echo "fuzz: new inputs saved (logs in $build/logs):"
     echo "$found"
 fi
