@@ -145,8 +145,7 @@ QCoro::Task<void> bench(qint64 rows, int runs)
     // A delete and its undo, each run once before the other is timed.
     const std::function<QCoro::Task<void>()> engineDelete = [&]() -> QCoro::Task<void> {
         auto t = engine.deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
-                                   QStringLiteral("bin"), {{rows / 2, rows / 2}}, std::nullopt,
-                                   std::nullopt);
+                                   QStringLiteral("bin"), {.ranges = {{rows / 2, rows / 2}}});
         co_await std::move(t);
     };
     const std::function<QCoro::Task<void>()> engineUndo = [&]() -> QCoro::Task<void> {

@@ -184,11 +184,15 @@ public:
     QCoro::Task<qint64> identity(QString of, qint64 row);
     QCoro::Task<AddedRow> addRow(QString table, QString origin, std::optional<QString> view,
                                  std::optional<qint64> after, qint64 id);
-    // Removes rows into bin (when named): the ranges, counted through a view when given, or
-    // the positions a list holds.
+    // Where a row edit's rows are: base positions, shown positions of a view, or a list.
+    struct RowsAt {
+        QList<RowRange> ranges = {};
+        std::optional<QString> through = {}; // the ranges count this view's shown positions
+        std::optional<QString> listed = {};  // instead of ranges: the __tessary_pos it holds
+    };
+    // Removes rows into bin (when named).
     QCoro::Task<Relation> deleteRows(QString table, QString origin, std::optional<QString> bin,
-                                     QList<RowRange> ranges, std::optional<QString> through,
-                                     std::optional<QString> listed);
+                                     RowsAt at);
     // Puts a bin's rows back at their former positions; the bin becomes their positions list.
     QCoro::Task<RestoredRows> restoreRows(QString table, QString origin, QString bin);
     QCoro::Task<void> setCells(QString table, ColumnInfo column, QList<CellText> cells);

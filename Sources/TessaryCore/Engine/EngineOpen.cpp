@@ -1,5 +1,6 @@
 #include "Engine/Engine.h"
 
+#include "Base/Log.h"
 #include "Platform/TextEncoding.h"
 #include "JSON/JSONScan.h"
 
@@ -126,15 +127,16 @@ void Engine::unwrap(const QString &table, const Connection &on)
             const Relation relation = describe(table, on);
             if (relation.rowCount != 1 || relation.columns.isEmpty())
                 return;
-            const QString head = QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' +
-                                 quote(table) + QStringLiteral(" AS SELECT unnest(");
+            const QString unnest =
+                QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT unnest(%3%4) FROM %2");
             for (const ColumnInfo &column : relation.columns) {
                 if (column.type.startsWith(QLatin1StringView("STRUCT(")) &&
                     column.type.endsWith(QLatin1StringView("[]"))) {
                     try {
-                        on.execute(head + quote(column.name) +
-                                   QStringLiteral(", max_depth := 2) FROM ") + quote(table));
-                    } catch (const EngineError &) {
+                        on.execute(unnest.arg(Engine::table(), quote(table), quote(column.name),
+                                              QStringLiteral(", max_depth := 2")));
+                    } catch (const EngineError &error) {
+                        qCInfo(lcEngine) << "records not unwrapped:" << error.message;
                     }
                     return;
                 }
@@ -144,8 +146,8 @@ void Engine::unwrap(const QString &table, const Connection &on)
                 if (column.type.startsWith(QLatin1StringView("STRUCT(")) &&
                     !column.type.endsWith(QLatin1StringView("[]")) &&
                     column.type.contains(QLatin1StringView(")[]"))) {
-                    on.execute(head + quote(column.name) + QStringLiteral(") FROM ") +
-                               quote(table));
+                    on.execute(
+                        unnest.arg(Engine::table(), quote(table), quote(column.name), QString()));
                     unnested = true;
                     break;
                 }
@@ -153,8 +155,9 @@ void Engine::unwrap(const QString &table, const Connection &on)
             if (!unnested)
                 return;
         }
-    } catch (const EngineError &) {
+    } catch (const EngineError &error) {
         // The table stays as the last statement that worked left it.
+        qCInfo(lcEngine) << "unwrapping stopped:" << error.message;
     }
 }
 
@@ -192,8 +195,8 @@ std::optional<Relation> Engine::importRecords(const QString &of, const QString &
         write(bytes.sliced(at, std::min(chunk, list->end - at)));
     write("]");
     records.close();
-    on.execute(QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(as) +
-               QStringLiteral(" AS SELECT * FROM read_json_auto(") + literal(path) + u')');
+    on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM read_json_auto(%3)")
+                   .arg(table(), quote(as), literal(path)));
     return describe(as, on);
 }
 
@@ -231,8 +234,8 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
         std::optional<Relation> relation;
         for (const QString &expression : expressions) {
             try {
-                c.execute(QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(as) +
-                          QStringLiteral(" AS SELECT * FROM ") + expression);
+                c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM %3")
+                              .arg(table(), quote(as), expression));
                 Relation described = describe(as, c);
                 if (json) {
                     unwrap(as, c);
@@ -241,6 +244,7 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
                 relation = described;
                 break;
             } catch (const EngineError &error) {
+                qCInfo(lcEngine) << "reader try failed:" << error.message;
                 if (!first)
                     first = error;
             }
@@ -254,7 +258,7 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
         for (const ColumnInfo &column : relation->columns) {
             if (!isReservedColumn(column))
                 continue;
-            c.execute(QStringLiteral("DROP TABLE IF EXISTS ") + quote(as));
+            c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(as)));
             if (json || expressions.first().startsWith(QLatin1StringView("read_parquet")))
                 throw EngineError(QCoreApplication::translate(
                                       "Engine", "The column “%1” has a name Tessary keeps for "
@@ -289,9 +293,8 @@ QCoro::Task<Relation> Engine::setTypes(QString table, QList<QPair<QString, QStri
 {
     auto future = run([table, types](Connection &c) {
         for (const auto &[column, type] : types)
-            c.execute(QStringLiteral("ALTER TABLE ") + quote(table) +
-                      QStringLiteral(" ALTER COLUMN ") + quote(column) +
-                      QStringLiteral(" SET DATA TYPE ") + type);
+            c.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DATA TYPE %3")
+                          .arg(quote(table), quote(column), type));
         return describe(table, c);
     });
     co_return co_await future;
@@ -300,10 +303,9 @@ QCoro::Task<Relation> Engine::setTypes(QString table, QList<QPair<QString, QStri
 QCoro::Task<Relation> Engine::summarize(QString source, QString as)
 {
     auto future = run([source, as, views = m_views](Connection &c) {
-        c.execute(
-            QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(as) +
-            QStringLiteral(" AS SELECT * FROM (SUMMARIZE SELECT * EXCLUDE (__tessary_ord) FROM (") +
-            rows(source, *views, {}) + QStringLiteral("))"));
+        c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM (SUMMARIZE SELECT * "
+                                 "EXCLUDE (__tessary_ord) FROM (%3))")
+                      .arg(Engine::table(), quote(as), rows(source, *views, {})));
         views->base.remove(as);
         return describe(as, c);
     });
@@ -321,8 +323,9 @@ QCoro::Task<void> Engine::drop(QString table)
     auto future = run([table, views = m_views](Connection &c) {
         views->base.remove(table);
         try {
-            c.execute(QStringLiteral("DROP TABLE IF EXISTS ") + quote(table));
-        } catch (const EngineError &) {
+            c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(table)));
+        } catch (const EngineError &error) {
+            qCWarning(lcEngine) << "table not dropped:" << error.message;
         }
     });
     co_await future;

@@ -1,5 +1,6 @@
 #include "Engine/Engine.h"
 
+#include "Base/Log.h"
 #include "Base/SQLText.h"
 #include "Engine/ViewQuery.h"
 #include "Text/ValueDisplay.h"
@@ -19,11 +20,13 @@ QCoro::Task<Rows> Engine::page(QString of, qint64 offset, qint64 limit)
 {
     auto future = run([of, offset, limit, views = m_views](Connection &c) {
         const QString selection = rows(of, *views, [&](const QString &p) -> std::optional<QString> {
-            return p + QStringLiteral(" >= ") + QString::number(offset) + QStringLiteral(" AND ") +
-                   p + QStringLiteral(" < ") + QString::number(offset + limit);
+            return QStringLiteral("%1 >= %2 AND %1 < %3")
+                .arg(p, QString::number(offset), QString::number(offset + limit));
         });
-        return c.rows(QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (") +
-                      selection + QStringLiteral(") ORDER BY __tessary_ord"));
+        return c.rows(
+            QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (%1) ORDER BY "
+                           "__tessary_ord")
+                .arg(selection));
     });
     co_return co_await future;
 }
@@ -39,10 +42,10 @@ QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit)
         if (c.statementCount(s) > 1)
             throw EngineError(readOnly);
         ReadResult result;
-        for (const Row &row : c.rows(QStringLiteral("DESCRIBE SELECT * FROM (") + s + u')'))
+        for (const Row &row : c.rows(QStringLiteral("DESCRIBE SELECT * FROM (%1)").arg(s)))
             result.columns.append(row.empty() ? QString() : row[0].value_or(QString()));
-        result.rows = c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (") + s +
-                             QStringLiteral(") LIMIT ") + QString::number(limit + 1));
+        result.rows = c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (%1) LIMIT %2")
+                                 .arg(s, QString::number(limit + 1)));
         if (qint64(result.rows.size()) > limit) {
             result.rows.pop_back();
             result.truncated = true;
@@ -55,9 +58,9 @@ QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit)
 QCoro::Task<qint64> Engine::sourceRow(QString of, qint64 row)
 {
     auto future = run([of, row](Connection &c) {
-        const std::optional<qint64> rowid =
-            SQLText::integer(c.scalar(QStringLiteral("SELECT __tessary_row FROM ") + quote(of) +
-                                      QStringLiteral(" WHERE rowid = ") + QString::number(row)));
+        const std::optional<qint64> rowid = SQLText::integer(
+            c.scalar(QStringLiteral("SELECT __tessary_row FROM %1 WHERE rowid = %2")
+                         .arg(quote(of), QString::number(row))));
         if (!rowid)
             throw EngineError(
                 QCoreApplication::translate("Engine", "That row is no longer there."));
@@ -83,17 +86,17 @@ QCoro::Task<Engine::Labels> Engine::labels(QString of, QList<ColumnInfo> columns
         Labels labels;
         try {
             const qint64 sampled =
-                SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") +
-                                          quote(of) + QStringLiteral(" LIMIT 5000)")))
+                SQLText::integer(
+                    c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT 5000)")
+                                 .arg(quote(of))))
                     .value_or(0);
             for (const ColumnInfo &column : examined) {
                 QList<ValueDisplay::Count> counts;
                 const Rows rows = c.rows(
-                    QStringLiteral("SELECT CAST(c AS VARCHAR), count(*) FROM (SELECT ") +
-                    quote(column.name) + QStringLiteral(" AS c FROM ") + quote(of) +
-                    QStringLiteral(" LIMIT 5000)\n") +
                     QStringLiteral(
-                        "WHERE c IS NOT NULL AND CAST(c AS VARCHAR) <> '' GROUP BY c LIMIT 14"));
+                        R"(SELECT CAST(c AS VARCHAR), count(*) FROM (SELECT %1 AS c FROM %2 LIMIT 5000)
+WHERE c IS NOT NULL AND CAST(c AS VARCHAR) <> '' GROUP BY c LIMIT 14)")
+                        .arg(quote(column.name), quote(of)));
                 for (const Row &row : rows) {
                     const std::optional<qint64> count =
                         SQLText::integer(row.size() > 1 ? row[1] : Cell());
@@ -104,7 +107,8 @@ QCoro::Task<Engine::Labels> Engine::labels(QString of, QList<ColumnInfo> columns
                 if (const auto map = ValueDisplay::labels(counts, sampled))
                     labels.insert(column.name, *map);
             }
-        } catch (const EngineError &) {
+        } catch (const EngineError &error) {
+            qCInfo(lcEngine) << "no labels:" << error.message;
             return Labels();
         }
         return labels;
