@@ -62,11 +62,14 @@ Rows Connection::rows(const QString &sql) const
         Row values;
         values.reserve(columns);
         for (idx_t column = 0; column < columns; ++column) {
-            DuckString text(duckdb_value_varchar(result.get(), column, row));
-            if (text.get())
-                values.emplace_back(QString::fromUtf8(text.get()));
-            else
+            if (duckdb_value_is_null(result.get(), column, row)) {
                 values.emplace_back(std::nullopt);
+                continue;
+            }
+            // With its length: a value may hold NUL characters.
+            const duckdb_string text = duckdb_value_string(result.get(), column, row);
+            values.emplace_back(QString::fromUtf8(text.data, qsizetype(text.size)));
+            duckdb_free(text.data);
         }
         rows.push_back(std::move(values));
     }

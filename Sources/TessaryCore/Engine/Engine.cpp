@@ -62,6 +62,9 @@ Engine::Engine()
         QStringLiteral("SET temp_directory = %1").arg(literal(m_folder + QStringLiteral("/spill"))),
         QStringLiteral("SET autoinstall_known_extensions = false"),
         QStringLiteral("SET autoload_known_extensions = false"),
+        // A sorted view's page then pushes its rowids into the base table's scan instead of
+        // joining the whole table.
+        QStringLiteral("SET dynamic_or_filter_threshold = 1000"),
     };
     for (const QString &statement : settings) {
         try {
@@ -161,6 +164,17 @@ void Engine::takeRoomBack(const Connection &connection)
         connection.execute(limitStatement(working()));
     } catch (const EngineError &error) {
         qCWarning(lcEngine) << "memory limit not set back:" << error.message;
+    }
+}
+
+void Engine::checkpoint(const Connection &on)
+{
+    if (inMemory())
+        return;
+    try {
+        on.execute(QStringLiteral("CHECKPOINT"));
+    } catch (const EngineError &error) {
+        qCWarning(lcEngine) << "no checkpoint:" << error.message;
     }
 }
 

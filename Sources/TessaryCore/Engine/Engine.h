@@ -111,8 +111,9 @@ public:
     // Opening files.
 
     // The reader expressions to try for a file, in order; empty when it isn't opened.
+    // extra: more arguments of the delimited readers (", encoding = …").
     static QStringList readers(const QString &file, const ReadOptions &options,
-                               const std::optional<QString> &reading);
+                               const std::optional<QString> &reading, const QString &extra = {});
     QCoro::Task<Relation> importFile(QString file, QString as, ReadOptions options);
     // A UTF-8 copy of a file read in the options' encoding, in the engine's folder; absent when
     // the options name no other encoding. The caller removes it.
@@ -250,6 +251,44 @@ public:
     // Converts a workbook's sheets into CSV files in the engine's "workbooks" folder, on a
     // global thread, never the engine's queue. Throws EngineError.
     QFuture<QList<Workbook::Sheet>> convertWorkbook(const QString &path) const;
+
+    // Opening files safely, pages of any table, agents' reads and disk space (engine mends).
+
+    // The extension that picks a file's reader: the one inside a compression (csv of
+    // "a.csv.gz"), else the last one, lower-cased.
+    static QString readerExtension(const QString &file);
+    // rowid and every name beginning with __tessary, in any letter case.
+    static bool isReserved(const QString &name);
+    // The first column of a table, hidden ones included, whose name Tessary keeps for itself.
+    static std::optional<QString> reservedColumn(const QString &table, const Connection &on);
+    // What reading a file needs ahead of the queue: a UTF-8 copy to read in its place, or the
+    // encoding DuckDB decodes itself. Throws EngineError when the file is cut short.
+    struct Prepared {
+        std::optional<QString> copy;
+        std::optional<QString> encoding; // DuckDB's name for it
+    };
+    Prepared prepare(const QString &file, const ReadOptions &options, bool copying) const;
+    struct Opening {
+        QString file;
+        QString as;
+        ReadOptions options;
+        std::optional<QString> reading;
+        std::optional<QString> encoding;
+        QString folder;
+    };
+    // The reader tries of an import, inside its queue body.
+    static Relation openTable(const Opening &opening, const Connection &on);
+    // The lines of a delimited file, each counted as a row.
+    static qint64 physicalLines(const QString &reading, const ReadOptions &options,
+                                const QString &extra, const Connection &on);
+    // DuckDB's message as a person reads it: its first lines, without the statement it echoes,
+    // its advice or long values.
+    static QString tidy(const QString &message);
+    // Writes out what replaced tables left, so their blocks are reused and the folder stops
+    // growing. Tables whose rowids carry meaning (base, view, origin and bin tables) are
+    // rebuilt, never deleted from: a checkpoint renumbers the rowids of a table that lost a
+    // whole row group, or half its rows, to DELETE.
+    static void checkpoint(const Connection &on);
 
 private:
     static void unwrap(const QString &table, const Connection &on);

@@ -81,6 +81,7 @@ QCoro::Task<Relation> Engine::addColumn(QString table, QString name, std::option
             list.insert(std::max(0, *at),
                         QStringLiteral("CAST(NULL AS VARCHAR) AS ") + quote(trimmed));
             reshape(table, list, std::nullopt, c);
+            checkpoint(c);
         }
         return describe(table, c);
     });
@@ -106,6 +107,7 @@ SELECT rowid AS __tessary_pos, %3 AS value FROM %4)")
             c.execute(
                 QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quote(table), quote(name)));
         });
+        checkpoint(c);
         return describe(table, c);
     });
     co_return co_await future;
@@ -137,6 +139,7 @@ SELECT %3 FROM %2 t JOIN %4 b ON b.__tessary_pos = t.rowid ORDER BY t.rowid)")
         } catch (const EngineError &error) {
             qCWarning(lcEngine) << "column bin kept:" << error.message;
         }
+        checkpoint(c);
         return after;
     });
     co_return co_await future;
@@ -166,6 +169,7 @@ QCoro::Task<Relation> Engine::moveColumn(QString table, int from, int to)
         const QString moved = list.takeAt(from);
         list.insert(to, moved);
         reshape(table, list, std::nullopt, c);
+        checkpoint(c);
         return describe(table, c);
     });
     co_return co_await future;

@@ -47,9 +47,20 @@ QString rangeTerms(const QList<Engine::RowRange> &ranges, const QString &key)
     return u'(' + terms.join(QStringLiteral(" OR ")) + u')';
 }
 
+// A text value as SQL; a NUL character, which would end the statement's text, as chr(0).
+QString textLiteral(const QString &text)
+{
+    if (!text.contains(QChar(0)))
+        return Engine::literal(text);
+    QStringList pieces;
+    for (const QString &piece : text.split(QChar(0)))
+        pieces.append(Engine::literal(piece));
+    return u'(' + pieces.join(QStringLiteral(" || chr(0) || ")) + u')';
+}
+
 QString textValue(const Cell &text)
 {
-    return text ? Engine::literal(*text) : QStringLiteral("NULL");
+    return text ? textLiteral(*text) : QStringLiteral("NULL");
 }
 
 } // namespace
@@ -90,7 +101,7 @@ QCoro::Task<Engine::CellChange> Engine::setCell(QString table, qint64 row,
         if (before.empty())
             throw EngineError(noLongerThere());
         const QString value =
-            text ? QStringLiteral("CAST(%1 AS %2)").arg(literal(*text), column.type)
+            text ? QStringLiteral("CAST(%1 AS %2)").arg(textLiteral(*text), column.type)
                  : QStringLiteral("NULL");
         try {
             if (isNested(column.type)) {
@@ -100,6 +111,7 @@ QCoro::Task<Engine::CellChange> Engine::setCell(QString table, qint64 row,
 SELECT * REPLACE (CASE WHEN rowid = %3 THEN %4 ELSE %5 END AS %5) FROM %2 ORDER BY rowid)")
                               .arg(Engine::table(), quote(table), number(row), value,
                                    quote(column.name)));
+                checkpoint(c);
             } else {
                 c.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE rowid = %4")
                               .arg(quote(table), quote(column.name), value, number(row)));
@@ -174,6 +186,8 @@ QCoro::Task<Engine::AddedRow> Engine::addRow(QString table, QString origin,
                 added.row = n;
             }
         });
+        if (added.row != n)
+            checkpoint(c);
         added.table = describe(table, c);
         if (view)
             added.view = describe(*view, table, c);
@@ -264,6 +278,7 @@ JOIN (SELECT rowid AS place, id FROM %4 WHERE %5) i ON i.place = d.__tessary_pos
                 qCWarning(lcEngine) << "work table kept:" << error.message;
             }
         }
+        checkpoint(c);
         return describe(table, c);
     });
     co_return co_await future;
@@ -297,6 +312,7 @@ SELECT %3 FROM (
             c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT __tessary_pos FROM %2")
                           .arg(Engine::table(), quote(bin)));
         });
+        checkpoint(c);
         restored.table = describe(table, c);
         return restored;
     });
@@ -312,6 +328,8 @@ QCoro::Task<void> Engine::setCells(QString table, ColumnInfo column, QList<CellT
             keyed.append({cell.row, cell.text});
         try {
             set(keyed, table, column.name, column.type, QStringLiteral("rowid"), c);
+            if (isNested(column.type))
+                checkpoint(c);
         } catch (const EngineError &error) {
             qCInfo(lcEngine) << "cell changes refused:" << error.message;
             throw EngineError(

@@ -138,6 +138,8 @@ SELECT row_number() OVER (ORDER BY %1) AS __tessary_n, %2 AS __tessary_src, %3 F
                 after = ranges.first().hi;
                 for (const RowRange &range : ranges)
                     after = std::max(after, range.hi);
+                // A range may reach past the last row; the copies still go right after it.
+                after = std::min(after, n - 1);
             }
         } catch (const EngineError &) {
             dropQuietly(work, c);
@@ -178,6 +180,7 @@ SELECT %3 FROM (
                                        "__tessary_n FROM _tessary_copies ORDER BY __tessary_n")
                             .arg(quote(*view), a));
             });
+            checkpoint(c);
             duplicated.table = describe(table, c);
             if (view)
                 duplicated.view = describe(*view, table, c);

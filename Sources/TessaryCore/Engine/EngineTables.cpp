@@ -2,6 +2,7 @@
 
 #include "Base/SQLText.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 
 namespace {
@@ -38,6 +39,16 @@ Relation Engine::describe(const QString &view, const QString &of, const Connecti
     return relation;
 }
 
+std::optional<QString> Engine::reservedColumn(const QString &table, const Connection &on)
+{
+    for (const Row &row : on.rows(QStringLiteral("DESCRIBE %1").arg(quote(table)))) {
+        const QString name = row.empty() ? QString() : row[0].value_or(QString());
+        if (isReserved(name))
+            return name;
+    }
+    return std::nullopt;
+}
+
 void Engine::keepOrigin(const QString &origin, const QString &of, const Connection &on)
 {
     on.execute(QStringLiteral("CREATE %1 IF NOT EXISTS %2 AS SELECT rowid AS id FROM %3")
@@ -71,6 +82,17 @@ QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::opt
     auto future = run([name, select, over, views = m_views](Connection &c) {
         c.execute(
             QStringLiteral("CREATE OR REPLACE %1 %2 AS %3").arg(table(), quote(name), select));
+        // Pages, edits and views count positions by rowid, which such a column would shadow.
+        if (!over) {
+            if (const std::optional<QString> reserved = reservedColumn(name, c)) {
+                c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(name)));
+                throw EngineError(QCoreApplication::translate(
+                                      "Engine", "The column “%1” has a name Tessary keeps for "
+                                                "itself; rename it in the statement.")
+                                      .arg(*reserved));
+            }
+        }
+        checkpoint(c);
         if (over) {
             views->base.insert(name, *over);
             return describe(name, *over, c);
