@@ -226,11 +226,23 @@ private Q_SLOTS:
         QCOMPARE(m_fix->ids(QStringLiteral("t_origin")), (QStringList{"0", "2", "3"}));
         QCOMPARE(m_fix->column(QStringLiteral("SELECT count(*)::VARCHAR FROM bin")),
                  QStringList{"1"});
-        // The memory limit went back after the failure.
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT current_setting('memory_limit')"))
-                     .value(0)
-                     .isEmpty(),
-                 false);
+        // The memory limit went back to the working limit after the failure.
+        const QString limit = QStringLiteral("SELECT current_setting('memory_limit')");
+        const QString after = m_fix->column(limit).value(0);
+        const QString lent = await(m_engine->run([limit](Connection &c) {
+            Engine::makeRoom(c);
+            const QString value = c.scalar(limit).value_or(QString());
+            Engine::takeRoomBack(c);
+            return value;
+        }));
+        const QString working = await(m_engine->run([limit](Connection &c) {
+            c.execute(QStringLiteral("SET memory_limit = '%1MB'")
+                          .arg(QString::number(Engine::working())));
+            return c.scalar(limit).value_or(QString());
+        }));
+        if (!Engine::inMemory())
+            QVERIFY2(after != lent, qPrintable(after));
+        QCOMPARE(after, working);
     }
 
     void cells_data()

@@ -18,7 +18,6 @@ DuckResult::DuckResult(duckdb_connection link, const QString &sql)
                           ? QString::fromUtf8(error)
                           : QCoreApplication::translate("Engine", "The statement failed.");
     duckdb_destroy_result(&m_result);
-    qCDebug(lcEngine).noquote() << "statement failed:" << message;
     throw EngineError(Engine::tidy(message));
 }
 

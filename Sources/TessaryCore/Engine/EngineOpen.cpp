@@ -195,9 +195,17 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
                 succeeded = i;
                 break;
             } catch (const EngineError &error) {
-                qCInfo(lcEngine) << "reader try failed:" << error.message;
+                qCDebug(lcEngine) << "reader try failed:" << error.message;
                 if (!failed)
                     failed = error;
+                // A line past the limit stops every try alike: on to a round with room for it.
+                if (error.message.contains(QLatin1StringView("Actual Size")))
+                    break;
+                // DuckDB's decoder refused the bytes: every try would; the copy reads them.
+                if (opening.encoding &&
+                    error.message.contains(
+                        QStringLiteral("is not %1 encoded").arg(*opening.encoding)))
+                    throw error;
             }
         }
         if (!first)
@@ -299,7 +307,8 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
         // DuckDB's own decoder refuses what the copy reads: Latin-1's control range, UTF-16
         // past the basic plane.
         const bool refused = failure && made.prepared.encoding &&
-                             failure->message.contains(QLatin1StringView(" encoded"));
+                             failure->message.contains(
+                                 QStringLiteral("is not %1 encoded").arg(*made.prepared.encoding));
         if (!refused)
             break;
     }

@@ -112,7 +112,7 @@ QCoro::Task<Rows> Engine::page(QString of, qint64 offset, qint64 limit)
         });
         // Put in order here, not by DuckDB: its sort of a wide table's values runs out of
         // memory, and a page is a couple of hundred rows.
-        Rows rows = c.rows(QStringLiteral("SELECT __tessary_ord, COLUMNS(c -> c <> "
+        Rows rows = c.rows(QStringLiteral("SELECT __tessary_ord::VARCHAR, COLUMNS(c -> c <> "
                                           "'__tessary_ord')::VARCHAR FROM (%1)")
                                .arg(selection));
         std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
