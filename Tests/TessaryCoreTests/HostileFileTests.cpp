@@ -341,15 +341,35 @@ private Q_SLOTS:
     }
 
     // A later try may not lose lines a stricter one saw: a quote left open near the end swallows
-    // the last line in the all-text try, and the open fails with the first error.
+    // the last line in the all-text try, and the open fails with the first error. A try that
+    // keeps every line opens, blank lines or not.
+    void looserTriesKeepRows_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("rows"); // -1: refused
+        QByteArray swallowed = "n,s\n";
+        for (int i = 0; i < 25000; ++i)
+            swallowed += QByteArray::number(i) + ",\"v,w\"\n";
+        swallowed += "25000,\"broken\n25001,\"last\"\n";
+        QTest::newRow("the last line swallowed") << swallowed << qint64(-1);
+        QByteArray kept = "n,s\n";
+        for (int i = 0; i < 25000; ++i)
+            kept += QByteArray::number(i) + ",\"v\"\n" + (i % 5000 == 0 ? "\n" : "");
+        kept += "25000,\"broken\n25001,\"last\"\n\n";
+        QTest::newRow("every line kept, blank lines between") << kept << qint64(25002);
+    }
     void looserTriesKeepRows()
     {
-        QByteArray bytes = "n,s\n";
-        for (int i = 0; i < 25000; ++i)
-            bytes += QByteArray::number(i) + ",\"v,w\"\n";
-        bytes += "25000,\"broken\n25001,\"last\"\n";
-        const QString message = error(writeFile(m_dir, QStringLiteral("open quote.csv"), bytes));
-        QVERIFY2(message.contains(QLatin1StringView("unterminated quote")), qPrintable(message));
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, rows);
+        const QString path = writeFile(m_dir, QStringLiteral("open quote.csv"), bytes);
+        if (rows < 0) {
+            const QString message = error(path);
+            QVERIFY2(message.contains(QLatin1StringView("unterminated quote")),
+                     qPrintable(message));
+        } else {
+            QCOMPARE(open(path).rowCount, rows);
+        }
     }
 
     // DuckDB's messages reach the user without the statement they echo, the advice on SQL

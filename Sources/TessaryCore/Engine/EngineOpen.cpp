@@ -151,7 +151,8 @@ std::optional<Relation> Engine::importRecords(const QString &of, const QString &
 qint64 Engine::physicalLines(const QString &reading, const ReadOptions &options,
                              const QString &extra, const Connection &on)
 {
-    // Every line one row, quotes and delimiters ignored: the rows any try could have seen.
+    // Every line one row, quotes and delimiters ignored: the rows any try could have seen. Blank
+    // lines are no rows to any try.
     QString arguments = literal(reading) + extra;
     if (options.delimiter && !options.delimiter->isEmpty())
         arguments += QStringLiteral(", delim = ") + literal(*options.delimiter);
@@ -161,7 +162,7 @@ qint64 Engine::physicalLines(const QString &reading, const ReadOptions &options,
                on.scalar(QStringLiteral(
                              R"(SELECT count(*) FROM read_csv(%1, columns = {'line': 'VARCHAR'},
     quote = '', escape = '', header = false, auto_detect = false, strict_mode = false,
-    null_padding = true, ignore_errors = true))")
+    null_padding = true, ignore_errors = true) WHERE line <> '')")
                              .arg(arguments)))
         .value_or(0);
 }
