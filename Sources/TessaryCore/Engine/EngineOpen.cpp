@@ -233,25 +233,29 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
     // after it, which the strict tries refused.
     const bool typeOnly = first && first->message.contains(QLatin1StringView("convert"));
     if (succeeded > 0 && first && !typeOnly && !json) {
-        const qint64 lines = physicalLines(reading, opening.options, extra, c);
+        qint64 lines = 0;
+        try {
+            lines = physicalLines(reading, opening.options, extra, c);
+        } catch (const EngineError &error) {
+            qCWarning(lcEngine) << "lines not counted:" << error.message;
+        }
         if (relation->rowCount + 1 < lines) {
             c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(as)));
             throw *first;
         }
     }
     if (const std::optional<QString> reserved = reservedColumn(as, c)) {
-        const ColumnInfo column{*reserved, QString()};
         c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(as)));
         if (json || readerExtension(opening.file) == QLatin1StringView("parquet") ||
             readerExtension(opening.file) == QLatin1StringView("pq"))
             throw EngineError(QCoreApplication::translate(
                                   "Engine", "The column “%1” has a name Tessary keeps for "
                                             "itself; rename it to open the file.")
-                                  .arg(column.name));
+                                  .arg(*reserved));
         throw EngineError(QCoreApplication::translate(
                               "Engine", "The column “%1” has a name Tessary keeps for itself. "
                                         "Read the file without a header row to open it.")
-                              .arg(column.name));
+                              .arg(*reserved));
     }
     return *relation;
 }
@@ -281,8 +285,11 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
             }
         });
         made = co_await preparing;
-        if (made.error)
+        if (made.error) {
+            if (link)
+                QFile::remove(*link);
             throw EngineError(*made.error);
+        }
         if (!made.prepared.copy && !link)
             link = plainLink(file);
         const Opening opening{file,
