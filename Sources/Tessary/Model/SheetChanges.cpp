@@ -325,7 +325,8 @@ QCoro::Task<Relation> Sheet::deleteBaseRows(std::optional<QString> bin,
                                             QList<Engine::RowRange> ranges,
                                             std::optional<QString> listed)
 {
-    auto task = m_engine.deleteRows(m_base.name, originTable(), bin, ranges, std::nullopt, listed);
+    auto task = m_engine.deleteRows(m_base.name, originTable(), bin,
+                                    {.ranges = ranges, .through = std::nullopt, .listed = listed});
     co_return co_await std::move(task);
 }
 

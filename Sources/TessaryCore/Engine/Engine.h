@@ -114,8 +114,9 @@ public:
     // Opening files.
 
     // The reader expressions to try for a file, in order; empty when it isn't opened.
+    // extra: more arguments of the delimited readers (", encoding = …").
     static QStringList readers(const QString &file, const ReadOptions &options,
-                               const std::optional<QString> &reading);
+                               const std::optional<QString> &reading, const QString &extra = {});
     QCoro::Task<Relation> importFile(QString file, QString as, ReadOptions options);
     // A UTF-8 copy of a file read in the options' encoding, in the engine's folder; absent when
     // the options name no other encoding. The caller removes it.
@@ -192,11 +193,15 @@ public:
     QCoro::Task<qint64> identity(QString of, qint64 row);
     QCoro::Task<AddedRow> addRow(QString table, QString origin, std::optional<QString> view,
                                  std::optional<qint64> after, qint64 id);
-    // Removes rows into bin (when named): the ranges, counted through a view when given, or
-    // the positions a list holds.
+    // Where a row edit's rows are: base positions, shown positions of a view, or a list.
+    struct RowsAt {
+        QList<RowRange> ranges = {};
+        std::optional<QString> through = {}; // the ranges count this view's shown positions
+        std::optional<QString> listed = {};  // instead of ranges: the __tessary_pos it holds
+    };
+    // Removes rows into bin (when named).
     QCoro::Task<Relation> deleteRows(QString table, QString origin, std::optional<QString> bin,
-                                     QList<RowRange> ranges, std::optional<QString> through,
-                                     std::optional<QString> listed);
+                                     RowsAt at);
     // Puts a bin's rows back at their former positions; the bin becomes their positions list.
     QCoro::Task<RestoredRows> restoreRows(QString table, QString origin, QString bin);
     QCoro::Task<void> setCells(QString table, ColumnInfo column, QList<CellText> cells);
@@ -522,6 +527,44 @@ public:
     static void sheet(const QString &table, const QString &as,
                       const std::optional<QStringList> &columns, WorkbookWriter &into,
                       const Connection &on, const Views &views);
+
+    // Opening files safely, pages of any table, agents' reads and disk space (engine mends).
+
+    // The extension that picks a file's reader: the one inside a compression (csv of
+    // "a.csv.gz"), else the last one, lower-cased.
+    static QString readerExtension(const QString &file);
+    // rowid and every name beginning with __tessary, in any letter case.
+    static bool isReserved(const QString &name);
+    // The first column of a table, hidden ones included, whose name Tessary keeps for itself.
+    static std::optional<QString> reservedColumn(const QString &table, const Connection &on);
+    // What reading a file needs ahead of the queue: a UTF-8 copy to read in its place, or the
+    // encoding DuckDB decodes itself. Throws EngineError when the file is cut short.
+    struct Prepared {
+        std::optional<QString> copy;
+        std::optional<QString> encoding; // DuckDB's name for it
+    };
+    Prepared prepare(const QString &file, const ReadOptions &options, bool copying) const;
+    struct Opening {
+        QString file;
+        QString as;
+        ReadOptions options;
+        std::optional<QString> reading;
+        std::optional<QString> encoding;
+        QString folder;
+    };
+    // The reader tries of an import, inside its queue body.
+    static Relation openTable(const Opening &opening, const Connection &on);
+    // The lines of a delimited file, each counted as a row.
+    static qint64 physicalLines(const QString &reading, const ReadOptions &options,
+                                const QString &extra, const Connection &on, bool quoted = false);
+    // DuckDB's message as a person reads it: its first lines, without the statement it echoes,
+    // its advice or long values.
+    static QString tidy(const QString &message);
+    // Writes out what replaced tables left, so their blocks are reused and the folder stops
+    // growing. Tables whose rowids carry meaning (base, view, origin and bin tables) are
+    // rebuilt, never deleted from: a checkpoint renumbers the rowids of a table that lost a
+    // whole row group, or half its rows, to DELETE.
+    static void checkpoint(const Connection &on);
 
 private:
     static void unwrap(const QString &table, const Connection &on);
