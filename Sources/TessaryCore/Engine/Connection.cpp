@@ -40,29 +40,26 @@ bool readsAsText(duckdb_type type)
     }
 }
 
-} // namespace
-
-Rows Connection::rows(const QString &sql) const
+Rows textRows(duckdb_result *result)
 {
-    DuckResult result(link, sql);
-    const idx_t columns = duckdb_column_count(result.get());
+    const idx_t columns = duckdb_column_count(result);
     for (idx_t column = 0; column < columns; ++column) {
-        if (!readsAsText(duckdb_column_type(result.get(), column))) {
-            const char *name = duckdb_column_name(result.get(), column);
+        if (!readsAsText(duckdb_column_type(result, column))) {
+            const char *name = duckdb_column_name(result, column);
             throw EngineError(
                 QCoreApplication::translate(
                     "Engine", "The column %1 can't be read as text; cast it with ::VARCHAR.")
                     .arg(QString::fromUtf8(name ? name : "")));
         }
     }
-    const idx_t count = duckdb_row_count(result.get());
+    const idx_t count = duckdb_row_count(result);
     Rows rows;
     rows.reserve(count);
     for (idx_t row = 0; row < count; ++row) {
         Row values;
         values.reserve(columns);
         for (idx_t column = 0; column < columns; ++column) {
-            DuckString text(duckdb_value_varchar(result.get(), column, row));
+            DuckString text(duckdb_value_varchar(result, column, row));
             if (text.get())
                 values.emplace_back(QString::fromUtf8(text.get()));
             else
@@ -71,6 +68,20 @@ Rows Connection::rows(const QString &sql) const
         rows.push_back(std::move(values));
     }
     return rows;
+}
+
+QString failed(const char *error)
+{
+    return error && *error ? QString::fromUtf8(error)
+                           : QCoreApplication::translate("Engine", "The statement failed.");
+}
+
+} // namespace
+
+Rows Connection::rows(const QString &sql) const
+{
+    DuckResult result(link, sql);
+    return textRows(result.get());
 }
 
 void Connection::execute(const QString &sql) const
@@ -101,4 +112,43 @@ qsizetype Connection::statementCount(const QString &sql) const
     }
     duckdb_destroy_extracted(&extracted);
     return qsizetype(count);
+}
+
+bool Connection::isSingle(const QString &sql) const
+{
+    const QByteArray text = sql.toUtf8();
+    duckdb_extracted_statements extracted = nullptr;
+    const idx_t count = duckdb_extract_statements(link, text.constData(), &extracted);
+    duckdb_destroy_extracted(&extracted);
+    return count == 1;
+}
+
+Rows Connection::single(const QString &sql, const QString &refusal) const
+{
+    if (!isSingle(sql))
+        throw EngineError(refusal);
+    // DuckDB refuses to prepare a text of several statements, so what runs is what was counted.
+    const QByteArray text = sql.toUtf8();
+    duckdb_prepared_statement prepared = nullptr;
+    if (duckdb_prepare(link, text.constData(), &prepared) != DuckDBSuccess) {
+        QString message = failed(duckdb_prepare_error(prepared));
+        duckdb_destroy_prepare(&prepared);
+        throw EngineError(std::move(message));
+    }
+    duckdb_result result{};
+    const duckdb_state state = duckdb_execute_prepared(prepared, &result);
+    duckdb_destroy_prepare(&prepared);
+    if (state != DuckDBSuccess) {
+        QString message = failed(duckdb_result_error(&result));
+        duckdb_destroy_result(&result);
+        throw EngineError(std::move(message));
+    }
+    try {
+        Rows rows = textRows(&result);
+        duckdb_destroy_result(&result);
+        return rows;
+    } catch (...) {
+        duckdb_destroy_result(&result);
+        throw;
+    }
 }

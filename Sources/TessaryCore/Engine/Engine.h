@@ -154,9 +154,14 @@ public:
         QString name;
         qint64 row = 0;
     };
+    // One changed cell; a rule edit fills every field, a single cell edit only old and updated.
     struct CellChange {
+        qint64 row = 0; // rowid in the base table
+        qint64 id = 0;  // the row's identity, or its rowid when it has none
+        Cell label;     // the row's first column as text
         Cell old;
         Cell updated; // the text read back after the change
+        friend bool operator==(const CellChange &, const CellChange &) = default;
     };
     struct AddedRow {
         Relation table;
@@ -410,6 +415,62 @@ public:
     QCoro::Task<Rows> rows(QString of, QList<RowRange> at, QStringList columns, qint64 limit);
     // Writes the rows at shown positions as a CSV file with a header.
     QCoro::Task<void> exported(QString table, QList<RowRange> at, QStringList columns, QString to);
+
+    // Find and replace, rule edits and matching rows.
+
+    // What find and replace looks for in a column's text.
+    struct TextMatch {
+        QString find;
+        bool matchesCase = false;
+        bool wholeCell = false;
+        bool isPattern = false; // find is a regular expression; the replacement may name groups
+        // A predicate on the text expression on that holds where it matches.
+        QString condition(const QString &on) const;
+        // The text expression with its matches replaced by with.
+        QString replaced(const QString &expression, const QString &with) const;
+        // A replacement naming groups as "$1" in DuckDB's form ("\1"); "$$" is one "$".
+        static QString templated(const QString &replacement);
+        friend bool operator==(const TextMatch &, const TextMatch &) = default;
+    };
+    // One cell a replace or rewrite changed.
+    struct Replaced {
+        qint64 row = 0; // rowid
+        qint64 id = 0;  // identity, or the rowid without one
+        Cell old;
+        Cell updated;
+        friend bool operator==(const Replaced &, const Replaced &) = default;
+    };
+    // A rule edit: how many cells it changes, and those cells (a sample when previewed).
+    struct Assigned {
+        qint64 count = 0;
+        QList<CellChange> cells;
+    };
+    // The rows meeting a condition: their rowids as ranges, how many, and a sample as text.
+    struct Matching {
+        QList<RowRange> ranges;
+        qint64 count = 0;
+        Rows rows;
+    };
+    using Expression = std::function<QString(const QString &)>;
+
+    // Cells of a column that match, among the view's rows when a view is given.
+    QCoro::Task<qint64> count(TextMatch match, QString in, std::optional<QString> view,
+                              ColumnInfo column);
+    // Replaces the matches of a column, refusing past limit changed cells.
+    QCoro::Task<QList<Replaced>> replace(TextMatch match, QString with, QString in,
+                                         std::optional<QString> view, std::optional<QString> origin,
+                                         ColumnInfo column, qint64 limit);
+    // Sets the cells where() picks to to() of their text, in rowid order; throws TooManyCells
+    // past limit before writing. Both builders run on the engine's thread.
+    QCoro::Task<QList<Replaced>> rewrite(QString in, std::optional<QString> view,
+                                         std::optional<QString> origin, ColumnInfo column,
+                                         qint64 limit, Expression to, Expression where = {});
+    // An agent's rule: column = expression where condition, previewed (a sample) or applied.
+    QCoro::Task<Assigned> assign(QString expression, std::optional<QString> where, QString in,
+                                 std::optional<QString> origin, ColumnInfo column, qint64 limit,
+                                 qint64 sample, bool apply);
+    // The rows an agent's condition picks, refusing past limit rows.
+    QCoro::Task<Matching> matching(QString condition, QString in, qint64 limit, qint64 sample);
 
 private:
     static void unwrap(const QString &table, const Connection &on);

@@ -56,7 +56,7 @@ QCoro::Task<qint64> Engine::listRows(QString list, QString of, QList<RowRange> a
             else
                 c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' +
                           quote(list) + QStringLiteral(" AS SELECT r FROM _tessary_listing"));
-            listed = count(QStringLiteral("SELECT count(*) FROM ") + quote(list), c);
+            listed = ::count(QStringLiteral("SELECT count(*) FROM ") + quote(list), c);
         } catch (const EngineError &) {
             dropQuietly(QStringLiteral("_tessary_listing"), c);
             throw;
@@ -71,9 +71,9 @@ QCoro::Task<qint64> Engine::listed(QString list, QString origin)
 {
     auto future = run([list, origin](Connection &c) -> qint64 {
         try {
-            return count(QStringLiteral("SELECT count(*) FROM ") + quote(origin) +
-                             QStringLiteral(" WHERE id IN (SELECT r FROM ") + quote(list) + u')',
-                         c);
+            return ::count(QStringLiteral("SELECT count(*) FROM ") + quote(origin) +
+                               QStringLiteral(" WHERE id IN (SELECT r FROM ") + quote(list) + u')',
+                           c);
         } catch (const EngineError &) {
             return 0;
         }
@@ -132,7 +132,7 @@ QCoro::Task<Engine::DuplicatedRows> Engine::duplicateRows(QString table, QString
                         "(ORDER BY rowid) AS __tessary_n, rowid AS __tessary_src, * FROM ") +
                     quote(table) + QStringLiteral(" WHERE ") +
                     among(ranges, QStringLiteral("rowid"), c));
-            duplicated.count = count(QStringLiteral("SELECT count(*) FROM _tessary_copies"), c);
+            duplicated.count = ::count(QStringLiteral("SELECT count(*) FROM _tessary_copies"), c);
             if (duplicated.count < 1)
                 throw EngineError(
                     QCoreApplication::translate("Engine", "Those rows are no longer there."));
