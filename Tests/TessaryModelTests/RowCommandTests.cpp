@@ -238,6 +238,23 @@ private Q_SLOTS:
         QCOMPARE(s.broken(), QString());
     }
 
+    void aNameDroppedAndMadeAgainStays()
+    {
+        OpenSheet s = open(QStringLiteral("plain"));
+        await(s->keepOnly({0, 1}));
+        settle(*s.sheet);
+        // The drop of the kept list is still on its way when the list is made again.
+        s->showAllRows();
+        await(s->keepOnly({2}));
+        settle(*s.sheet);
+        QVERIFY(await(s->addRow(true)));
+        s->refresh();
+        settle(*s.sheet);
+        QCOMPARE(s->keptRows(), std::optional<qint64>(2));
+        QCOMPARE(s.shownColumn(1), names("Cleo,∅"));
+        QCOMPARE(s.broken(), QString());
+    }
+
     void refused_data()
     {
         QTest::addColumn<QString>("why");
