@@ -86,12 +86,12 @@ int CompletionList::row(const QPointF &point)
 
 QRectF CompletionList::rowRect(int index) const
 {
-    return QRectF(margin, margin + rowHeight * index, QWidget::width() - 2 * margin, rowHeight);
+    return QRectF(margin, margin + rowHeight * index, width() - 2 * margin, rowHeight);
 }
 
 QSize CompletionList::sizeHint() const
 {
-    return QSize(width, height(m_items.size()));
+    return QSize(listWidth, fittingHeight(m_items.size()));
 }
 
 void CompletionList::paintEvent(QPaintEvent *)

@@ -12,11 +12,11 @@
 class CompletionList final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int width = 340;
+    static constexpr int listWidth = 340;
     static constexpr int rowHeight = 24;
     static constexpr int margin = 5;
     // The popup's height for a number of items: its rows and the margins above and below.
-    static int height(qsizetype count) { return rowHeight * int(count) + 2 * margin; }
+    static int fittingHeight(qsizetype count) { return rowHeight * int(count) + 2 * margin; }
 
     explicit CompletionList(QWidget *parent = nullptr);
 

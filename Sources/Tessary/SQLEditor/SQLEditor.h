@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/SQLComplete.h"
+#include "SQLEditor/CompletionList.h"
 #include "SQLEditor/SQLTextView.h"
 
 #include <QPointer>
@@ -8,7 +9,6 @@
 
 #include <optional>
 
-class CompletionList;
 class EditorAutomation;
 
 // The query pane's SQL editor: the text, coloured as SQL on every change, with completions

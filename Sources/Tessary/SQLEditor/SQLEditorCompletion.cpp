@@ -65,12 +65,13 @@ void SQLEditor::Coordinator::show(const SQLComplete::Result &result, SQLTextView
                      QSize(0, caret.height()));
     const int contentWidth = content->width();
     const int contentHeight = content->height();
-    const int height = CompletionList::height(result.items.size());
-    const int x = std::min(contentWidth - CompletionList::width - 8, std::max(word.x() - 30, 8));
+    const int height = CompletionList::fittingHeight(result.items.size());
+    const int x =
+        std::min(contentWidth - CompletionList::listWidth - 8, std::max(word.x() - 30, 8));
     int y = word.y() + word.height() + 4;
     if (y + height > contentHeight - 8)
         y = word.y() - height - 4;
-    list->setGeometry(x, y, CompletionList::width, height);
+    list->setGeometry(x, y, CompletionList::listWidth, height);
     list->show();
     list->raise();
 
