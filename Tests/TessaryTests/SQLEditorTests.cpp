@@ -1,5 +1,6 @@
 #include "Look/DynamicColor.h"
 #include "Look/FigureFont.h"
+#include "Look/WindowTint.h"
 #include "SQLEditor/SQLHighlighter.h"
 #include "SQLEditor/SQLLook.h"
 #include "SQLEditorSupport.h"
@@ -163,6 +164,19 @@ private Q_SLOTS:
         QCOMPARE(drawnAt(shown.view(), 0).foreground().color(), SQLLook::pink().resolve(true));
         QCOMPARE(drawnAt(shown.view(), 7).foreground().color(),
                  SystemColor::orange().resolve(true));
+    }
+
+    // The look refresher reaches the editor: a new table font colours the text again in it.
+    void followsTheTableFont()
+    {
+        EditorWindow shown(QStringLiteral("select 1"));
+        AppFont::setCurrent(FigureFont(FigureFont::Kind::serif));
+        LookRefresher::walk(shown.window.get());
+        const QFont serif = FigureFont(FigureFont::Kind::serif).font(13, QFont::DemiBold);
+        const QFont drawn = drawnAt(shown.view(), 0).font();
+        AppFont::setCurrent(FigureFont());
+        QCOMPARE(drawn.family(), serif.family());
+        QCOMPARE(shown.view()->font().family(), serif.family());
     }
 
     void viewDrawsNoGround()

@@ -110,9 +110,10 @@ void SQLEditor::Coordinator::accept(int index)
         return;
     }
     const SQLComplete::Item item = m_offered->items.at(index);
-    const qsizetype start = m_offered->start;
     QTextCursor cursor = m_view->textCursor();
     const qsizetype caret = cursor.selectionStart();
+    const qsizetype start =
+        std::clamp<qsizetype>(m_offered->start, 0, m_view->document()->characterCount() - 1);
     dismiss();
     // An edit like typed text: undoable, coloured, and offering again only for a single name
     // character. The view's caret follows the insertion.
