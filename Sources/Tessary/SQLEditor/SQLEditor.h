@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class EditorAutomation;
@@ -19,6 +20,7 @@ class SQLEditor final : public QWidget {
 public:
     class Coordinator;
 
+    // The host takes text() back once the editor is made: it is the text as shown.
     explicit SQLEditor(const QString &text = {}, QWidget *parent = nullptr);
     // With the automation keys given, in place of the process's own launch arguments.
     SQLEditor(const QString &text, const EditorAutomation &automation, QWidget *parent = nullptr);
