@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (data[0] & 32) {
         QList<std::optional<qint64>> sources;
         for (qint64 i = 0; i < merge.columns + 1; ++i)
-            sources.append(i % 3 == 2 ? std::nullopt : std::optional<qint64>((i * 7) % merge.columns));
+            sources.append(i % 3 == 2 ? std::nullopt
+                                      : std::optional<qint64>((i * 7) % merge.columns));
         merge.sources = sources;
         merge.named = QList<bool>(sources.size(), (data[0] & 64) != 0);
     }
