@@ -316,6 +316,12 @@ private:
     QString spareBin() const;
     QCoro::Task<bool> reshape(QString name, std::function<QCoro::Task<Change>()> body);
     QCoro::Task<void> revertColumn(Change change);
+    // The column steps undo and redo share: away into a bin, back from one (or empty), a new
+    // name, a new place.
+    QCoro::Task<void> takeColumn(QString name, int index, QString bin);
+    QCoro::Task<void> bringColumn(QString name, int index, int key, std::optional<QString> bin);
+    QCoro::Task<void> nameColumn(QString from, QString to);
+    QCoro::Task<void> placeColumn(int from, int to);
     QCoro::Task<void> reapplyColumn(Change change);
     QCoro::Task<void> closeGroup(qint64 rows);
     // End of row and column commands.

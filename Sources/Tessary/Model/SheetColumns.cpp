@@ -229,108 +229,113 @@ void Sheet::adopt(const Relation &relation, const std::optional<QString> &gone,
     }
 }
 
-QCoro::Task<void> Sheet::revertColumn(Change change)
+QCoro::Task<void> Sheet::takeColumn(QString name, int index, QString bin)
 {
     QPointer<Sheet> self(this);
+    auto task = m_engine.dropColumn(m_base.name, name, bin);
+    const Relation relation = co_await std::move(task);
+    if (!self)
+        co_return;
+    removeSlot(m_slots, index);
+    adopt(relation, name, std::nullopt);
+}
+
+QCoro::Task<void> Sheet::bringColumn(QString name, int index, int key, std::optional<QString> bin)
+{
+    QPointer<Sheet> self(this);
+    // Without a bin the column comes back empty, as it was added.
+    auto task = bin ? m_engine.restoreColumn(m_base.name, name, index, *bin)
+                    : m_engine.addColumn(m_base.name, name, index);
+    const Relation relation = co_await std::move(task);
+    if (!self)
+        co_return;
+    insertSlot(m_slots, index, key);
+    adopt(relation, std::nullopt, std::nullopt);
+}
+
+QCoro::Task<void> Sheet::nameColumn(QString from, QString to)
+{
+    QPointer<Sheet> self(this);
+    auto task = m_engine.renameColumn(m_base.name, from, to);
+    const Relation relation = co_await std::move(task);
+    if (!self)
+        co_return;
+    adopt(relation, std::nullopt, QPair<QString, QString>(from, to));
+}
+
+QCoro::Task<void> Sheet::placeColumn(int from, int to)
+{
+    QPointer<Sheet> self(this);
+    auto task = m_engine.moveColumn(m_base.name, from, to);
+    const Relation relation = co_await std::move(task);
+    if (!self)
+        co_return;
+    moveSlot(m_slots, from, to);
+    adopt(relation, std::nullopt, std::nullopt);
+}
+
+QCoro::Task<void> Sheet::revertColumn(Change change)
+{
     using K = Change::Kind;
     switch (change.kind) {
     case K::columnAdded: {
-        auto task = m_engine.dropColumn(m_base.name, change.name, spareBin());
-        const Relation relation = co_await std::move(task);
-        if (!self)
-            co_return;
-        removeSlot(m_slots, change.index);
-        adopt(relation, change.name, std::nullopt);
-        co_return;
+        auto step = takeColumn(change.name, change.index, spareBin());
+        co_await std::move(step);
+        break;
     }
     case K::columnDeleted: {
-        auto task = m_engine.restoreColumn(m_base.name, change.name, change.index, change.bin);
-        const Relation relation = co_await std::move(task);
-        if (!self)
-            co_return;
-        insertSlot(m_slots, change.index, change.key);
-        adopt(relation, std::nullopt, std::nullopt);
-        co_return;
+        auto step = bringColumn(change.name, change.index, change.key, change.bin);
+        co_await std::move(step);
+        break;
     }
     case K::columnMade: {
-        auto task = m_engine.dropColumn(m_base.name, change.name, change.bin);
-        const Relation relation = co_await std::move(task);
-        if (!self)
-            co_return;
-        removeSlot(m_slots, change.index);
-        adopt(relation, change.name, std::nullopt);
-        co_return;
+        auto step = takeColumn(change.name, change.index, change.bin);
+        co_await std::move(step);
+        break;
     }
     case K::columnRenamed: {
-        auto task = m_engine.renameColumn(m_base.name, change.toName, change.fromName);
-        const Relation relation = co_await std::move(task);
-        if (!self)
-            co_return;
-        adopt(relation, std::nullopt, QPair<QString, QString>(change.toName, change.fromName));
-        co_return;
+        auto step = nameColumn(change.toName, change.fromName);
+        co_await std::move(step);
+        break;
     }
     case K::columnMoved: {
-        auto task = m_engine.moveColumn(m_base.name, change.to, change.from);
-        const Relation relation = co_await std::move(task);
-        if (!self)
-            co_return;
-        moveSlot(m_slots, change.to, change.from);
-        adopt(relation, std::nullopt, std::nullopt);
-        co_return;
+        auto step = placeColumn(change.to, change.from);
+        co_await std::move(step);
+        break;
     }
-    default: co_return;
+    default: break;
     }
 }
 
 QCoro::Task<void> Sheet::reapplyColumn(Change change)
 {
-    QPointer<Sheet> self(this);
     using K = Change::Kind;
     switch (change.kind) {
     case K::columnAdded: {
-        auto task = m_engine.addColumn(m_base.name, change.name, change.index);
-        const Relation relation = co_await std::move(task);
-        if (!self)
-            co_return;
-        insertSlot(m_slots, change.index, change.key);
-        adopt(relation, std::nullopt, std::nullopt);
-        co_return;
+        auto step = bringColumn(change.name, change.index, change.key, std::nullopt);
+        co_await std::move(step);
+        break;
     }
     case K::columnDeleted: {
-        auto task = m_engine.dropColumn(m_base.name, change.name, change.bin);
-        const Relation relation = co_await std::move(task);
-        if (!self)
-            co_return;
-        removeSlot(m_slots, change.index);
-        adopt(relation, change.name, std::nullopt);
-        co_return;
+        auto step = takeColumn(change.name, change.index, change.bin);
+        co_await std::move(step);
+        break;
     }
     case K::columnMade: {
-        auto task = m_engine.restoreColumn(m_base.name, change.name, change.index, change.bin);
-        const Relation relation = co_await std::move(task);
-        if (!self)
-            co_return;
-        insertSlot(m_slots, change.index, change.key);
-        adopt(relation, std::nullopt, std::nullopt);
-        co_return;
+        auto step = bringColumn(change.name, change.index, change.key, change.bin);
+        co_await std::move(step);
+        break;
     }
     case K::columnRenamed: {
-        auto task = m_engine.renameColumn(m_base.name, change.fromName, change.toName);
-        const Relation relation = co_await std::move(task);
-        if (!self)
-            co_return;
-        adopt(relation, std::nullopt, QPair<QString, QString>(change.fromName, change.toName));
-        co_return;
+        auto step = nameColumn(change.fromName, change.toName);
+        co_await std::move(step);
+        break;
     }
     case K::columnMoved: {
-        auto task = m_engine.moveColumn(m_base.name, change.from, change.to);
-        const Relation relation = co_await std::move(task);
-        if (!self)
-            co_return;
-        moveSlot(m_slots, change.from, change.to);
-        adopt(relation, std::nullopt, std::nullopt);
-        co_return;
+        auto step = placeColumn(change.from, change.to);
+        co_await std::move(step);
+        break;
     }
-    default: co_return;
+    default: break;
     }
 }
