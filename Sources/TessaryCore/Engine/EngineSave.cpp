@@ -58,11 +58,8 @@ bool reencode(const QString &from, const QString &into, const QByteArray &encodi
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         throw EngineError(in.errorString());
-    const int out = Platform::createPrivateFile(into);
-    struct Close {
-        int fd;
-        ~Close() { ::close(fd); }
-    } close{out};
+    const Platform::FileDescriptor file = Platform::createPrivateFile(into);
+    const int out = file.get();
     Platform::TextConverter converter(QByteArrayLiteral("UTF-8"), encoding);
     if (!converter.isValid())
         return false;

@@ -22,10 +22,11 @@ bool isLineEnd(char byte)
 
 } // namespace
 
-CSVMerge::Output::Output(int handle, QString path)
-    : handle(handle)
+CSVMerge::Output::Output(Platform::FileDescriptor file, QString path)
+    : handle(file.get())
     , buffer(static_cast<char *>(std::malloc(size_t(1) << 20)))
     , m_path(std::move(path))
+    , m_file(std::move(file))
 {
     if (!buffer)
         throw std::bad_alloc();
@@ -34,8 +35,6 @@ CSVMerge::Output::Output(int handle, QString path)
 CSVMerge::Output::~Output()
 {
     std::free(buffer);
-    if (handle >= 0)
-        ::close(handle);
 }
 
 void CSVMerge::Output::flush()
@@ -75,10 +74,8 @@ void CSVMerge::Output::restart()
 void CSVMerge::Output::close()
 {
     flush();
-    const int fd = handle;
     handle = -1;
-    if (::close(fd) != 0)
-        throw Platform::fileError(Platform::FileAction::write, m_path, errno);
+    m_file.close(m_path);
 }
 
 void CSVMerge::run(const QString &written, const QString &source, const QString &to) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/FileDescriptor.h"
+
 #include <QList>
 #include <QString>
 
@@ -34,7 +36,7 @@ struct CSVMerge {
     class Output final {
     public:
         // Takes an open descriptor; path names it in errors.
-        Output(int handle, QString path);
+        Output(Platform::FileDescriptor file, QString path);
         // Drops what is still buffered and releases the descriptor when close() didn't run.
         ~Output();
         Output(const Output &) = delete;
@@ -55,6 +57,7 @@ struct CSVMerge {
     private:
         void flush();
         QString m_path;
+        Platform::FileDescriptor m_file;
     };
 
     // Merges written and source into a new file at to, replacing one there. File errors are
