@@ -42,6 +42,7 @@ Sheet::Sheet(Kind kind, QString title, std::optional<QString> url, Relation base
         setFrozen(int(std::clamp<qint64>(stored, 0, most)));
     }
     findLabels();
+    watchFile();
 }
 
 Sheet::~Sheet() = default;
@@ -141,17 +142,6 @@ ReadOptions Sheet::keptOptions(const QString &path)
 void Sheet::keep(const ReadOptions &options, const QString &path)
 {
     Defaults::standard().setValue(optionsPrefix + path, QString::fromUtf8(options.toJson()));
-}
-
-std::optional<QDateTime> Sheet::modificationDate(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return std::nullopt;
-    const QDateTime date = info.lastModified();
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
 }
 
 void Sheet::setTitle(const QString &value)
