@@ -172,7 +172,11 @@ void Sheet::setError(const std::optional<QString> &value)
 void Sheet::setSelection(const QList<qint64> &value)
 {
     const bool wasEmpty = m_selection.isEmpty();
-    assign(m_selection, value, &Sheet::selectionChanged);
+    if (value == m_selection)
+        return;
+    m_selection = value;
+    findFigures();
+    Q_EMIT selectionChanged();
     if (wasEmpty != m_selection.isEmpty())
         QMetaObject::invokeMethod(
             this, [] { AppModel::shared().announce(); }, Qt::QueuedConnection);
@@ -180,7 +184,12 @@ void Sheet::setSelection(const QList<qint64> &value)
 
 void Sheet::setCells(const std::optional<Cells> &value)
 {
+    // The figures take their rows from the selection; only other columns ask for new ones.
+    const bool otherColumns = (m_cells ? std::optional(m_cells->columns) : std::nullopt) !=
+                              (value ? std::optional(value->columns) : std::nullopt);
     assign(m_cells, value, &Sheet::cellsChanged);
+    if (otherColumns)
+        findFigures();
 }
 
 void Sheet::setHidden(const QSet<QString> &value)
@@ -241,7 +250,11 @@ void Sheet::setInsightColumn(const std::optional<QString> &value)
 
 void Sheet::setFigureColumn(const std::optional<QString> &value)
 {
-    assign(m_figureColumn, value, &Sheet::figureColumnChanged);
+    if (m_figureColumn == value)
+        return;
+    m_figureColumn = value;
+    findFigures();
+    Q_EMIT figureColumnChanged();
 }
 
 void Sheet::setFilterFocus(const std::optional<QUuid> &value)

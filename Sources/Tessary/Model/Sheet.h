@@ -5,10 +5,12 @@
 #include "Engine/Engine.h"
 #include "Engine/Filter.h"
 #include "Engine/ReadOptions.h"
+#include "Engine/TextChange.h"
+#include "Model/ChartSetup.h"
 #include "Model/FileWatch.h"
 #include "Model/UndoManager.h"
-#include "JSON/JSONRewrite.h"
 #include "Text/RowText.h"
+#include "JSON/JSONRewrite.h"
 
 #include <QCoro/QCoroTask>
 
@@ -320,6 +322,55 @@ private:
     QCoro::Task<void> reapplyColumn(Change change);
     QCoro::Task<void> closeGroup(qint64 rows);
     // End of row and column commands.
+
+    // Selection figures, chart and insight state; column rework commands.
+public:
+    std::optional<Engine::Figures> figures() const { return m_figures; }
+    qint64 figuring() const { return m_figuring; }
+    // The shown numeric columns: the choices offered for the figures.
+    QList<ColumnInfo> figureColumns() const;
+    // The column the figures are about.
+    std::optional<ColumnInfo> figured() const;
+    // Recomputes the figures of the selection after a short pause; a newer call wins.
+    void findFigures();
+    std::optional<ChartSetup> chart() const { return m_chart; }
+    void setChart(const std::optional<ChartSetup> &value);
+    ChartSetup startingChart() const;
+    // Opens the chart pane on a column.
+    void chart(const ColumnInfo &column);
+    QCoro::Task<Engine::ChartData> chartData(Engine::ChartSpec spec);
+    QCoro::Task<Engine::Insight> insight(ColumnInfo column);
+
+    // The count of changed cells; none when refused or failed.
+    QCoro::Task<std::optional<qint64>> tidy(TextChange change, int column);
+    // New columns at a position, source columns dropped, as one undo step.
+    QCoro::Task<bool> make(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
+                           QString name);
+    // The rows removed; none on failure.
+    QCoro::Task<std::optional<qint64>> removeRepeats(QStringList in, bool loosely);
+    // The surplus copies among the rows on show; none on failure.
+    QCoro::Task<std::optional<qint64>> repeats(QStringList in, bool loosely);
+    QCoro::Task<std::optional<Engine::Separator>> separator(int column);
+    QCoro::Task<qint64> parts(int column, QString separator);
+    // At most three rows of the expressions over the rows on show meeting the condition.
+    QCoro::Task<Rows> glimpse(QStringList expressions, QString where);
+    QCoro::Task<std::optional<Engine::DateReading>> dates(int column);
+    // The wished name, or it followed by " 2", " 3", … when a column or one of besides has it.
+    QString freshName(const QString &wished, const QStringList &besides) const;
+    QString repeatsTable() const;
+
+Q_SIGNALS:
+    void figuresChanged();
+    void chartChanged();
+
+private:
+    QCoro::Task<void> figuresTask(qint64 token, QString of, QList<Engine::RowRange> at,
+                                  QString column);
+    QCoro::Task<bool> makeTask(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
+                               QString name);
+    std::optional<Engine::Figures> m_figures;
+    std::optional<ChartSetup> m_chart;
+    // End of selection figures, chart and insight state; column rework commands.
 
 Q_SIGNALS:
     void titleChanged();
