@@ -258,6 +258,36 @@ private Q_SLOTS:
         QCOMPARE(s.broken(), QString());
     }
 
+    void aFailedDropTakesTheAddedColumnsBack()
+    {
+        OpenSheet s = open(QStringLiteral("SELECT 1 AS id, 'Ada' AS name, 'Oslo' AS city"));
+        s->setFilters(
+            {Filter(QStringLiteral("city"), Filter::Operation::equals, QStringLiteral("Oslo"))});
+        s->refresh();
+        settle(*s.sheet);
+        // The drop's bin (the third bin formed, after one per new column) is taken by a view, so
+        // the drop fails after the new columns were added.
+        const QString bin = QStringLiteral("_bin_%1_3").arg(s->identifier());
+        s.fix().rows(QStringLiteral("CREATE VIEW %1 AS SELECT 1 AS v").arg(Engine::quote(bin)));
+        s.fix().rows(
+            QStringLiteral("CREATE TEMP VIEW %1 AS SELECT 1 AS v").arg(Engine::quote(bin)));
+        QVERIFY(!await(s->make({{QStringLiteral("x"), QStringLiteral("upper(name)")},
+                                {QStringLiteral("y"), QStringLiteral("lower(name)")}},
+                               1, {2}, QStringLiteral("Rework"))));
+        settle(*s.sheet);
+        QVERIFY(s->error());
+        QCOMPARE(names(*s.sheet), (QStringList{"id", "name", "city"}));
+        QCOMPARE(s->slots(), (Slots{0, 1, 2}));
+        QCOMPARE(s->filters().size(), 1);
+        QCOMPARE(s->shown().rowCount, 1);
+        QCOMPARE(s->changes().size(), 0);
+        QVERIFY(!s.undo->canUndo());
+        QVERIFY(!s->restructuring());
+        QCOMPARE(s.broken(), QString());
+        s.fix().rows(QStringLiteral("DROP VIEW %1").arg(Engine::quote(bin)));
+        s.fix().rows(QStringLiteral("DROP VIEW IF EXISTS %1").arg(Engine::quote(bin)));
+    }
+
     void makeForgetsWhatFollowedADroppedColumn()
     {
         OpenSheet s = open(QStringLiteral("SELECT 1 AS id, 'Ada Lovelace' AS name, 'x' AS city"));

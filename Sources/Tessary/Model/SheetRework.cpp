@@ -186,6 +186,11 @@ QCoro::Task<bool> Sheet::makeTask(QList<Engine::NewColumn> columns, int at, QLis
             if (!self)
                 co_return false;
         }
+        // The take-back's refresh clears the error when it lands; the failure is said after it.
+        auto refreshed = sameRows(m_version);
+        co_await std::move(refreshed);
+        if (!self)
+            co_return false;
         m_slots = slots;
         if (m_filters != filters)
             setFilters(filters);
