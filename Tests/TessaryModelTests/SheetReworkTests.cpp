@@ -381,6 +381,15 @@ private Q_SLOTS:
         QCOMPARE(s.column(QStringLiteral("id")), (QStringList{"3", "4", "5", "6"}));
         QCOMPARE(s.broken(), QString());
 
+        // With rows gone, a tidy logs row identities that its undo still finds.
+        QCOMPARE(await(s->tidy(TextChange::upper, 1)), std::optional<qint64>(3));
+        QCOMPARE(s.column(QStringLiteral("k")), (QStringList{"A", "A", "B", "C"}));
+        undo(s);
+        QCOMPARE(s.column(QStringLiteral("k")), (QStringList{"A", "a", "b", "c"}));
+        undo(s);
+        QCOMPARE(s.column(QStringLiteral("k")), (QStringList{"a", "b", "A", "a", "b", "c"}));
+        QCOMPARE(s.broken(), QString());
+
         QCOMPARE(await(s->repeats({QStringLiteral("nowhere")}, false)), std::nullopt);
         QVERIFY(s->error());
     }
