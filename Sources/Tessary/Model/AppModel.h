@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+
 #include <QObject>
+
+class Sheet;
 
 // The application model shared by every window. For now it carries what a sheet reads of it:
 // the filter line's switch, automation mode, and the announcement a sheet makes when what
@@ -16,6 +20,8 @@ public:
     bool showsFilters() const { return m_showsFilters; }
     void setShowsFilters(bool value);
     void announce() { Q_EMIT changed(); }
+    // Reads a sheet's changed file again: a workbook's sheet from the workbook converted anew.
+    QCoro::Task<void> reload(Sheet *sheet);
 
 Q_SIGNALS:
     void showsFiltersChanged();

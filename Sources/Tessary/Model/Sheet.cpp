@@ -42,6 +42,7 @@ Sheet::Sheet(Kind kind, QString title, std::optional<QString> url, Relation base
         setFrozen(int(std::clamp<qint64>(stored, 0, most)));
     }
     findLabels();
+    watchFile();
 }
 
 Sheet::~Sheet() = default;
@@ -143,17 +144,6 @@ void Sheet::keep(const ReadOptions &options, const QString &path)
     Defaults::standard().setValue(optionsPrefix + path, QString::fromUtf8(options.toJson()));
 }
 
-std::optional<QDateTime> Sheet::modificationDate(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return std::nullopt;
-    const QDateTime date = info.lastModified();
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
-
 void Sheet::setTitle(const QString &value)
 {
     assign(m_title, value, &Sheet::titleChanged);
@@ -182,7 +172,11 @@ void Sheet::setError(const std::optional<QString> &value)
 void Sheet::setSelection(const QList<qint64> &value)
 {
     const bool wasEmpty = m_selection.isEmpty();
-    assign(m_selection, value, &Sheet::selectionChanged);
+    if (value == m_selection)
+        return;
+    m_selection = value;
+    findFigures();
+    Q_EMIT selectionChanged();
     if (wasEmpty != m_selection.isEmpty())
         QMetaObject::invokeMethod(
             this, [] { AppModel::shared().announce(); }, Qt::QueuedConnection);
@@ -190,7 +184,12 @@ void Sheet::setSelection(const QList<qint64> &value)
 
 void Sheet::setCells(const std::optional<Cells> &value)
 {
+    // The figures take their rows from the selection; only other columns ask for new ones.
+    const bool otherColumns = (m_cells ? std::optional(m_cells->columns) : std::nullopt) !=
+                              (value ? std::optional(value->columns) : std::nullopt);
     assign(m_cells, value, &Sheet::cellsChanged);
+    if (otherColumns)
+        findFigures();
 }
 
 void Sheet::setHidden(const QSet<QString> &value)
@@ -251,7 +250,11 @@ void Sheet::setInsightColumn(const std::optional<QString> &value)
 
 void Sheet::setFigureColumn(const std::optional<QString> &value)
 {
-    assign(m_figureColumn, value, &Sheet::figureColumnChanged);
+    if (m_figureColumn == value)
+        return;
+    m_figureColumn = value;
+    findFigures();
+    Q_EMIT figureColumnChanged();
 }
 
 void Sheet::setFilterFocus(const std::optional<QUuid> &value)

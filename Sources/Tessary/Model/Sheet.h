@@ -5,12 +5,15 @@
 #include "Engine/Engine.h"
 #include "Engine/Filter.h"
 #include "Engine/ReadOptions.h"
+#include "Engine/TextChange.h"
+#include "Model/ChartSetup.h"
+#include "Model/FileWatch.h"
 #include "Model/UndoManager.h"
 #include "Text/RowText.h"
+#include "JSON/JSONRewrite.h"
 
 #include <QCoro/QCoroTask>
 
-#include <QDateTime>
 #include <QFuture>
 #include <QHash>
 #include <QMap>
@@ -146,7 +149,7 @@ public:
     // Per-file reading options under "readOptions:" + path; automatic when none is kept.
     static ReadOptions keptOptions(const QString &path);
     static void keep(const ReadOptions &options, const QString &path);
-    static std::optional<QDateTime> modificationDate(const QString &path);
+    static std::optional<FileDate> modificationDate(const QString &path);
 
     // Published members.
     QString title() const { return m_title; }
@@ -234,7 +237,7 @@ public:
     int fileColumns() const { return m_fileColumns; }
     int addedColumns() const { return m_addedColumns; }
     bool reshaped() const { return m_reshaped; }
-    std::optional<QDateTime> modified() const { return m_modified; }
+    std::optional<FileDate> modified() const { return m_modified; }
     QString searched() const { return m_searched; }
     qint64 asked() const { return m_asked; }
     QStringList fileNames() const { return m_fileNames; }
@@ -325,6 +328,55 @@ private:
     QCoro::Task<void> reapplyColumn(Change change);
     QCoro::Task<void> closeGroup(qint64 rows);
     // End of row and column commands.
+
+    // Selection figures, chart and insight state; column rework commands.
+public:
+    std::optional<Engine::Figures> figures() const { return m_figures; }
+    qint64 figuring() const { return m_figuring; }
+    // The shown numeric columns: the choices offered for the figures.
+    QList<ColumnInfo> figureColumns() const;
+    // The column the figures are about.
+    std::optional<ColumnInfo> figured() const;
+    // Recomputes the figures of the selection after a short pause; a newer call wins.
+    void findFigures();
+    std::optional<ChartSetup> chart() const { return m_chart; }
+    void setChart(const std::optional<ChartSetup> &value);
+    ChartSetup startingChart() const;
+    // Opens the chart pane on a column.
+    void chart(const ColumnInfo &column);
+    QCoro::Task<Engine::ChartData> chartData(Engine::ChartSpec spec);
+    QCoro::Task<Engine::Insight> insight(ColumnInfo column);
+
+    // The count of changed cells; none when refused or failed.
+    QCoro::Task<std::optional<qint64>> tidy(TextChange change, int column);
+    // New columns at a position, source columns dropped, as one undo step.
+    QCoro::Task<bool> make(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
+                           QString name);
+    // The rows removed; none on failure.
+    QCoro::Task<std::optional<qint64>> removeRepeats(QStringList in, bool loosely);
+    // The surplus copies among the rows on show; none on failure.
+    QCoro::Task<std::optional<qint64>> repeats(QStringList in, bool loosely);
+    QCoro::Task<std::optional<Engine::Separator>> separator(int column);
+    QCoro::Task<qint64> parts(int column, QString separator);
+    // At most three rows of the expressions over the rows on show meeting the condition.
+    QCoro::Task<Rows> glimpse(QStringList expressions, QString where);
+    QCoro::Task<std::optional<Engine::DateReading>> dates(int column);
+    // The wished name, or it followed by " 2", " 3", … when a column or one of besides has it.
+    QString freshName(const QString &wished, const QStringList &besides) const;
+    QString repeatsTable() const;
+
+Q_SIGNALS:
+    void figuresChanged();
+    void chartChanged();
+
+private:
+    QCoro::Task<void> figuresTask(qint64 token, QString of, QList<Engine::RowRange> at,
+                                  QString column);
+    QCoro::Task<bool> makeTask(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
+                               QString name);
+    std::optional<Engine::Figures> m_figures;
+    std::optional<ChartSetup> m_chart;
+    // End of selection figures, chart and insight state; column rework commands.
 
 Q_SIGNALS:
     void titleChanged();
@@ -448,7 +500,7 @@ private:
     ReadOptions m_options;
     qint64 m_contentVersion = 0;
     bool m_saving = false;
-    std::optional<QDateTime> m_modified;
+    std::optional<FileDate> m_modified;
     QString m_search;
     QString m_searched;
     std::optional<Inspected> m_inspected;
@@ -474,10 +526,71 @@ private:
     std::optional<QString> m_figureColumn;
     qint64 m_figuring = 0;
     bool m_changedOnDisk = false;
-    std::optional<QDateTime> m_passed;
+    std::optional<FileDate> m_passed;
     bool m_typing = false;
     bool m_reloading = false;
     std::optional<QFuture<void>> m_queued;
     std::optional<QUuid> m_filterFocus;
     bool m_filtersOpen = true;
+
+    // Saving, reloading and the file watch (SheetSave.cpp, SheetReload.cpp, SheetWatch.cpp).
+public:
+    FileWatch *watch() const { return m_watch.get(); }
+    bool reloading() const { return m_reloading; }
+    std::optional<FileDate> passed() const { return m_passed; }
+    // The changed-on-disk banner's keep button: the file as it is now is the person's to ignore.
+    void keepMine();
+
+    // A workbook sheet saves into a copy, which must be chosen first.
+    bool needsDestination() const;
+    // Writes the edits into the file by its kind; book is every open sheet of the same
+    // workbook (this one included), empty for other files. True when saved or nothing was to
+    // be saved; false with the reason in error, or with none when a workbook has no copy yet.
+    QCoro::Task<bool> save(QList<Sheet *> book);
+    // A new place for the sheet's file: Save As of a new table, or a renamed file.
+    void adopt(const QString &url);
+
+    // Reads the file again (or, for a workbook sheet, its converted part) and starts the
+    // change log afresh; false when it can't now or the file doesn't read.
+    QCoro::Task<bool> reload(std::optional<QString> from = std::nullopt);
+    // Reads an unedited delimited file again with other reading options.
+    QCoro::Task<bool> reopen(ReadOptions options);
+    // A new base table under the sheet; holding keeps the grid's place.
+    void replaceBase(const Relation &relation, bool holding);
+    // Types the columns of a new table.
+    QCoro::Task<void> setTypes(QList<QPair<QString, QString>> types);
+    // The sheet is closed: its tables go and its file is no longer watched.
+    void discard();
+
+    // What a JSON save tells the rewrite of the change log: its steps, in log order, and
+    // whether every record must be written anew in the table's key order. The log is flat;
+    // duplicates maps a copy's identity to the record it was copied from.
+    struct JSONPlan {
+        QList<JSONRewrite::Step> steps;
+        bool reorder = false;
+        QList<int> made; // base positions of the columns made since the file was read
+    };
+    static JSONPlan plan(const QList<Change> &changes, const QStringList &fileNames,
+                         const QList<ColumnInfo> &columns, const QList<int> &slots,
+                         const QHash<QString, qint64> &copyStarts,
+                         const QHash<qint64, qint64> &duplicates);
+
+private:
+    void watchFile();
+    void fileChanged();
+    QCoro::Task<void> reloadQuietly();
+    void setChangedOnDisk(bool value);
+    // Waits until none of the sheets has queued work left. The caller goes on in the same turn,
+    // so nothing queued after this waits can slip in before it marks them as saving.
+    static QCoro::Task<void> untilIdle(QList<QPointer<Sheet>> sheets);
+    // sheets: the sheets of a workbook copy, in the workbook's order.
+    QCoro::Task<void> write(Ledger ledger, QList<QPointer<Sheet>> sheets);
+    QCoro::Task<void> saveJSON(QString url);
+    QCoro::Task<void> saved(QStringList spent, QString url);
+    void begin(const Relation &relation, std::optional<FileDate> written, bool holding);
+    bool isPending() const;
+
+    std::unique_ptr<FileWatch> m_watch;
+    // The reload asked for by the watch, which must not read over edits made meanwhile.
+    bool m_quietly = false;
 };

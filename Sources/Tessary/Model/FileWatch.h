@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFileSystemWatcher;
+
+// A file's modification time as the file system keeps it, to the nanosecond: two writes within
+// one millisecond still read as two dates.
+using FileDate = std::chrono::time_point<std::chrono::system_clock, std::chrono::nanoseconds>;
+
+// Watches one file for another program's changes. A burst of events is reported once it has
+// been quiet for 0.4 seconds (a file written without pause, every 5 seconds), and the watch
+// follows the path across a replacement (a new file renamed over the old one), which drops the
+// old file's watch. It also reports each time the application comes to the front; the owner
+// compares dates and decides. Lives on the GUI thread.
+class FileWatch final : public QObject {
+    Q_OBJECT
+
+public:
+    FileWatch(QString url, std::function<void()> changed, QObject *parent = nullptr);
+    ~FileWatch() override;
+
+    const QString &url() const { return m_url; }
+    // A file is being watched at the path now.
+    bool attached() const { return bool(m_source); }
+    // The application came to the front: watch the path again if it had been lost, and report.
+    void becameActive();
+
+    // The modification date of the file at a path, following a symbolic link; none when the
+    // file can't be read.
+    static std::optional<FileDate> date(const QString &path);
+
+private Q_SLOTS:
+    void stateChanged(Qt::ApplicationState state);
+
+private:
+    void attach();
+    void stirred();
+    void settled();
+    void retry();
+
+    const QString m_url;
+    const std::function<void()> m_changed;
+    std::unique_ptr<QFileSystemWatcher> m_source;
+    // The one pending wait: the settling pause, or the next try at a path that was gone.
+    QTimer m_settling;
+    int m_tries = 0;
+    std::optional<QElapsedTimer> m_began;
+};
