@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 FILES ?=
 
-.PHONY: setup configure build run test sanitize bench format format-check clean
+.PHONY: setup configure build run test sanitize fuzz bench format format-check clean
 
 setup:
 	@scripts/setup.sh
@@ -36,6 +36,13 @@ sanitize: setup
 		-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" >/dev/null
 	@cmake --build $(BUILD)-asan -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
+
+# Every reader of outside bytes under libFuzzer with AddressSanitizer and UBSan, SECONDS each
+# (not in CI; clang comes from fuzz/setup.sh). Findings go to fuzz/crashes/<target>/.
+SECONDS ?= 60
+FUZZ_JOBS ?= 6
+fuzz:
+	@fuzz/run.sh $(SECONDS) $(BUILD)-fuzz $(FUZZ_JOBS)
 
 bench: build
 	@echo "benchmarks are in $(BUILD)/bench/"

@@ -1,5 +1,7 @@
 // Times the engine's main road on a generated delimited file, beside the same SQL run straight
-// through DuckDB's C API on a fresh database.
+// through DuckDB's C API on a fresh database: the easy open, a Latin-1 open (DuckDB's own decoder
+// and the UTF-8 copy), a file with one bad value on its last line, pages of the base table and
+// of views, edits with their checkpoint, and the engine folder's size after each edit.
 //
 //   engine_bench [rows] [runs]      default 2,000,000 rows, 5 runs; prints medians and ratios
 
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -26,7 +29,9 @@
 
 namespace {
 
-void generate(const QString &path, qint64 rows)
+// The rows in Latin-1 when latin is set (one city is "Zürich"), and with one value that breaks
+// the id column's type on the last line when badLast is set.
+void generate(const QString &path, qint64 rows, bool latin = false, bool badLast = false)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -34,10 +39,13 @@ void generate(const QString &path, qint64 rows)
     std::mt19937_64 random(42);
     static const char *cities[] = {"Oslo",  "Lima",  "Quito", "Hanoi",
                                    "Accra", "Perth", "Riga",  "Bern"};
+    static const char *latinCities[] = {"Oslo",  "Lima",  "Quito", "Hanoi",
+                                        "Accra", "Perth", "Riga",  "Z\xfcrich"};
     QByteArray chunk = "id,city,amount,quantity,ratio,day,flag,code,note,score\n";
     for (qint64 i = 0; i < rows; ++i) {
         const auto r = random();
-        chunk += QByteArray::number(i) + ',' + cities[r % 8] + ',' +
+        chunk += (badLast && i == rows - 1 ? QByteArray("n/a") : QByteArray::number(i)) + ',' +
+                 (latin ? latinCities : cities)[r % 8] + ',' +
                  QByteArray::number(double(r % 1000000) / 100, 'f', 2) + ',' +
                  QByteArray::number(qint64(r % 500)) + ',' +
                  QByteArray::number(double(r % 1000) / 999, 'f', 4) + ",2024-" +
@@ -115,8 +123,17 @@ QCoro::Task<void> bench(qint64 rows, int runs)
     generate(csv, rows);
     out << QFile(csv).size() / (1 << 20) << " MB" << Qt::endl;
 
+    const QString latin = dir.filePath(QStringLiteral("latin.csv"));
+    const QString bad = dir.filePath(QStringLiteral("bad last line.csv"));
+    generate(latin, rows, true);
+    generate(bad, rows, false, true);
+
     Engine engine;
     Direct direct(dir.path());
+    ReadOptions latinOptions;
+    latinOptions.encoding = QStringLiteral("latin-1");
+    ReadOptions copiedOptions; // the same bytes read through the UTF-8 copy
+    copiedOptions.encoding = QStringLiteral("windows-1252");
     const QString reader = QStringLiteral("read_csv(") + Engine::literal(csv) +
                            QStringLiteral(", null_padding = true)");
     const QString sorted =
@@ -145,8 +162,7 @@ QCoro::Task<void> bench(qint64 rows, int runs)
     // A delete and its undo, each run once before the other is timed.
     const std::function<QCoro::Task<void>()> engineDelete = [&]() -> QCoro::Task<void> {
         auto t = engine.deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
-                                   QStringLiteral("bin"), {{rows / 2, rows / 2}}, std::nullopt,
-                                   std::nullopt);
+                                   QStringLiteral("bin"), {.ranges = {{rows / 2, rows / 2}}});
         co_await std::move(t);
     };
     const std::function<QCoro::Task<void>()> engineUndo = [&]() -> QCoro::Task<void> {
@@ -194,7 +210,55 @@ QCoro::Task<void> bench(qint64 rows, int runs)
         direct.run(QStringLiteral("SET memory_limit = '400MB'"));
     };
 
+    // A replaced table, its checkpoint timed on its own.
+    const std::function<QCoro::Task<void>()> engineReplace = [&]() -> QCoro::Task<void> {
+        auto t = engine.run([](Connection &c) {
+            c.execute(
+                QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM t ORDER BY rowid"));
+        });
+        co_await std::move(t);
+    };
+    const std::function<void()> directReplace = [&] {
+        direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM t ORDER BY rowid"));
+    };
+    auto openDirect = [&](const QString &expression) {
+        direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
+        direct.run(QStringLiteral("CREATE OR REPLACE TABLE o AS SELECT * FROM ") + expression);
+        direct.run(QStringLiteral("DESCRIBE o"));
+        direct.run(QStringLiteral("SELECT count(*) FROM o"));
+        direct.run(QStringLiteral("SET memory_limit = '400MB'"));
+    };
+
     const std::vector<Measure> measures = {
+        {"Latin-1 open, own decoder",
+         [&]() -> QCoro::Task<void> {
+             auto t = engine.importFile(latin, QStringLiteral("o"), latinOptions);
+             co_await std::move(t);
+         },
+         [&] {
+             openDirect(QStringLiteral("read_csv(%1, encoding = 'latin-1', null_padding = true)")
+                            .arg(Engine::literal(latin)));
+         }},
+        {"Latin-1 open, UTF-8 copy",
+         [&]() -> QCoro::Task<void> {
+             auto t = engine.importFile(latin, QStringLiteral("o"), copiedOptions);
+             co_await std::move(t);
+         },
+         [&] {
+             openDirect(QStringLiteral("read_csv(%1, encoding = 'latin-1', null_padding = true)")
+                            .arg(Engine::literal(latin)));
+         }},
+        {"bad value on the last line",
+         [&]() -> QCoro::Task<void> {
+             auto t = engine.importFile(bad, QStringLiteral("o"), ReadOptions());
+             co_await std::move(t);
+         },
+         [&] {
+             // The try that reads it, alone.
+             openDirect(QStringLiteral("read_csv(%1, null_padding = true, sample_size = -1, "
+                                       "parallel = false)")
+                            .arg(Engine::literal(bad)));
+         }},
         {"open the file",
          [&]() -> QCoro::Task<void> {
              auto t = engine.importFile(csv, QStringLiteral("t"), ReadOptions());
@@ -264,6 +328,12 @@ QCoro::Task<void> bench(qint64 rows, int runs)
          }},
         {"row delete", engineDelete, directDelete, {}, {}, engineUndo, directUndo},
         {"undo of the delete", engineUndo, directUndo, engineDelete, directDelete},
+        {"checkpoint after a replace",
+         [&]() -> QCoro::Task<void> {
+             auto t = engine.run([](Connection &c) { Engine::checkpoint(c); });
+             co_await std::move(t);
+         },
+         [&] { direct.run(QStringLiteral("CHECKPOINT")); }, engineReplace, directReplace},
     };
     std::printf("%-28s %12s %12s %8s\n", "median of runs", "engine ms", "duckdb ms", "ratio");
     for (const Measure &measure : measures) {
@@ -294,6 +364,34 @@ QCoro::Task<void> bench(qint64 rows, int runs)
         std::printf("%-28s %12.2f %12.2f %8.2f\n", measure.what, a, b, a / b);
         std::fflush(stdout);
     }
+
+    // The folder over a run of edits: each replaces the table, and the checkpoint after it gives
+    // the old blocks back.
+    auto folder = [&](const char *after) {
+        std::printf("%-36s %10.1f MB\n", after, engine.storageBytes() / 1e6);
+        std::fflush(stdout);
+    };
+    std::printf("\nengine folder\n");
+    folder("after the runs above");
+    for (int pair = 1; pair <= 4; ++pair) {
+        auto removing = engineDelete();
+        co_await std::move(removing);
+        folder(qPrintable(QStringLiteral("after delete %1").arg(pair)));
+        auto restoring = engineUndo();
+        co_await std::move(restoring);
+        folder(qPrintable(QStringLiteral("after undo %1").arg(pair)));
+    }
+    for (int edit = 1; edit <= 2; ++edit) {
+        auto editing = engine.setCell(QStringLiteral("t"), edit, std::nullopt,
+                                      {QStringLiteral("note"), QStringLiteral("VARCHAR")},
+                                      QStringLiteral("again"));
+        co_await std::move(editing);
+        folder(qPrintable(QStringLiteral("after cell edit %1").arg(edit)));
+    }
+    auto adding = engine.addRow(QStringLiteral("t"), QStringLiteral("t_origin"), std::nullopt,
+                                qint64(rows / 3), -1);
+    co_await std::move(adding);
+    folder("after a row added in the middle");
     engine.discard();
 }
 
@@ -302,6 +400,7 @@ QCoro::Task<void> bench(qint64 rows, int runs)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("tessary.engine.debug=false"));
     const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 2000000;
     const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
     QTimer::singleShot(0, [&] {

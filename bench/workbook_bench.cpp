@@ -1,20 +1,25 @@
 // Converts a generated 500,000-row, 10-column .xlsx to CSV with the program's own reader and
-// with LibreOffice headless, and prints both times. The workbook is written by our own writer
+// with LibreOffice headless, and prints both times; then converts and imports it through the
+// engine, as a user waits for a workbook to open. The workbook is written by our own writer
 // into a folder under /tmp (stored entries), then repacked with DEFLATE as other programs
 // write it; neither file is kept.
 //
 //     workbook_bench [rows]
 
 #include "Base/EngineError.h"
+#include "Engine/Engine.h"
 #include "Workbook/Archive.h"
 #include "Workbook/Workbook.h"
 #include "Workbook/WorkbookWriter.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -237,6 +242,33 @@ Run libreOffice(const QString &office, const QString &path, const QString &folde
                QString::number(QFileInfo(csv).size() / 1e6, 'f', 1) + QStringLiteral(" MB of CSV")};
 }
 
+// The whole road of opening a workbook: the engine converts its sheets and imports each CSV.
+Run convertAndImport(const QString &path)
+{
+    Engine engine;
+    QElapsedTimer timer;
+    timer.start();
+    QString note;
+    try {
+        QFuture<QList<Workbook::Sheet>> converting = engine.convertWorkbook(path);
+        const QList<Workbook::Sheet> sheets = converting.result();
+        for (const Workbook::Sheet &sheet : sheets) {
+            const Relation relation = QCoro::waitFor(
+                engine.importFile(sheet.csv, QStringLiteral("sheet"), ReadOptions()));
+            note += QStringLiteral("%1 rows x %2 columns")
+                        .arg(relation.rowCount)
+                        .arg(relation.columns.size());
+        }
+    } catch (const EngineError &error) {
+        note = QStringLiteral("failed: ") + error.message;
+    }
+    const double seconds = timer.elapsed() / 1000.0;
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    engine.discard();
+    return Run{seconds, qint64(usage.ru_maxrss), note};
+}
+
 void print(const char *what, const Run &run)
 {
     std::printf("%-44s %8.2f s   peak %7.1f MB   %s\n", what, run.seconds, run.peakKiB / 1024.0,
@@ -265,6 +297,8 @@ int main(int argc, char **argv)
     QDir(work.path()).mkdir(QStringLiteral("ours"));
     print("Tessary, stored .xlsx", ours(stored, work.filePath(QStringLiteral("ours"))));
     print("Tessary, deflated .xlsx", ours(packed, work.filePath(QStringLiteral("ours"))));
+    QLoggingCategory::setFilterRules(QStringLiteral("tessary.engine.debug=false"));
+    print("Tessary, deflated .xlsx converted and imported", convertAndImport(packed));
     const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
     if (office.isEmpty()) {
         std::printf("libreoffice is not installed: no comparison\n");

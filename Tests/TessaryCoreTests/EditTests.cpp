@@ -92,9 +92,9 @@ private Q_SLOTS:
         }
         const QStringList before = m_fix->keys(QStringLiteral("t"));
 
-        const Relation after =
-            await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
-                                       QStringLiteral("bin"), ranges, through, std::nullopt));
+        const Relation after = await(
+            m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
+                                 QStringLiteral("bin"), {.ranges = ranges, .through = through}));
         QCOMPARE(after.rowCount, qint64(left.size()));
         QCOMPARE(m_fix->keys(QStringLiteral("t")), left);
         QCOMPARE(m_fix->ids(QStringLiteral("t_origin")), left); // ids are the rows' first positions
@@ -111,7 +111,7 @@ private Q_SLOTS:
             QString::number(restored.first));
         // The bin is now the positions list of the rows put back: redo deletes them again.
         await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"), std::nullopt,
-                                   {}, std::nullopt, QStringLiteral("bin")));
+                                   {.listed = QStringLiteral("bin")}));
         QCOMPARE(m_fix->keys(QStringLiteral("t")), left);
         QCOMPARE(m_fix->broken(QStringLiteral("t"), QStringLiteral("t_origin"), select), QString());
     }
@@ -122,8 +122,7 @@ private Q_SLOTS:
         const Rows before =
             m_fix->rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM t ORDER BY rowid"));
         await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
-                                   QStringLiteral("bin"), singles({0, 1, 7}), std::nullopt,
-                                   std::nullopt));
+                                   QStringLiteral("bin"), {.ranges = singles({0, 1, 7})}));
         QCOMPARE(m_fix->rows(QStringLiteral("SELECT k::VARCHAR, __tessary_pos::VARCHAR, "
                                             "__tessary_id::VARCHAR FROM bin ORDER BY 2")),
                  (Rows{{"0", "0", "0"}, {"1", "1", "1"}, {"7", "7", "7"}}));
@@ -138,8 +137,8 @@ private Q_SLOTS:
     {
         m_fix->make(QStringLiteral("t"), 3);
         QVERIFY(failure(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
-                                             QStringLiteral("bin"), {}, std::nullopt,
-                                             std::nullopt)) != QLatin1StringView("(no error)"));
+                                             QStringLiteral("bin"), {})) !=
+                QLatin1StringView("(no error)"));
         QCOMPARE(m_fix->keys(QStringLiteral("t")), range(0, 3));
     }
 
@@ -218,8 +217,7 @@ private Q_SLOTS:
         // A bin that doesn't line up with the table fails inside the transaction.
         m_fix->make(QStringLiteral("t"), 4);
         await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
-                                   QStringLiteral("bin"), singles({1}), std::nullopt,
-                                   std::nullopt));
+                                   QStringLiteral("bin"), {.ranges = singles({1})}));
         await(m_engine->execute(QStringLiteral("ALTER TABLE bin DROP COLUMN tags")));
         QVERIFY(failure(m_engine->restoreRows(QStringLiteral("t"), QStringLiteral("t_origin"),
                                               QStringLiteral("bin"))) !=
@@ -228,11 +226,23 @@ private Q_SLOTS:
         QCOMPARE(m_fix->ids(QStringLiteral("t_origin")), (QStringList{"0", "2", "3"}));
         QCOMPARE(m_fix->column(QStringLiteral("SELECT count(*)::VARCHAR FROM bin")),
                  QStringList{"1"});
-        // The memory limit went back after the failure.
-        QCOMPARE(m_fix->column(QStringLiteral("SELECT current_setting('memory_limit')"))
-                     .value(0)
-                     .isEmpty(),
-                 false);
+        // The memory limit went back to the working limit after the failure.
+        const QString limit = QStringLiteral("SELECT current_setting('memory_limit')");
+        const QString after = m_fix->column(limit).value(0);
+        const QString lent = await(m_engine->run([limit](Connection &c) {
+            Engine::makeRoom(c);
+            const QString value = c.scalar(limit).value_or(QString());
+            Engine::takeRoomBack(c);
+            return value;
+        }));
+        const QString working = await(m_engine->run([limit](Connection &c) {
+            c.execute(QStringLiteral("SET memory_limit = '%1MB'")
+                          .arg(QString::number(Engine::working())));
+            return c.scalar(limit).value_or(QString());
+        }));
+        if (!Engine::inMemory())
+            QVERIFY2(after != lent, qPrintable(after));
+        QCOMPARE(after, working);
     }
 
     void cells_data()

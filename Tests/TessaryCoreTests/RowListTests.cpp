@@ -45,7 +45,7 @@ private Q_SLOTS:
 
         // Deleting a listed row: the list still holds it, the count of living rows doesn't.
         await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
-                                   QStringLiteral("bin"), {{3, 3}}, std::nullopt, std::nullopt));
+                                   QStringLiteral("bin"), {.ranges = {{3, 3}}}));
         QCOMPARE(m_fix->column(QStringLiteral("SELECT count(*)::VARCHAR FROM hide")),
                  QStringList{"3"});
         QCOMPARE(await(m_engine->listed(QStringLiteral("hide"), QStringLiteral("t_origin"))), 2);
@@ -114,7 +114,7 @@ private Q_SLOTS:
 
         // Copies of a duplicated row delete and come back like any row.
         await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
-                                   QStringLiteral("bin"), {{6, 7}}, std::nullopt, std::nullopt));
+                                   QStringLiteral("bin"), {.ranges = {{6, 7}}}));
         await(m_engine->restoreRows(QStringLiteral("t"), QStringLiteral("t_origin"),
                                     QStringLiteral("bin")));
         QCOMPARE(m_fix->ids(QStringLiteral("t_origin")).mid(5, 4),
@@ -142,8 +142,8 @@ private Q_SLOTS:
                  QString());
         // Deleting through the view after the copies: shown positions 5 and 6 are the copies.
         await(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
-                                   QStringLiteral("bin"), {{5, 6}}, QStringLiteral("v"),
-                                   std::nullopt));
+                                   QStringLiteral("bin"),
+                                   {.ranges = {{5, 6}}, .through = QStringLiteral("v")}));
         QCOMPARE(m_fix->keys(QStringLiteral("t")), range(0, 5));
 
         QCOMPARE(failure(m_engine->duplicateRows(QStringLiteral("t"), QStringLiteral("t_origin"),
@@ -166,7 +166,7 @@ private Q_SLOTS:
         await(m_engine->duplicateRows(QStringLiteral("h"), QStringLiteral("h_origin"), std::nullopt,
                                       {{1, 1}}, 1, std::nullopt));
         await(m_engine->deleteRows(QStringLiteral("h"), QStringLiteral("h_origin"),
-                                   QStringLiteral("bin"), {{0, 0}}, std::nullopt, std::nullopt));
+                                   QStringLiteral("bin"), {.ranges = {{0, 0}}}));
         await(m_engine->restoreRows(QStringLiteral("h"), QStringLiteral("h_origin"),
                                     QStringLiteral("bin")));
         const Relation relation = await(

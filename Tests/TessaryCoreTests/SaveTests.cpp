@@ -140,8 +140,7 @@ private Q_SLOTS:
         } else if (change == u"set back") {
             save(opened, {{0, 1, QStringLiteral("Annie")}, {0, 1, QStringLiteral("Ann")}});
         } else if (change == u"deleted") {
-            await(m_engine->deleteRows(table, origin, std::nullopt, {{1, 1}}, std::nullopt,
-                                       std::nullopt));
+            await(m_engine->deleteRows(table, origin, std::nullopt, {.ranges = {{1, 1}}}));
             save(opened, {}, ReadOptions(), true);
         } else if (change == u"duplicated") {
             await(m_engine->duplicateRows(table, origin, std::nullopt, {{0, 0}}, 1,

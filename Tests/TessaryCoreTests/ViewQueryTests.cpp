@@ -241,7 +241,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("kept");
         QTest::newRow("show") << "   SHOW TABLES; "
-                              << "SELECT * FROM (SHOW TABLES)";
+                              << "SELECT * FROM (SHOW TABLES\n)";
         QTest::newRow("two semicolons") << "select 1 ; ;"
                                         << "select 1";
         QTest::newRow("with") << "WITH x AS (SELECT 1) SELECT * FROM x"

@@ -21,14 +21,6 @@ QString actionName(const char *text)
     return QCoreApplication::translate("Sheet", text);
 }
 
-// Column changes are recorded, reverted and reapplied by the column commands only.
-[[noreturn]] void notHere()
-{
-    qCCritical(lcChecks) << "a column change reached the cell and row steps";
-    Q_ASSERT(false);
-    throw EngineError(columnGone());
-}
-
 } // namespace
 
 Sheet::Change Sheet::Change::cell(Edit edit)
@@ -325,7 +317,8 @@ QCoro::Task<Relation> Sheet::deleteBaseRows(std::optional<QString> bin,
                                             QList<Engine::RowRange> ranges,
                                             std::optional<QString> listed)
 {
-    auto task = m_engine.deleteRows(m_base.name, originTable(), bin, ranges, std::nullopt, listed);
+    auto task = m_engine.deleteRows(m_base.name, originTable(), bin,
+                                    {.ranges = ranges, .through = std::nullopt, .listed = listed});
     co_return co_await std::move(task);
 }
 
@@ -384,7 +377,7 @@ QCoro::Task<void> Sheet::revert(Change change)
     case K::columnDeleted:
     case K::columnMade:
     case K::columnRenamed:
-    case K::columnMoved: notHere();
+    case K::columnMoved: co_await revertColumn(change); co_return;
     }
 }
 
@@ -452,7 +445,7 @@ QCoro::Task<void> Sheet::reapply(Change change)
     case K::columnDeleted:
     case K::columnMade:
     case K::columnRenamed:
-    case K::columnMoved: notHere();
+    case K::columnMoved: co_await reapplyColumn(change); co_return;
     }
 }
 

@@ -40,29 +40,16 @@ bool readsAsText(duckdb_type type)
     }
 }
 
-} // namespace
-
-Rows Connection::rows(const QString &sql) const
+Rows rendered(duckdb_result *result, idx_t columns)
 {
-    DuckResult result(link, sql);
-    const idx_t columns = duckdb_column_count(result.get());
-    for (idx_t column = 0; column < columns; ++column) {
-        if (!readsAsText(duckdb_column_type(result.get(), column))) {
-            const char *name = duckdb_column_name(result.get(), column);
-            throw EngineError(
-                QCoreApplication::translate(
-                    "Engine", "The column %1 can't be read as text; cast it with ::VARCHAR.")
-                    .arg(QString::fromUtf8(name ? name : "")));
-        }
-    }
-    const idx_t count = duckdb_row_count(result.get());
+    const idx_t count = duckdb_row_count(result);
     Rows rows;
     rows.reserve(count);
     for (idx_t row = 0; row < count; ++row) {
         Row values;
         values.reserve(columns);
         for (idx_t column = 0; column < columns; ++column) {
-            DuckString text(duckdb_value_varchar(result.get(), column, row));
+            DuckString text(duckdb_value_varchar(result, column, row));
             if (text.get())
                 values.emplace_back(QString::fromUtf8(text.get()));
             else
@@ -71,6 +58,74 @@ Rows Connection::rows(const QString &sql) const
         rows.push_back(std::move(values));
     }
     return rows;
+}
+
+Rows texts(duckdb_result *result, idx_t columns)
+{
+    Rows rows;
+    const idx_t chunks = duckdb_result_chunk_count(*result);
+    for (idx_t index = 0; index < chunks; ++index) {
+        duckdb_data_chunk chunk = duckdb_result_get_chunk(*result, index);
+        const idx_t size = duckdb_data_chunk_get_size(chunk);
+        std::vector<duckdb_string_t *> strings(columns);
+        std::vector<uint64_t *> validity(columns);
+        for (idx_t column = 0; column < columns; ++column) {
+            duckdb_vector vector = duckdb_data_chunk_get_vector(chunk, column);
+            strings[column] = static_cast<duckdb_string_t *>(duckdb_vector_get_data(vector));
+            validity[column] = duckdb_vector_get_validity(vector);
+        }
+        for (idx_t at = 0; at < size; ++at) {
+            Row values;
+            values.reserve(columns);
+            for (idx_t column = 0; column < columns; ++column) {
+                if (validity[column] && !duckdb_validity_row_is_valid(validity[column], at)) {
+                    values.emplace_back(std::nullopt);
+                    continue;
+                }
+                duckdb_string_t &value = strings[column][at];
+                values.emplace_back(QString::fromUtf8(duckdb_string_t_data(&value),
+                                                      qsizetype(duckdb_string_t_length(value))));
+            }
+            rows.push_back(std::move(values));
+        }
+        duckdb_destroy_data_chunk(&chunk);
+    }
+    return rows;
+}
+
+Rows textRows(duckdb_result *result)
+{
+    const idx_t columns = duckdb_column_count(result);
+    for (idx_t column = 0; column < columns; ++column) {
+        if (!readsAsText(duckdb_column_type(result, column))) {
+            const char *name = duckdb_column_name(result, column);
+            throw EngineError(
+                QCoreApplication::translate(
+                    "Engine", "The column %1 can't be read as text; cast it with ::VARCHAR.")
+                    .arg(QString::fromUtf8(name ? name : "")));
+        }
+    }
+    // Text values come from the result's vectors, with their length: a value may hold NUL
+    // characters, which duckdb_value_varchar would cut at. The two ways of reading a result
+    // can't be mixed, so other types (which hold no NUL) are read as DuckDB renders them.
+    bool allText = true;
+    for (idx_t column = 0; column < columns; ++column)
+        allText = allText && duckdb_column_type(result, column) == DUCKDB_TYPE_VARCHAR;
+    return allText ? texts(result, columns) : rendered(result, columns);
+}
+
+QString failed(const char *error)
+{
+    return error && *error ? QString::fromUtf8(error)
+                           : QCoreApplication::translate("Engine", "The statement failed.");
+}
+
+} // namespace
+
+Rows Connection::rows(const QString &sql) const
+{
+    DuckResult result(link, sql);
+    return textRows(result.get());
 }
 
 void Connection::execute(const QString &sql) const
@@ -101,4 +156,43 @@ qsizetype Connection::statementCount(const QString &sql) const
     }
     duckdb_destroy_extracted(&extracted);
     return qsizetype(count);
+}
+
+bool Connection::isSingle(const QString &sql) const
+{
+    const QByteArray text = sql.toUtf8();
+    duckdb_extracted_statements extracted = nullptr;
+    const idx_t count = duckdb_extract_statements(link, text.constData(), &extracted);
+    duckdb_destroy_extracted(&extracted);
+    return count == 1;
+}
+
+Rows Connection::single(const QString &sql, const QString &refusal) const
+{
+    if (!isSingle(sql))
+        throw EngineError(refusal);
+    // DuckDB refuses to prepare a text of several statements, so what runs is what was counted.
+    const QByteArray text = sql.toUtf8();
+    duckdb_prepared_statement prepared = nullptr;
+    if (duckdb_prepare(link, text.constData(), &prepared) != DuckDBSuccess) {
+        QString message = failed(duckdb_prepare_error(prepared));
+        duckdb_destroy_prepare(&prepared);
+        throw EngineError(std::move(message));
+    }
+    duckdb_result result{};
+    const duckdb_state state = duckdb_execute_prepared(prepared, &result);
+    duckdb_destroy_prepare(&prepared);
+    if (state != DuckDBSuccess) {
+        QString message = failed(duckdb_result_error(&result));
+        duckdb_destroy_result(&result);
+        throw EngineError(std::move(message));
+    }
+    try {
+        Rows rows = textRows(&result);
+        duckdb_destroy_result(&result);
+        return rows;
+    } catch (...) {
+        duckdb_destroy_result(&result);
+        throw;
+    }
 }

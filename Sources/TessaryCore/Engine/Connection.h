@@ -18,4 +18,10 @@ struct Connection {
     Cell scalar(const QString &sql) const;
     // How many statements DuckDB's splitter finds in a text. Throws when it can't split it.
     qsizetype statementCount(const QString &sql) const;
+    // Whether DuckDB reads a text as exactly one statement; false for text it can't parse.
+    bool isSingle(const QString &sql) const;
+    // Runs a text as exactly one prepared statement, so SQL embedded from outside can never
+    // bring a statement of its own: a text of none or several throws EngineError(refusal);
+    // running fails as rows().
+    Rows single(const QString &sql, const QString &refusal) const;
 };

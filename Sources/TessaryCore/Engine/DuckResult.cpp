@@ -1,8 +1,10 @@
 #include "Engine/DuckResult.h"
 
 #include "Engine/DuckHandles.h"
+#include "Engine/Engine.h"
 
 #include "Base/EngineError.h"
+#include "Base/Log.h"
 
 #include <QCoreApplication>
 
@@ -16,7 +18,48 @@ DuckResult::DuckResult(duckdb_connection link, const QString &sql)
                           ? QString::fromUtf8(error)
                           : QCoreApplication::translate("Engine", "The statement failed.");
     duckdb_destroy_result(&m_result);
-    throw EngineError(std::move(message));
+    throw EngineError(Engine::tidy(message));
+}
+
+QString Engine::tidy(const QString &message)
+{
+    // DuckDB follows its sentence with the line it failed on, the statement with a caret under
+    // the place, its advice and the options it guessed; a person needs the sentence.
+    QStringList kept;
+    for (const QString &line : message.split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1StringView("LINE ")) ||
+            trimmed.startsWith(QLatin1StringView("Possible ")) ||
+            (trimmed.isEmpty() && !kept.isEmpty()))
+            break;
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1StringView("Original Line:")))
+            continue;
+        kept.append(trimmed);
+    }
+    // A CSV error quotes the lines it failed on between its heading and its sentence.
+    if (kept.size() > 2 && kept.first().contains(QLatin1StringView("CSV Error")))
+        kept = QStringList{kept.first(), kept.last()};
+    QString text = kept.isEmpty() ? message.trimmed() : kept.join(u' ');
+    // Values DuckDB quotes back, cut to a readable length.
+    constexpr qsizetype longest = 80;
+    QString cut;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(u'"', from);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u'"', open + 1);
+        if (close < 0)
+            break;
+        cut += QStringView(text).mid(from, open + 1 - from);
+        const QStringView value = QStringView(text).mid(open + 1, close - open - 1);
+        cut += value.size() > longest ? value.left(longest).toString() + QChar(0x2026)
+                                      : value.toString();
+        cut += u'"';
+        from = close + 1;
+    }
+    cut += QStringView(text).mid(from);
+    if (cut.size() > 400)
+        cut = cut.left(400) + QChar(0x2026);
+    return cut;
 }
 
 DuckDatabase::~DuckDatabase()

@@ -1,5 +1,6 @@
 #include "Engine/Engine.h"
 
+#include "Base/Log.h"
 #include "Engine/SerialQueue.h"
 #include "Platform/Defaults.h"
 #include "Platform/TemporaryFolder.h"
@@ -22,8 +23,7 @@ namespace {
 
 QString limitStatement(int megabytes)
 {
-    return QStringLiteral("SET memory_limit = '") + QString::number(megabytes) +
-           QStringLiteral("MB'");
+    return QStringLiteral("SET memory_limit = '%1MB'").arg(QString::number(megabytes));
 }
 
 } // namespace
@@ -59,15 +59,19 @@ Engine::Engine()
     const Connection connection{m_link.get()};
     const QStringList settings = {
         limitStatement(working()),
-        QStringLiteral("SET temp_directory = ") + literal(m_folder + QStringLiteral("/spill")),
+        QStringLiteral("SET temp_directory = %1").arg(literal(m_folder + QStringLiteral("/spill"))),
         QStringLiteral("SET autoinstall_known_extensions = false"),
         QStringLiteral("SET autoload_known_extensions = false"),
+        // A sorted view's page then pushes its rowids into the base table's scan instead of
+        // joining the whole table.
+        QStringLiteral("SET dynamic_or_filter_threshold = 1000"),
     };
     for (const QString &statement : settings) {
         try {
             connection.execute(statement);
-        } catch (const EngineError &) {
+        } catch (const EngineError &refused) {
             // DuckDB keeps its default for this setting.
+            qCWarning(lcEngine) << "setting not taken:" << statement << refused.message;
         }
     }
 }
@@ -90,6 +94,7 @@ std::exception_ptr Engine::translate(std::exception_ptr error)
     } catch (const std::exception &other) {
         return std::make_exception_ptr(EngineError(QString::fromUtf8(other.what())));
     } catch (...) {
+        qCWarning(lcEngine) << "an operation failed with an unknown error";
         return std::make_exception_ptr(
             EngineError(QCoreApplication::translate("Engine", "The operation failed.")));
     }
@@ -105,7 +110,8 @@ void Engine::sweep()
     QString root;
     try {
         root = Platform::temporaryDirectory();
-    } catch (const EngineError &) {
+    } catch (const EngineError &error) {
+        qCWarning(lcEngine) << "no sweep:" << error.message;
         return;
     }
     const QStringList entries =
@@ -147,7 +153,8 @@ void Engine::makeRoom(const Connection &connection)
 {
     try {
         connection.execute(limitStatement(opening()));
-    } catch (const EngineError &) {
+    } catch (const EngineError &error) {
+        qCWarning(lcEngine) << "memory limit not raised:" << error.message;
     }
 }
 
@@ -155,7 +162,19 @@ void Engine::takeRoomBack(const Connection &connection)
 {
     try {
         connection.execute(limitStatement(working()));
-    } catch (const EngineError &) {
+    } catch (const EngineError &error) {
+        qCWarning(lcEngine) << "memory limit not set back:" << error.message;
+    }
+}
+
+void Engine::checkpoint(const Connection &on)
+{
+    if (inMemory())
+        return;
+    try {
+        on.execute(QStringLiteral("CHECKPOINT"));
+    } catch (const EngineError &error) {
+        qCWarning(lcEngine) << "no checkpoint:" << error.message;
     }
 }
 

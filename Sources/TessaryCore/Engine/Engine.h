@@ -114,8 +114,9 @@ public:
     // Opening files.
 
     // The reader expressions to try for a file, in order; empty when it isn't opened.
+    // extra: more arguments of the delimited readers (", encoding = …").
     static QStringList readers(const QString &file, const ReadOptions &options,
-                               const std::optional<QString> &reading);
+                               const std::optional<QString> &reading, const QString &extra = {});
     QCoro::Task<Relation> importFile(QString file, QString as, ReadOptions options);
     // A UTF-8 copy of a file read in the options' encoding, in the engine's folder; absent when
     // the options name no other encoding. The caller removes it.
@@ -156,9 +157,14 @@ public:
         QString name;
         qint64 row = 0;
     };
+    // One changed cell; a rule edit fills every field, a single cell edit only old and updated.
     struct CellChange {
+        qint64 row = 0; // rowid in the base table
+        qint64 id = 0;  // the row's identity, or its rowid when it has none
+        Cell label;     // the row's first column as text
         Cell old;
         Cell updated; // the text read back after the change
+        friend bool operator==(const CellChange &, const CellChange &) = default;
     };
     struct AddedRow {
         Relation table;
@@ -187,11 +193,15 @@ public:
     QCoro::Task<qint64> identity(QString of, qint64 row);
     QCoro::Task<AddedRow> addRow(QString table, QString origin, std::optional<QString> view,
                                  std::optional<qint64> after, qint64 id);
-    // Removes rows into bin (when named): the ranges, counted through a view when given, or
-    // the positions a list holds.
+    // Where a row edit's rows are: base positions, shown positions of a view, or a list.
+    struct RowsAt {
+        QList<RowRange> ranges = {};
+        std::optional<QString> through = {}; // the ranges count this view's shown positions
+        std::optional<QString> listed = {};  // instead of ranges: the __tessary_pos it holds
+    };
+    // Removes rows into bin (when named).
     QCoro::Task<Relation> deleteRows(QString table, QString origin, std::optional<QString> bin,
-                                     QList<RowRange> ranges, std::optional<QString> through,
-                                     std::optional<QString> listed);
+                                     RowsAt at);
     // Puts a bin's rows back at their former positions; the bin becomes their positions list.
     QCoro::Task<RestoredRows> restoreRows(QString table, QString origin, QString bin);
     QCoro::Task<void> setCells(QString table, ColumnInfo column, QList<CellText> cells);
@@ -413,6 +423,62 @@ public:
     // Writes the rows at shown positions as a CSV file with a header.
     QCoro::Task<void> exported(QString table, QList<RowRange> at, QStringList columns, QString to);
 
+    // Find and replace, rule edits and matching rows.
+
+    // What find and replace looks for in a column's text.
+    struct TextMatch {
+        QString find;
+        bool matchesCase = false;
+        bool wholeCell = false;
+        bool isPattern = false; // find is a regular expression; the replacement may name groups
+        // A predicate on the text expression on that holds where it matches.
+        QString condition(const QString &on) const;
+        // The text expression with its matches replaced by with.
+        QString replaced(const QString &expression, const QString &with) const;
+        // A replacement naming groups as "$1" in DuckDB's form ("\1"); "$$" is one "$".
+        static QString templated(const QString &replacement);
+        friend bool operator==(const TextMatch &, const TextMatch &) = default;
+    };
+    // One cell a replace or rewrite changed.
+    struct Replaced {
+        qint64 row = 0; // rowid
+        qint64 id = 0;  // identity, or the rowid without one
+        Cell old;
+        Cell updated;
+        friend bool operator==(const Replaced &, const Replaced &) = default;
+    };
+    // A rule edit: how many cells it changes, and those cells (a sample when previewed).
+    struct Assigned {
+        qint64 count = 0;
+        QList<CellChange> cells;
+    };
+    // The rows meeting a condition: their rowids as ranges, how many, and a sample as text.
+    struct Matching {
+        QList<RowRange> ranges;
+        qint64 count = 0;
+        Rows rows;
+    };
+    using Expression = std::function<QString(const QString &)>;
+
+    // Cells of a column that match, among the view's rows when a view is given.
+    QCoro::Task<qint64> count(TextMatch match, QString in, std::optional<QString> view,
+                              ColumnInfo column);
+    // Replaces the matches of a column, refusing past limit changed cells.
+    QCoro::Task<QList<Replaced>> replace(TextMatch match, QString with, QString in,
+                                         std::optional<QString> view, std::optional<QString> origin,
+                                         ColumnInfo column, qint64 limit);
+    // Sets the cells where() picks to to() of their text, in rowid order; throws TooManyCells
+    // past limit before writing. Both builders run on the engine's thread.
+    QCoro::Task<QList<Replaced>> rewrite(QString in, std::optional<QString> view,
+                                         std::optional<QString> origin, ColumnInfo column,
+                                         qint64 limit, Expression to, Expression where = {});
+    // An agent's rule: column = expression where condition, previewed (a sample) or applied.
+    QCoro::Task<Assigned> assign(QString expression, std::optional<QString> where, QString in,
+                                 std::optional<QString> origin, ColumnInfo column, qint64 limit,
+                                 qint64 sample, bool apply);
+    // The rows an agent's condition picks, refusing past limit rows.
+    QCoro::Task<Matching> matching(QString condition, QString in, qint64 limit, qint64 sample);
+
     // Saving and export: edits written back into a delimited file, whole tables written out.
 
     // One cell edit of a delimited save: the row's identity, the file column slot, the text.
@@ -461,6 +527,44 @@ public:
     static void sheet(const QString &table, const QString &as,
                       const std::optional<QStringList> &columns, WorkbookWriter &into,
                       const Connection &on, const Views &views);
+
+    // Opening files safely, pages of any table, agents' reads and disk space (engine mends).
+
+    // The extension that picks a file's reader: the one inside a compression (csv of
+    // "a.csv.gz"), else the last one, lower-cased.
+    static QString readerExtension(const QString &file);
+    // rowid and every name beginning with __tessary, in any letter case.
+    static bool isReserved(const QString &name);
+    // The first column of a table, hidden ones included, whose name Tessary keeps for itself.
+    static std::optional<QString> reservedColumn(const QString &table, const Connection &on);
+    // What reading a file needs ahead of the queue: a UTF-8 copy to read in its place, or the
+    // encoding DuckDB decodes itself. Throws EngineError when the file is cut short.
+    struct Prepared {
+        std::optional<QString> copy;
+        std::optional<QString> encoding; // DuckDB's name for it
+    };
+    Prepared prepare(const QString &file, const ReadOptions &options, bool copying) const;
+    struct Opening {
+        QString file;
+        QString as;
+        ReadOptions options;
+        std::optional<QString> reading;
+        std::optional<QString> encoding;
+        QString folder;
+    };
+    // The reader tries of an import, inside its queue body.
+    static Relation openTable(const Opening &opening, const Connection &on);
+    // The lines of a delimited file, each counted as a row.
+    static qint64 physicalLines(const QString &reading, const ReadOptions &options,
+                                const QString &extra, const Connection &on, bool quoted = false);
+    // DuckDB's message as a person reads it: its first lines, without the statement it echoes,
+    // its advice or long values.
+    static QString tidy(const QString &message);
+    // Writes out what replaced tables left, so their blocks are reused and the folder stops
+    // growing. Tables whose rowids carry meaning (base, view, origin and bin tables) are
+    // rebuilt, never deleted from: a checkpoint renumbers the rowids of a table that lost a
+    // whole row group, or half its rows, to DELETE.
+    static void checkpoint(const Connection &on);
 
 private:
     static void unwrap(const QString &table, const Connection &on);

@@ -1,5 +1,6 @@
 #include "Engine/Engine.h"
 
+#include "Base/Log.h"
 #include "Base/TextRules.h"
 
 #include <QCoreApplication>
@@ -60,9 +61,9 @@ void Engine::reshape(const QString &table, const QStringList &to,
                      const std::optional<QString> &from, const Connection &on)
 {
     const Room room(on);
-    on.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(table) +
-               QStringLiteral(" AS SELECT ") + to.join(QStringLiteral(", ")) +
-               QStringLiteral(" FROM ") + from.value_or(quote(table)));
+    on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT %3 FROM %4")
+                   .arg(Engine::table(), quote(table), to.join(QStringLiteral(", ")),
+                        from.value_or(quote(table))));
 }
 
 QCoro::Task<Relation> Engine::addColumn(QString table, QString name, std::optional<int> at)
@@ -73,13 +74,14 @@ QCoro::Task<Relation> Engine::addColumn(QString table, QString name, std::option
         check(trimmed, relation.columns, std::nullopt);
         const int n = int(relation.columns.size());
         if (!at || *at >= n) {
-            c.execute(QStringLiteral("ALTER TABLE ") + quote(table) +
-                      QStringLiteral(" ADD COLUMN ") + quote(trimmed) + QStringLiteral(" VARCHAR"));
+            c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 VARCHAR")
+                          .arg(quote(table), quote(trimmed)));
         } else {
             QStringList list = quotedNames(relation.columns);
             list.insert(std::max(0, *at),
                         QStringLiteral("CAST(NULL AS VARCHAR) AS ") + quote(trimmed));
             reshape(table, list, std::nullopt, c);
+            checkpoint(c);
         }
         return describe(table, c);
     });
@@ -99,12 +101,13 @@ QCoro::Task<Relation> Engine::dropColumn(QString table, QString name, QString bi
         if (!exists)
             throw EngineError(noSuchColumn());
         transaction(c, [&] {
-            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(bin) +
-                      QStringLiteral(" AS\nSELECT rowid AS __tessary_pos, ") + quote(name) +
-                      QStringLiteral(" AS value FROM ") + quote(table));
-            c.execute(QStringLiteral("ALTER TABLE ") + quote(table) +
-                      QStringLiteral(" DROP COLUMN ") + quote(name));
+            c.execute(QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
+SELECT rowid AS __tessary_pos, %3 AS value FROM %4)")
+                          .arg(Engine::table(), quote(bin), quote(name), quote(table)));
+            c.execute(
+                QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quote(table), quote(name)));
         });
+        checkpoint(c);
         return describe(table, c);
     });
     co_return co_await future;
@@ -121,11 +124,10 @@ QCoro::Task<Relation> Engine::restoreColumn(QString table, QString name, int at,
         transaction(c, [&] {
             {
                 const Room room(c);
-                c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' +
-                          quote(table) + QStringLiteral(" AS SELECT ") +
-                          list.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                          quote(table) + QStringLiteral(" t JOIN ") + quote(bin) +
-                          QStringLiteral(" b ON b.__tessary_pos = t.rowid ORDER BY t.rowid"));
+                c.execute(QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
+SELECT %3 FROM %2 t JOIN %4 b ON b.__tessary_pos = t.rowid ORDER BY t.rowid)")
+                              .arg(Engine::table(), quote(table), list.join(QStringLiteral(", ")),
+                                   quote(bin)));
             }
             after = describe(table, c);
             if (after.rowCount != before.rowCount)
@@ -133,9 +135,11 @@ QCoro::Task<Relation> Engine::restoreColumn(QString table, QString name, int at,
                     QCoreApplication::translate("Engine", "The column couldn't be put back."));
         });
         try {
-            c.execute(QStringLiteral("DROP TABLE IF EXISTS ") + quote(bin));
-        } catch (const EngineError &) {
+            c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(bin)));
+        } catch (const EngineError &error) {
+            qCWarning(lcEngine) << "column bin kept:" << error.message;
         }
+        checkpoint(c);
         return after;
     });
     co_return co_await future;
@@ -147,9 +151,8 @@ QCoro::Task<Relation> Engine::renameColumn(QString table, QString from, QString 
         const Relation relation = describe(table, c);
         const QString trimmed = trimmedName(to);
         check(trimmed, relation.columns, from);
-        c.execute(QStringLiteral("ALTER TABLE ") + quote(table) +
-                  QStringLiteral(" RENAME COLUMN ") + quote(from) + QStringLiteral(" TO ") +
-                  quote(trimmed));
+        c.execute(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                      .arg(quote(table), quote(from), quote(trimmed)));
         return describe(table, c);
     });
     co_return co_await future;
@@ -166,6 +169,7 @@ QCoro::Task<Relation> Engine::moveColumn(QString table, int from, int to)
         const QString moved = list.takeAt(from);
         list.insert(to, moved);
         reshape(table, list, std::nullopt, c);
+        checkpoint(c);
         return describe(table, c);
     });
     co_return co_await future;

@@ -1,57 +1,58 @@
 #include "Engine/Engine.h"
 
-#include "Platform/TextEncoding.h"
+#include "Base/Log.h"
+#include "Base/SQLText.h"
 #include "JSON/JSONScan.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
 #include <QtConcurrent>
 
 namespace {
-
-const QStringList jsonExtensions = {QStringLiteral("json"), QStringLiteral("jsonl"),
-                                    QStringLiteral("ndjson")};
 
 QString shortId()
 {
     return QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
 }
 
-bool hasGlobCharacters(const QString &path)
+bool isJson(const QString &extension)
 {
-    return path.contains(u'*') || path.contains(u'?') || path.contains(u'[');
+    return extension == QLatin1StringView("json") || extension == QLatin1StringView("jsonl") ||
+           extension == QLatin1StringView("ndjson");
 }
 
-// A file name safe to hand to DuckDB: no character it would read as a pattern.
-QString plainName(QString name)
+// The first number after a word in DuckDB's message: "Actual Size:3000003 bytes".
+std::optional<qint64> numberAfter(const QString &message, QLatin1StringView word)
 {
-    for (QChar &c : name)
-        if (c == u'*' || c == u'?' || c == u'[' || c == u']')
-            c = u'_';
-    return name;
-}
-
-bool isReservedColumn(const ColumnInfo &column)
-{
-    return column.name.compare(QLatin1StringView("rowid"), Qt::CaseInsensitive) == 0;
+    const qsizetype at = message.indexOf(word);
+    if (at < 0)
+        return std::nullopt;
+    qsizetype start = at + word.size();
+    while (start < message.size() && !message[start].isDigit())
+        ++start;
+    qsizetype end = start;
+    while (end < message.size() && message[end].isDigit())
+        ++end;
+    bool fine = false;
+    const qint64 value = message.mid(start, end - start).toLongLong(&fine);
+    return fine ? std::optional<qint64>(value) : std::nullopt;
 }
 
 } // namespace
 
 QStringList Engine::readers(const QString &file, const ReadOptions &options,
-                            const std::optional<QString> &reading)
+                            const std::optional<QString> &reading, const QString &extra)
 {
     const QString arguments = literal(reading.value_or(file)) + options.arguments();
-    const QString extension = QFileInfo(file).suffix().toLower();
+    const QString extension = readerExtension(file);
     static const QStringList delimited = {
         QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("tab"), QStringLiteral("txt"),
         QStringLiteral("psv"), QStringLiteral("gz"),  QStringLiteral("zst")};
     if (delimited.contains(extension)) {
-        const QString csv = QStringLiteral("read_csv(") + arguments;
+        const QString csv = QStringLiteral("read_csv(") + arguments + extra;
         return {
             csv + QStringLiteral(", null_padding = true)"),
             csv + QStringLiteral(", null_padding = true, parallel = false)"),
@@ -62,61 +63,9 @@ QStringList Engine::readers(const QString &file, const ReadOptions &options,
     }
     if (extension == QLatin1StringView("parquet") || extension == QLatin1StringView("pq"))
         return {QStringLiteral("read_parquet(") + arguments + u')'};
-    if (jsonExtensions.contains(extension))
+    if (isJson(extension))
         return {QStringLiteral("read_json_auto(") + arguments + u')'};
     return {};
-}
-
-std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &options) const
-{
-    const std::optional<QByteArray> encoding = options.textEncoding();
-    if (!encoding)
-        return std::nullopt;
-    const QString name = QFileInfo(of).fileName();
-    const QString path = m_folder + QStringLiteral("/utf8-") + shortId() + u'-' + plainName(name);
-    auto fail = [&]() -> EngineError {
-        //: Stands in for an encoding's name in “file doesn't read as …”
-        const QString which = options.encoding
-                                  ? *options.encoding
-                                  : QCoreApplication::translate("Engine", "that encoding");
-        return EngineError(
-            QCoreApplication::translate("Engine", "%1 doesn't read as %2.").arg(name, which));
-    };
-
-    QFile source(of);
-    QSaveFile copy(path);
-    Platform::TextConverter converter(*encoding);
-    if (!converter.isValid() || !source.open(QIODevice::ReadOnly) ||
-        !copy.open(QIODevice::WriteOnly))
-        throw fail();
-    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QByteArray converted;
-    for (;;) {
-        const QByteArray piece = source.read(4 << 20);
-        const bool last = piece.isEmpty();
-        if (source.error() != QFileDevice::NoError || !converter.convert(piece, converted, last))
-            throw fail();
-        if (copy.write(converted) != converted.size())
-            throw fail();
-        converted.clear();
-        if (last)
-            break;
-    }
-    if (!copy.commit())
-        throw fail();
-    return path;
-}
-
-std::optional<QString> Engine::plainLink(const QString &file) const
-{
-    if (!hasGlobCharacters(file))
-        return std::nullopt;
-    const QString link = m_folder + QStringLiteral("/link-") + shortId() + u'-' +
-                         plainName(QFileInfo(file).fileName());
-    if (!QFile::link(QFileInfo(file).absoluteFilePath(), link))
-        throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read.")
-                              .arg(QFileInfo(file).fileName()));
-    return link;
 }
 
 void Engine::unwrap(const QString &table, const Connection &on)
@@ -126,15 +75,16 @@ void Engine::unwrap(const QString &table, const Connection &on)
             const Relation relation = describe(table, on);
             if (relation.rowCount != 1 || relation.columns.isEmpty())
                 return;
-            const QString head = QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' +
-                                 quote(table) + QStringLiteral(" AS SELECT unnest(");
+            const QString unnest =
+                QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT unnest(%3%4) FROM %2");
             for (const ColumnInfo &column : relation.columns) {
                 if (column.type.startsWith(QLatin1StringView("STRUCT(")) &&
                     column.type.endsWith(QLatin1StringView("[]"))) {
                     try {
-                        on.execute(head + quote(column.name) +
-                                   QStringLiteral(", max_depth := 2) FROM ") + quote(table));
-                    } catch (const EngineError &) {
+                        on.execute(unnest.arg(Engine::table(), quote(table), quote(column.name),
+                                              QStringLiteral(", max_depth := 2")));
+                    } catch (const EngineError &error) {
+                        qCInfo(lcEngine) << "records not unwrapped:" << error.message;
                     }
                     return;
                 }
@@ -144,8 +94,8 @@ void Engine::unwrap(const QString &table, const Connection &on)
                 if (column.type.startsWith(QLatin1StringView("STRUCT(")) &&
                     !column.type.endsWith(QLatin1StringView("[]")) &&
                     column.type.contains(QLatin1StringView(")[]"))) {
-                    on.execute(head + quote(column.name) + QStringLiteral(") FROM ") +
-                               quote(table));
+                    on.execute(
+                        unnest.arg(Engine::table(), quote(table), quote(column.name), QString()));
                     unnested = true;
                     break;
                 }
@@ -153,8 +103,9 @@ void Engine::unwrap(const QString &table, const Connection &on)
             if (!unnested)
                 return;
         }
-    } catch (const EngineError &) {
+    } catch (const EngineError &error) {
         // The table stays as the last statement that worked left it.
+        qCInfo(lcEngine) << "unwrapping stopped:" << error.message;
     }
 }
 
@@ -192,9 +143,127 @@ std::optional<Relation> Engine::importRecords(const QString &of, const QString &
         write(bytes.sliced(at, std::min(chunk, list->end - at)));
     write("]");
     records.close();
-    on.execute(QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(as) +
-               QStringLiteral(" AS SELECT * FROM read_json_auto(") + literal(path) + u')');
+    on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM read_json_auto(%3)")
+                   .arg(table(), quote(as), literal(path)));
     return describe(as, on);
+}
+
+qint64 Engine::physicalLines(const QString &reading, const ReadOptions &options,
+                             const QString &extra, const Connection &on, bool quoted)
+{
+    // Every line one row, delimiters ignored (and quotes too unless quoted, when a quoted line
+    // break stays inside its record): the rows any try could have seen. Blank lines are no rows
+    // to any try.
+    QString arguments = literal(reading) + extra;
+    if (options.delimiter && !options.delimiter->isEmpty())
+        arguments += QStringLiteral(", delim = ") + literal(*options.delimiter);
+    else
+        arguments += QStringLiteral(", delim = chr(31)");
+    return SQLText::integer(
+               on.scalar(
+                   QStringLiteral(
+                       R"(SELECT count(*) FROM read_csv(%1, columns = {'line': 'VARCHAR'},
+    quote = %2, escape = %2, header = false, auto_detect = false, strict_mode = false,
+    null_padding = true, ignore_errors = true) WHERE line <> '')")
+                       .arg(arguments, quoted ? QStringLiteral("'\"'") : QStringLiteral("''"))))
+        .value_or(0);
+}
+
+Relation Engine::openTable(const Opening &opening, const Connection &c)
+{
+    const QString &as = opening.as;
+    const bool json = isJson(readerExtension(opening.file));
+    QString extra = opening.encoding
+                        ? QStringLiteral(", encoding = %1").arg(literal(*opening.encoding))
+                        : QString();
+    const QString reading = opening.reading.value_or(opening.file);
+    std::optional<EngineError> first;
+    std::optional<Relation> relation;
+    qsizetype succeeded = -1;
+    // A field past DuckDB's line limit: the tries again with room for it, a few times at most.
+    for (int round = 0; round < 3 && !relation; ++round) {
+        const QStringList expressions =
+            readers(opening.file, opening.options, opening.reading, extra);
+        std::optional<EngineError> failed;
+        for (qsizetype i = 0; i < expressions.size(); ++i) {
+            try {
+                c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM %3")
+                              .arg(table(), quote(as), expressions[i]));
+                Relation described = describe(as, c);
+                if (json) {
+                    unwrap(as, c);
+                    described = describe(as, c);
+                }
+                relation = described;
+                succeeded = i;
+                break;
+            } catch (const EngineError &error) {
+                qCDebug(lcEngine) << "reader try failed:" << error.message;
+                if (!failed)
+                    failed = error;
+                // A line past the limit stops every try alike: on to a round with room for it.
+                if (error.message.contains(QLatin1StringView("Actual Size")))
+                    break;
+                // DuckDB's decoder refused the bytes: every try would; the copy reads them.
+                if (opening.encoding &&
+                    error.message.contains(
+                        QStringLiteral("is not %1 encoded").arg(*opening.encoding)))
+                    throw error;
+            }
+        }
+        if (!first)
+            first = failed;
+        const std::optional<qint64> actual =
+            failed ? numberAfter(failed->message, QLatin1StringView("Actual Size")) : std::nullopt;
+        if (relation || !actual || json)
+            break;
+        const qint64 room =
+            std::min<qint64>(std::max(*actual * 2, QFileInfo(reading).size() + 1), 1 << 30);
+        extra =
+            (opening.encoding ? QStringLiteral(", encoding = %1").arg(literal(*opening.encoding))
+                              : QString()) +
+            QStringLiteral(", max_line_size = %1").arg(QString::number(room));
+    }
+    if (!relation && json && first &&
+        first->message.contains(QLatin1StringView("maximum_object_size")))
+        relation = importRecords(reading, as, opening.folder, c);
+    if (!relation)
+        throw first.value_or(
+            EngineError(QCoreApplication::translate("Engine", "The statement failed.")));
+
+    // A looser try may not lose rows a stricter one saw: a quote left open swallows the lines
+    // after it, which the strict tries refused.
+    const bool typeOnly = first && first->message.contains(QLatin1StringView("convert"));
+    if (succeeded > 0 && first && !typeOnly && !json) {
+        // A quote left open is the case a line count shows; otherwise quoted line breaks are
+        // no rows of their own, and the records are counted with quotes.
+        const bool unclosed =
+            first->message.contains(QLatin1StringView("unterminated quote"), Qt::CaseInsensitive);
+        qint64 lines = 0;
+        try {
+            lines = physicalLines(reading, opening.options, extra, c, !unclosed);
+        } catch (const EngineError &error) {
+            qCWarning(lcEngine) << "lines not counted:" << error.message;
+        }
+        if (relation->rowCount + 1 < lines) {
+            c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(as)));
+            throw *first;
+        }
+    }
+    if (const std::optional<QString> reserved = reservedColumn(as, c)) {
+        c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(as)));
+        if (json || readerExtension(opening.file) == QLatin1StringView("parquet") ||
+            readerExtension(opening.file) == QLatin1StringView("pq"))
+            throw EngineError(QCoreApplication::translate(
+                                  "Engine", "The column “%1” has a name Tessary keeps for "
+                                            "itself; rename it to open the file.")
+                                  .arg(*reserved));
+        throw EngineError(QCoreApplication::translate(
+                              "Engine", "The column “%1” has a name Tessary keeps for itself. "
+                                        "Read the file without a header row to open it.")
+                              .arg(*reserved));
+    }
+    return *relation;
 }
 
 QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions options)
@@ -203,81 +272,60 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
         throw EngineError(QCoreApplication::translate("Engine", "Tessary doesn't open .%1 files.")
                               .arg(QFileInfo(file).suffix()));
 
-    // The re-encoding can take a while on a large file: it runs off the caller's thread, and
-    // ahead of the queue, so other tables stay usable.
-    struct Copied {
-        std::optional<QString> path;
+    // Checking a compressed file whole and re-encoding can take a while on a large file: they run
+    // off the caller's thread, and ahead of the queue, so other tables stay usable.
+    struct Made {
+        Prepared prepared;
         std::optional<QString> error;
     };
-    auto copying = QtConcurrent::run([this, file, options]() -> Copied {
-        try {
-            return {utf8Copy(file, options), std::nullopt};
-        } catch (const EngineError &error) {
-            return {std::nullopt, error.message};
-        }
-    });
-    const Copied copied = co_await copying;
-    if (copied.error)
-        throw EngineError(*copied.error);
-    const std::optional<QString> link = copied.path ? std::nullopt : plainLink(file);
-    const std::optional<QString> reading = copied.path ? copied.path : link;
-    const QStringList expressions = readers(file, options, reading);
-    const bool json = jsonExtensions.contains(QFileInfo(file).suffix().toLower());
-    const QString folder = m_folder;
-
-    auto body = [=](Connection &c) -> Relation {
-        const Room room(c);
-        std::optional<EngineError> first;
-        std::optional<Relation> relation;
-        for (const QString &expression : expressions) {
-            try {
-                c.execute(QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(as) +
-                          QStringLiteral(" AS SELECT * FROM ") + expression);
-                Relation described = describe(as, c);
-                if (json) {
-                    unwrap(as, c);
-                    described = describe(as, c);
-                }
-                relation = described;
-                break;
-            } catch (const EngineError &error) {
-                if (!first)
-                    first = error;
-            }
-        }
-        if (!relation && json && first &&
-            first->message.contains(QLatin1StringView("maximum_object_size")))
-            relation = importRecords(copied.path.value_or(file), as, folder, c);
-        if (!relation)
-            throw first.value_or(
-                EngineError(QCoreApplication::translate("Engine", "The statement failed.")));
-        for (const ColumnInfo &column : relation->columns) {
-            if (!isReservedColumn(column))
-                continue;
-            c.execute(QStringLiteral("DROP TABLE IF EXISTS ") + quote(as));
-            if (json || expressions.first().startsWith(QLatin1StringView("read_parquet")))
-                throw EngineError(QCoreApplication::translate(
-                                      "Engine", "The column “%1” has a name Tessary keeps for "
-                                                "itself; rename it to open the file.")
-                                      .arg(column.name));
-            throw EngineError(QCoreApplication::translate(
-                                  "Engine", "The column “%1” has a name Tessary keeps for itself. "
-                                            "Read the file without a header row to open it.")
-                                  .arg(column.name));
-        }
-        return *relation;
-    };
-
-    std::optional<EngineError> failure;
+    std::optional<QString> link;
+    Made made;
     Relation relation;
-    try {
-        auto future = run(body);
-        relation = co_await future;
-    } catch (const EngineError &error) {
-        failure = error;
+    std::optional<EngineError> failure;
+    for (bool copying : {false, true}) {
+        auto preparing = QtConcurrent::run([this, file, options, copying]() -> Made {
+            try {
+                return {prepare(file, options, copying), std::nullopt};
+            } catch (const EngineError &error) {
+                return {Prepared(), error.message};
+            }
+        });
+        made = co_await preparing;
+        if (made.error) {
+            if (link)
+                QFile::remove(*link);
+            throw EngineError(*made.error);
+        }
+        if (!made.prepared.copy && !link)
+            link = plainLink(file);
+        const Opening opening{file,
+                              as,
+                              options,
+                              made.prepared.copy ? made.prepared.copy : link,
+                              made.prepared.encoding,
+                              m_folder};
+        failure.reset();
+        try {
+            auto future = run([opening](Connection &c) {
+                const Room room(c);
+                Relation opened = openTable(opening, c);
+                checkpoint(c);
+                return opened;
+            });
+            relation = co_await future;
+        } catch (const EngineError &error) {
+            failure = error;
+        }
+        if (made.prepared.copy)
+            QFile::remove(*made.prepared.copy);
+        // DuckDB's own decoder refuses what the copy reads: Latin-1's control range, UTF-16
+        // past the basic plane.
+        const bool refused = failure && made.prepared.encoding &&
+                             failure->message.contains(
+                                 QStringLiteral("is not %1 encoded").arg(*made.prepared.encoding));
+        if (!refused)
+            break;
     }
-    if (copied.path)
-        QFile::remove(*copied.path);
     if (link)
         QFile::remove(*link);
     if (failure)
@@ -289,9 +337,8 @@ QCoro::Task<Relation> Engine::setTypes(QString table, QList<QPair<QString, QStri
 {
     auto future = run([table, types](Connection &c) {
         for (const auto &[column, type] : types)
-            c.execute(QStringLiteral("ALTER TABLE ") + quote(table) +
-                      QStringLiteral(" ALTER COLUMN ") + quote(column) +
-                      QStringLiteral(" SET DATA TYPE ") + type);
+            c.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DATA TYPE %3")
+                          .arg(quote(table), quote(column), type));
         return describe(table, c);
     });
     co_return co_await future;
@@ -300,10 +347,9 @@ QCoro::Task<Relation> Engine::setTypes(QString table, QList<QPair<QString, QStri
 QCoro::Task<Relation> Engine::summarize(QString source, QString as)
 {
     auto future = run([source, as, views = m_views](Connection &c) {
-        c.execute(
-            QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(as) +
-            QStringLiteral(" AS SELECT * FROM (SUMMARIZE SELECT * EXCLUDE (__tessary_ord) FROM (") +
-            rows(source, *views, {}) + QStringLiteral("))"));
+        c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM (SUMMARIZE SELECT * "
+                                 "EXCLUDE (__tessary_ord) FROM (%3))")
+                      .arg(Engine::table(), quote(as), rows(source, *views, {})));
         views->base.remove(as);
         return describe(as, c);
     });
@@ -321,8 +367,9 @@ QCoro::Task<void> Engine::drop(QString table)
     auto future = run([table, views = m_views](Connection &c) {
         views->base.remove(table);
         try {
-            c.execute(QStringLiteral("DROP TABLE IF EXISTS ") + quote(table));
-        } catch (const EngineError &) {
+            c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(table)));
+        } catch (const EngineError &error) {
+            qCWarning(lcEngine) << "table not dropped:" << error.message;
         }
     });
     co_await future;

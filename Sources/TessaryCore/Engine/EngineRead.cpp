@@ -1,11 +1,15 @@
 #include "Engine/Engine.h"
 
+#include "Base/Log.h"
 #include "Base/SQLText.h"
 #include "Engine/ViewQuery.h"
 #include "Text/ValueDisplay.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -13,17 +17,111 @@ namespace {
 const QString readOnly = QStringLiteral(
     "query only reads: send one SELECT, WITH, DESCRIBE, SHOW or SUMMARIZE statement.");
 
+// The table functions an agent may call: none of them reads or lists a file or runs a statement.
+const QSet<QString> &allowedFunctions()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("range"),           QStringLiteral("generate_series"),
+        QStringLiteral("unnest"),          QStringLiteral("json_each"),
+        QStringLiteral("json_tree"),       QStringLiteral("duckdb_tables"),
+        QStringLiteral("duckdb_columns"),  QStringLiteral("duckdb_views"),
+        QStringLiteral("duckdb_types"),    QStringLiteral("duckdb_functions"),
+        QStringLiteral("duckdb_keywords"), QStringLiteral("duckdb_constraints"),
+        QStringLiteral("duckdb_schemas"),  QStringLiteral("pragma_table_info"),
+        QStringLiteral("pragma_show"),
+    };
+    return names;
+}
+
+struct Reached {
+    QStringList functions;
+    QStringList tables;
+    QSet<QString> named; // common table expressions
+};
+
+void walk(const QJsonValue &value, Reached &reached)
+{
+    if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            walk(item, reached);
+        return;
+    }
+    if (!value.isObject())
+        return;
+    const QJsonObject object = value.toObject();
+    const QString type = object.value(QLatin1StringView("type")).toString();
+    if (type == QLatin1StringView("TABLE_FUNCTION"))
+        reached.functions.append(object.value(QLatin1StringView("function"))
+                                     .toObject()
+                                     .value(QLatin1StringView("function_name"))
+                                     .toString()
+                                     .toLower());
+    if (type == QLatin1StringView("BASE_TABLE"))
+        reached.tables.append(object.value(QLatin1StringView("table_name")).toString());
+    const QJsonValue ctes = object.value(QLatin1StringView("cte_map"));
+    if (ctes.isObject())
+        for (const QJsonValue &entry : ctes.toObject().value(QLatin1StringView("map")).toArray())
+            reached.named.insert(entry.toObject().value(QLatin1StringView("key")).toString());
+    for (const QJsonValue &child : object)
+        walk(child, reached);
+}
+
+// An agent's statement reaches only the database's tables: DuckDB's own parse of it names every
+// table function and table it reads, and a name DuckDB would read as a file is refused.
+void checkReach(const QString &statement, const Connection &on)
+{
+    const QJsonDocument tree = QJsonDocument::fromJson(
+        on.scalar(QStringLiteral("SELECT json_serialize_sql(%1)").arg(Engine::literal(statement)))
+            .value_or(QString())
+            .toUtf8());
+    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))
+        throw EngineError(readOnly);
+    Reached reached;
+    walk(tree.object(), reached);
+    for (const QString &function : std::as_const(reached.functions))
+        if (!allowedFunctions().contains(function))
+            throw EngineError(
+                QStringLiteral("query reads only the database's tables: the table function %1 "
+                               "isn't among those it may call.")
+                    .arg(function));
+    for (const QString &table : std::as_const(reached.tables)) {
+        const bool pathLike = std::any_of(table.begin(), table.end(), [](QChar c) {
+            return c == u'.' || c == u'/' || c == u'\\' || c == u'*' || c == u'?' || c == u':';
+        });
+        if (!pathLike || reached.named.contains(table))
+            continue;
+        const bool exists =
+            !on.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = %1")
+                         .arg(Engine::literal(table)))
+                 .empty();
+        if (!exists)
+            throw EngineError(
+                QStringLiteral("query reads only the database's tables: %1 names a file.")
+                    .arg(table));
+    }
+}
+
 } // namespace
 
 QCoro::Task<Rows> Engine::page(QString of, qint64 offset, qint64 limit)
 {
     auto future = run([of, offset, limit, views = m_views](Connection &c) {
         const QString selection = rows(of, *views, [&](const QString &p) -> std::optional<QString> {
-            return p + QStringLiteral(" >= ") + QString::number(offset) + QStringLiteral(" AND ") +
-                   p + QStringLiteral(" < ") + QString::number(offset + limit);
+            return QStringLiteral("%1 >= %2 AND %1 < %3")
+                .arg(p, QString::number(offset), QString::number(offset + limit));
         });
-        return c.rows(QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (") +
-                      selection + QStringLiteral(") ORDER BY __tessary_ord"));
+        // Put in order here, not by DuckDB: its sort of a wide table's values runs out of
+        // memory, and a page is a couple of hundred rows.
+        Rows rows = c.rows(QStringLiteral("SELECT __tessary_ord::VARCHAR, COLUMNS(c -> c <> "
+                                          "'__tessary_ord')::VARCHAR FROM (%1)")
+                               .arg(selection));
+        std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+            return SQLText::integer(a.front()).value_or(0) <
+                   SQLText::integer(b.front()).value_or(0);
+        });
+        for (Row &row : rows)
+            row.erase(row.begin());
+        return rows;
     });
     co_return co_await future;
 }
@@ -38,11 +136,12 @@ QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit)
     auto future = run([s = *keepable, limit](Connection &c) {
         if (c.statementCount(s) > 1)
             throw EngineError(readOnly);
+        checkReach(s, c);
         ReadResult result;
-        for (const Row &row : c.rows(QStringLiteral("DESCRIBE SELECT * FROM (") + s + u')'))
+        for (const Row &row : c.rows(QStringLiteral("DESCRIBE SELECT * FROM (%1\n)").arg(s)))
             result.columns.append(row.empty() ? QString() : row[0].value_or(QString()));
-        result.rows = c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (") + s +
-                             QStringLiteral(") LIMIT ") + QString::number(limit + 1));
+        result.rows = c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (%1\n) LIMIT %2")
+                                 .arg(s, QString::number(limit + 1)));
         if (qint64(result.rows.size()) > limit) {
             result.rows.pop_back();
             result.truncated = true;
@@ -55,9 +154,9 @@ QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit)
 QCoro::Task<qint64> Engine::sourceRow(QString of, qint64 row)
 {
     auto future = run([of, row](Connection &c) {
-        const std::optional<qint64> rowid =
-            SQLText::integer(c.scalar(QStringLiteral("SELECT __tessary_row FROM ") + quote(of) +
-                                      QStringLiteral(" WHERE rowid = ") + QString::number(row)));
+        const std::optional<qint64> rowid = SQLText::integer(
+            c.scalar(QStringLiteral("SELECT __tessary_row FROM %1 WHERE rowid = %2")
+                         .arg(quote(of), QString::number(row))));
         if (!rowid)
             throw EngineError(
                 QCoreApplication::translate("Engine", "That row is no longer there."));
@@ -83,17 +182,17 @@ QCoro::Task<Engine::Labels> Engine::labels(QString of, QList<ColumnInfo> columns
         Labels labels;
         try {
             const qint64 sampled =
-                SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM ") +
-                                          quote(of) + QStringLiteral(" LIMIT 5000)")))
+                SQLText::integer(
+                    c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT 5000)")
+                                 .arg(quote(of))))
                     .value_or(0);
             for (const ColumnInfo &column : examined) {
                 QList<ValueDisplay::Count> counts;
                 const Rows rows = c.rows(
-                    QStringLiteral("SELECT CAST(c AS VARCHAR), count(*) FROM (SELECT ") +
-                    quote(column.name) + QStringLiteral(" AS c FROM ") + quote(of) +
-                    QStringLiteral(" LIMIT 5000)\n") +
                     QStringLiteral(
-                        "WHERE c IS NOT NULL AND CAST(c AS VARCHAR) <> '' GROUP BY c LIMIT 14"));
+                        R"(SELECT CAST(c AS VARCHAR), count(*) FROM (SELECT %1 AS c FROM %2 LIMIT 5000)
+WHERE c IS NOT NULL AND CAST(c AS VARCHAR) <> '' GROUP BY c LIMIT 14)")
+                        .arg(quote(column.name), quote(of)));
                 for (const Row &row : rows) {
                     const std::optional<qint64> count =
                         SQLText::integer(row.size() > 1 ? row[1] : Cell());
@@ -104,7 +203,8 @@ QCoro::Task<Engine::Labels> Engine::labels(QString of, QList<ColumnInfo> columns
                 if (const auto map = ValueDisplay::labels(counts, sampled))
                     labels.insert(column.name, *map);
             }
-        } catch (const EngineError &) {
+        } catch (const EngineError &error) {
+            qCInfo(lcEngine) << "no labels:" << error.message;
             return Labels();
         }
         return labels;

@@ -1,5 +1,6 @@
 #include "Engine/Engine.h"
 
+#include "Base/Log.h"
 #include "Base/SQLText.h"
 
 #include <QCoreApplication>
@@ -9,8 +10,8 @@ namespace {
 
 bool exists(const QString &table, const Connection &on)
 {
-    return !on.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = ") +
-                    Engine::literal(table))
+    return !on.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = %1")
+                        .arg(Engine::literal(table)))
                 .empty();
 }
 
@@ -22,8 +23,9 @@ qint64 count(const QString &sql, const Connection &on)
 void dropQuietly(const QString &table, const Connection &on)
 {
     try {
-        on.execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
-    } catch (const EngineError &) {
+        on.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Engine::quote(table)));
+    } catch (const EngineError &error) {
+        qCWarning(lcEngine) << "work table kept:" << error.message;
     }
 }
 
@@ -35,28 +37,28 @@ QCoro::Task<qint64> Engine::listRows(QString list, QString of, QList<RowRange> a
     auto future = run([list, of, at, adding, origin, views = m_views](Connection &c) {
         const auto base = views->base.constFind(of);
         const bool isView = base != views->base.constEnd();
-        QString selection = (isView ? QStringLiteral("SELECT __tessary_row AS r FROM ")
-                                    : QStringLiteral("SELECT rowid AS r FROM ")) +
-                            quote(of) + QStringLiteral(" WHERE ") +
-                            among(at, QStringLiteral("rowid"), c);
+        QString selection = QStringLiteral("SELECT %1 AS r FROM %2 WHERE %3")
+                                .arg(isView ? rowKey : QStringLiteral("rowid"), quote(of),
+                                     among(at, QStringLiteral("rowid"), c));
         if (origin) {
             keepOrigin(*origin, isView ? *base : of, c);
-            selection = QStringLiteral("SELECT o.id AS r FROM (") + selection +
-                        QStringLiteral(") p JOIN (SELECT rowid AS place, id FROM ") +
-                        quote(*origin) + QStringLiteral(") o ON o.place = p.r");
+            selection = QStringLiteral("SELECT o.id AS r FROM (%1) p JOIN (SELECT rowid AS place, "
+                                       "id FROM %2) o ON o.place = p.r")
+                            .arg(selection, quote(*origin));
         }
-        c.execute(QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_listing AS ") + selection);
+        c.execute(
+            QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_listing AS %1").arg(selection));
         qint64 listed = 0;
         try {
             if (adding && exists(list, c))
-                c.execute(QStringLiteral("INSERT INTO ") + quote(list) +
-                          QStringLiteral(
-                              " SELECT r FROM _tessary_listing WHERE r NOT IN (SELECT r FROM ") +
-                          quote(list) + u')');
+                c.execute(QStringLiteral("INSERT INTO %1 SELECT r FROM _tessary_listing WHERE r "
+                                         "NOT IN (SELECT r FROM %1)")
+                              .arg(quote(list)));
             else
-                c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' +
-                          quote(list) + QStringLiteral(" AS SELECT r FROM _tessary_listing"));
-            listed = count(QStringLiteral("SELECT count(*) FROM ") + quote(list), c);
+                c.execute(
+                    QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT r FROM _tessary_listing")
+                        .arg(Engine::table(), quote(list)));
+            listed = ::count(QStringLiteral("SELECT count(*) FROM %1").arg(quote(list)), c);
         } catch (const EngineError &) {
             dropQuietly(QStringLiteral("_tessary_listing"), c);
             throw;
@@ -71,11 +73,12 @@ QCoro::Task<qint64> Engine::listed(QString list, QString origin)
 {
     auto future = run([list, origin](Connection &c) -> qint64 {
         try {
-            return count(QStringLiteral("SELECT count(*) FROM ") + quote(origin) +
-                             QStringLiteral(" WHERE id IN (SELECT r FROM ") + quote(list) + u')',
-                         c);
-        } catch (const EngineError &) {
-            return 0;
+            return ::count(QStringLiteral("SELECT count(*) FROM %1 WHERE id IN (SELECT r FROM %2)")
+                               .arg(quote(origin), quote(list)),
+                           c);
+        } catch (const EngineError &error) {
+            qCInfo(lcEngine) << "list not counted:" << error.message;
+            return qint64(0);
         }
     });
     co_return co_await future;
@@ -88,17 +91,14 @@ QCoro::Task<void> Engine::renumber(QStringList lists, QString origin, QString ta
             for (const QString &list : lists) {
                 if (!exists(list, c))
                     continue;
-                c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' +
-                          quote(list) +
-                          QStringLiteral(
-                              " AS SELECT o.place AS r FROM (SELECT rowid AS place, id FROM ") +
-                          quote(origin) + QStringLiteral(") o WHERE o.id IN (SELECT r FROM ") +
-                          quote(list) + u')');
+                c.execute(QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
+SELECT o.place AS r FROM (SELECT rowid AS place, id FROM %3) o WHERE o.id IN (SELECT r FROM %2))")
+                              .arg(Engine::table(), quote(list), quote(origin)));
             }
-            c.execute(QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' +
-                      quote(origin) + QStringLiteral(" AS SELECT rowid AS id FROM ") +
-                      quote(table));
-        } catch (const EngineError &) {
+            c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT rowid AS id FROM %3")
+                          .arg(Engine::table(), quote(origin), quote(table)));
+        } catch (const EngineError &error) {
+            qCWarning(lcEngine) << "lists not renumbered:" << error.message;
         }
     });
     co_await future;
@@ -117,22 +117,19 @@ QCoro::Task<Engine::DuplicatedRows> Engine::duplicateRows(QString table, QString
         try {
             keepOrigin(origin, table, c);
             const qint64 n = describe(table, c).rowCount;
+            const QString gather = QStringLiteral(R"(CREATE OR REPLACE TEMP TABLE _tessary_copies AS
+SELECT row_number() OVER (ORDER BY %1) AS __tessary_n, %2 AS __tessary_src, %3 FROM %4 WHERE %5)");
             if (view)
-                c.execute(
-                    QStringLiteral(
-                        "CREATE OR REPLACE TEMP TABLE _tessary_copies AS\nSELECT row_number() OVER "
-                        "(ORDER BY v.rowid) AS __tessary_n, b.rowid AS __tessary_src, b.* FROM ") +
-                    quote(*view) + QStringLiteral(" v JOIN ") + quote(table) +
-                    QStringLiteral(" b ON b.rowid = v.__tessary_row WHERE ") +
-                    among(ranges, QStringLiteral("v.rowid"), c));
+                c.execute(gather.arg(QStringLiteral("v.rowid"), QStringLiteral("b.rowid"),
+                                     QStringLiteral("b.*"),
+                                     QStringLiteral("%1 v JOIN %2 b ON b.rowid = v.__tessary_row")
+                                         .arg(quote(*view), quote(table)),
+                                     among(ranges, QStringLiteral("v.rowid"), c)));
             else
-                c.execute(
-                    QStringLiteral(
-                        "CREATE OR REPLACE TEMP TABLE _tessary_copies AS SELECT row_number() OVER "
-                        "(ORDER BY rowid) AS __tessary_n, rowid AS __tessary_src, * FROM ") +
-                    quote(table) + QStringLiteral(" WHERE ") +
-                    among(ranges, QStringLiteral("rowid"), c));
-            duplicated.count = count(QStringLiteral("SELECT count(*) FROM _tessary_copies"), c);
+                c.execute(gather.arg(QStringLiteral("rowid"), QStringLiteral("rowid"),
+                                     QStringLiteral("*"), quote(table),
+                                     among(ranges, QStringLiteral("rowid"), c)));
+            duplicated.count = ::count(QStringLiteral("SELECT count(*) FROM _tessary_copies"), c);
             if (duplicated.count < 1)
                 throw EngineError(
                     QCoreApplication::translate("Engine", "Those rows are no longer there."));
@@ -141,6 +138,8 @@ QCoro::Task<Engine::DuplicatedRows> Engine::duplicateRows(QString table, QString
                 after = ranges.first().hi;
                 for (const RowRange &range : ranges)
                     after = std::max(after, range.hi);
+                // A range may reach past the last row; the copies still go right after it.
+                after = std::min(after, n - 1);
             }
         } catch (const EngineError &) {
             dropQuietly(work, c);
@@ -148,45 +147,40 @@ QCoro::Task<Engine::DuplicatedRows> Engine::duplicateRows(QString table, QString
         }
 
         const QString a = QString::number(after);
-        const QString copyId = QStringLiteral("CAST(-(") + QString::number(id) +
-                               QStringLiteral(" + __tessary_n - 1) AS BIGINT)");
+        const QString first = QString::number(id);
         try {
             transaction(c, [&] {
                 if (copies) {
-                    c.execute(QStringLiteral("CREATE ") + Engine::table() +
-                              QStringLiteral(" IF NOT EXISTS ") + quote(*copies) +
-                              QStringLiteral(" (id BIGINT, src BIGINT, made BIGINT)"));
-                    c.execute(QStringLiteral("INSERT INTO ") + quote(*copies) +
-                              QStringLiteral(" SELECT CAST(-(") + QString::number(id) +
-                              QStringLiteral(" + s.__tessary_n - 1) AS BIGINT), COALESCE(k.src, "
-                                             "CASE WHEN o.id >= 0 THEN o.id END), o.id\n") +
-                              QStringLiteral(
-                                  "FROM _tessary_copies s JOIN (SELECT rowid AS place, id FROM ") +
-                              quote(origin) +
-                              QStringLiteral(") o ON o.place = s.__tessary_src LEFT JOIN ") +
-                              quote(*copies) + QStringLiteral(" k ON k.id = o.id"));
+                    c.execute(QStringLiteral(
+                                  "CREATE %1 IF NOT EXISTS %2 (id BIGINT, src BIGINT, made BIGINT)")
+                                  .arg(Engine::table(), quote(*copies)));
+                    c.execute(QStringLiteral(R"(INSERT INTO %1
+SELECT CAST(-(%2 + s.__tessary_n - 1) AS BIGINT), COALESCE(k.src, CASE WHEN o.id >= 0 THEN o.id END), o.id
+FROM _tessary_copies s JOIN (SELECT rowid AS place, id FROM %3) o ON o.place = s.__tessary_src
+LEFT JOIN %1 k ON k.id = o.id)")
+                                  .arg(quote(*copies), first, quote(origin)));
                 }
-                c.execute(
-                    QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(table) +
-                    QStringLiteral(" AS SELECT * EXCLUDE (__tessary_k1, __tessary_k2) FROM (\n"
-                                   "    SELECT rowid AS __tessary_k1, 0 AS __tessary_k2, * FROM ") +
-                    quote(table) + QStringLiteral("\n    UNION ALL\n    SELECT ") + a +
-                    QStringLiteral(", __tessary_n, * EXCLUDE (__tessary_n, __tessary_src) FROM "
-                                   "_tessary_copies\n"
-                                   ") ORDER BY __tessary_k1, __tessary_k2"));
-                c.execute(
-                    QStringLiteral("CREATE OR REPLACE ") + Engine::table() + u' ' + quote(origin) +
-                    QStringLiteral(" AS SELECT id FROM (\n    SELECT rowid AS __tessary_k1, 0 AS "
-                                   "__tessary_k2, id FROM ") +
-                    quote(origin) + QStringLiteral("\n    UNION ALL\n    SELECT ") + a +
-                    QStringLiteral(", __tessary_n, ") + copyId +
-                    QStringLiteral(" FROM _tessary_copies\n) ORDER BY __tessary_k1, __tessary_k2"));
+                // The copies go after row a, in their order; the rest keep theirs.
+                const QString insert = QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
+SELECT %3 FROM (
+    SELECT rowid AS __tessary_k1, 0 AS __tessary_k2, %4 FROM %2
+    UNION ALL
+    SELECT %5, __tessary_n, %6 FROM _tessary_copies
+) ORDER BY __tessary_k1, __tessary_k2)");
+                c.execute(insert.arg(Engine::table(), quote(table),
+                                     QStringLiteral("* EXCLUDE (__tessary_k1, __tessary_k2)"),
+                                     QStringLiteral("*"), a,
+                                     QStringLiteral("* EXCLUDE (__tessary_n, __tessary_src)")));
+                c.execute(insert.arg(
+                    Engine::table(), quote(origin), QStringLiteral("id"), QStringLiteral("id"), a,
+                    QStringLiteral("CAST(-(%1 + __tessary_n - 1) AS BIGINT)").arg(first)));
                 if (view)
                     c.execute(
-                        QStringLiteral("INSERT INTO ") + quote(*view) +
-                        QStringLiteral(" (__tessary_row) SELECT ") + a +
-                        QStringLiteral(" + __tessary_n FROM _tessary_copies ORDER BY __tessary_n"));
+                        QStringLiteral("INSERT INTO %1 (__tessary_row) SELECT %2 + "
+                                       "__tessary_n FROM _tessary_copies ORDER BY __tessary_n")
+                            .arg(quote(*view), a));
             });
+            checkpoint(c);
             duplicated.table = describe(table, c);
             if (view)
                 duplicated.view = describe(*view, table, c);
@@ -206,13 +200,15 @@ QCoro::Task<QHash<qint64, qint64>> Engine::copies(QString table)
     auto future = run([table](Connection &c) {
         QHash<qint64, qint64> made;
         try {
-            for (const Row &row : c.rows(QStringLiteral("SELECT id, made FROM ") + quote(table))) {
+            for (const Row &row :
+                 c.rows(QStringLiteral("SELECT id, made FROM %1").arg(quote(table)))) {
                 const auto id = SQLText::integer(row.size() > 0 ? row[0] : Cell());
                 const auto from = SQLText::integer(row.size() > 1 ? row[1] : Cell());
                 if (id && from)
                     made.insert(*id, *from);
             }
-        } catch (const EngineError &) {
+        } catch (const EngineError &error) {
+            qCInfo(lcEngine) << "copies not read:" << error.message;
             return QHash<qint64, qint64>();
         }
         return made;
@@ -224,8 +220,8 @@ QCoro::Task<QList<qint64>> Engine::identities(QString origin)
 {
     auto future = run([origin](Connection &c) {
         QList<qint64> ids;
-        for (const Row &row : c.rows(QStringLiteral("SELECT id FROM ") + quote(origin) +
-                                     QStringLiteral(" ORDER BY rowid")))
+        for (const Row &row :
+             c.rows(QStringLiteral("SELECT id FROM %1 ORDER BY rowid").arg(quote(origin))))
             if (const auto id = SQLText::integer(row.empty() ? Cell() : row[0]))
                 ids.append(*id);
         return ids;

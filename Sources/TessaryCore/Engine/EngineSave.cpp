@@ -58,7 +58,7 @@ bool reencode(const QString &from, const QString &into, const QByteArray &encodi
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         throw EngineError(in.errorString());
-    const Platform::FileDescriptor file = Platform::createPrivateFile(into);
+    Platform::FileDescriptor file = Platform::createPrivateFile(into);
     const int out = file.get();
     Platform::TextConverter converter(QByteArrayLiteral("UTF-8"), encoding);
     if (!converter.isValid())

@@ -2,6 +2,7 @@
 
 #include "Base/SQLText.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 qint64 countOf(const QString &table, const Connection &on)
 {
     return SQLText::integer(
-               on.scalar(QStringLiteral("SELECT count(*) FROM ") + Engine::quote(table)))
+               on.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Engine::quote(table))))
         .value_or(0);
 }
 
@@ -19,7 +20,7 @@ Relation Engine::describe(const QString &table, const Connection &on)
 {
     Relation relation;
     relation.name = table;
-    for (const Row &row : on.rows(QStringLiteral("DESCRIBE ") + quote(table))) {
+    for (const Row &row : on.rows(QStringLiteral("DESCRIBE %1").arg(quote(table)))) {
         ColumnInfo column{row.size() > 0 ? row[0].value_or(QString()) : QString(),
                           row.size() > 1 ? row[1].value_or(QString()) : QString()};
         if (column.name != rowKey)
@@ -38,10 +39,20 @@ Relation Engine::describe(const QString &view, const QString &of, const Connecti
     return relation;
 }
 
+std::optional<QString> Engine::reservedColumn(const QString &table, const Connection &on)
+{
+    for (const Row &row : on.rows(QStringLiteral("DESCRIBE %1").arg(quote(table)))) {
+        const QString name = row.empty() ? QString() : row[0].value_or(QString());
+        if (isReserved(name))
+            return name;
+    }
+    return std::nullopt;
+}
+
 void Engine::keepOrigin(const QString &origin, const QString &of, const Connection &on)
 {
-    on.execute(QStringLiteral("CREATE ") + table() + QStringLiteral(" IF NOT EXISTS ") +
-               quote(origin) + QStringLiteral(" AS SELECT rowid AS id FROM ") + quote(of));
+    on.execute(QStringLiteral("CREATE %1 IF NOT EXISTS %2 AS SELECT rowid AS id FROM %3")
+                   .arg(table(), quote(origin), quote(of)));
 }
 
 QString Engine::rows(const QString &of, const Views &in,
@@ -52,12 +63,12 @@ QString Engine::rows(const QString &of, const Views &in,
     const auto base = in.base.constFind(of);
     if (base != in.base.constEnd()) {
         position = QStringLiteral("v.rowid");
-        statement = QStringLiteral("SELECT v.rowid AS __tessary_ord, b.* FROM ") + quote(of) +
-                    QStringLiteral(" v JOIN ") + quote(*base) +
-                    QStringLiteral(" b ON b.rowid = v.") + rowKey;
+        statement = QStringLiteral("SELECT v.rowid AS __tessary_ord, b.* FROM %1 v JOIN %2 b ON "
+                                   "b.rowid = v.%3")
+                        .arg(quote(of), quote(*base), rowKey);
     } else {
         position = QStringLiteral("rowid");
-        statement = QStringLiteral("SELECT rowid AS __tessary_ord, * FROM ") + quote(of);
+        statement = QStringLiteral("SELECT rowid AS __tessary_ord, * FROM %1").arg(quote(of));
     }
     if (where) {
         if (const std::optional<QString> condition = where(position))
@@ -69,8 +80,19 @@ QString Engine::rows(const QString &of, const Views &in,
 QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::optional<QString> over)
 {
     auto future = run([name, select, over, views = m_views](Connection &c) {
-        c.execute(QStringLiteral("CREATE OR REPLACE ") + table() + u' ' + quote(name) +
-                  QStringLiteral(" AS ") + select);
+        c.execute(
+            QStringLiteral("CREATE OR REPLACE %1 %2 AS %3").arg(table(), quote(name), select));
+        // Pages, edits and views count positions by rowid, which such a column would shadow.
+        if (!over) {
+            if (const std::optional<QString> reserved = reservedColumn(name, c)) {
+                c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(name)));
+                throw EngineError(QCoreApplication::translate(
+                                      "Engine", "The column “%1” has a name Tessary keeps for "
+                                                "itself; rename it in the statement.")
+                                      .arg(*reserved));
+            }
+        }
+        checkpoint(c);
         if (over) {
             views->base.insert(name, *over);
             return describe(name, *over, c);

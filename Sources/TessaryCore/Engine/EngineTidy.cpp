@@ -26,5 +26,6 @@ QCoro::Task<std::optional<QString>> Engine::problem(QString pattern)
     const qsizetype at = reason.indexOf(kind);
     if (at >= 0)
         reason = reason.mid(at + kind.size());
+    //: The regular expression typed is wrong; DuckDB's reason follows, in English
     co_return QCoreApplication::translate("Engine", "That regex can't be read: ") + reason;
 }

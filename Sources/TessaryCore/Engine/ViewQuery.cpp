@@ -98,8 +98,9 @@ std::optional<QString> keepable(const QString &statement)
     const QString word = firstWord(text);
     if (kept.contains(word))
         return text;
+    // A line comment at the end would swallow a closing parenthesis on its line.
     if (wrapped.contains(word))
-        return QStringLiteral("SELECT * FROM (") + text + u')';
+        return QStringLiteral("SELECT * FROM (") + text + QStringLiteral("\n)");
     return std::nullopt;
 }
 

@@ -42,7 +42,7 @@ struct JSONValue {
     static JSONValue string(QString text);
     static JSONValue number(QString text);
     static JSONValue boolean(bool value);
-    static JSONValue null() { return {}; }
+    static JSONValue null();
 
     // Reads one JSON text; several top-level values read as the array of them. Throws
     // EngineError with "The JSON doesn't read: …" or "The file is empty.".
@@ -81,3 +81,9 @@ struct JSONValue::Member {
 
     friend bool operator==(const Member &, const Member &) = default;
 };
+
+// Defined once Member is whole: building an empty value needs its destructor.
+inline JSONValue JSONValue::null()
+{
+    return {};
+}

@@ -23,10 +23,9 @@ bool isLineEnd(char byte)
 } // namespace
 
 CSVMerge::Output::Output(Platform::FileDescriptor file, QString path)
-    : handle(file.get())
+    : handle(std::move(file))
     , buffer(static_cast<char *>(std::malloc(size_t(1) << 20)))
     , m_path(std::move(path))
-    , m_file(std::move(file))
 {
     if (!buffer)
         throw std::bad_alloc();
@@ -39,7 +38,7 @@ CSVMerge::Output::~Output()
 
 void CSVMerge::Output::flush()
 {
-    Platform::writeAll(handle, buffer, used, m_path);
+    Platform::writeAll(handle.get(), buffer, used, m_path);
     used = 0;
 }
 
@@ -50,7 +49,7 @@ void CSVMerge::Output::write(const char *bytes, qint64 n)
     if (used > 0 && size - used < n)
         flush();
     if (n > size) {
-        Platform::writeAll(handle, bytes, n, m_path);
+        Platform::writeAll(handle.get(), bytes, n, m_path);
         return;
     }
     std::memcpy(buffer + used, bytes, size_t(n));
@@ -67,15 +66,14 @@ void CSVMerge::Output::write(char byte)
 void CSVMerge::Output::restart()
 {
     used = 0;
-    if (::ftruncate(handle, 0) != 0 || ::lseek(handle, 0, SEEK_SET) != 0)
+    if (::ftruncate(handle.get(), 0) != 0 || ::lseek(handle.get(), 0, SEEK_SET) != 0)
         throw Platform::fileError(Platform::FileAction::write, m_path, errno);
 }
 
 void CSVMerge::Output::close()
 {
     flush();
-    handle = -1;
-    m_file.close(m_path);
+    handle.close(m_path);
 }
 
 void CSVMerge::run(const QString &written, const QString &source, const QString &to) const

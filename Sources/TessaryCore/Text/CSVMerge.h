@@ -36,7 +36,7 @@ struct CSVMerge {
     class Output final {
     public:
         // Takes an open descriptor; path names it in errors.
-        Output(Platform::FileDescriptor file, QString path);
+        Output(Platform::FileDescriptor handle, QString path);
         // Drops what is still buffered and releases the descriptor when close() didn't run.
         ~Output();
         Output(const Output &) = delete;
@@ -49,7 +49,7 @@ struct CSVMerge {
         // Writes out the buffer and closes the descriptor. Throws the system's error.
         void close();
 
-        int handle = -1;
+        Platform::FileDescriptor handle;
         char *buffer = nullptr;
         qint64 size = 1 << 20;
         qint64 used = 0;
@@ -57,7 +57,6 @@ struct CSVMerge {
     private:
         void flush();
         QString m_path;
-        Platform::FileDescriptor m_file;
     };
 
     // Merges written and source into a new file at to, replacing one there. File errors are

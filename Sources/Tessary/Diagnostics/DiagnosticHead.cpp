@@ -1,0 +1,175 @@
+#include "Diagnostics/DiagnosticHead.h"
+
+#include "Model/AppInfo.h"
+#include "Model/DiagnosticReport.h"
+#include "Model/Sheet.h"
+#include "Platform/Defaults.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFuture>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMap>
+#include <QScreen>
+#include <QSysInfo>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroFuture>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace DiagnosticReport {
+
+namespace {
+
+QString tilde(const QString &path, const QString &home)
+{
+    if (!home.isEmpty() && (path == home || path.startsWith(home + u'/')))
+        return u'~' + path.mid(home.size());
+    return path;
+}
+
+QStringList tail()
+{
+    QStringList lines{QStringLiteral("## Recent crashes and hangs")};
+    lines += recentCrashes(14, 3);
+    lines += QString();
+    lines += QStringLiteral("## Tessary log, last 30 minutes");
+    lines += recentLog(30, 300);
+    return lines;
+}
+
+} // namespace
+
+QString systemName()
+{
+    QString name = QSysInfo::productType();
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name.isEmpty() ? QStringLiteral("Linux") : name;
+}
+
+QString runningFrom(const QString &executable, const QString &home)
+{
+    QString path = executable;
+    if (path.endsWith(u'/'))
+        path.chop(1);
+    const bool installed =
+        path.startsWith(QLatin1StringView("/usr/")) || path.startsWith(QLatin1StringView("/opt/"));
+    return tilde(path, home) +
+           (installed ? QString() : QStringLiteral(" (not in /usr: it cannot update itself)"));
+}
+
+QString otherCopies()
+{
+    const QString ours = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString home = QDir::homePath();
+    QStringList copies;
+    const QStringList processes =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : processes) {
+        bool numeric = false;
+        const qint64 id = pid.toLongLong(&numeric);
+        if (!numeric || id == QCoreApplication::applicationPid())
+            continue;
+        struct stat status = {};
+        const QString folder = QStringLiteral("/proc/") + pid;
+        if (::stat(QFile::encodeName(folder).constData(), &status) != 0 ||
+            status.st_uid != ::getuid())
+            continue;
+        const QString executable = QFileInfo(folder + QStringLiteral("/exe")).symLinkTarget();
+        if (!executable.isEmpty() && QFileInfo(executable).fileName() == ours)
+            copies.append(tilde(executable, home));
+    }
+    return copies.isEmpty() ? QStringLiteral("none") : copies.join(QStringLiteral(", "));
+}
+
+QStringList state(const QList<const Sheet *> &sheets, const AgentFacts &agents)
+{
+    const double awake = uptime();
+    const QString system = systemName();
+    QStringList lines{QStringLiteral("Tessary diagnostic report"), QString(),
+                      QStringLiteral("## ") + system};
+    lines += QStringLiteral("Tessary: %1 (%2)").arg(AppInfo::version(), AppInfo::build());
+    lines += QStringLiteral("Linux: %1, kernel %2")
+                 .arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion());
+    const QString model = sysctlString(QStringLiteral("hw.model"));
+    lines += QStringLiteral("Model: ") + (model.isEmpty() ? QStringLiteral("?") : model);
+    const QString chip = sysctlString(QStringLiteral("machdep.cpu.brand_string"));
+    lines += QStringLiteral("Chip: %1, %2 cores")
+                 .arg(chip.isEmpty() ? QStringLiteral("?") : chip)
+                 .arg(QThread::idealThreadCount());
+    lines += system + QStringLiteral(" awake for: ") + span(awake);
+    lines += QStringLiteral("Tessary running for: ") + span(awake - launchUptime());
+    lines += QStringLiteral("Displays: %1").arg(QGuiApplication::screens().size());
+    const QStringList preferred = QLocale::system().uiLanguages().mid(0, 3);
+    lines += QStringLiteral("Language: en (%1 prefers %2)")
+                 .arg(system, preferred.join(QStringLiteral(", ")));
+    lines += QStringLiteral("Running from: ") +
+             runningFrom(QCoreApplication::applicationFilePath(), QDir::homePath());
+    lines += QStringLiteral("Other copies running: ") + otherCopies();
+    lines += QString();
+
+    lines += QStringLiteral("## Tessary");
+    QMap<QString, int> kinds;
+    qint64 largest = 0;
+    qint64 total = 0;
+    int files = 0;
+    for (const Sheet *sheet : sheets) {
+        if (sheet->kind() != Sheet::Kind::file)
+            continue;
+        ++files;
+        const QString word =
+            sheet->url() ? QFileInfo(*sheet->url()).suffix().toLower() : QStringLiteral("new");
+        ++kinds[word];
+        largest = std::max(largest, sheet->base().rowCount);
+        total += sheet->base().rowCount;
+    }
+    QStringList groups;
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+        groups.append(QStringLiteral("%1 %2").arg(it.value()).arg(it.key()));
+    std::sort(groups.begin(), groups.end()); // as text: "10 json" before "2 csv"
+    lines += QStringLiteral("Files open: %1").arg(files) +
+             (groups.isEmpty() ? QString()
+                               : QStringLiteral(" (") + groups.join(QStringLiteral(", ")) + u')');
+    if (files >= 1)
+        lines += QStringLiteral("Rows: largest %1, all together %2").arg(largest).arg(total);
+    lines += QStringLiteral("Query results and summaries open: %1").arg(sheets.size() - files);
+    lines +=
+        QStringLiteral("Agents: %1, changes %2, %3%4")
+            .arg(agents.isOn ? QStringLiteral("on") : QStringLiteral("off"),
+                 agents.canEdit ? QStringLiteral("allowed") : QStringLiteral("off"),
+                 agents.listening ? QStringLiteral("listening") : QStringLiteral("not listening"),
+                 agents.problem ? QStringLiteral(" (") + *agents.problem + u')' : QString());
+    lines += QStringLiteral("Memory in use: ") + memoryInUse();
+    lines += QString();
+    lines += QStringLiteral("## Tessary settings");
+    lines += settings(Defaults::standard());
+    lines += QString();
+    return lines;
+}
+
+QCoro::Task<QString> text(QList<const Sheet *> sheets, AgentFacts agents)
+{
+    const QStringList head = state(sheets, agents);
+    QFuture<QStringList> reading = QtConcurrent::run(tail);
+    const QStringList rest = co_await reading;
+    co_return (head + rest).join(u'\n');
+}
+
+QCoro::Task<void> copy(QList<const Sheet *> sheets, AgentFacts agents)
+{
+    auto building = text(std::move(sheets), std::move(agents));
+    const QString report = co_await std::move(building);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(report);
+}
+
+} // namespace DiagnosticReport

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+class Sheet;
+
+namespace DiagnosticReport {
+
+// What the report says of the agent service.
+struct AgentFacts {
+    bool isOn = false;
+    bool canEdit = false;
+    bool listening = false;
+    std::optional<QString> problem;
+};
+
+// The head lines of the report over the given open tables.
+QStringList state(const QList<const Sheet *> &sheets, const AgentFacts &agents);
+// The whole report: the head, then the crash and log tail read on another thread.
+QCoro::Task<QString> text(QList<const Sheet *> sheets, AgentFacts agents);
+// Puts the whole report on the clipboard as plain text.
+QCoro::Task<void> copy(QList<const Sheet *> sheets, AgentFacts agents);
+
+// The parts of the head that read the system, for the tests.
+QString systemName();
+QString runningFrom(const QString &executable, const QString &home);
+QString otherCopies();
+
+} // namespace DiagnosticReport

@@ -1,0 +1,299 @@
+#include "Engine/Engine.h"
+
+#include "Base/Log.h"
+#include "Platform/TextEncoding.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUuid>
+
+#include <zlib.h>
+
+#include <functional>
+
+namespace {
+
+QString shortId()
+{
+    return QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
+}
+
+bool isCompression(const QString &suffix)
+{
+    return suffix == QLatin1StringView("gz") || suffix == QLatin1StringView("zst");
+}
+
+// The last suffixes of a file's name, lower-cased: "csv", "gz" for "Sales.CSV.gz".
+QStringList suffixes(const QString &file)
+{
+    const QStringList pieces = QFileInfo(file).fileName().toLower().split(u'.');
+    if (pieces.size() < 2)
+        return {};
+    return pieces.mid(std::max<qsizetype>(1, pieces.size() - 2));
+}
+
+// The engine's own names keep only a short, plain suffix of the source's name, so a long name or
+// one with odd characters never makes them too long or a pattern.
+QString plainSuffix(const QStringList &kept)
+{
+    QString suffix;
+    for (const QString &piece : kept) {
+        const bool plain = !piece.isEmpty() && piece.size() <= 12 &&
+                           std::all_of(piece.begin(), piece.end(), [](QChar c) {
+                               return c.isLetterOrNumber() && c.unicode() < 128;
+                           });
+        if (plain)
+            suffix += u'.' + piece;
+    }
+    return suffix;
+}
+
+QString cutShort(const QString &name)
+{
+    return QCoreApplication::translate(
+               "Engine", "The file “%1” ends in the middle of its compressed data; it may not "
+                         "have been copied whole.")
+        .arg(name);
+}
+
+QString notGzip(const QString &name)
+{
+    return QCoreApplication::translate("Engine", "The file “%1” isn't gzip data.").arg(name);
+}
+
+QString cutValue(const QString &name)
+{
+    return QCoreApplication::translate(
+               "Engine",
+               "The file “%1” ends in the middle of a value; it may not have been copied whole.")
+        .arg(name);
+}
+
+// Hands the decompressed bytes of a gzip file to take, member after member. False when the data
+// ends inside a member; throws EngineError on bytes that aren't gzip.
+bool inflateFile(QFile &source, const std::function<void(QByteArrayView)> &take)
+{
+    const QString name = QFileInfo(source.fileName()).fileName();
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK)
+        throw EngineError(notGzip(name));
+    struct End {
+        z_stream &stream;
+        ~End() { inflateEnd(&stream); }
+    } end{stream};
+    QByteArray output(1 << 18, Qt::Uninitialized);
+    bool inside = false;
+    for (;;) {
+        QByteArray input = source.read(1 << 20);
+        if (source.error() != QFileDevice::NoError)
+            throw EngineError(source.errorString());
+        if (input.isEmpty())
+            return !inside;
+        stream.next_in = reinterpret_cast<Bytef *>(input.data());
+        stream.avail_in = uInt(input.size());
+        inside = true;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(output.data());
+            stream.avail_out = uInt(output.size());
+            const int result = inflate(&stream, Z_NO_FLUSH);
+            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+                throw EngineError(notGzip(name));
+            take(QByteArrayView(output.constData(), output.size() - stream.avail_out));
+            if (result == Z_STREAM_END) {
+                inside = false;
+                if (stream.avail_in == 0)
+                    break;
+                // Another member may follow; anything else after the first is padding.
+                if (*stream.next_in != 0x1f)
+                    return true;
+                inflateReset(&stream);
+                inside = true;
+            }
+            if (result == Z_BUF_ERROR && stream.avail_in == 0)
+                break;
+        } while (stream.avail_in > 0 || stream.avail_out == 0);
+    }
+}
+
+// The first and last bytes of a text that aren't white space.
+struct Ends {
+    char first = 0;
+    char last = 0;
+    void see(QByteArrayView piece)
+    {
+        for (char c : piece) {
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+                continue;
+            if (!first)
+                first = c;
+            last = c;
+        }
+    }
+    // A list of values is closed at its end; a cut one is not.
+    bool isCut() const { return first == '[' && last != ']'; }
+};
+
+} // namespace
+
+QString Engine::readerExtension(const QString &file)
+{
+    const QStringList kept = suffixes(file);
+    if (kept.isEmpty())
+        return QString();
+    static const QStringList inner = {QStringLiteral("csv"),   QStringLiteral("tsv"),
+                                      QStringLiteral("tab"),   QStringLiteral("txt"),
+                                      QStringLiteral("psv"),   QStringLiteral("json"),
+                                      QStringLiteral("jsonl"), QStringLiteral("ndjson")};
+    if (kept.size() == 2 && isCompression(kept.last()) && inner.contains(kept.first()))
+        return kept.first();
+    return kept.last();
+}
+
+bool Engine::isReserved(const QString &name)
+{
+    return name.compare(QLatin1StringView("rowid"), Qt::CaseInsensitive) == 0 ||
+           name.startsWith(QLatin1StringView("__tessary"), Qt::CaseInsensitive);
+}
+
+std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &options) const
+{
+    const std::optional<QByteArray> encoding = options.textEncoding();
+    if (!encoding)
+        return std::nullopt;
+    const QString name = QFileInfo(of).fileName();
+    // Decompressed and re-encoded: the copy is plain text whatever the source was.
+    const QString extension = readerExtension(of);
+    const QString path = m_folder + QStringLiteral("/utf8-") + shortId() +
+                         plainSuffix(isCompression(extension) ? QStringList{QStringLiteral("csv")}
+                                                              : QStringList{extension});
+    auto fail = [&]() -> EngineError {
+        //: Stands in for an encoding's name in “file doesn't read as …”
+        const QString which = options.encoding
+                                  ? *options.encoding
+                                  : QCoreApplication::translate("Engine", "that encoding");
+        return EngineError(
+            QCoreApplication::translate("Engine", "%1 doesn't read as %2.").arg(name, which));
+    };
+
+    // DuckDB alone decompresses zstd, and only into its own decoders.
+    if (suffixes(of).value(suffixes(of).size() - 1) == QLatin1StringView("zst"))
+        throw EngineError(QCoreApplication::translate(
+            "Engine", "Tessary reads zstd-compressed files only as UTF-8, Latin-1 or UTF-16."));
+    QFile source(of);
+    if (!source.open(QIODevice::ReadOnly))
+        throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
+                              .arg(name, source.errorString()));
+    QSaveFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly))
+        throw EngineError(
+            QCoreApplication::translate("Engine", "Tessary can't write its copy of %1: %2")
+                .arg(name, copy.errorString()));
+    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Platform::TextConverter converter(*encoding);
+    if (!converter.isValid())
+        throw fail();
+    QByteArray converted;
+    Ends ends;
+    auto write = [&](QByteArrayView piece, bool last) {
+        if (!converter.convert(piece, converted, last))
+            throw fail();
+        ends.see(converted);
+        if (copy.write(converted) != converted.size())
+            throw EngineError(
+                QCoreApplication::translate("Engine", "Tessary can't write its copy of %1: %2")
+                    .arg(name, copy.errorString()));
+        converted.clear();
+    };
+    if (suffixes(of).value(suffixes(of).size() - 1) == QLatin1StringView("gz")) {
+        if (!inflateFile(source, [&](QByteArrayView piece) { write(piece, false); }))
+            throw EngineError(cutShort(name));
+        write({}, true);
+    } else {
+        for (;;) {
+            const QByteArray piece = source.read(4 << 20);
+            if (source.error() != QFileDevice::NoError)
+                throw fail();
+            write(piece, piece.isEmpty());
+            if (piece.isEmpty())
+                break;
+        }
+    }
+    if (ends.isCut() && extension.startsWith(QLatin1StringView("json")))
+        throw EngineError(cutValue(name));
+    if (!copy.commit())
+        throw EngineError(
+            QCoreApplication::translate("Engine", "Tessary can't write its copy of %1: %2")
+                .arg(name, copy.errorString()));
+    return path;
+}
+
+std::optional<QString> Engine::plainLink(const QString &file) const
+{
+    if (!file.contains(u'*') && !file.contains(u'?') && !file.contains(u'['))
+        return std::nullopt;
+    const QString link =
+        m_folder + QStringLiteral("/link-") + shortId() + plainSuffix(suffixes(file));
+    if (!QFile::link(QFileInfo(file).absoluteFilePath(), link))
+        throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read.")
+                              .arg(QFileInfo(file).fileName()));
+    return link;
+}
+
+Engine::Prepared Engine::prepare(const QString &file, const ReadOptions &options,
+                                 bool copying) const
+{
+    const QString name = QFileInfo(file).fileName();
+    const QStringList kept = suffixes(file);
+    const QString last = kept.value(kept.size() - 1);
+    const bool json = readerExtension(file).startsWith(QLatin1StringView("json"));
+    const std::optional<QByteArray> encoding = options.textEncoding();
+    // DuckDB decodes Latin-1 and little-endian UTF-16 itself; other encodings, and UTF-16 that
+    // doesn't say it is little-endian, go through a copy. A file DuckDB's own decoder refuses
+    // (Latin-1's control range, UTF-16 beyond the basic plane) is copied after all.
+    std::optional<QString> native;
+    if (!copying && !json && options.encoding == QLatin1StringView("latin-1"))
+        native = QStringLiteral("latin-1");
+    if (!copying && !json && options.encoding == QLatin1StringView("utf-16"))
+        native = QStringLiteral("utf-16");
+
+    QByteArray head;
+    Ends ends;
+    qint64 size = 0;
+    auto look = [&](QByteArrayView piece) {
+        size += piece.size();
+        if (head.size() < 2)
+            head += piece.first(std::min<qsizetype>(piece.size(), 2 - head.size()));
+        if (json)
+            ends.see(piece);
+    };
+    QFile source(file);
+    if (last == QLatin1StringView("gz")) {
+        if (!source.open(QIODevice::ReadOnly))
+            throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
+                                  .arg(name, source.errorString()));
+        if (!inflateFile(source, look))
+            throw EngineError(cutShort(name));
+    } else if (last != QLatin1StringView("zst") && source.open(QIODevice::ReadOnly)) {
+        look(source.read(4096));
+        size = source.size();
+        if (json && size > 4096 && source.seek(std::max<qint64>(4096, size - 4096)))
+            ends.see(source.read(4096));
+    }
+    if (json && ends.isCut())
+        throw EngineError(cutValue(name));
+
+    Prepared prepared;
+    if (!encoding)
+        return prepared;
+    if (native == QLatin1StringView("utf-16") && last != QLatin1StringView("zst") &&
+        (head != QByteArrayView("\xff\xfe") || size % 2 != 0))
+        native.reset();
+    if (native) {
+        prepared.encoding = native;
+        return prepared;
+    }
+    prepared.copy = utf8Copy(file, options);
+    return prepared;
+}

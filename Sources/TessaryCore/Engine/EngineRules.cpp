@@ -1,0 +1,147 @@
+#include "Engine/Engine.h"
+
+#include "Base/SQLText.h"
+#include "Engine/WorkTable.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QLocale>
+
+// An agent's expression and condition are pasted into several texts; each of them runs through
+// Connection::single, so none can carry a statement of its own past the check of another.
+
+namespace {
+
+QString notOne()
+{
+    return QCoreApplication::translate("Engine", "That isn't one condition or one expression: it "
+                                                 "reads as more than one statement.");
+}
+
+QString grouped(qint64 value)
+{
+    return QLocale().toString(qlonglong(value));
+}
+
+} // namespace
+
+QCoro::Task<Engine::Assigned> Engine::assign(QString expression, std::optional<QString> where,
+                                             QString in, std::optional<QString> origin,
+                                             ColumnInfo column, qint64 limit, qint64 sample,
+                                             bool apply)
+{
+    auto future = run([expression, where, in, origin, column, limit, sample, apply](Connection &c) {
+        const Relation relation = describe(in, c);
+        const WorkTable work(c, QStringLiteral("_tessary_assigned"));
+        const QString label =
+            relation.columns.isEmpty()
+                ? QStringLiteral("NULL")
+                : QStringLiteral("CAST(%1 AS VARCHAR)").arg(quote(relation.columns.front().name));
+        const QString condition = where ? where->trimmed() : QString();
+        const QString clause =
+            condition.isEmpty() ? QString() : QStringLiteral(" WHERE (%1\n)").arg(condition);
+        const QString t = quote(in);
+        const QString e = expression;
+        const QString select =
+            QStringLiteral("SELECT r, label, old, CAST(new AS VARCHAR) AS new FROM (\n    SELECT "
+                           "rowid AS r, %1 AS label, CAST(%2 AS VARCHAR) AS old, TRY_CAST((%3\n) "
+                           "AS %4) AS new,\n           (%3\n) IS NOT NULL AS given\n    FROM "
+                           "%5%6\n) WHERE old IS DISTINCT FROM CAST(new AS VARCHAR) AND (new IS "
+                           "NOT NULL OR NOT given)")
+                .arg(label, quote(column.name), e, column.type, t, clause);
+        if (!c.isSingle(select))
+            throw EngineError(notOne());
+
+        const qint64 misfits =
+            SQLText::integer(
+                c.single(QStringLiteral("SELECT count(*) FROM %1%2 (%3\n) IS NOT NULL AND "
+                                        "TRY_CAST((%3\n) AS %4) IS NULL")
+                             .arg(t,
+                                  clause.isEmpty() ? QStringLiteral(" WHERE")
+                                                   : clause + QStringLiteral(" AND"),
+                                  e, column.type),
+                         notOne())
+                    .front()
+                    .front())
+                .value_or(0);
+        if (misfits > 0)
+            throw EngineError(QCoreApplication::translate("Engine",
+                                                          "%1 of the new values don't fit %2, "
+                                                          "which holds %3 values. Nothing was "
+                                                          "changed.")
+                                  .arg(grouped(misfits), column.name, column.type.toLower()));
+
+        c.single(QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_assigned AS ") + select,
+                 notOne());
+        const qint64 count =
+            SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM _tessary_assigned")))
+                .value_or(0);
+        if (count > limit)
+            throw EngineError(QCoreApplication::translate("Engine",
+                                                          "%1 cells would change, and one edit "
+                                                          "takes up to %2. Narrow the condition.")
+                                  .arg(grouped(count), grouped(limit)));
+        if (apply && count >= 1)
+            writeBack(c, in, column, QStringLiteral("_tessary_assigned"), QStringLiteral("r"),
+                      QStringLiteral("new"));
+
+        QString read =
+            origin ? QStringLiteral("SELECT x.r, COALESCE(o.id, x.r), x.label, x.old, x.new FROM "
+                                    "_tessary_assigned x LEFT JOIN (SELECT rowid AS place, id "
+                                    "FROM %1) o ON o.place = x.r ORDER BY x.r")
+                         .arg(quote(*origin))
+                   : QStringLiteral("SELECT x.r, x.r, x.label, x.old, x.new FROM "
+                                    "_tessary_assigned x ORDER BY x.r");
+        if (!apply)
+            read += QStringLiteral(" LIMIT ") + QString::number(sample);
+        Assigned result;
+        result.count = count;
+        for (const Row &row : c.rows(read)) {
+            const std::optional<qint64> r = SQLText::integer(row.at(0));
+            const std::optional<qint64> id = SQLText::integer(row.at(1));
+            if (!r || !id)
+                continue;
+            result.cells.append({*r, *id, row.at(2), row.at(3), row.at(4)});
+        }
+        return result;
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qint64 limit,
+                                               qint64 sample)
+{
+    auto future = run([condition, in, limit, sample](Connection &c) {
+        const QString select = QStringLiteral("SELECT rowid FROM %1 WHERE (%2\n) ORDER BY rowid")
+                                   .arg(quote(in), condition);
+        if (!c.isSingle(select))
+            throw EngineError(notOne());
+        Matching result;
+        const Rows rowids =
+            c.single(select + QStringLiteral(" LIMIT ") + QString::number(limit + 1), notOne());
+        QList<qint64> found;
+        for (const Row &row : rowids) {
+            if (const std::optional<qint64> rowid = SQLText::integer(row.at(0)))
+                found.append(*rowid);
+        }
+        if (found.size() > limit)
+            throw EngineError(QCoreApplication::translate("Engine",
+                                                          "More than %1 rows match, and one "
+                                                          "delete takes up to that many. Narrow "
+                                                          "the condition.")
+                                  .arg(grouped(limit)));
+        for (const qint64 rowid : found) {
+            if (!result.ranges.isEmpty() && rowid == result.ranges.back().hi + 1)
+                result.ranges.back().hi = rowid;
+            else
+                result.ranges.append({rowid, rowid});
+        }
+        result.count = found.size();
+        result.rows = c.single(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM %1 WHERE (%2\n) "
+                                              "ORDER BY rowid LIMIT %3")
+                                   .arg(quote(in), condition, QString::number(sample)),
+                               notOne());
+        return result;
+    });
+    co_return co_await future;
+}

@@ -1,0 +1,123 @@
+#include "Diagnostics/DiagnosticHead.h"
+#include "Model/Sheet.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QtTest>
+
+class DiagnosticHeadTests final : public QObject {
+    Q_OBJECT
+
+    TestEngine m_engine;
+    std::vector<std::unique_ptr<Sheet>> m_sheets;
+
+    const Sheet *sheet(Sheet::Kind kind, std::optional<QString> url, qint64 rows)
+    {
+        const QString name = QStringLiteral("t%1").arg(m_sheets.size());
+        await(
+            m_engine->execute(QStringLiteral("CREATE TABLE %1 AS SELECT range AS n FROM range(%2)")
+                                  .arg(name)
+                                  .arg(rows)));
+        Relation relation{name, {ColumnInfo{QStringLiteral("n"), QStringLiteral("BIGINT")}}, rows};
+        m_sheets.push_back(std::make_unique<Sheet>(kind, name, url, relation, *m_engine, false));
+        return m_sheets.back().get();
+    }
+
+    static QString line(const QStringList &lines, const QString &start)
+    {
+        for (const QString &each : lines)
+            if (each.startsWith(start))
+                return each;
+        return QStringLiteral("(no line)");
+    }
+
+private Q_SLOTS:
+    void noTables()
+    {
+        const QStringList lines = DiagnosticReport::state({}, {});
+        QCOMPARE(lines.first(), QStringLiteral("Tessary diagnostic report"));
+        QCOMPARE(line(lines, QStringLiteral("Files open")), QStringLiteral("Files open: 0"));
+        QCOMPARE(line(lines, QStringLiteral("Rows:")), QStringLiteral("(no line)"));
+        QCOMPARE(line(lines, QStringLiteral("Query results")),
+                 QStringLiteral("Query results and summaries open: 0"));
+        QCOMPARE(line(lines, QStringLiteral("Agents:")),
+                 QStringLiteral("Agents: off, changes off, not listening"));
+        QVERIFY(line(lines, QStringLiteral("Tessary: ")).contains(u'('));
+        QVERIFY(line(lines, QStringLiteral("Linux: ")).contains(QStringLiteral(", kernel ")));
+        QCOMPARE(lines.last(), QString());
+    }
+
+    void tablesAreCountedNeverNamed()
+    {
+        QList<const Sheet *> sheets{
+            sheet(Sheet::Kind::file, QStringLiteral("/home/me/Sales.CSV"), 10),
+            sheet(Sheet::Kind::file, QStringLiteral("/home/me/other.csv"), 3),
+            sheet(Sheet::Kind::file, QStringLiteral("/home/me/orders.json"), 7),
+            sheet(Sheet::Kind::file, std::nullopt, 0), sheet(Sheet::Kind::query, std::nullopt, 2)};
+        const QStringList lines =
+            DiagnosticReport::state(sheets, {true, true, true, QStringLiteral("socket busy")});
+        QCOMPARE(line(lines, QStringLiteral("Files open")),
+                 QStringLiteral("Files open: 4 (1 json, 1 new, 2 csv)"));
+        QCOMPARE(line(lines, QStringLiteral("Rows:")),
+                 QStringLiteral("Rows: largest 10, all together 20"));
+        QCOMPARE(line(lines, QStringLiteral("Query results")),
+                 QStringLiteral("Query results and summaries open: 1"));
+        QCOMPARE(line(lines, QStringLiteral("Agents:")),
+                 QStringLiteral("Agents: on, changes allowed, listening (socket busy)"));
+        const QString all = lines.join(u'\n');
+        QVERIFY(!all.contains(QStringLiteral("Sales")));
+        QVERIFY(!all.contains(QStringLiteral("orders")));
+    }
+
+    void kindsSortAsText()
+    {
+        QList<const Sheet *> sheets;
+        for (int i = 0; i < 10; ++i)
+            sheets.append(sheet(Sheet::Kind::file, QStringLiteral("/d/%1.json").arg(i), 1));
+        sheets.append(sheet(Sheet::Kind::file, QStringLiteral("/d/a.csv"), 1));
+        sheets.append(sheet(Sheet::Kind::file, QStringLiteral("/d/b.csv"), 1));
+        QCOMPARE(line(DiagnosticReport::state(sheets, {}), QStringLiteral("Files open")),
+                 QStringLiteral("Files open: 12 (10 json, 2 csv)"));
+    }
+
+    void runningFrom_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("home")
+            << QStringLiteral("/home/me/src/tessary/build/tessary")
+            << QStringLiteral("~/src/tessary/build/tessary (not in /usr: it cannot update itself)");
+        QTest::newRow("installed")
+            << QStringLiteral("/usr/bin/tessary") << QStringLiteral("/usr/bin/tessary");
+        QTest::newRow("elsewhere")
+            << QStringLiteral("/srv/tessary/")
+            << QStringLiteral("/srv/tessary (not in /usr: it cannot update itself)");
+        QTest::newRow("a home-like prefix")
+            << QStringLiteral("/home/meg/tessary")
+            << QStringLiteral("/home/meg/tessary (not in /usr: it cannot update itself)");
+    }
+
+    void runningFrom()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        QCOMPARE(DiagnosticReport::runningFrom(path, QStringLiteral("/home/me")), shown);
+    }
+
+    void copyPutsTheReportOnTheClipboard()
+    {
+        await(DiagnosticReport::copy({}, {}));
+        const QString text = QGuiApplication::clipboard()->text();
+        QVERIFY(text.startsWith(QStringLiteral("Tessary diagnostic report\n\n## ")));
+        QVERIFY(text.contains(
+            QStringLiteral("\n## Recent crashes and hangs\nNone in the last 14 days\n")));
+        QVERIFY(text.contains(QStringLiteral("\n\n## Tessary log, last 30 minutes\n")));
+        QVERIFY(!text.endsWith(u'\n'));
+    }
+};
+
+TESSARY_TEST(DiagnosticHeadTests);
+
+#include "DiagnosticHeadTests.moc"

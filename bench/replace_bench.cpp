@@ -1,0 +1,236 @@
+// Times find and replace on a generated table, beside the same SQL run straight through DuckDB's
+// C API on a database of its own: the count the find panel takes at each keystroke, replaces
+// under the sheet's cell limit, and a replace refused past it.
+//
+//   replace_bench [rows] [runs]      default 10,000,000 rows, 5 runs; prints medians and ratios
+
+#include "Engine/Engine.h"
+
+#include <duckdb.h>
+
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const qint64 limit = 50000; // what the sheet passes
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The same statements on a database of their own, as a program using DuckDB alone would run them.
+class Direct {
+public:
+    explicit Direct(const QString &folder)
+    {
+        const QByteArray path = (folder + QStringLiteral("/direct.duckdb")).toUtf8();
+        duckdb_open(path.constData(), &m_database);
+        duckdb_connect(m_database, &m_link);
+    }
+    ~Direct()
+    {
+        duckdb_disconnect(&m_link);
+        duckdb_close(&m_database);
+    }
+    // Runs the statement and reads every value as text, as the engine does; answers the first.
+    QString run(const QString &sql)
+    {
+        duckdb_result result;
+        if (duckdb_query(m_link, sql.toUtf8().constData(), &result) != DuckDBSuccess)
+            qFatal("direct: %s", duckdb_result_error(&result));
+        QString first;
+        const idx_t rows = duckdb_row_count(&result);
+        const idx_t columns = duckdb_column_count(&result);
+        for (idx_t row = 0; row < rows; ++row)
+            for (idx_t column = 0; column < columns; ++column)
+                if (char *text = duckdb_value_varchar(&result, column, row)) {
+                    if (row == 0 && column == 0)
+                        first = QString::fromUtf8(text);
+                    duckdb_free(text);
+                }
+        duckdb_destroy_result(&result);
+        return first;
+    }
+
+    // The statements of a replace, as the engine runs them; false when refused at the limit.
+    bool replace(const QString &to, const QString &where)
+    {
+        run(QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_replaced AS SELECT r, old, new "
+                           "FROM (\n    SELECT rowid AS r, CAST(\"note\" AS VARCHAR) AS old, "
+                           "NULLIF(%1, '') AS new\n    FROM \"t\" WHERE %2\n) WHERE old IS "
+                           "DISTINCT FROM new")
+                .arg(to, where));
+        const qint64 count =
+            run(QStringLiteral("SELECT count(*) FROM _tessary_replaced")).toLongLong();
+        const bool fits = count <= limit;
+        if (fits && count > 0) {
+            run(QStringLiteral("UPDATE \"t\" SET \"note\" = CAST(x.\"new\" AS VARCHAR) FROM "
+                               "\"_tessary_replaced\" x WHERE \"t\".rowid = x.\"r\""));
+            run(QStringLiteral(
+                "SELECT x.r, x.r, x.old, x.new FROM _tessary_replaced x ORDER BY x.r"));
+        }
+        run(QStringLiteral("DROP TABLE IF EXISTS _tessary_replaced"));
+        return fits;
+    }
+
+private:
+    duckdb_database m_database = nullptr;
+    duckdb_connection m_link = nullptr;
+};
+
+struct Replace {
+    Engine::TextMatch match;
+    QString with;
+};
+
+struct Measure {
+    QByteArray what;
+    std::function<QCoro::Task<void>()> engine;
+    std::function<void()> direct;
+    // Untimed, after each run, so every run finds the table as the first did.
+    std::function<QCoro::Task<void>()> engineAfter = {};
+    std::function<void()> directAfter = {};
+};
+
+QCoro::Task<void> bench(qint64 rows, int runs)
+{
+    QTemporaryDir dir;
+    Engine engine;
+    Direct direct(dir.path());
+    const ColumnInfo note{QStringLiteral("note"), QStringLiteral("VARCHAR")};
+    const QString x = QStringLiteral("CAST(\"note\" AS VARCHAR)");
+    const QString make =
+        QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT range AS id, 'Note ' "
+                       "|| (range % 977) AS note, 'Memo ' || hash(range) AS memo FROM "
+                       "range(%1)")
+            .arg(rows);
+    std::printf("making %lld rows ... ", qlonglong(rows));
+    std::fflush(stdout);
+    {
+        auto made = engine.execute(make);
+        co_await std::move(made);
+    }
+    direct.run(make);
+    // The engine works under this limit; so does the other side.
+    direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::working()));
+    std::printf("done\n");
+
+    // Runs a replace on both sides; the engine's answer is checked against the direct one's.
+    auto engineReplace = [&](Replace r, bool refused) -> QCoro::Task<void> {
+        auto t = engine.replace(r.match, r.with, QStringLiteral("t"), std::nullopt, std::nullopt,
+                                note, limit);
+        try {
+            co_await std::move(t);
+            if (refused)
+                qFatal("the replace went through");
+        } catch (const EngineError &) {
+            if (!refused)
+                throw;
+        }
+    };
+    auto directReplace = [&](Replace r, bool refused) {
+        if (direct.replace(r.match.replaced(x, r.with), r.match.condition(x)) == refused)
+            qFatal("direct: the replace went the other way");
+    };
+
+    const Replace whole{{QStringLiteral("note 976"), false, true, false}, QStringLiteral("Gone")};
+    const Replace wholeBack{{QStringLiteral("Gone"), true, true, false},
+                            QStringLiteral("Note 976")};
+    const Replace swap{{QStringLiteral("^Note 9(7[56])$"), true, false, true},
+                       QStringLiteral("n-$1")};
+    const Replace swapBack{{QStringLiteral("^n-(7[56])$"), true, false, true},
+                           QStringLiteral("Note 9$1")};
+    const Replace every{{QStringLiteral("note"), false, false, false}, QStringLiteral("Memo")};
+
+    std::vector<Measure> measures;
+    // The find panel counts again at each key typed: "n", "no", ... "note 97", in a column of
+    // 977 distinct texts and in one whose every text differs.
+    const ColumnInfo memo{QStringLiteral("memo"), QStringLiteral("VARCHAR")};
+    for (const auto &[column, typed] :
+         {std::pair{note, QStringLiteral("note 97")}, std::pair{memo, QStringLiteral("memo 12")}}) {
+        const QString text = QStringLiteral("CAST(%1 AS VARCHAR)").arg(Engine::quote(column.name));
+        for (qsizetype keys = 1; keys <= typed.size(); ++keys) {
+            const Engine::TextMatch match{typed.left(keys), false, false, false};
+            measures.push_back(
+                {QStringLiteral("count %1 \"%2\"").arg(column.name, match.find).toUtf8(),
+                 [&engine, match, column]() -> QCoro::Task<void> {
+                     auto t = engine.count(match, QStringLiteral("t"), std::nullopt, column);
+                     co_await std::move(t);
+                 },
+                 [&direct, match, text] {
+                     direct.run(QStringLiteral("SELECT count(*) FROM \"t\" WHERE ") +
+                                match.condition(text));
+                 }});
+        }
+    }
+    measures.push_back(
+        {"replace whole cells, 1 in 977", [&]() { return engineReplace(whole, false); },
+         [&] { directReplace(whole, false); }, [&]() { return engineReplace(wholeBack, false); },
+         [&] { directReplace(wholeBack, false); }});
+    measures.push_back({"replace pattern, 2 in 977", [&]() { return engineReplace(swap, false); },
+                        [&] { directReplace(swap, false); },
+                        [&]() { return engineReplace(swapBack, false); },
+                        [&] { directReplace(swapBack, false); }});
+    measures.push_back({"replace of every row",
+                        [&]() { return engineReplace(every, rows > limit); },
+                        [&] { directReplace(every, rows > limit); }});
+
+    std::printf("%-30s %12s %12s %8s\n", "median of runs", "engine ms", "duckdb ms", "ratio");
+    for (const Measure &measure : measures) {
+        std::vector<double> mine, theirs;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            auto task = measure.engine();
+            co_await std::move(task);
+            mine.push_back(timer.nsecsElapsed() / 1e6);
+            if (measure.engineAfter) {
+                auto after = measure.engineAfter();
+                co_await std::move(after);
+            }
+            timer.restart();
+            measure.direct();
+            theirs.push_back(timer.nsecsElapsed() / 1e6);
+            if (measure.directAfter)
+                measure.directAfter();
+        }
+        const double a = median(mine), b = median(theirs);
+        std::printf("%-30s %12.2f %12.2f %8.2f\n", measure.what.constData(), a, b, a / b);
+        std::fflush(stdout);
+    }
+    engine.discard();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 10000000;
+    const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+    QTimer::singleShot(0, [&] {
+        [](qint64 count, int times) -> QCoro::Task<void> {
+            auto running = bench(count, times);
+            try {
+                co_await std::move(running);
+            } catch (const EngineError &error) {
+                std::fprintf(stderr, "engine: %s\n", qPrintable(error.message));
+            }
+            QCoreApplication::quit();
+        }(rows, runs);
+    });
+    return app.exec();
+}

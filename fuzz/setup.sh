@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what the fuzz targets need beyond scripts/setup.sh: clang with its sanitizer and
+# libFuzzer runtimes, and zip, which repacks the workbook fixtures unpacked as seeds. Kept apart
+# so that CI, which never fuzzes, stays lean.
+set -euo pipefail
+
+"$(dirname "$0")/../scripts/setup.sh"
+
+packages=(clang libclang-rt-dev zip)
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "fuzz setup: installing ${missing[*]}"
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
