@@ -83,7 +83,8 @@ QCoro::Task<bool> Sheet::deleteRows(QList<Engine::RowRange> rows, bool ofTable)
     std::optional<QString> failure;
     try {
         auto task =
-            m_engine.deleteRows(m_base.name, originTable(), bin, rows, through, std::nullopt);
+            m_engine.deleteRows(m_base.name, originTable(), bin,
+                                {.ranges = rows, .through = through, .listed = std::nullopt});
         relation = co_await std::move(task);
     } catch (const EngineError &error) {
         failure = error.message;
