@@ -4,6 +4,9 @@
 #include "TestRegistry.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -229,6 +232,54 @@ private Q_SLOTS:
         QCOMPARE(contents(path), expected);
         QCOMPARE(everything(QFileInfo(path).absolutePath()), QStringList{name});
         QVERIFY(s->changes().isEmpty());
+    }
+
+    // Rows and columns changed by the sheet's own commands reach the file with the edits.
+    void jsonRowsAndColumns()
+    {
+        const QString path =
+            newFile(QStringLiteral("rows.json"),
+                    "[\n  {\"a\": \"x\", \"n\": 1},\n  {\"a\": \"y\", \"n\": 2},\n  {\"a\": \"z\", "
+                    "\"n\": 3}\n]\n");
+        OpenSheet s = open(path);
+        QVERIFY(await(s->deleteRows(QList<qint64>{0})));
+        settle(*s.sheet);
+        QVERIFY(await(s->duplicateRows({0})));
+        settle(*s.sheet);
+        QVERIFY(await(s->renameColumn(0, QStringLiteral("b"))));
+        settle(*s.sheet);
+        await(s->edit(0, 0, QStringLiteral("w")));
+        QVERIFY(await(s->save({})));
+        const QJsonArray records = QJsonDocument::fromJson(contents(path)).array();
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records[0].toObject(), (QJsonObject{{"b", "w"}, {"n", 2}}));
+        QCOMPARE(records[1].toObject(), (QJsonObject{{"b", "y"}, {"n", 2}}));
+        QCOMPARE(records[2].toObject(), (QJsonObject{{"b", "z"}, {"n", 3}}));
+        QVERIFY(s->changes().isEmpty());
+        QVERIFY(!s->moved() && !s->reshaped());
+        QCOMPARE(s->fileRows(), 3);
+        QCOMPARE(s->fileNames(), (QStringList{"b", "n"}));
+        // The saved file is the new starting point: another edit saves over it.
+        await(s->edit(2, 1, QStringLiteral("9")));
+        QVERIFY(await(s->save({})));
+        QCOMPARE(QJsonDocument::fromJson(contents(path)).array()[2].toObject(),
+                 (QJsonObject{{"b", "z"}, {"n", 9}}));
+    }
+
+    void delimitedRowsAndColumns()
+    {
+        const QString path = newFile(QStringLiteral("people.csv"), people);
+        OpenSheet s = open(path);
+        QVERIFY(await(s->deleteRows(QList<qint64>{1})));
+        settle(*s.sheet);
+        QVERIFY(await(s->renameColumn(2, QStringLiteral("town"))));
+        settle(*s.sheet);
+        QVERIFY(await(s->deleteColumn(3)));
+        settle(*s.sheet);
+        await(s->edit(1, 1, QStringLiteral("Cyd")));
+        QVERIFY(await(s->save({})));
+        QCOMPARE(contents(path), QByteArray("id,name,town\n1,Ann,Rome\n3,Cyd,Rome\n"));
+        QCOMPARE(everything(QFileInfo(path).absolutePath()), QStringList{"people.csv"});
     }
 
     void parquetIsRewritten()
