@@ -2,6 +2,7 @@
 #include "SheetSupport.h"
 #include "TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <fcntl.h>
@@ -105,6 +106,27 @@ private Q_SLOTS:
         // Still watching the file now at the path: a replacement drops the old file's watch.
         QVERIFY(watch.attached());
         change(QStringLiteral("append"), path);
+        QVERIFY(QTest::qWaitFor([&] { return reports > 1; }, 5000));
+        quiet();
+        QCOMPARE(reports, 2);
+    }
+
+    // A file written without pause is reported every 5 seconds, and once more when it stops.
+    void continuousWritingIsReportedOnTheWay()
+    {
+        const QString path = newFile();
+        int reports = 0;
+        FileWatch watch(path, [&] { ++reports; });
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append | QIODevice::Unbuffered));
+        QElapsedTimer writing;
+        writing.start();
+        while (writing.elapsed() < 6500) {
+            file.write("8,Hal,Rome,80\n");
+            QTest::qWait(100);
+        }
+        file.close();
+        QCOMPARE(reports, 1);
         QVERIFY(QTest::qWaitFor([&] { return reports > 1; }, 5000));
         quiet();
         QCOMPARE(reports, 2);
