@@ -282,6 +282,38 @@ private Q_SLOTS:
         QCOMPARE(everything(QFileInfo(path).absolutePath()), QStringList{"people.csv"});
     }
 
+    void keptRowsFollowTheSave()
+    {
+        const QString path = newFile(QStringLiteral("people.csv"), people);
+        OpenSheet s = open(path);
+        await(s->keepOnly({1, 2}));
+        settle(*s.sheet);
+        QCOMPARE(s.shownColumn(1), (QStringList{"Bea", "Cy"}));
+        QVERIFY(await(s->deleteRows(QList<Engine::RowRange>{{0, 0}}, true)));
+        settle(*s.sheet);
+        QVERIFY(s->moved());
+        QVERIFY(await(s->save({})));
+        settle(*s.sheet);
+        QCOMPARE(contents(path), QByteArray("id,name,city,score\n2,Bea,Oslo,20\n3,Cy,Rome,30\n"));
+        QVERIFY(!s->moved());
+        QCOMPARE(s->keptRows(), std::optional<qint64>(2));
+        s->refresh();
+        settle(*s.sheet);
+        QCOMPARE(s.shownColumn(1), (QStringList{"Bea", "Cy"}));
+        QVERIFY(s.broken().isEmpty());
+    }
+
+    void untitledWithRowsIsWritten()
+    {
+        const QString path = newFile(QStringLiteral("Untitled.csv"), people);
+        OpenSheet s = open(path);
+        s->setUntitled(true);
+        s->setHoldsRows(true);
+        QVERIFY(await(s->save({})));
+        QCOMPARE(contents(path), people);
+        QVERIFY(!s->error());
+    }
+
     void parquetIsRewritten()
     {
         const QString path = folder() + QStringLiteral("/people.parquet");
@@ -337,6 +369,7 @@ private Q_SLOTS:
         Sheet &counts = *sheets[1];
         const QList<Sheet *> open = {&people, &counts};
         await(people.edit(1, 1, QStringLiteral("Bo")));
+        await(counts.edit(0, 1, QStringLiteral("6")));
 
         QVERIFY(people.needsDestination());
         QVERIFY(!await(people.save(open)));
@@ -355,6 +388,7 @@ private Q_SLOTS:
         QCOMPARE(contents(book), original);
         QCOMPARE(counts.copy(), std::optional(copy));
         QVERIFY(people.changes().isEmpty());
+        QVERIFY(counts.changes().isEmpty());
         QVERIFY(!people.saving() && !counts.saving());
         QCOMPARE(everything(place), (QStringList{"book edited.xlsx", "book.xlsx"}));
 
@@ -368,7 +402,7 @@ private Q_SLOTS:
             QCOMPARE(written[0].name, QStringLiteral("Sheet1"));
         }
         QCOMPARE(contents(written[0].csv), QByteArray("id,name\n1,Ann\n2,Bo\n"));
-        QCOMPARE(contents(written[1].csv), QByteArray("key,n\nx,5\n"));
+        QCOMPARE(contents(written[1].csv), QByteArray("key,n\nx,6\n"));
         for (const Workbook::Sheet &part : parts)
             QFile::remove(part.csv);
     }
