@@ -5,10 +5,9 @@
 //
 //   engine_bench [rows] [runs]      default 2,000,000 rows, 5 runs; prints medians and ratios
 
+#include "BenchSupport.h"
 #include "Engine/Engine.h"
 #include "Engine/ViewQuery.h"
-
-#include <duckdb.h>
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
@@ -63,46 +62,6 @@ void generate(const QString &path, qint64 rows, bool latin = false, bool badLast
     file.write(chunk);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The same statements on a database of their own, as a program using DuckDB alone would run them.
-class Direct {
-public:
-    explicit Direct(const QString &folder)
-    {
-        const QByteArray path = (folder + QStringLiteral("/direct.duckdb")).toUtf8();
-        duckdb_open(path.constData(), &m_database);
-        duckdb_connect(m_database, &m_link);
-    }
-    ~Direct()
-    {
-        duckdb_disconnect(&m_link);
-        duckdb_close(&m_database);
-    }
-    // Runs the statement and reads every value as text, as the engine does.
-    void run(const QString &sql)
-    {
-        duckdb_result result;
-        if (duckdb_query(m_link, sql.toUtf8().constData(), &result) != DuckDBSuccess)
-            qFatal("direct: %s", duckdb_result_error(&result));
-        const idx_t rows = duckdb_row_count(&result);
-        const idx_t columns = duckdb_column_count(&result);
-        for (idx_t row = 0; row < rows; ++row)
-            for (idx_t column = 0; column < columns; ++column)
-                if (char *text = duckdb_value_varchar(&result, column, row))
-                    duckdb_free(text);
-        duckdb_destroy_result(&result);
-    }
-
-private:
-    duckdb_database m_database = nullptr;
-    duckdb_connection m_link = nullptr;
-};
-
 struct Measure {
     const char *what;
     std::function<QCoro::Task<void>()> engine;
@@ -129,7 +88,7 @@ QCoro::Task<void> bench(qint64 rows, int runs)
     generate(bad, rows, false, true);
 
     Engine engine;
-    Direct direct(dir.path());
+    Direct direct(dir.filePath(QStringLiteral("direct.duckdb")));
     ReadOptions latinOptions;
     latinOptions.encoding = QStringLiteral("latin-1");
     ReadOptions copiedOptions; // the same bytes read through the UTF-8 copy

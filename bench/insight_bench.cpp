@@ -5,10 +5,9 @@
 //   insight_bench [rows] [runs]      default 10,000,000 rows, 3 runs; prints medians and ratios
 
 #include "Base/SQLText.h"
+#include "BenchSupport.h"
 #include "Engine/Engine.h"
 #include "Engine/ViewQuery.h"
-
-#include <duckdb.h>
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -37,60 +36,6 @@ QString generated(qint64 rows)
                "INTEGER) AS score FROM range(%1)")
         .arg(rows);
 }
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The same statements on a database of their own, as a program using DuckDB alone would run them.
-class Direct {
-public:
-    explicit Direct(const QString &folder)
-    {
-        const QByteArray path = (folder + QStringLiteral("/direct.duckdb")).toUtf8();
-        duckdb_open(path.constData(), &m_database);
-        duckdb_connect(m_database, &m_link);
-        rows(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::working()));
-    }
-    ~Direct()
-    {
-        duckdb_disconnect(&m_link);
-        duckdb_close(&m_database);
-    }
-    // Runs the statement and reads every value as text, as the engine does.
-    std::vector<QStringList> rows(const QString &sql)
-    {
-        duckdb_result result;
-        if (duckdb_query(m_link, sql.toUtf8().constData(), &result) != DuckDBSuccess)
-            qFatal("direct: %s", duckdb_result_error(&result));
-        std::vector<QStringList> all;
-        const idx_t count = duckdb_row_count(&result);
-        const idx_t columns = duckdb_column_count(&result);
-        for (idx_t row = 0; row < count; ++row) {
-            QStringList values;
-            for (idx_t column = 0; column < columns; ++column) {
-                char *text = duckdb_value_varchar(&result, column, row);
-                values.append(text ? QString::fromUtf8(text) : QString());
-                if (text)
-                    duckdb_free(text);
-            }
-            all.push_back(values);
-        }
-        duckdb_destroy_result(&result);
-        return all;
-    }
-    QStringList first(const QString &sql)
-    {
-        const auto all = rows(sql);
-        return all.empty() ? QStringList() : all.front();
-    }
-
-private:
-    duckdb_database m_database = nullptr;
-    duckdb_connection m_link = nullptr;
-};
 
 const QString table = QStringLiteral("(SELECT rowid AS __tessary_ord, * FROM \"t\")");
 const QString view = QStringLiteral("(SELECT v.rowid AS __tessary_ord, b.* FROM \"v\" v JOIN "
@@ -224,7 +169,8 @@ QCoro::Task<void> bench(qint64 rows, int runs)
     QTextStream out(stdout);
     QTemporaryDir dir;
     Engine engine;
-    Direct direct(dir.path());
+    Direct direct(dir.filePath(QStringLiteral("direct.duckdb")));
+    direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::working()));
     out << "generating " << rows << " rows ... " << Qt::flush;
     {
         auto made = engine.execute(generated(rows));

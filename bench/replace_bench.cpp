@@ -4,9 +4,8 @@
 //
 //   replace_bench [rows] [runs]      default 10,000,000 rows, 5 runs; prints medians and ratios
 
+#include "BenchSupport.h"
 #include "Engine/Engine.h"
-
-#include <duckdb.h>
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
@@ -25,71 +24,27 @@ namespace {
 
 const qint64 limit = 50000; // what the sheet passes
 
-double median(std::vector<double> values)
+// The statements of a replace, as the engine runs them; false when refused at the limit.
+bool replaceDirect(Direct &direct, const QString &to, const QString &where)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    direct.run(
+        QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_replaced AS SELECT r, old, new "
+                       "FROM (\n    SELECT rowid AS r, CAST(\"note\" AS VARCHAR) AS old, "
+                       "NULLIF(%1, '') AS new\n    FROM \"t\" WHERE %2\n) WHERE old IS "
+                       "DISTINCT FROM new")
+            .arg(to, where));
+    const qint64 count =
+        direct.run(QStringLiteral("SELECT count(*) FROM _tessary_replaced")).toLongLong();
+    const bool fits = count <= limit;
+    if (fits && count > 0) {
+        direct.run(QStringLiteral("UPDATE \"t\" SET \"note\" = CAST(x.\"new\" AS VARCHAR) FROM "
+                                  "\"_tessary_replaced\" x WHERE \"t\".rowid = x.\"r\""));
+        direct.run(
+            QStringLiteral("SELECT x.r, x.r, x.old, x.new FROM _tessary_replaced x ORDER BY x.r"));
+    }
+    direct.run(QStringLiteral("DROP TABLE IF EXISTS _tessary_replaced"));
+    return fits;
 }
-
-// The same statements on a database of their own, as a program using DuckDB alone would run them.
-class Direct {
-public:
-    explicit Direct(const QString &folder)
-    {
-        const QByteArray path = (folder + QStringLiteral("/direct.duckdb")).toUtf8();
-        duckdb_open(path.constData(), &m_database);
-        duckdb_connect(m_database, &m_link);
-    }
-    ~Direct()
-    {
-        duckdb_disconnect(&m_link);
-        duckdb_close(&m_database);
-    }
-    // Runs the statement and reads every value as text, as the engine does; answers the first.
-    QString run(const QString &sql)
-    {
-        duckdb_result result;
-        if (duckdb_query(m_link, sql.toUtf8().constData(), &result) != DuckDBSuccess)
-            qFatal("direct: %s", duckdb_result_error(&result));
-        QString first;
-        const idx_t rows = duckdb_row_count(&result);
-        const idx_t columns = duckdb_column_count(&result);
-        for (idx_t row = 0; row < rows; ++row)
-            for (idx_t column = 0; column < columns; ++column)
-                if (char *text = duckdb_value_varchar(&result, column, row)) {
-                    if (row == 0 && column == 0)
-                        first = QString::fromUtf8(text);
-                    duckdb_free(text);
-                }
-        duckdb_destroy_result(&result);
-        return first;
-    }
-
-    // The statements of a replace, as the engine runs them; false when refused at the limit.
-    bool replace(const QString &to, const QString &where)
-    {
-        run(QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_replaced AS SELECT r, old, new "
-                           "FROM (\n    SELECT rowid AS r, CAST(\"note\" AS VARCHAR) AS old, "
-                           "NULLIF(%1, '') AS new\n    FROM \"t\" WHERE %2\n) WHERE old IS "
-                           "DISTINCT FROM new")
-                .arg(to, where));
-        const qint64 count =
-            run(QStringLiteral("SELECT count(*) FROM _tessary_replaced")).toLongLong();
-        const bool fits = count <= limit;
-        if (fits && count > 0) {
-            run(QStringLiteral("UPDATE \"t\" SET \"note\" = CAST(x.\"new\" AS VARCHAR) FROM "
-                               "\"_tessary_replaced\" x WHERE \"t\".rowid = x.\"r\""));
-            run(QStringLiteral(
-                "SELECT x.r, x.r, x.old, x.new FROM _tessary_replaced x ORDER BY x.r"));
-        }
-        run(QStringLiteral("DROP TABLE IF EXISTS _tessary_replaced"));
-        return fits;
-    }
-
-private:
-    duckdb_database m_database = nullptr;
-    duckdb_connection m_link = nullptr;
-};
 
 struct Replace {
     Engine::TextMatch match;
@@ -109,7 +64,7 @@ QCoro::Task<void> bench(qint64 rows, int runs)
 {
     QTemporaryDir dir;
     Engine engine;
-    Direct direct(dir.path());
+    Direct direct(dir.filePath(QStringLiteral("direct.duckdb")));
     const ColumnInfo note{QStringLiteral("note"), QStringLiteral("VARCHAR")};
     const QString x = QStringLiteral("CAST(\"note\" AS VARCHAR)");
     const QString make =
@@ -142,7 +97,7 @@ QCoro::Task<void> bench(qint64 rows, int runs)
         }
     };
     auto directReplace = [&](Replace r, bool refused) {
-        if (direct.replace(r.match.replaced(x, r.with), r.match.condition(x)) == refused)
+        if (replaceDirect(direct, r.match.replaced(x, r.with), r.match.condition(x)) == refused)
             qFatal("direct: the replace went the other way");
     };
 

@@ -4,12 +4,11 @@
 //
 //   sheet_bench [rows] [runs]      default 10,000,000 rows, 3 runs; prints medians and ratios
 
+#include "BenchSupport.h"
 #include "Engine/Engine.h"
 #include "Engine/ViewQuery.h"
 #include "Model/Sheet.h"
 #include "Model/UndoManager.h"
-
-#include <duckdb.h>
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
@@ -33,12 +32,6 @@ QString generator(qint64 rows)
                           "((range * 7919) % 1000003) / 100.0 AS score, "
                           "['Oslo', 'Lima', 'Bern', 'Riga'][range % 4 + 1] AS city FROM range(") +
            QString::number(rows) + u')';
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 template <typename T> T wait(QCoro::Task<T> &&task)
@@ -81,33 +74,6 @@ void settle(Sheet &sheet)
     };
     wait(waiting(&sheet));
 }
-
-class Direct final {
-public:
-    explicit Direct(const QString &path)
-    {
-        const QByteArray file = path.toUtf8();
-        if (duckdb_open(file.constData(), &m_database) != DuckDBSuccess ||
-            duckdb_connect(m_database, &m_link) != DuckDBSuccess)
-            qFatal("direct: DuckDB didn't open");
-    }
-    ~Direct()
-    {
-        duckdb_disconnect(&m_link);
-        duckdb_close(&m_database);
-    }
-    void run(const QString &sql)
-    {
-        duckdb_result result;
-        if (duckdb_query(m_link, sql.toUtf8().constData(), &result) != DuckDBSuccess)
-            qFatal("direct: %s", duckdb_result_error(&result));
-        duckdb_destroy_result(&result);
-    }
-
-private:
-    duckdb_database m_database = nullptr;
-    duckdb_connection m_link = nullptr;
-};
 
 double seconds(const QElapsedTimer &timer)
 {

@@ -81,6 +81,13 @@ for text in "$preview_fixtures"/* "$fixtures"/workbooks/cells.csv; do
 done
 printf '| name | age |\n|:-----|----:|\n| Ada | 36 |\n' >"$parts/markdown"
 seed pasted_table markdown "" "$parts/markdown"
+# The merge: the database's CSV (each row led by its source row's number), a NUL, the source.
+mkdir -p "$build/corpus/csv_merge"
+for text in "$here"/../Tests/TessaryCoreTests/fixtures/save/*.csv; do
+    name=$(basename "$text")
+    { printf '\x00\x00\x03\x02'; awk 'NR == 1 { print "n," $0; next } { print NR - 2 "," $0 }' "$text"; printf '\x00'; cat "$text"; } \
+        >"$build/corpus/csv_merge/seed-$name" 2>/dev/null || true
+done
 
 # The tokens each target's mutations splice in, and the largest input: room enough for a deep
 # nesting or a long cell, which cost what a reader must keep bounded.
