@@ -111,6 +111,7 @@ QCoro::Task<bool> Sheet::save(QList<Sheet *> book)
     // written, so all of them count as saving.
     if (kind != Saving::workbook)
         holding = {self};
+    holding.removeIf([](const QPointer<Sheet> &sheet) { return !sheet; });
     for (const QPointer<Sheet> &sheet : std::as_const(holding))
         sheet->setSaving(true);
     auto release = [&holding] {
