@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <zlib.h>
+#include <zstd.h>
 
 // Files and statements made to break the engine: odd names, reserved columns, cut and
 // compressed files, foreign encodings, long fields, wide tables, agents reaching for files.
@@ -13,6 +14,15 @@ class HostileFileTests final : public QObject {
 
     TestEngine m_engine;
     QTemporaryDir m_dir;
+
+    // zstd of bytes, as the zstd program writes it.
+    static QByteArray zstd(const QByteArray &bytes)
+    {
+        QByteArray out(qsizetype(ZSTD_compressBound(size_t(bytes.size()))), Qt::Uninitialized);
+        out.truncate(qsizetype(ZSTD_compress(out.data(), size_t(out.size()), bytes.constData(),
+                                             size_t(bytes.size()), 19)));
+        return out;
+    }
 
     // gzip of bytes, as the gzip program writes it.
     static QByteArray gzip(const QByteArray &bytes)
@@ -180,6 +190,14 @@ private Q_SLOTS:
         QTest::newRow("json list in gzip") << "data.JSON.gz" << gzip("[{\"a\": 3}]") << ""
                                            << "a"
                                            << "3";
+        QTest::newRow("latin-1 in zstd")
+            << "latin.csv.zst" << zstd("name,n\nJos\xe9,1\n") << "latin-1"
+            << "name n"
+            << "José";
+        QTest::newRow("windows-1252 in zstd")
+            << "w.csv.zst" << zstd("name,n\n\x93quoted\x94,1\n") << "windows-1252"
+            << "name n"
+            << "“quoted”";
         QTest::newRow("two gzip members") << "m.csv.gz" << gzip("n\n1\n") + gzip("2\n") << ""
                                           << "n"
                                           << "1";
@@ -225,6 +243,15 @@ private Q_SLOTS:
         QTest::newRow("gzip without its trailer")
             << "cut3.csv.gz" << packed.left(packed.size() - 4) << ""
             << compressed.arg(QStringLiteral("cut3.csv.gz"));
+        const QByteArray squeezed = zstd(rows);
+        QTest::newRow("zstd cut in half") << "cut.csv.zst" << squeezed.left(squeezed.size() / 2)
+                                          << "" << compressed.arg(QStringLiteral("cut.csv.zst"));
+        QTest::newRow("zstd cut in half, copied as latin-1")
+            << "cut2.csv.zst" << squeezed.left(squeezed.size() / 2) << "windows-1252"
+            << compressed.arg(QStringLiteral("cut2.csv.zst"));
+        QTest::newRow("a list never closed, in zstd")
+            << "cut.json.zst" << zstd(R"([{"a":1}, {"a":2})") << ""
+            << value.arg(QStringLiteral("cut.json.zst"));
         QTest::newRow("a list never closed") << "cut.json" << QByteArray(R"([{"a":1},)") << ""
                                              << value.arg(QStringLiteral("cut.json"));
         QTest::newRow("a list never closed, in gzip")
@@ -245,13 +272,12 @@ private Q_SLOTS:
         QVERIFY(leftovers().isEmpty());
     }
 
-    // DuckDB decompresses zstd itself, but only into its own decoders.
+    // A zstd file in an encoding DuckDB lacks is decompressed into the UTF-8 copy.
     void zstdInAnotherEncoding()
     {
         QCOMPARE(
             error(fixture(QStringLiteral("cities.csv.zst")), encoded(QStringLiteral("mac-roman"))),
-            QStringLiteral(
-                "Tessary reads zstd-compressed files only as UTF-8, Latin-1 or UTF-16."));
+            QStringLiteral("(opened)"));
     }
 
     // Latin-1 and UTF-16 are read by DuckDB itself where it can, by the UTF-8 copy elsewhere;

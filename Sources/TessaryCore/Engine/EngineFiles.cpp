@@ -10,6 +10,9 @@
 #include <QUuid>
 
 #include <zlib.h>
+#include <zstd.h>
+
+#include <memory>
 
 #include <functional>
 
@@ -117,6 +120,47 @@ bool inflateFile(QFile &source, const std::function<void(QByteArrayView)> &take)
     }
 }
 
+// Hands the decompressed bytes of a zstd file to take, frame after frame. False when the data
+// ends inside a frame; throws EngineError on bytes that aren't zstd.
+bool unzstdFile(QFile &source, const std::function<void(QByteArrayView)> &take)
+{
+    const QString name = QFileInfo(source.fileName()).fileName();
+    std::unique_ptr<ZSTD_DStream, size_t (*)(ZSTD_DStream *)> stream(ZSTD_createDStream(),
+                                                                     ZSTD_freeDStream);
+    if (!stream)
+        throw std::bad_alloc();
+    QByteArray output(qsizetype(ZSTD_DStreamOutSize()), Qt::Uninitialized);
+    size_t pending = 0; // nonzero while a frame is open
+    bool any = false;
+    for (;;) {
+        const QByteArray input = source.read(qint64(ZSTD_DStreamInSize()));
+        if (source.error() != QFileDevice::NoError)
+            throw EngineError(source.errorString());
+        if (input.isEmpty())
+            return any && pending == 0;
+        any = true;
+        ZSTD_inBuffer in{input.constData(), size_t(input.size()), 0};
+        while (in.pos < in.size) {
+            ZSTD_outBuffer out{output.data(), size_t(output.size()), 0};
+            pending = ZSTD_decompressStream(stream.get(), &out, &in);
+            if (ZSTD_isError(pending))
+                throw EngineError(
+                    QCoreApplication::translate("Engine", "The file “%1” isn't zstd data.")
+                        .arg(name));
+            take(QByteArrayView(output.constData(), qsizetype(out.pos)));
+        }
+        // What a frame still holds back once all its input went in.
+        while (pending != 0) {
+            ZSTD_outBuffer out{output.data(), size_t(output.size()), 0};
+            ZSTD_inBuffer none{nullptr, 0, 0};
+            pending = ZSTD_decompressStream(stream.get(), &out, &none);
+            if (ZSTD_isError(pending) || out.pos == 0)
+                break;
+            take(QByteArrayView(output.constData(), qsizetype(out.pos)));
+        }
+    }
+}
+
 // The first and last bytes of a text that aren't white space.
 struct Ends {
     char first = 0;
@@ -177,10 +221,6 @@ std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &op
             QCoreApplication::translate("Engine", "%1 doesn't read as %2.").arg(name, which));
     };
 
-    // DuckDB alone decompresses zstd, and only into its own decoders.
-    if (suffixes(of).value(suffixes(of).size() - 1) == QLatin1StringView("zst"))
-        throw EngineError(QCoreApplication::translate(
-            "Engine", "Tessary reads zstd-compressed files only as UTF-8, Latin-1 or UTF-16."));
     QFile source(of);
     if (!source.open(QIODevice::ReadOnly))
         throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
@@ -206,8 +246,12 @@ std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &op
                     .arg(name, copy.errorString()));
         converted.clear();
     };
-    if (suffixes(of).value(suffixes(of).size() - 1) == QLatin1StringView("gz")) {
-        if (!inflateFile(source, [&](QByteArrayView piece) { write(piece, false); }))
+    const QString compression = suffixes(of).value(suffixes(of).size() - 1);
+    if (compression == QLatin1StringView("gz") || compression == QLatin1StringView("zst")) {
+        const auto take = [&](QByteArrayView piece) { write(piece, false); };
+        const bool whole = compression == QLatin1StringView("gz") ? inflateFile(source, take)
+                                                                  : unzstdFile(source, take);
+        if (!whole)
             throw EngineError(cutShort(name));
         write({}, true);
     } else {
@@ -275,7 +319,13 @@ Engine::Prepared Engine::prepare(const QString &file, const ReadOptions &options
                                   .arg(name, source.errorString()));
         if (!inflateFile(source, look))
             throw EngineError(cutShort(name));
-    } else if (last != QLatin1StringView("zst") && source.open(QIODevice::ReadOnly)) {
+    } else if (last == QLatin1StringView("zst")) {
+        if (!source.open(QIODevice::ReadOnly))
+            throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
+                                  .arg(name, source.errorString()));
+        if (!unzstdFile(source, look))
+            throw EngineError(cutShort(name));
+    } else if (source.open(QIODevice::ReadOnly)) {
         look(source.read(4096));
         size = source.size();
         if (json && size > 4096 && source.seek(std::max<qint64>(4096, size - 4096)))
@@ -287,7 +337,7 @@ Engine::Prepared Engine::prepare(const QString &file, const ReadOptions &options
     Prepared prepared;
     if (!encoding)
         return prepared;
-    if (native == QLatin1StringView("utf-16") && last != QLatin1StringView("zst") &&
+    if (native == QLatin1StringView("utf-16") &&
         (head != QByteArrayView("\xff\xfe") || size % 2 != 0))
         native.reset();
     if (native) {
