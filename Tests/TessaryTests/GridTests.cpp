@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -30,13 +31,33 @@ void keepReads(QtMsgType type, const QMessageLogContext &, const QString &messag
 // Answers every question as told and keeps what was asked.
 struct Answers final : GridDialogs {
     QStringList asked;
-    Answer answer{true, true};
+    Answer answer{true, true, {}};
     void ask(const Question &question, QWidget *, std::function<void(Answer)> then) override
     {
         asked.append(question.message + u'|' + question.suppression);
         then(answer);
     }
 };
+
+// A menu as lines: "—" for a separator, "▸" after a submenu, "(off)" after a disabled item.
+QStringList titles(QMenu *menu)
+{
+    QStringList lines;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator()) {
+            lines.append(QStringLiteral("—"));
+            continue;
+        }
+        QString line = action->text();
+        if (action->menu())
+            line += QStringLiteral(" ▸");
+        if (!action->isEnabled())
+            line += QStringLiteral(" (off)");
+        lines.append(line);
+    }
+    delete menu;
+    return lines;
+}
 
 void settle(Sheet &sheet)
 {
@@ -53,7 +74,8 @@ class GridTests final : public QObject {
     TestEngine engine;
     Answers answers;
 
-    std::unique_ptr<Sheet> sheet(qint64 rows, Sheet::Kind kind = Sheet::Kind::file)
+    std::unique_ptr<Sheet> sheet(qint64 rows, Sheet::Kind kind = Sheet::Kind::file,
+                                 bool isPart = false)
     {
         const QString name = QStringLiteral("t") + QString::number(rows);
         await(engine->execute(QStringLiteral("CREATE OR REPLACE TABLE %1 AS SELECT range AS id, "
@@ -65,7 +87,7 @@ class GridTests final : public QObject {
             await(engine->run([name](Connection &c) { return Engine::describe(name, c); }));
         auto made = std::make_unique<Sheet>(
             kind, name + QStringLiteral(".csv"),
-            QStringLiteral("/nowhere/") + name + QStringLiteral(".csv"), relation, *engine, false);
+            QStringLiteral("/nowhere/") + name + QStringLiteral(".csv"), relation, *engine, isPart);
         made->setUndoManager(new UndoManager(made.get()));
         settle(*made);
         return made;
@@ -277,7 +299,7 @@ private Q_SLOTS:
         GridView::Coordinator &c = grid->coordinator();
         QVERIFY(idle(*grid, 0));
         answers.asked.clear();
-        answers.answer = {false, true};
+        answers.answer = {false, true, {}};
         QList<qint64> ten;
         for (int row = 0; row < 10; ++row)
             ten.append(row);
@@ -292,7 +314,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(s->shown().rowCount, 90);
         QVERIFY(!Settings::shared().boolean(QStringLiteral("deleteWithoutAsking")));
-        answers.answer = {true, true};
+        answers.answer = {true, true, {}};
         QTest::keyClick(grid->table(), Qt::Key_Delete);
         QTRY_COMPARE(s->shown().rowCount, 79);
         QVERIFY(Settings::shared().boolean(QStringLiteral("deleteWithoutAsking")));
@@ -323,6 +345,181 @@ private Q_SLOTS:
         QTRY_VERIFY(c.value(11, 1) && c.value(11, 1)->value_or(QString()) == QStringLiteral("n2"));
         QCOMPARE(*c.value(10, 2), QStringLiteral("2"));
         QCOMPARE(s->cells()->rows, (Engine::RowRange{10, 11}));
+    }
+
+    void headingMenus_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("isPart");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QStringList>("expected");
+        const QString d = QStringLiteral("—");
+        QTest::newRow("file, first column") << int(Sheet::Kind::file) << false << 1
+                                            << QStringList{QStringLiteral("Rename “id”…"),
+                                                           QStringLiteral("Add Column After"),
+                                                           QStringLiteral("Find and Replace…"),
+                                                           QStringLiteral("Clean Up ▸"),
+                                                           QStringLiteral("Remove Duplicates…"),
+                                                           d,
+                                                           QStringLiteral("Move Left (off)"),
+                                                           QStringLiteral("Move Right"),
+                                                           d,
+                                                           QStringLiteral("Sort ▸"),
+                                                           QStringLiteral("Column Insight"),
+                                                           QStringLiteral("Chart This Column"),
+                                                           d,
+                                                           QStringLiteral("Freeze This Column"),
+                                                           d,
+                                                           QStringLiteral("Hide Column"),
+                                                           d,
+                                                           QStringLiteral("Delete Column")};
+        QTest::newRow("file, last column")
+            << int(Sheet::Kind::file) << false << 3
+            << QStringList{QStringLiteral("Rename “score”…"),
+                           QStringLiteral("Add Column After"),
+                           QStringLiteral("Find and Replace…"),
+                           QStringLiteral("Clean Up ▸"),
+                           QStringLiteral("Remove Duplicates…"),
+                           d,
+                           QStringLiteral("Move Left"),
+                           QStringLiteral("Move Right (off)"),
+                           d,
+                           QStringLiteral("Sort ▸"),
+                           QStringLiteral("Column Insight"),
+                           QStringLiteral("Chart This Column"),
+                           d,
+                           QStringLiteral("Freeze Up to This Column"),
+                           d,
+                           QStringLiteral("Hide Column"),
+                           d,
+                           QStringLiteral("Delete Column")};
+        const QStringList readOnly = {QStringLiteral("Sort ▸"),
+                                      QStringLiteral("Column Insight"),
+                                      QStringLiteral("Chart This Column"),
+                                      d,
+                                      QStringLiteral("Freeze Up to This Column"),
+                                      d,
+                                      QStringLiteral("Hide Column")};
+        QTest::newRow("query result") << int(Sheet::Kind::query) << false << 2 << readOnly;
+        QTest::newRow("list sheet") << int(Sheet::Kind::file) << true << 2 << readOnly;
+        QTest::newRow("row numbers") << int(Sheet::Kind::file) << false << 0 << QStringList();
+    }
+    void headingMenus()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, isPart);
+        QFETCH(int, position);
+        QFETCH(QStringList, expected);
+        auto s = sheet(20, Sheet::Kind(kind), isPart);
+        auto grid = show(*s);
+        QMenu *menu = grid->coordinator().menu(position, grid->table());
+        QCOMPARE(menu ? titles(menu) : QStringList(), expected);
+    }
+
+    void headingMenuFollowsSortsHiddenAndFrozen()
+    {
+        auto s = sheet(20);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        s->setSorts({Sort{QStringLiteral("id"), true}});
+        s->setHidden({QStringLiteral("id"), QStringLiteral("score")});
+        s->setFrozen(1);
+        settle(*s);
+        QTRY_VERIFY(c.order() == QList<int>{1});
+        const QStringList lines = titles(c.menu(2, grid->table()));
+        QVERIFY2(lines.contains(QStringLiteral("Unfreeze Columns")), qPrintable(lines.join(u'|')));
+        QVERIFY(!lines.contains(QStringLiteral("Freeze This Column")));
+        QVERIFY(lines.contains(QStringLiteral("Hide Column (off)")));
+        QVERIFY(lines.contains(QStringLiteral("Show 2 Hidden Columns")));
+        QMenu sorting;
+        QMenu *full = c.menu(2, grid->table());
+        for (QAction *action : full->actions())
+            if (action->menu() && action->text() == QStringLiteral("Sort"))
+                for (QAction *sub : action->menu()->actions())
+                    sorting.addAction(sub->isSeparator() ? QStringLiteral("—") : sub->text());
+        delete full;
+        QStringList sorts;
+        for (QAction *action : sorting.actions())
+            sorts.append(action->text());
+        QCOMPARE(sorts, (QStringList{QStringLiteral("Ascending"), QStringLiteral("Descending"),
+                                     QStringLiteral("Then by This, after “id”"),
+                                     QStringLiteral("—"), QStringLiteral("The File’s Own Order")}));
+    }
+
+    void rowMenus_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<qint64>>("selected");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QStringList>("expected");
+        const QString d = QStringLiteral("—");
+        QTest::newRow("file, a cell") << int(Sheet::Kind::file) << QList<qint64>{} << 3 << 2
+                                      << QStringList{QStringLiteral("Copy"),
+                                                     QStringLiteral("Paste (off)"),
+                                                     QStringLiteral("Clear Cell"),
+                                                     d,
+                                                     QStringLiteral("Add Row Below"),
+                                                     QStringLiteral("Delete Row"),
+                                                     d,
+                                                     QStringLiteral("Copy Row"),
+                                                     QStringLiteral("Copy As ▸"),
+                                                     QStringLiteral("Export Row…"),
+                                                     d,
+                                                     QStringLiteral("Duplicate Row"),
+                                                     d,
+                                                     QStringLiteral("Keep Only This Row"),
+                                                     QStringLiteral("Hide This Row")};
+        QTest::newRow("file, three rows")
+            << int(Sheet::Kind::file) << QList<qint64>{0, 1, 2} << 1 << 2
+            << QStringList{QStringLiteral("Add Row"),
+                           QStringLiteral("Delete 3 Rows"),
+                           d,
+                           QStringLiteral("Copy Rows"),
+                           QStringLiteral("Copy As ▸"),
+                           QStringLiteral("Export 3 Rows…"),
+                           d,
+                           QStringLiteral("Duplicate 3 Rows"),
+                           QStringLiteral("Fill Down in “name”"),
+                           d,
+                           QStringLiteral("Keep Only These Rows"),
+                           QStringLiteral("Hide These Rows")};
+        QTest::newRow("file, a row number") << int(Sheet::Kind::file) << QList<qint64>{} << 4 << 0
+                                            << QStringList{QStringLiteral("Add Row Below"),
+                                                           QStringLiteral("Delete Row"),
+                                                           d,
+                                                           QStringLiteral("Copy Row"),
+                                                           QStringLiteral("Copy As ▸"),
+                                                           QStringLiteral("Export Row…"),
+                                                           d,
+                                                           QStringLiteral("Duplicate Row"),
+                                                           d,
+                                                           QStringLiteral("Keep Only This Row"),
+                                                           QStringLiteral("Hide This Row")};
+        QTest::newRow("query result, a cell")
+            << int(Sheet::Kind::query) << QList<qint64>{} << 3 << 2
+            << QStringList{QStringLiteral("Copy"),
+                           d,
+                           QStringLiteral("Copy Row"),
+                           QStringLiteral("Copy As ▸"),
+                           QStringLiteral("Export Row…"),
+                           d,
+                           QStringLiteral("Keep Only This Row"),
+                           QStringLiteral("Hide This Row")};
+    }
+    void rowMenus()
+    {
+        QFETCH(int, kind);
+        QFETCH(QList<qint64>, selected);
+        QFETCH(int, row);
+        QFETCH(int, position);
+        QFETCH(QStringList, expected);
+        QApplication::clipboard()->clear();
+        auto s = sheet(20, Sheet::Kind(kind));
+        auto grid = show(*s);
+        QVERIFY(idle(*grid, 0));
+        grid->coordinator().selectRows(selected);
+        QCOMPARE(titles(grid->coordinator().menu(grid->table(), row, position)), expected);
     }
 
     void frozenColumnsStayPut()

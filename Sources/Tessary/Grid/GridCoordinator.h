@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Engine/TextChange.h"
+#include "Grid/GridDialogs.h"
 #include "Grid/GridView.h"
 #include "Model/Sheet.h"
+#include "Text/RowText.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -15,6 +18,7 @@
 
 #include "Look/GridCell.h"
 class QHeaderView;
+class QMenu;
 
 // The data source of the grid's two tables over one sheet: the only place that turns the
 // sheet's state into what the tables show. It never reads the whole table: pages of 200 rows
@@ -120,6 +124,25 @@ public:
     // Runs then at once for 10 rows or fewer, or when the person chose not to be asked.
     static void confirmDeleting(qint64 count, QWidget *window, std::function<void()> then);
 
+    void copySelection(RowText::Format as);
+    // The row menu at a clicked row and position, and the heading menu of a position.
+    QMenu *menu(GridTableView *in, int row, int position);
+    QMenu *menu(int position, GridTableView *of);
+    void renameColumn(int column);
+    static void askForName(const QString &current, QWidget *window,
+                           std::function<void(QString)> then);
+
+    // What the grid asks of the window: tools and panes it doesn't own.
+    struct Hooks {
+        std::function<void()> exportRows;
+        std::function<void(QString kind, int column)> rework;
+        std::function<void(QString column)> replace;
+        std::function<void(TextChange change, int column)> tidy;
+        std::function<void(ColumnInfo column)> chart;
+        std::function<void()> showInspector;
+    };
+    Hooks hooks;
+
     // The model the tables read.
     int rowCount(const QModelIndex &parent) const override;
     int columnCount(const QModelIndex &parent) const override;
@@ -136,6 +159,9 @@ private:
     QCoro::Task<void> move(int from, int to);
     QCoro::Task<void> copyTask(QList<qint64> rows, QList<int> columns, std::function<void()> then);
     QCoro::Task<void> pasteTask(QString text);
+    QCoro::Task<void> copyAsTask(QList<qint64> rows, RowText::Format as);
+    void fillSort(QMenu *menu, int column);
+    void fillCleanUp(QMenu *menu, int column);
     QCoro::Task<void> clearTask();
     static QCoro::Task<void> deleteTask(QPointer<Sheet> sheet, QList<qint64> rows);
     void reloadRows(qint64 first, qint64 end);

@@ -1,6 +1,8 @@
 #include "Grid/GridDialogs.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -23,9 +25,19 @@ public:
             suppress = new QCheckBox(question.suppression, box);
             box->setCheckBox(suppress);
         }
+        QLineEdit *field = nullptr;
+        if (question.text) {
+            field = new QLineEdit(*question.text, box);
+            field->setFixedSize(240, 24);
+            // The message box lays its informative text out in a grid; the field goes below.
+            if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+                grid->addWidget(field, grid->rowCount(), 1);
+            field->setFocus();
+        }
         box->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(box, &QMessageBox::finished, box, [box, accept, suppress, then] {
-            then(Answer{box->clickedButton() == accept, suppress && suppress->isChecked()});
+        QObject::connect(box, &QMessageBox::finished, box, [box, accept, suppress, field, then] {
+            then(Answer{box->clickedButton() == accept, suppress && suppress->isChecked(),
+                        field ? field->text() : QString()});
         });
         if (window)
             box->open();

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -13,6 +14,7 @@ public:
     struct Answer {
         bool accepted = false;
         bool suppress = false;
+        QString text;
     };
     struct Question {
         QString message;
@@ -20,6 +22,8 @@ public:
         QString accept;
         QString cancel;
         QString suppression;
+        // A text field holding this when given.
+        std::optional<QString> text;
     };
 
     virtual ~GridDialogs() = default;

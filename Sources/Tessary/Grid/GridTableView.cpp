@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -179,6 +181,17 @@ void GridTableView::mousePressEvent(QMouseEvent *event)
     QTableView::mousePressEvent(event);
     if (isPinned && hasFocus())
         grid->table->setFocus(Qt::MouseFocusReason);
+}
+
+void GridTableView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!grid)
+        return;
+    const int row = rowAt(event->pos().y());
+    const int logical = columnAt(event->pos().x());
+    const int position = logical < 0 ? -1 : horizontalHeader()->visualIndex(logical);
+    if (QMenu *menu = grid->menu(this, row, position))
+        menu->popup(event->globalPos());
 }
 
 void GridTableView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPalette>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -62,6 +63,16 @@ GridView::GridView(Sheet &sheet, QWidget *parent)
             }
             c.columnMoved(table, from, to);
         });
+        header->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(header, &QHeaderView::customContextMenuRequested, this,
+                [this, table](const QPoint &at) {
+                    QHeaderView *heading = table->horizontalHeader();
+                    const int logical = heading->logicalIndexAt(at);
+                    if (logical < 0)
+                        return;
+                    if (QMenu *menu = m_coordinator->menu(heading->visualIndex(logical), table))
+                        menu->popup(heading->mapToGlobal(at));
+                });
         connect(header, &QHeaderView::sectionResized, this,
                 [this, table](int logical, int, int width) {
                     m_coordinator->columnResized(table, logical, width);
