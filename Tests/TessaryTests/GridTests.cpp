@@ -542,6 +542,11 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(grid->pane()->pos(), before);
         QCOMPARE(grid->pinned()->verticalScrollBar()->value(), 120);
+        // A block across the pane's edge: band in both tables, its left bar in the frozen one.
+        c.anchor = GridView::Coordinator::Spot{121, 1};
+        c.reach = GridView::Coordinator::Spot{122, 2};
+        c.showCells();
+        QCOMPARE(s->cells()->columns, (QList<int>{1, 2}));
         const QString shot = qEnvironmentVariable("GRID_SHOT");
         if (!shot.isEmpty())
             grid->grab().save(shot);

@@ -304,11 +304,7 @@ QVariant GridView::Coordinator::headerData(int section, Qt::Orientation orientat
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     const ColumnInfo &info = m_columns.at(section - 1);
     switch (role) {
-    case Qt::DisplayRole: {
-        // The sort arrow, numbered when there are several sorts, is the only sign of order.
-        const QString arrow = m_arrows.value(identifier(section));
-        return arrow.isEmpty() ? info.name : info.name + QStringLiteral("  ") + arrow;
-    }
+    case Qt::DisplayRole: return info.name;
     case Qt::ToolTipRole: return info.name + QStringLiteral(" · ") + info.type.toLower();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(

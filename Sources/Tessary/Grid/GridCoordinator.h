@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 
 #include <functional>
@@ -89,7 +90,7 @@ public:
     void layoutPinned();
     void placePinned();
     bool isFrozen(int tableColumn) const;
-    QHash<QString, QString> arrows() const { return m_arrows; }
+    QHash<QString, QPixmap> arrows() const { return m_arrows; }
     int pinnedWidth() const { return m_pinnedWidth; }
 
     // Selection, the cell cursor and editing.
@@ -182,7 +183,7 @@ private:
     bool m_wanted = false;
     bool m_scheduled = false;
     bool m_sized = false;
-    QHash<QString, QString> m_arrows;
+    QHash<QString, QPixmap> m_arrows;
     int m_pinnedWidth = 0;
     int m_frozenShown = 0;
     qint64 m_seenRevealing = 0;

@@ -1,6 +1,8 @@
 #include "Grid/GridTableView.h"
 
 #include "Grid/GridCoordinator.h"
+#include "Grid/GridHeaderView.h"
+#include "Look/Brand.h"
 #include "Look/GridCell.h"
 #include "Look/Look.h"
 #include "Look/Theme.h"
@@ -49,9 +51,7 @@ GridTableView::GridTableView(QWidget *parent)
     setDragEnabled(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setSectionsMovable(true);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setSectionsClickable(true);
+    setHorizontalHeader(new GridHeaderView(this));
     setItemDelegate(new GridDelegate(this));
     m_dragTimer = new QTimer(this);
     connect(m_dragTimer, &QTimer::timeout, this, &GridTableView::dragTick);
@@ -61,6 +61,11 @@ GridTableView::GridTableView(QWidget *parent)
 GridTableView::~GridTableView()
 {
     --tablesAlive;
+}
+
+GridHeaderView *GridTableView::heading() const
+{
+    return static_cast<GridHeaderView *>(horizontalHeader());
 }
 
 int GridTableView::alive()
@@ -73,9 +78,14 @@ void GridTableView::applyLook()
     const int height = RowSizes::height(Look::shared().rows());
     verticalHeader()->setMinimumSectionSize(height);
     verticalHeader()->setDefaultSectionSize(height);
-    setAlternatingRowColors(Look::shared().stripes());
+    // The default theme keeps the platform's stripes; the others draw their own.
+    setAlternatingRowColors(Look::shared().stripes() && Look::shared().theme() == Theme::tessary);
+    // Rows are highlighted by the delegate alone, which knows about the cell cursor.
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, Look::shared().tableGround().resolve(this));
+    colours.setColor(QPalette::Active, QPalette::Highlight, Qt::transparent);
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+    if (isPinned)
+        colours.setColor(QPalette::Base, Look::shared().tableGround().resolve(this));
     setPalette(colours);
     viewport()->update();
 }
@@ -322,23 +332,50 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     const bool selected = option.state & QStyle::State_Selected;
     const auto block = grid->sheet().cells();
     const std::optional<int> column = grid->columnIndex(index.column());
-    const bool inBlock = block && column && index.row() >= block->rows.lo &&
-                         index.row() <= block->rows.hi && block->columns.contains(*column);
-    const QColor accent =
-        Themes::accent(theme).value_or(DynamicColor::role(QPalette::Highlight)).resolve(m_table);
+    const QRect rect = option.rect;
     painter->save();
-    if (inBlock) {
-        painter->fillRect(option.rect, accent);
+    if (theme != Theme::tessary) {
+        painter->fillRect(rect, Look::shared().tableGround().resolve(m_table));
+        if (Look::shared().stripes() && index.row() % 2 == 1)
+            painter->fillRect(rect, Look::shared().stripe().resolve(m_table));
+    }
+    bool emphasized = false;
+    if (selected && block) {
+        // The cell cursor: rows lightly tinted, the block banded and outlined.
+        QColor tint = SystemColor::label().resolve(m_table);
+        tint.setAlphaF(0.04);
+        painter->fillRect(rect, tint);
+        if (column && index.row() >= block->rows.lo && index.row() <= block->rows.hi &&
+            block->columns.contains(*column)) {
+            const QColor ink = Brand::tint().resolve(m_table);
+            QColor band = ink;
+            band.setAlphaF(0.13);
+            painter->fillRect(rect, band);
+            const QRectF r(rect);
+            if (index.row() == block->rows.lo)
+                painter->fillRect(QRectF(r.left(), r.top(), r.width(), 1.5), ink);
+            if (index.row() == block->rows.hi)
+                painter->fillRect(QRectF(r.left(), r.bottom() + 1 - 1.5, r.width(), 1.5), ink);
+            if (*column == block->columns.first())
+                painter->fillRect(QRectF(r.left(), r.top(), 1.5, r.height()), ink);
+            if (*column == block->columns.last())
+                painter->fillRect(QRectF(r.right() + 1 - 1.5, r.top(), 1.5, r.height()), ink);
+        }
     } else if (selected) {
-        QColor soft = accent;
-        soft.setAlphaF(block ? 0.18 : 1.0);
-        painter->fillRect(option.rect, soft);
-    } else if (option.features & QStyleOptionViewItem::Alternate) {
-        painter->fillRect(option.rect, Look::shared().stripe().resolve(m_table));
+        const bool focused = grid->table && grid->table->hasFocus();
+        QColor fill =
+            theme == Theme::tessary
+                ? m_table->palette().color(focused ? QPalette::Active : QPalette::Inactive,
+                                           QPalette::Highlight)
+                : Themes::accent(theme).value_or(Brand::blue()).resolve(m_table);
+        if (theme != Theme::tessary && !focused)
+            fill.setAlphaF(0.3);
+        painter->fillRect(rect, fill);
+        emphasized = focused;
     }
     GridCell &cell = grid->cell(index.row(), index.column());
-    cell.setBackgroundStyle(inBlock || (selected && !block) ? GridCell::BackgroundStyle::emphasized
-                                                            : GridCell::BackgroundStyle::normal);
-    cell.paint(painter, option.rect, m_table->palette());
+    cell.setBackgroundStyle(emphasized ? GridCell::BackgroundStyle::emphasized
+                                       : GridCell::BackgroundStyle::normal);
+    cell.paint(painter, rect, m_table->palette());
     painter->restore();
 }

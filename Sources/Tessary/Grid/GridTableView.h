@@ -9,6 +9,8 @@
 // A table of the grid: the main one, or the frozen columns' one (isPinned). Keys, clicks, drags
 // and the Edit commands go to the coordinator; Qt's own edit triggers, Tab handling, keyboard
 // search and drag selection are off. No widget per cell: the delegate stamps one cell view.
+class GridHeaderView;
+
 class GridTableView final : public QTableView {
     Q_OBJECT
 public:
@@ -20,6 +22,8 @@ public:
 
     QPointer<GridView::Coordinator> grid;
     bool isPinned = false;
+
+    GridHeaderView *heading() const;
 
     // Row height, stripes and ground from the look.
     Q_INVOKABLE void applyLook();
