@@ -1,5 +1,6 @@
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridDialogs.h"
+#include "Grid/GridHeaderView.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
 #include "Model/Settings.h"
@@ -261,16 +262,121 @@ private Q_SLOTS:
         QTest::keyClick(grid->table(), Qt::Key_Return);
         QVERIFY(c.editor());
         QCOMPARE(c.editor()->field()->text(), QStringLiteral("n4"));
-        QLineEdit *field = c.editor()->field();
+        QPointer<QLineEdit> field = c.editor()->field();
         field->setText(QStringLiteral("new"));
-        // The editor's own end notices (Return, then focus leaving) come on top of the key.
-        Q_EMIT field->editingFinished();
-        QTest::keyClick(grid->table(), Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(!c.editor());
+        // The field's own end notices (Return, then focus leaving) may follow the key.
+        if (field)
+            Q_EMIT field->editingFinished();
         QTRY_COMPARE(s->changes().size(), 1);
         settle(*s);
         QTest::qWait(50);
         QCOMPARE(s->changes().size(), 1);
         QTRY_COMPARE(*c.value(4, 1), QStringLiteral("new"));
+    }
+
+    void tabInTheEditorCommitsAndMoves_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("column");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 2;
+        QTest::newRow("Backtab") << int(Qt::Key_Backtab) << 0;
+    }
+    void tabInTheEditorCommitsAndMoves()
+    {
+        QFETCH(int, key);
+        QFETCH(int, column);
+        auto s = sheet(50);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        click(grid->table(), 6, 2);
+        QTest::keyClick(grid->table(), Qt::Key_Y);
+        QTest::keyClick(c.editor()->field(), Qt::Key(key));
+        QVERIFY(!c.editor());
+        QCOMPARE(c.reach, (GridView::Coordinator::Spot{6, column}));
+        QCOMPARE(c.anchor, c.reach);
+        QTRY_COMPARE(s->changes().size(), 1);
+        QTRY_COMPARE(*c.value(6, 1), QStringLiteral("y"));
+    }
+
+    void readOnlyTypingAndEditingLimits()
+    {
+        auto q = sheet(20, Sheet::Kind::query);
+        auto grid = show(*q);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        click(grid->table(), 2, 2);
+        QTest::keyClick(grid->table(), Qt::Key_X);
+        QVERIFY(!c.editor());
+        QTest::keyClick(grid->table(), Qt::Key_Return);
+        QVERIFY(!c.editor());
+        // Space on one row toggles the inspector instead of editing.
+        QSignalSpy toggled(grid->table(), &GridTableView::inspectorToggled);
+        QTest::keyClick(grid->table(), Qt::Key_Space);
+        QCOMPARE(toggled.size(), 1);
+        // Escape leaves cell mode and keeps the rows selected.
+        QTest::keyClick(grid->table(), Qt::Key_Escape);
+        QVERIFY(!q->cells());
+        QCOMPARE(c.selectedRows(), QList<qint64>{2});
+        // A click on the row number leaves cell mode too.
+        click(grid->table(), 2, 2);
+        QVERIFY(q->cells());
+        click(grid->table(), 5, 0);
+        QVERIFY(!q->cells());
+        QCOMPARE(c.selectedRows(), QList<qint64>{5});
+    }
+
+    void headingClicksSort()
+    {
+        auto s = sheet(30);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QHeaderView *heading = grid->table()->horizontalHeader();
+        auto clickHeading = [&](int logical, Qt::KeyboardModifiers mods) {
+            const QPoint at(heading->sectionViewportPosition(logical) + 20, heading->height() / 2);
+            QTest::mouseClick(heading->viewport(), Qt::LeftButton, mods, at);
+            settle(*s);
+        };
+        clickHeading(3, Qt::NoModifier);
+        QCOMPARE(s->sorts(), (QList<Sort>{{QStringLiteral("score"), true}}));
+        QCOMPARE(c.arrows().keys(), QStringList{QStringLiteral("c2")});
+        QCOMPARE(c.arrows().value(QStringLiteral("c2")).deviceIndependentSize().width(), 9.0);
+        clickHeading(3, Qt::NoModifier);
+        QCOMPARE(s->sorts(), (QList<Sort>{{QStringLiteral("score"), false}}));
+        QTRY_COMPARE(*c.value(0, 0), QStringLiteral("29"));
+        clickHeading(2, Qt::ShiftModifier);
+        QCOMPARE(s->sorts(),
+                 (QList<Sort>{{QStringLiteral("score"), false}, {QStringLiteral("name"), true}}));
+        QCOMPARE(c.arrows().size(), 2);
+        QVERIFY(c.arrows().value(QStringLiteral("c1")).deviceIndependentSize().width() > 9.0);
+        clickHeading(1, Qt::NoModifier);
+        QCOMPARE(s->sorts(), (QList<Sort>{{QStringLiteral("id"), true}}));
+        QCOMPARE(GridHeaderView::arrowDescription(true), QStringLiteral("Sorted ascending"));
+    }
+
+    void columnWidthsAndHiding()
+    {
+        auto s = sheet(300);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        GridTableView *table = grid->table();
+        QCOMPARE(table->columnWidth(1), 90);
+        QCOMPARE(table->columnWidth(2), 120);
+        QVERIFY(table->columnWidth(0) >= 40);
+        s->setFrozen(5);
+        QTRY_VERIFY(!grid->pane()->isHidden());
+        QVERIFY(c.isFrozen(3));
+        s->setHidden({QStringLiteral("id")});
+        QTRY_VERIFY(table->isColumnHidden(1));
+        QCOMPARE(c.order(), (QList<int>{1, 2}));
+        s->setFrozen(1);
+        QTRY_VERIFY(c.isFrozen(2));
+        QVERIFY(!c.isFrozen(3));
+        s->setHidden({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("score")});
+        QTRY_VERIFY(grid->pane()->isHidden());
     }
 
     void deleteClearsABlock()
