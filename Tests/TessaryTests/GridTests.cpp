@@ -379,6 +379,85 @@ private Q_SLOTS:
         QTRY_VERIFY(grid->pane()->isHidden());
     }
 
+    void longValuesAndDoubleClicks_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("400 characters") << 0 << true;
+        QTest::newRow("401 characters") << 1 << false;
+        QTest::newRow("NULL") << 2 << true;
+    }
+    void longValuesAndDoubleClicks()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, opens);
+        await(engine->execute(QStringLiteral(
+            "CREATE OR REPLACE TABLE longs AS SELECT * FROM (VALUES (repeat('a', 400)), "
+            "(repeat('b', 401)), (NULL)) v(text)")));
+        const Relation relation = await(engine->run(
+            [](Connection &c) { return Engine::describe(QStringLiteral("longs"), c); }));
+        Sheet s(Sheet::Kind::file, QStringLiteral("longs.csv"),
+                QStringLiteral("/nowhere/longs.csv"), relation, *engine, false);
+        settle(s);
+        auto grid = show(s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        const QRect cell = grid->table()->visualRect(c.index(row, 1));
+        QTest::mouseDClick(grid->table()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           cell.center());
+        QCOMPARE(c.editor() != nullptr, opens);
+        if (opens)
+            QCOMPARE(c.editor()->field()->text().size(), row == 0 ? 400 : 0);
+        // A double click on the row number opens nothing.
+        if (c.editor())
+            QTest::keyClick(c.editor()->field(), Qt::Key_Escape);
+        const QRect number = grid->table()->visualRect(c.index(row, 0));
+        QTest::mouseDClick(grid->table()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           number.center());
+        QVERIFY(!c.editor());
+    }
+
+    void bothTablesShareTheSelection()
+    {
+        auto s = sheet(300);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        s->setFrozen(1);
+        QTRY_VERIFY(!grid->pane()->isHidden());
+        QSignalSpy published(s.get(), &Sheet::selectionChanged);
+        grid->pinned()->selectRow(7);
+        QCOMPARE(c.selectedRows(), QList<qint64>{7});
+        QCOMPARE(s->selection(), QList<qint64>{7});
+        QCOMPARE(published.size(), 1);
+        QCOMPARE(s->inspected()->number, 8);
+        QCOMPARE(s->inspected()->values.at(1), Cell(QStringLiteral("n7")));
+        grid->table()->selectRow(9);
+        QVERIFY(grid->pinned()->selectionModel()->isRowSelected(9, {}));
+    }
+
+    void rowsPastWhatQtCountsAreClamped()
+    {
+        auto small = sheet(20);
+        Relation huge = small->base();
+        huge.rowCount = 3'000'000'000;
+        Sheet s(Sheet::Kind::query, QStringLiteral("huge"), std::nullopt, huge, *engine, false);
+        GridView grid(s);
+        GridView::Coordinator &c = grid.coordinator();
+        QCOMPARE(c.rowCount(), 3'000'000'000);
+        QCOMPARE(c.tableRows(), GridView::Coordinator::tableRowLimit);
+        QCOMPARE(grid.table()->model()->rowCount(), GridView::Coordinator::tableRowLimit);
+        QCOMPARE(c.clampNote(), QStringLiteral("The table shows the first %1 of %2 rows.")
+                                    .arg(QLocale().toString(GridView::Coordinator::tableRowLimit),
+                                         QLocale().toString(qint64(3'000'000'000))));
+        grid.resize(600, 400);
+        grid.show();
+        grid.table()->scrollToBottom();
+        QTRY_VERIFY(c.pages().contains((GridView::Coordinator::tableRowLimit - 1) / 200));
+        // The rows past the table's end have no values, and the page shows them empty.
+        QVERIFY(!c.value(GridView::Coordinator::tableRowLimit - 1, 0));
+    }
+
     void deleteClearsABlock()
     {
         auto s = sheet(50);

@@ -29,12 +29,12 @@ GridView::Coordinator::~Coordinator() = default;
 
 int GridView::Coordinator::tableRows() const
 {
-    return int(std::min<qint64>(m_rowCount, std::numeric_limits<int>::max()));
+    return int(std::min<qint64>(m_rowCount, tableRowLimit));
 }
 
 QString GridView::Coordinator::clampNote() const
 {
-    if (m_rowCount <= std::numeric_limits<int>::max())
+    if (m_rowCount <= tableRowLimit)
         return {};
     return QCoreApplication::translate("Grid", "The table shows the first %1 of %2 rows.")
         .arg(QLocale().toString(tableRows()), QLocale().toString(m_rowCount));

@@ -68,7 +68,9 @@ public:
     GridCell &cell(int row, int tableColumn);
 
     qint64 rowCount() const { return m_rowCount; }
-    // The rows the tables can hold: Qt counts them in int.
+    // The rows the tables can hold: Qt keeps row positions in int pixels, so rows at the
+    // tallest row size must fit with room to spare.
+    static constexpr int tableRowLimit = std::numeric_limits<int>::max() / 40;
     int tableRows() const;
     // A note for the status when the tables can't hold every row; empty otherwise.
     QString clampNote() const;

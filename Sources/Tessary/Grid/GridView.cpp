@@ -5,6 +5,7 @@
 #include "Grid/GridTableView.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPalette>
@@ -86,6 +87,9 @@ GridView::GridView(Sheet &sheet, QWidget *parent)
             &QScrollBar::setValue);
     connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { m_coordinator->placePinned(); });
+
+    connect(m_table, &GridTableView::linkOpened, this,
+            [](const QUrl &url) { QDesktopServices::openUrl(url); });
 
     // A published change of the sheet is an update of the view.
     const auto update = [this] { m_coordinator->sync(); };
