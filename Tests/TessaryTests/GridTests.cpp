@@ -707,6 +707,32 @@ private Q_SLOTS:
         QCOMPARE(titles(grid->coordinator().menu(grid->table(), row, position)), expected);
     }
 
+    void editKeysAreTheGridsOwn()
+    {
+        auto s = sheet(50);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        GridTableView *table = grid->table();
+        QApplication::clipboard()->clear();
+        click(table, 3, 2);
+        QTest::keyClick(table, Qt::Key_Right, Qt::ShiftModifier);
+        QVERIFY(table->canCut());
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("n3\t6"));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(table, Qt::Key_X, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("n3\t6"));
+        QTRY_COMPARE(s->changes().size(), 1);
+        settle(*s);
+        QTRY_VERIFY(c.value(3, 2) && !*c.value(3, 2));
+        QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!s->cells());
+        QCOMPARE(c.selectedRows().size(), 50);
+        QVERIFY(!table->canCut());
+        QVERIFY(table->canDelete());
+    }
+
     void frozenColumnsStayPut()
     {
         auto s = sheet(300);

@@ -12,7 +12,9 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -109,6 +111,26 @@ void GridTableView::keyPressEvent(QKeyEvent *event)
         QTableView::keyPressEvent(event);
         return;
     }
+    // The Edit commands are the grid's own, not Qt's copy of the current cell.
+    if (event->matches(QKeySequence::Copy)) {
+        if (canCopy())
+            copy();
+        return;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        if (canCut())
+            cut();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        if (canPaste())
+            paste();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAllRows();
+        return;
+    }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool deleting = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
@@ -183,8 +205,10 @@ void GridTableView::mousePressEvent(QMouseEvent *event)
         grid->reach = spot;
         grid->showCells();
         m_dragging = true;
+        m_dragMoved = false;
         m_dragAt = event->globalPosition().toPoint();
-        m_dragTimer->start(40);
+        // Autoscroll ticks: first after 0.15 s, then every 0.04 s.
+        m_dragTimer->start(150);
         return;
     }
     grid->forgetCells();
@@ -224,7 +248,8 @@ void GridTableView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     m_dragAt = event->globalPosition().toPoint();
-    dragTick();
+    m_dragMoved = true;
+    dragTo(false);
 }
 
 void GridTableView::mouseReleaseEvent(QMouseEvent *event)
@@ -239,12 +264,24 @@ void GridTableView::mouseReleaseEvent(QMouseEvent *event)
 
 void GridTableView::dragTick()
 {
+    m_dragTimer->setInterval(40);
+    dragTo(true);
+}
+
+void GridTableView::dragTo(bool periodic)
+{
     if (!m_dragging || !grid || !grid->table || !window())
+        return;
+    // A tick before any movement does nothing.
+    if (periodic && !m_dragMoved)
         return;
     GridTableView *main = grid->table;
     // Outside the table the block keeps growing toward the pointer as the table scrolls.
     const QPoint inMain = main->viewport()->mapFromGlobal(m_dragAt);
     const QRect visible = main->viewport()->rect();
+    // Inside the table only real movements move the block.
+    if (periodic && visible.contains(inMain))
+        return;
     if (!visible.contains(inMain)) {
         if (inMain.y() > visible.bottom())
             main->verticalScrollBar()->setValue(main->verticalScrollBar()->value() + 1);
@@ -262,6 +299,26 @@ void GridTableView::dragTick()
         grid->anchor = spot;
     grid->reach = spot;
     grid->showCells();
+}
+
+void GridTableView::paintEvent(QPaintEvent *event)
+{
+    const Theme theme = Look::shared().theme();
+    if (theme != Theme::tessary) {
+        // The theme's ground, and stripes on every second row, also below the last row.
+        QPainter painter(viewport());
+        const QRect clip = event->rect();
+        painter.fillRect(clip, Look::shared().tableGround().resolve(this));
+        if (Look::shared().stripes()) {
+            const int pitch = std::max(1, verticalHeader()->defaultSectionSize());
+            const int top = std::max(0, rowAt(0));
+            const QColor stripe = Look::shared().stripe().resolve(this);
+            for (int i = clip.top() / pitch; i * pitch <= clip.bottom(); ++i)
+                if ((top + i) % 2 == 1)
+                    painter.fillRect(QRect(clip.left(), i * pitch, clip.width(), pitch), stripe);
+        }
+    }
+    QTableView::paintEvent(event);
 }
 
 void GridTableView::scrollContentsBy(int dx, int dy)
@@ -289,8 +346,32 @@ void GridTableView::cut()
 {
     if (!grid || !grid->sheet().cells())
         return;
-    grid->copySelection(false);
-    grid->clearBlock();
+    // The cells are cleared once their text is on the clipboard.
+    QPointer<GridView::Coordinator> coordinator = grid;
+    grid->copySelection(false, [coordinator] {
+        if (coordinator)
+            coordinator->clearBlock();
+    });
+}
+
+bool GridTableView::canCopy() const
+{
+    return grid && !grid->selectedRows().isEmpty();
+}
+
+bool GridTableView::canCut() const
+{
+    return grid && grid->sheet().cells() && grid->sheet().canChangeRows();
+}
+
+bool GridTableView::canPaste() const
+{
+    return grid && grid->sheet().canChangeRows() && !QApplication::clipboard()->text().isEmpty();
+}
+
+bool GridTableView::canDelete() const
+{
+    return grid && !grid->selectedRows().isEmpty() && grid->sheet().canChangeRows();
 }
 
 void GridTableView::paste()
@@ -334,11 +415,6 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     const std::optional<int> column = grid->columnIndex(index.column());
     const QRect rect = option.rect;
     painter->save();
-    if (theme != Theme::tessary) {
-        painter->fillRect(rect, Look::shared().tableGround().resolve(m_table));
-        if (Look::shared().stripes() && index.row() % 2 == 1)
-            painter->fillRect(rect, Look::shared().stripe().resolve(m_table));
-    }
     bool emphasized = false;
     if (selected && block) {
         // The cell cursor: rows lightly tinted, the block banded and outlined.

@@ -33,6 +33,11 @@ public:
     void paste();
     void deleteSelection();
     void selectAllRows();
+    // Whether the Edit menu's commands apply now.
+    bool canCopy() const;
+    bool canCut() const;
+    bool canPaste() const;
+    bool canDelete() const;
 
     // Public for the coordinator, which scrolls in whole rows.
     using QTableView::visualRect;
@@ -53,14 +58,17 @@ protected:
     void keyboardSearch(const QString &search) override;
     bool focusNextPrevChild(bool next) override;
     void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent *event) override;
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;
 
 private:
     bool cellKey(QKeyEvent *event);
     void dragTick();
+    void dragTo(bool periodic);
 
     bool m_dragging = false;
+    bool m_dragMoved = false;
     QPoint m_dragAt;
     QTimer *m_dragTimer = nullptr;
 };
