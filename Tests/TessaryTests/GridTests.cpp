@@ -3,6 +3,8 @@
 #include "Grid/GridHeaderView.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
+#include "Look/Look.h"
+#include "Look/Theme.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Model/UndoManager.h"
@@ -731,6 +733,31 @@ private Q_SLOTS:
         QCOMPARE(c.selectedRows().size(), 50);
         QVERIFY(!table->canCut());
         QVERIFY(table->canDelete());
+    }
+
+    void themedStripesGoBelowTheLastRow()
+    {
+        auto s = sheet(3);
+        auto grid = show(*s);
+        QVERIFY(idle(*grid, 0));
+        Look::shared().setTheme(Theme::midnight);
+        Look::shared().setStripes(true);
+        grid->table()->applyLook();
+        grid->table()->clearSelection();
+        const QImage image = grid->table()->viewport()->grab().toImage();
+        const int pitch = grid->table()->rowHeight(0);
+        const int x = image.width() - 3;
+        auto at = [&](int row) { return image.pixel(x, row * pitch + pitch / 2); };
+        const QString shot = qEnvironmentVariable("GRID_THEME_SHOT");
+        if (!shot.isEmpty())
+            grid->grab().save(shot);
+        Look::shared().setTheme(Theme::tessary);
+        Look::shared().setStripes(false);
+        QVERIFY(at(0) != at(1));
+        QCOMPARE(at(2), at(0));
+        QCOMPARE(at(3), at(1));
+        QCOMPARE(at(5), at(1));
+        QCOMPARE(at(4), at(0));
     }
 
     void frozenColumnsStayPut()
