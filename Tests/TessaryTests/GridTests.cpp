@@ -460,6 +460,24 @@ private Q_SLOTS:
         QVERIFY(!c.value(GridView::Coordinator::tableRowLimit - 1, 0));
     }
 
+    void anAddedColumnIsRevealed()
+    {
+        auto s = sheet(20);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        QCOMPARE(c.highlighted(), -1);
+        const std::optional<QString> name = await(s->addColumn(0));
+        QVERIFY(name);
+        settle(*s);
+        QTRY_COMPARE(c.columns().size(), 4);
+        QCOMPARE(c.columns().at(1).name, *name);
+        QCOMPARE(c.highlighted(), 2);
+        // Answered once: a later synchronisation leaves the mark alone.
+        c.sync();
+        QCOMPARE(c.highlighted(), 2);
+    }
+
     void deleteClearsABlock()
     {
         auto s = sheet(50);

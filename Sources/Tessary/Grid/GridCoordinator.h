@@ -101,6 +101,8 @@ public:
     void publishSelection();
     void selectionChanged(GridTableView *in);
     void showRevealed();
+    // The table column whose heading is marked after a reveal; -1 when none.
+    int highlighted() const { return m_highlighted; }
     QList<int> order() const;
     std::optional<Spot> spot(qint64 row, int position, GridTableView *in) const;
     std::optional<Spot> spot(const QPoint &inWindow) const;
@@ -189,6 +191,7 @@ private:
     int m_pinnedWidth = 0;
     int m_frozenShown = 0;
     qint64 m_seenRevealing = 0;
+    int m_highlighted = -1;
     QPointer<GridCell> m_editor;
     struct Editing {
         qint64 row = 0;

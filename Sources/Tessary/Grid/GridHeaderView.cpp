@@ -2,6 +2,7 @@
 
 #include "Grid/GridCoordinator.h"
 #include "Icons/RoleGlyphs.h"
+#include "Look/Brand.h"
 #include "Look/DynamicColor.h"
 #include "Look/Look.h"
 #include "Look/Theme.h"
@@ -95,6 +96,11 @@ void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
     }
     if (!grid || logicalIndex == 0)
         return;
+    if (grid->highlighted() == logicalIndex && !isPinned) {
+        QColor mark = Brand::tint().resolve(this);
+        mark.setAlphaF(0.18);
+        painter->fillRect(rect, mark);
+    }
     const std::optional<int> column = grid->columnIndex(logicalIndex);
     if (!column)
         return;
