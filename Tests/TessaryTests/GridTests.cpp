@@ -478,6 +478,34 @@ private Q_SLOTS:
         QCOMPARE(c.highlighted(), 2);
     }
 
+    void draggedColumns()
+    {
+        auto s = sheet(20);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        QHeaderView *heading = grid->table()->horizontalHeader();
+        // Nothing goes before the row numbers.
+        heading->moveSection(2, 0);
+        QCOMPARE(heading->logicalIndex(0), 0);
+        // A file's column moves in the sheet, and the grid shows the sheet's new order.
+        heading->moveSection(1, 3);
+        QTRY_COMPARE(s->shown().columns.at(2).name, QStringLiteral("id"));
+        settle(*s);
+        QTRY_COMPARE(c.columns().at(2).name, QStringLiteral("id"));
+        QCOMPARE(heading->visualIndex(3), 3);
+
+        auto q = sheet(20, Sheet::Kind::query);
+        auto other = show(*q);
+        QVERIFY(idle(*other, 0));
+        QHeaderView *queried = other->table()->horizontalHeader();
+        queried->moveSection(1, 3);
+        settle(*q);
+        QCOMPARE(q->shown().columns.at(0).name, QStringLiteral("id"));
+        QCOMPARE(queried->logicalIndex(3), 1);
+        QCOMPARE(other->coordinator().order(), (QList<int>{1, 2, 0}));
+    }
+
     void deleteClearsABlock()
     {
         auto s = sheet(50);
