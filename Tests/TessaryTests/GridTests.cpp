@@ -506,6 +506,32 @@ private Q_SLOTS:
         QCOMPARE(other->coordinator().order(), (QList<int>{1, 2, 0}));
     }
 
+    void renameTrimsTheName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("spaces around")
+            << QStringLiteral(" \tnew  name \t") << true << QStringLiteral("new  name");
+        QTest::newRow("spaces only") << QStringLiteral("  \t ") << true << QString();
+        QTest::newRow("cancelled") << QStringLiteral("other") << false << QString();
+    }
+    void renameTrimsTheName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, name);
+        auto s = sheet(20);
+        auto grid = show(*s);
+        answers.asked.clear();
+        answers.answer = {accepted, false, typed};
+        grid->coordinator().renameColumn(1);
+        QCOMPARE(answers.asked, QStringList{QStringLiteral("Rename “name”|")});
+        settle(*s);
+        QTRY_COMPARE(s->shown().columns.at(1).name, name.isEmpty() ? QStringLiteral("name") : name);
+        answers.answer = {true, true, {}};
+    }
+
     void deleteClearsABlock()
     {
         auto s = sheet(50);
