@@ -248,6 +248,7 @@ public:
     // global thread, never the engine's queue. Throws EngineError.
     QFuture<QList<Workbook::Sheet>> convertWorkbook(const QString &path) const;
 
+<<<<<<< HEAD
     // Column tools, column insight, chart data and selection figures.
 
     // How many shown rows repeat an earlier shown row over the columns; with a list table, the
@@ -377,6 +378,40 @@ public:
     };
     // The numbers among the cells of one column at shown positions; absent when there are none.
     QCoro::Task<std::optional<Figures>> figures(QString of, QList<RowRange> at, QString column);
+=======
+    // Sheet support: text tidy, pattern check, added rows, typed blocks, rows at positions.
+
+    // The text form of a column: CAST("name" AS VARCHAR).
+    static QString text(const QString &column);
+    // Absent when DuckDB reads the regular expression, else a sentence saying why not.
+    // Never fails.
+    QCoro::Task<std::optional<QString>> problem(QString pattern);
+    struct AddedRows {
+        Relation table;
+        std::optional<Relation> view;
+        qint64 first = 0; // the first new row's rowid
+    };
+    // Appends count empty rows with origin ids -id, -(id + 1), ..., shown at the end of view.
+    QCoro::Task<AddedRows> addRows(QString table, QString origin, std::optional<QString> view,
+                                   qint64 count, qint64 id);
+    struct BlockChange {
+        qint64 row = 0; // base rowid
+        qint64 id = 0;  // origin id, or the rowid without an origin table
+        Cell old;
+        Cell updated; // the text written; absent for NULL
+    };
+    // Writes rows of texts into columns at places (view positions with a view, else rowids),
+    // refusing the whole block when one text doesn't convert. Answers, per column, the cells
+    // whose value changed.
+    QCoro::Task<QList<QList<BlockChange>>> setBlock(QString table, std::optional<QString> view,
+                                                    std::optional<QString> origin,
+                                                    QList<ColumnInfo> columns, QList<qint64> places,
+                                                    QList<QList<Cell>> values);
+    // The cells of columns at shown positions, as text, in shown order, at most limit rows.
+    QCoro::Task<Rows> rows(QString of, QList<RowRange> at, QStringList columns, qint64 limit);
+    // Writes the rows at shown positions as a CSV file with a header.
+    QCoro::Task<void> exported(QString table, QList<RowRange> at, QStringList columns, QString to);
+>>>>>>> sheet
 
 private:
     static void unwrap(const QString &table, const Connection &on);

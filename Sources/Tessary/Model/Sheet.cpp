@@ -1,0 +1,360 @@
+#include "Model/Sheet.h"
+
+#include "Base/Log.h"
+#include "Model/AppModel.h"
+#include "Platform/Defaults.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+const QString optionsPrefix = QStringLiteral("readOptions:");
+
+} // namespace
+
+Sheet::Sheet(Kind kind, QString title, std::optional<QString> url, Relation base, Engine &engine,
+             bool isPart, QObject *parent)
+    : QObject(parent)
+    , m_kind(kind)
+    , m_url(std::move(url))
+    , m_engine(engine)
+    , m_title(std::move(title))
+    , m_base(base)
+    , m_shown(base)
+    , m_isPart(isPart)
+{
+    for (const ColumnInfo &column : m_base.columns)
+        m_fileNames.append(column.name);
+    if (m_url)
+        m_modified = modificationDate(*m_url);
+    m_fileRows = m_base.rowCount;
+    for (int slot = 0; slot < m_base.columns.size(); ++slot)
+        m_slots.append(slot);
+    m_fileColumns = int(m_base.columns.size());
+    if (m_kind == Kind::file && m_url)
+        m_options = keptOptions(*m_url);
+    if (const std::optional<QString> key = frozenKey(); key && !AppModel::rendering()) {
+        const qint64 stored = Defaults::standard().integer(*key);
+        const qint64 most = std::max<qint64>(m_base.columns.size() - 1, 0);
+        setFrozen(int(std::clamp<qint64>(stored, 0, most)));
+    }
+    findLabels();
+}
+
+Sheet::~Sheet() = default;
+
+template <typename T> void Sheet::assign(T &member, const T &value, void (Sheet::*signal)())
+{
+    if (member == value)
+        return;
+    member = value;
+    Q_EMIT(this->*signal)();
+}
+
+QString Sheet::identifier() const
+{
+    return m_id.toString(QUuid::WithoutBraces).remove(u'-').toLower();
+}
+
+QString Sheet::viewTable() const
+{
+    return QStringLiteral("_view_") + identifier();
+}
+
+QString Sheet::originTable() const
+{
+    return QStringLiteral("_origin_") + identifier();
+}
+
+QString Sheet::keepTable() const
+{
+    return QStringLiteral("_keep_") + identifier();
+}
+
+QString Sheet::hideTable() const
+{
+    return QStringLiteral("_hide_") + identifier();
+}
+
+QString Sheet::copiesTable() const
+{
+    return QStringLiteral("_copies_") + identifier();
+}
+
+std::optional<Sheet::Saving> Sheet::savingKind() const
+{
+    if (m_kind != Kind::file || !m_url || m_isPart)
+        return std::nullopt;
+    const QString extension = QFileInfo(*m_url).suffix().toLower();
+    static const QHash<QString, Saving> kinds = {
+        {QStringLiteral("csv"), Saving::delimited},   {QStringLiteral("tsv"), Saving::delimited},
+        {QStringLiteral("tab"), Saving::delimited},   {QStringLiteral("txt"), Saving::delimited},
+        {QStringLiteral("psv"), Saving::delimited},   {QStringLiteral("json"), Saving::json},
+        {QStringLiteral("jsonl"), Saving::json},      {QStringLiteral("ndjson"), Saving::json},
+        {QStringLiteral("parquet"), Saving::parquet}, {QStringLiteral("pq"), Saving::parquet},
+        {QStringLiteral("xlsx"), Saving::workbook},   {QStringLiteral("xlsm"), Saving::workbook},
+        {QStringLiteral("xls"), Saving::workbook},
+    };
+    const auto found = kinds.constFind(extension);
+    if (found == kinds.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+bool Sheet::canChangeRows() const
+{
+    return savingKind() && !m_restructuring && !m_busy && !m_saving;
+}
+
+QString Sheet::pending() const
+{
+    if (m_changes.size() == 1)
+        return tr("1 change");
+    return tr("%n changes", nullptr, int(m_changes.size()));
+}
+
+bool Sheet::isJSON() const
+{
+    if (m_kind != Kind::file || !m_url)
+        return false;
+    const QString extension = QFileInfo(*m_url).suffix().toLower();
+    return extension == QLatin1StringView("json") || extension == QLatin1StringView("jsonl") ||
+           extension == QLatin1StringView("ndjson");
+}
+
+ReadOptions Sheet::keptOptions(const QString &path)
+{
+    const QVariant value = Defaults::standard().value(optionsPrefix + path);
+    QByteArray json;
+    if (value.typeId() == QMetaType::QString)
+        json = value.toString().toUtf8();
+    else if (value.typeId() == QMetaType::QByteArray)
+        json = value.toByteArray();
+    else
+        return {};
+    return ReadOptions::fromJson(json).value_or(ReadOptions());
+}
+
+void Sheet::keep(const ReadOptions &options, const QString &path)
+{
+    Defaults::standard().setValue(optionsPrefix + path, QString::fromUtf8(options.toJson()));
+}
+
+std::optional<QDateTime> Sheet::modificationDate(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    const QDateTime date = info.lastModified();
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+void Sheet::setTitle(const QString &value)
+{
+    assign(m_title, value, &Sheet::titleChanged);
+}
+
+void Sheet::setBase(const Relation &value)
+{
+    assign(m_base, value, &Sheet::baseChanged);
+}
+
+void Sheet::setShown(const Relation &value)
+{
+    assign(m_shown, value, &Sheet::shownChanged);
+}
+
+void Sheet::setFilters(const QList<Filter> &value)
+{
+    assign(m_filters, value, &Sheet::filtersChanged);
+}
+
+void Sheet::setError(const std::optional<QString> &value)
+{
+    assign(m_error, value, &Sheet::errorChanged);
+}
+
+void Sheet::setSelection(const QList<qint64> &value)
+{
+    const bool wasEmpty = m_selection.isEmpty();
+    assign(m_selection, value, &Sheet::selectionChanged);
+    if (wasEmpty != m_selection.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [] { AppModel::shared().announce(); }, Qt::QueuedConnection);
+}
+
+void Sheet::setCells(const std::optional<Cells> &value)
+{
+    assign(m_cells, value, &Sheet::cellsChanged);
+}
+
+void Sheet::setHidden(const QSet<QString> &value)
+{
+    assign(m_hidden, value, &Sheet::hiddenChanged);
+}
+
+void Sheet::setOptions(const ReadOptions &value)
+{
+    assign(m_options, value, &Sheet::optionsChanged);
+}
+
+void Sheet::setSaving(bool value)
+{
+    assign(m_saving, value, &Sheet::savingChanged);
+}
+
+void Sheet::setSearch(const QString &value)
+{
+    assign(m_search, value, &Sheet::searchChanged);
+}
+
+void Sheet::setInspected(const std::optional<Inspected> &value)
+{
+    assign(m_inspected, value, &Sheet::inspectedChanged);
+}
+
+void Sheet::setCopy(const std::optional<QString> &value)
+{
+    assign(m_copy, value, &Sheet::copyChanged);
+}
+
+void Sheet::setUntitled(bool value)
+{
+    assign(m_isUntitled, value, &Sheet::isUntitledChanged);
+}
+
+void Sheet::setShowsStructure(bool value)
+{
+    if (m_showsStructure == value)
+        return;
+    AppModel::shared().announce();
+    assign(m_showsStructure, value, &Sheet::showsStructureChanged);
+}
+
+void Sheet::setShowsChart(bool value)
+{
+    if (m_showsChart == value)
+        return;
+    AppModel::shared().announce();
+    assign(m_showsChart, value, &Sheet::showsChartChanged);
+}
+
+void Sheet::setInsightColumn(const std::optional<QString> &value)
+{
+    assign(m_insightColumn, value, &Sheet::insightColumnChanged);
+}
+
+void Sheet::setFigureColumn(const std::optional<QString> &value)
+{
+    assign(m_figureColumn, value, &Sheet::figureColumnChanged);
+}
+
+void Sheet::setFilterFocus(const std::optional<QUuid> &value)
+{
+    assign(m_filterFocus, value, &Sheet::filterFocusChanged);
+}
+
+void Sheet::setFiltersOpen(bool value)
+{
+    assign(m_filtersOpen, value, &Sheet::filtersOpenChanged);
+}
+
+void Sheet::setFrozen(int value)
+{
+    if (m_frozen == value)
+        return;
+    m_frozen = value;
+    storeFrozen();
+    Q_EMIT frozenChanged();
+}
+
+void Sheet::storeFrozen()
+{
+    const std::optional<QString> key = frozenKey();
+    if (!key || AppModel::rendering())
+        return;
+    if (m_frozen < 1)
+        Defaults::standard().remove(*key);
+    else
+        Defaults::standard().setValue(*key, qint64(m_frozen));
+}
+
+void Sheet::raiseVersion()
+{
+    ++m_version;
+    Q_EMIT versionChanged();
+}
+
+void Sheet::raiseContentVersion()
+{
+    ++m_contentVersion;
+    Q_EMIT contentVersionChanged();
+}
+
+void Sheet::setBusy(bool value)
+{
+    assign(m_busy, value, &Sheet::busyChanged);
+}
+
+void Sheet::setSeconds(std::optional<double> value)
+{
+    assign(m_seconds, value, &Sheet::secondsChanged);
+}
+
+void Sheet::setRestructuring(bool value)
+{
+    assign(m_restructuring, value, &Sheet::restructuringChanged);
+}
+
+void Sheet::setKeptRows(std::optional<qint64> value)
+{
+    assign(m_keptRows, value, &Sheet::keptRowsChanged);
+}
+
+void Sheet::setHiddenRows(qint64 value)
+{
+    assign(m_hiddenRows, value, &Sheet::hiddenRowsChanged);
+}
+
+void Sheet::setChanges(const QList<Change> &value)
+{
+    assign(m_changes, value, &Sheet::changesChanged);
+}
+
+void Sheet::findLabels()
+{
+    findLabelsTask(m_base);
+}
+
+QCoro::Task<void> Sheet::findLabelsTask(Relation of)
+{
+    QPointer<Sheet> self(this);
+    auto task = m_engine.labels(of.name, of.columns);
+    const Engine::Labels labels = co_await std::move(task);
+    if (!self || labels == m_labels)
+        co_return;
+    m_labels = labels;
+    Q_EMIT labelsChanged();
+    ++m_labelsVersion;
+    Q_EMIT labelsVersionChanged();
+}
+
+QFuture<void> Sheet::queued() const
+{
+    if (m_queued)
+        return *m_queued;
+    return QtFuture::makeReadyFuture();
+}
+
+QCoro::Task<void> Sheet::afterQueued()
+{
+    if (!m_queued)
+        co_return;
+    QFuture<void> last = *m_queued;
+    co_await last;
+}

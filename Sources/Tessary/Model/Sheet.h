@@ -1,0 +1,438 @@
+#pragma once
+
+#include "Base/Cell.h"
+#include "Base/Relation.h"
+#include "Engine/Engine.h"
+#include "Engine/Filter.h"
+#include "Engine/ReadOptions.h"
+#include "Model/UndoManager.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QDateTime>
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class StructureModel;
+
+// One open table: a file, a query result or a summary. It keeps the relation on show with its
+// filters, sorts and search, runs its editing commands in order through one queued task, and
+// keeps the change log that undo and redo walk. Lives on the GUI thread; every published member
+// has its …Changed signal.
+//
+// Commands that change data first wait for the queued undo and redo work; commands that take
+// shown positions also wait for a refresh in flight and refuse when the rows on show changed
+// meanwhile, so they never write to a row the person didn't pick.
+class Sheet final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Kind { file, query, summary };
+    // How a file sheet is written back, by its last path extension.
+    enum class Saving { delimited, json, parquet, workbook };
+
+    // The block of cells under the grid's cell cursor: rows of shown, columns of base.
+    struct Cells {
+        Engine::RowRange rows;
+        QList<int> columns;
+        friend bool operator==(const Cells &, const Cells &) = default;
+    };
+    struct Inspected {
+        qint64 number = 0;
+        QList<Cell> values;
+        friend bool operator==(const Inspected &, const Inspected &) = default;
+    };
+    // One written cell: base position and identity of its row, the column's slot.
+    struct Edit {
+        qint64 row = 0;
+        qint64 id = 0;
+        int column = 0;
+        Cell text;
+        Cell old;
+        friend bool operator==(const Edit &, const Edit &) = default;
+    };
+    // One entry of the change log. The fields a kind uses are named beside it.
+    struct Change {
+        enum class Kind {
+            cell,          // edit
+            added,         // row, id, count
+            deleted,       // bin, count
+            columnAdded,   // name, index, key
+            columnDeleted, // bin, name, index, key
+            columnMade,    // bin, name, index, key
+            columnRenamed, // fromName, toName
+            columnMoved,   // from, to
+            cells,         // edits, name (the undo name)
+            duplicated,    // first, count, bin
+            group,         // members, name
+        };
+        Kind kind = Kind::cell;
+        Edit edit;
+        QList<Edit> edits;
+        std::vector<Change> members;
+        QString name;
+        QString bin;
+        qint64 row = 0;
+        qint64 id = 0;
+        qint64 count = 0;
+        qint64 first = 0;
+        int index = 0;
+        int key = 0;
+        QString fromName;
+        QString toName;
+        int from = 0;
+        int to = 0;
+
+        static Change cell(Edit edit);
+        static Change added(qint64 row, qint64 id, qint64 count);
+        static Change deleted(QString bin, qint64 count);
+        static Change columnAdded(QString name, int index, int key);
+        static Change columnDeleted(QString bin, QString name, int index, int key);
+        static Change columnMade(QString bin, QString name, int index, int key);
+        static Change columnRenamed(QString from, QString to);
+        static Change columnMoved(int from, int to);
+        static Change cells(QList<Edit> edits, QString name);
+        static Change duplicated(qint64 first, qint64 count, QString bin);
+        static Change group(std::vector<Change> members, QString name);
+
+        friend bool operator==(const Change &, const Change &) = default;
+    };
+    // What saving writes: edits by row identity and column slot, and the bins it may drop.
+    struct Ledger {
+        struct Entry {
+            qint64 row = 0;
+            int column = 0;
+            Cell text;
+            friend bool operator==(const Entry &, const Entry &) = default;
+        };
+        QList<Entry> edits;
+        QStringList spent;
+    };
+
+    Sheet(Kind kind, QString title, std::optional<QString> url, Relation base, Engine &engine,
+          bool isPart, QObject *parent = nullptr);
+    ~Sheet() override;
+
+    // Constants and names.
+    QUuid id() const { return m_id; }
+    Kind kind() const { return m_kind; }
+    Engine &engine() const { return m_engine; }
+    bool isPart() const { return m_isPart; }
+    // The id without "-", lower-cased: every per-sheet table is named with it.
+    QString identifier() const;
+    QString viewTable() const;
+    QString originTable() const;
+    QString keepTable() const;
+    QString hideTable() const;
+    QString copiesTable() const;
+
+    // Derived state.
+    std::optional<Saving> savingKind() const;
+    bool canChangeRows() const;
+    QString pending() const; // "1 change", "3 changes"
+    bool isJSON() const;
+
+    // Per-file reading options under "readOptions:" + path; automatic when none is kept.
+    static ReadOptions keptOptions(const QString &path);
+    static void keep(const ReadOptions &options, const QString &path);
+    static std::optional<QDateTime> modificationDate(const QString &path);
+
+    // Published members.
+    QString title() const { return m_title; }
+    void setTitle(const QString &value);
+    Relation base() const { return m_base; }
+    void setBase(const Relation &value);
+    Relation shown() const { return m_shown; }
+    void setShown(const Relation &value);
+    QList<Filter> filters() const { return m_filters; }
+    void setFilters(const QList<Filter> &value);
+    QList<Sort> sorts() const { return m_sorts; }
+    qint64 version() const { return m_version; }
+    bool busy() const { return m_busy; }
+    std::optional<QString> error() const { return m_error; }
+    void setError(const std::optional<QString> &value);
+    std::optional<double> seconds() const { return m_seconds; }
+    QList<Change> changes() const { return m_changes; }
+    bool restructuring() const { return m_restructuring; }
+    QList<qint64> selection() const { return m_selection; }
+    void setSelection(const QList<qint64> &value);
+    std::optional<Cells> cells() const { return m_cells; }
+    void setCells(const std::optional<Cells> &value);
+    QSet<QString> hidden() const { return m_hidden; }
+    void setHidden(const QSet<QString> &value);
+    ReadOptions options() const { return m_options; }
+    void setOptions(const ReadOptions &value);
+    qint64 contentVersion() const { return m_contentVersion; }
+    bool saving() const { return m_saving; }
+    // Set by saving while it writes; undo and redo wait for it to clear, edits refuse.
+    void setSaving(bool value);
+    QString search() const { return m_search; }
+    void setSearch(const QString &value);
+    std::optional<Inspected> inspected() const { return m_inspected; }
+    void setInspected(const std::optional<Inspected> &value);
+    Engine::Labels labels() const { return m_labels; }
+    qint64 labelsVersion() const { return m_labelsVersion; }
+    std::optional<QString> copy() const { return m_copy; }
+    void setCopy(const std::optional<QString> &value);
+    bool isUntitled() const { return m_isUntitled; }
+    void setUntitled(bool value);
+    qint64 revealing() const { return m_revealing; }
+    std::optional<qint64> keptRows() const { return m_keptRows; }
+    qint64 hiddenRows() const { return m_hiddenRows; }
+    bool showsStructure() const { return m_showsStructure; }
+    void setShowsStructure(bool value);
+    std::shared_ptr<StructureModel> structure() const { return m_structure; }
+    int frozen() const { return m_frozen; }
+    // Stored at once under the frozen key, except in automation mode.
+    void setFrozen(int value);
+    bool showsChart() const { return m_showsChart; }
+    void setShowsChart(bool value);
+    std::optional<QString> insightColumn() const { return m_insightColumn; }
+    void setInsightColumn(const std::optional<QString> &value);
+    std::optional<QString> figureColumn() const { return m_figureColumn; }
+    void setFigureColumn(const std::optional<QString> &value);
+    bool changedOnDisk() const { return m_changedOnDisk; }
+    std::optional<QUuid> filterFocus() const { return m_filterFocus; }
+    void setFilterFocus(const std::optional<QUuid> &value);
+    bool filtersOpen() const { return m_filtersOpen; }
+    void setFiltersOpen(bool value);
+
+    // Members the grid and the application model read or set.
+    std::optional<QString> url() const { return m_url; }
+    QSet<qint64> &held() { return m_held; }
+    std::optional<qint64> takeArrival() { return std::exchange(m_arrival, std::nullopt); }
+    std::optional<qint64> arrival() const { return m_arrival; }
+    UndoManager *undoManager() const { return m_undoManager; }
+    void setUndoManager(UndoManager *manager) { m_undoManager = manager; }
+    bool typing() const { return m_typing; }
+    void setTyping(bool value) { m_typing = value; }
+    std::optional<QString> workbookSheet() const { return m_workbookSheet; }
+    void setWorkbookSheet(const std::optional<QString> &value) { m_workbookSheet = value; }
+    bool holdsRows() const { return m_holdsRows; }
+    void setHoldsRows(bool value) { m_holdsRows = value; }
+    std::optional<QString> revealed() const { return m_revealed; }
+
+    // Members of the change log and the file as read.
+    QList<Change> undone() const { return m_undone; }
+    std::optional<QList<Change>> gathering() const { return m_gathering; }
+    bool moved() const { return m_moved; }
+    qint64 added() const { return m_added; }
+    int bins() const { return m_bins; }
+    qint64 fileRows() const { return m_fileRows; }
+    QList<int> slots() const { return m_slots; }
+    int fileColumns() const { return m_fileColumns; }
+    int addedColumns() const { return m_addedColumns; }
+    bool reshaped() const { return m_reshaped; }
+    std::optional<QDateTime> modified() const { return m_modified; }
+    QString searched() const { return m_searched; }
+    qint64 asked() const { return m_asked; }
+    QStringList fileNames() const { return m_fileNames; }
+    // The last task of the undo and redo chain; finished when nothing is queued.
+    QFuture<void> queued() const;
+
+    // The view: filters, sorts, search and row lists.
+    bool isFiltered() const;
+    int activeFilters() const;
+    bool picksRows() const;
+    QList<ColumnInfo> shownColumns() const;
+    std::optional<QString> frozenKey() const;
+
+    // Rebuilds the shown relation; returns at once. A newer refresh drops an older answer.
+    void refresh();
+    void applySearch();
+    QCoro::Task<Rows> page(qint64 offset, qint64 limit);
+    void setSorts(const QList<Sort> &value);
+    void sortAlso(const QString &by);
+    void ensureFilterRow();
+    void addFilter(const std::optional<QString> &column);
+    void removeFilter(const QUuid &id);
+    void focusFilter();
+    QCoro::Task<void> keepOnly(QList<qint64> rows);
+    QCoro::Task<void> hide(QList<qint64> rows);
+    void showAllRows();
+    void forgetPicked(bool rowsToo);
+    void recountPicked();
+    // Contiguous runs of the positions, ascending.
+    static QList<Engine::RowRange> ranges(const QList<qint64> &rows);
+
+    // The change log.
+    void undo();
+    void redo();
+    void forgetUndone();
+    Ledger ledger() const;
+    static QString name(const Change &change);
+    static std::vector<Change> flat(const std::vector<Change> &changes);
+    static QList<Change> flat(const QList<Change> &changes);
+
+    // Cell edits.
+    QCoro::Task<Cell> edit(qint64 row, int column, QString text);
+    QCoro::Task<std::optional<Cells>> paste(QString text);
+    QCoro::Task<void> clearCells();
+    QCoro::Task<bool> fillDown(QList<qint64> rows, int column);
+    bool canEdit(int column) const;
+    bool holdsText(int column) const;
+
+Q_SIGNALS:
+    void titleChanged();
+    void baseChanged();
+    void shownChanged();
+    void filtersChanged();
+    void sortsChanged();
+    void versionChanged();
+    void busyChanged();
+    void errorChanged();
+    void secondsChanged();
+    void changesChanged();
+    void restructuringChanged();
+    void selectionChanged();
+    void cellsChanged();
+    void hiddenChanged();
+    void optionsChanged();
+    void contentVersionChanged();
+    void savingChanged();
+    void searchChanged();
+    void inspectedChanged();
+    void labelsChanged();
+    void labelsVersionChanged();
+    void copyChanged();
+    void isUntitledChanged();
+    void revealingChanged();
+    void keptRowsChanged();
+    void hiddenRowsChanged();
+    void showsStructureChanged();
+    void structureChanged();
+    void frozenChanged();
+    void showsChartChanged();
+    void insightColumnChanged();
+    void figureColumnChanged();
+    void changedOnDiskChanged();
+    void filterFocusChanged();
+    void filtersOpenChanged();
+
+private:
+    template <typename T> void assign(T &member, const T &value, void (Sheet::*signal)());
+    void raiseVersion();
+    void raiseContentVersion();
+    void setBusy(bool value);
+    void setSeconds(std::optional<double> value);
+    void setRestructuring(bool value);
+    void setKeptRows(std::optional<qint64> value);
+    void setHiddenRows(qint64 value);
+    void setChanges(const QList<Change> &value);
+    void storeFrozen();
+    void findLabels();
+    QCoro::Task<void> findLabelsTask(Relation of);
+    QCoro::Task<void> query(qint64 token, QString select);
+    QCoro::Task<void> pick(QList<qint64> rows, bool hiding);
+    QCoro::Task<void> dropPicked(QStringList tables);
+    QCoro::Task<void> recountTask(bool kept, bool hiddenToo);
+    // Waits for the queued undo and redo work.
+    QCoro::Task<void> afterQueued();
+    // Waits for a refresh in flight; false when the rows on show changed since version.
+    QCoro::Task<bool> sameRows(qint64 version);
+    static QString rowsChanged();
+
+    // The change log's steps.
+    void record(const Change &change);
+    void registerUndo(const QString &name);
+    void inOrder(std::function<QCoro::Task<void>()> job);
+    QCoro::Task<void> chain(QFuture<void> previous, std::function<QCoro::Task<void>()> job,
+                            std::shared_ptr<QPromise<void>> done);
+    QCoro::Task<void> undoJob(Change change);
+    QCoro::Task<void> redoJob(Change change);
+    QCoro::Task<void> waitForSave();
+    QCoro::Task<void> revert(Change change);
+    QCoro::Task<void> reapply(Change change);
+    QCoro::Task<void> set(QList<Edit> edits, bool old);
+    void settle(const Relation &relation, qint64 arrival);
+    void redrawCells();
+    QCoro::Task<void> dropTables(QStringList tables);
+    // The one place rows leave the base table, so a change of the engine's call stays here.
+    QCoro::Task<Relation> deleteBaseRows(std::optional<QString> bin, QList<Engine::RowRange> ranges,
+                                         std::optional<QString> listed);
+    std::optional<int> position(int slot) const;
+
+    // Cell edits' steps.
+    QCoro::Task<std::optional<Cells>> set(QList<QStringList> block, qint64 from, QList<int> columns,
+                                          QString name);
+    QCoro::Task<void> keepToo(qint64 first, qint64 count);
+    QCoro::Task<qint64> basePosition(qint64 row);
+    QCoro::Task<qint64> identityOf(qint64 basePosition);
+    bool showsBase() const { return m_shown.name == m_base.name; }
+
+    const QUuid m_id = QUuid::createUuid();
+    const Kind m_kind;
+    std::optional<QString> m_url;
+    Engine &m_engine;
+    QString m_title;
+    Relation m_base;
+    Relation m_shown;
+    QList<Filter> m_filters;
+    QList<Sort> m_sorts;
+    qint64 m_version = 0;
+    bool m_busy = false;
+    std::optional<QString> m_error;
+    std::optional<double> m_seconds;
+    std::optional<QList<Change>> m_gathering;
+    QList<Change> m_changes;
+    QList<Change> m_undone;
+    bool m_restructuring = false;
+    QList<qint64> m_selection;
+    std::optional<Cells> m_cells;
+    QSet<qint64> m_held;
+    std::optional<qint64> m_arrival;
+    QPointer<UndoManager> m_undoManager;
+    bool m_moved = false;
+    qint64 m_added = 0;
+    int m_bins = 0;
+    qint64 m_fileRows = 0;
+    QList<int> m_slots;
+    int m_fileColumns = 0;
+    int m_addedColumns = 0;
+    bool m_reshaped = false;
+    QSet<QString> m_hidden;
+    ReadOptions m_options;
+    qint64 m_contentVersion = 0;
+    bool m_saving = false;
+    std::optional<QDateTime> m_modified;
+    QString m_search;
+    QString m_searched;
+    std::optional<Inspected> m_inspected;
+    qint64 m_asked = 0;
+    Engine::Labels m_labels;
+    qint64 m_labelsVersion = 0;
+    const bool m_isPart;
+    std::optional<QString> m_copy;
+    std::optional<QString> m_workbookSheet;
+    QStringList m_fileNames;
+    QHash<QString, qint64> m_copyStarts;
+    bool m_isUntitled = false;
+    bool m_holdsRows = false;
+    qint64 m_revealing = 0;
+    std::optional<QString> m_revealed;
+    std::optional<qint64> m_keptRows;
+    qint64 m_hiddenRows = 0;
+    bool m_showsStructure = false;
+    std::shared_ptr<StructureModel> m_structure;
+    int m_frozen = 0;
+    bool m_showsChart = false;
+    std::optional<QString> m_insightColumn;
+    std::optional<QString> m_figureColumn;
+    qint64 m_figuring = 0;
+    bool m_changedOnDisk = false;
+    std::optional<QDateTime> m_passed;
+    bool m_typing = false;
+    bool m_reloading = false;
+    std::optional<QFuture<void>> m_queued;
+    std::optional<QUuid> m_filterFocus;
+    bool m_filtersOpen = true;
+};

@@ -1,0 +1,530 @@
+#include "Model/Sheet.h"
+
+#include "Base/Log.h"
+#include "Model/AppModel.h"
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
+
+#include <QCoreApplication>
+
+namespace {
+
+QString columnGone()
+{
+    return QCoreApplication::translate("Engine", "That column is no longer there.");
+}
+
+QString actionName(const char *text)
+{
+    //: An action's name, as Edit › Undo shows it
+    return QCoreApplication::translate("Sheet", text);
+}
+
+// Column changes are recorded, reverted and reapplied by the column commands only.
+[[noreturn]] void notHere()
+{
+    qCCritical(lcChecks) << "a column change reached the cell and row steps";
+    Q_ASSERT(false);
+    throw EngineError(columnGone());
+}
+
+} // namespace
+
+Sheet::Change Sheet::Change::cell(Edit edit)
+{
+    Change change;
+    change.kind = Kind::cell;
+    change.edit = std::move(edit);
+    return change;
+}
+
+Sheet::Change Sheet::Change::added(qint64 row, qint64 id, qint64 count)
+{
+    Change change;
+    change.kind = Kind::added;
+    change.row = row;
+    change.id = id;
+    change.count = count;
+    return change;
+}
+
+Sheet::Change Sheet::Change::deleted(QString bin, qint64 count)
+{
+    Change change;
+    change.kind = Kind::deleted;
+    change.bin = std::move(bin);
+    change.count = count;
+    return change;
+}
+
+Sheet::Change Sheet::Change::columnAdded(QString name, int index, int key)
+{
+    Change change;
+    change.kind = Kind::columnAdded;
+    change.name = std::move(name);
+    change.index = index;
+    change.key = key;
+    return change;
+}
+
+Sheet::Change Sheet::Change::columnDeleted(QString bin, QString name, int index, int key)
+{
+    Change change = columnAdded(std::move(name), index, key);
+    change.kind = Kind::columnDeleted;
+    change.bin = std::move(bin);
+    return change;
+}
+
+Sheet::Change Sheet::Change::columnMade(QString bin, QString name, int index, int key)
+{
+    Change change = columnDeleted(std::move(bin), std::move(name), index, key);
+    change.kind = Kind::columnMade;
+    return change;
+}
+
+Sheet::Change Sheet::Change::columnRenamed(QString from, QString to)
+{
+    Change change;
+    change.kind = Kind::columnRenamed;
+    change.fromName = std::move(from);
+    change.toName = std::move(to);
+    return change;
+}
+
+Sheet::Change Sheet::Change::columnMoved(int from, int to)
+{
+    Change change;
+    change.kind = Kind::columnMoved;
+    change.from = from;
+    change.to = to;
+    return change;
+}
+
+Sheet::Change Sheet::Change::cells(QList<Edit> edits, QString name)
+{
+    Change change;
+    change.kind = Kind::cells;
+    change.edits = std::move(edits);
+    change.name = std::move(name);
+    return change;
+}
+
+Sheet::Change Sheet::Change::duplicated(qint64 first, qint64 count, QString bin)
+{
+    Change change;
+    change.kind = Kind::duplicated;
+    change.first = first;
+    change.count = count;
+    change.bin = std::move(bin);
+    return change;
+}
+
+Sheet::Change Sheet::Change::group(std::vector<Change> members, QString name)
+{
+    Change change;
+    change.kind = Kind::group;
+    change.members = std::move(members);
+    change.name = std::move(name);
+    return change;
+}
+
+QString Sheet::name(const Change &change)
+{
+    using K = Change::Kind;
+    switch (change.kind) {
+    case K::cell: return actionName(QT_TRANSLATE_NOOP("Sheet", "Edit Cell"));
+    case K::added:
+        return change.count == 1 ? actionName(QT_TRANSLATE_NOOP("Sheet", "Add Row"))
+                                 : actionName(QT_TRANSLATE_NOOP("Sheet", "Add Rows"));
+    case K::deleted:
+        return change.count == 1 ? actionName(QT_TRANSLATE_NOOP("Sheet", "Delete Row"))
+                                 : actionName(QT_TRANSLATE_NOOP("Sheet", "Delete Rows"));
+    case K::columnAdded:
+    case K::columnMade: return actionName(QT_TRANSLATE_NOOP("Sheet", "Add Column"));
+    case K::columnDeleted: return actionName(QT_TRANSLATE_NOOP("Sheet", "Delete Column"));
+    case K::columnRenamed: return actionName(QT_TRANSLATE_NOOP("Sheet", "Rename Column"));
+    case K::columnMoved: return actionName(QT_TRANSLATE_NOOP("Sheet", "Move Column"));
+    case K::duplicated:
+        return change.count == 1 ? actionName(QT_TRANSLATE_NOOP("Sheet", "Duplicate Row"))
+                                 : actionName(QT_TRANSLATE_NOOP("Sheet", "Duplicate Rows"));
+    case K::cells:
+    case K::group: return change.name;
+    }
+    return change.name;
+}
+
+std::vector<Sheet::Change> Sheet::flat(const std::vector<Change> &changes)
+{
+    std::vector<Change> list;
+    for (const Change &change : changes) {
+        if (change.kind == Change::Kind::group) {
+            for (Change &member : flat(change.members))
+                list.push_back(std::move(member));
+        } else {
+            list.push_back(change);
+        }
+    }
+    return list;
+}
+
+QList<Sheet::Change> Sheet::flat(const QList<Change> &changes)
+{
+    const std::vector<Change> list = flat(std::vector<Change>(changes.begin(), changes.end()));
+    return QList<Change>(list.begin(), list.end());
+}
+
+void Sheet::record(const Change &change)
+{
+    if (m_gathering) {
+        m_gathering->append(change);
+        return;
+    }
+    QList<Change> changes = m_changes;
+    changes.append(change);
+    setChanges(changes);
+    forgetUndone();
+}
+
+void Sheet::registerUndo(const QString &name)
+{
+    if (m_gathering || !m_undoManager)
+        return;
+    QPointer<Sheet> self(this);
+    m_undoManager->registerUndo(this, [self] {
+        if (self)
+            self->undo();
+    });
+    m_undoManager->setActionName(name);
+}
+
+void Sheet::undo()
+{
+    if (m_changes.isEmpty())
+        return;
+    QList<Change> changes = m_changes;
+    const Change change = changes.takeLast();
+    setChanges(changes);
+    m_undone.append(change);
+    if (m_undoManager) {
+        QPointer<Sheet> self(this);
+        m_undoManager->registerUndo(this, [self] {
+            if (self)
+                self->redo();
+        });
+        m_undoManager->setActionName(name(change));
+    }
+    inOrder([this, change] { return undoJob(change); });
+}
+
+void Sheet::redo()
+{
+    if (m_undone.isEmpty())
+        return;
+    const Change change = m_undone.takeLast();
+    QList<Change> changes = m_changes;
+    changes.append(change);
+    setChanges(changes);
+    registerUndo(name(change));
+    inOrder([this, change] { return redoJob(change); });
+}
+
+QCoro::Task<void> Sheet::waitForSave()
+{
+    QPointer<Sheet> self(this);
+    while (self && m_saving)
+        co_await qCoro(this, &Sheet::savingChanged);
+}
+
+QCoro::Task<void> Sheet::undoJob(Change change)
+{
+    QPointer<Sheet> self(this);
+    co_await waitForSave();
+    if (!self)
+        co_return;
+    std::optional<QString> failure;
+    try {
+        co_await revert(change);
+    } catch (const EngineError &error) {
+        failure = error.message;
+    }
+    if (!self || !failure)
+        co_return;
+    if (!m_undone.isEmpty())
+        m_undone.removeLast();
+    QList<Change> changes = m_changes;
+    changes.append(change);
+    setChanges(changes);
+    setError(failure);
+}
+
+QCoro::Task<void> Sheet::redoJob(Change change)
+{
+    QPointer<Sheet> self(this);
+    co_await waitForSave();
+    if (!self)
+        co_return;
+    std::optional<QString> failure;
+    try {
+        co_await reapply(change);
+    } catch (const EngineError &error) {
+        failure = error.message;
+    }
+    if (!self || !failure)
+        co_return;
+    QList<Change> changes = m_changes;
+    if (!changes.isEmpty())
+        changes.removeLast();
+    setChanges(changes);
+    m_undone.append(change);
+    setError(failure);
+}
+
+void Sheet::inOrder(std::function<QCoro::Task<void>()> job)
+{
+    QFuture<void> previous = queued();
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    m_queued = done->future();
+    chain(previous, std::move(job), done);
+}
+
+QCoro::Task<void> Sheet::chain(QFuture<void> previous, std::function<QCoro::Task<void>()> job,
+                               std::shared_ptr<QPromise<void>> done)
+{
+    QPointer<Sheet> self(this);
+    co_await previous;
+    if (self) {
+        try {
+            auto task = job();
+            co_await std::move(task);
+        } catch (const std::exception &error) {
+            qCWarning(lcModel) << "an undo step failed:" << error.what();
+        }
+    }
+    done->finish();
+}
+
+std::optional<int> Sheet::position(int slot) const
+{
+    const qsizetype index = m_slots.indexOf(slot);
+    if (index < 0 || index >= m_base.columns.size())
+        return std::nullopt;
+    return int(index);
+}
+
+void Sheet::redrawCells()
+{
+    if (showsBase())
+        raiseContentVersion();
+    else
+        refresh();
+}
+
+QCoro::Task<Relation> Sheet::deleteBaseRows(std::optional<QString> bin,
+                                            QList<Engine::RowRange> ranges,
+                                            std::optional<QString> listed)
+{
+    auto task = m_engine.deleteRows(m_base.name, originTable(), bin, ranges, std::nullopt, listed);
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<void> Sheet::revert(Change change)
+{
+    QPointer<Sheet> self(this);
+    using K = Change::Kind;
+    switch (change.kind) {
+    case K::cell: {
+        const std::optional<int> column = position(change.edit.column);
+        if (!column)
+            throw EngineError(columnGone());
+        auto task = m_engine.setCell(m_base.name, change.edit.row, std::nullopt,
+                                     m_base.columns[*column], change.edit.old);
+        co_await std::move(task);
+        if (self)
+            redrawCells();
+        co_return;
+    }
+    case K::cells: {
+        co_await set(change.edits, true);
+        if (self)
+            redrawCells();
+        co_return;
+    }
+    case K::added: {
+        const QList<Engine::RowRange> rows = {{change.row, change.row + change.count - 1}};
+        const Relation relation = co_await deleteBaseRows(std::nullopt, rows, std::nullopt);
+        if (self)
+            settle(relation, std::max<qint64>(change.row - 1, 0));
+        co_return;
+    }
+    case K::deleted: {
+        auto task = m_engine.restoreRows(m_base.name, originTable(), change.bin);
+        const Engine::RestoredRows restored = co_await std::move(task);
+        if (self)
+            settle(restored.table, restored.first);
+        co_return;
+    }
+    case K::duplicated: {
+        const QList<Engine::RowRange> rows = {{change.first, change.first + change.count - 1}};
+        const Relation relation = co_await deleteBaseRows(change.bin, rows, std::nullopt);
+        if (self)
+            settle(relation, std::max<qint64>(change.first - 1, 0));
+        co_return;
+    }
+    case K::group: {
+        for (auto member = change.members.rbegin(); member != change.members.rend(); ++member) {
+            co_await revert(*member);
+            if (!self)
+                co_return;
+        }
+        co_return;
+    }
+    case K::columnAdded:
+    case K::columnDeleted:
+    case K::columnMade:
+    case K::columnRenamed:
+    case K::columnMoved: notHere();
+    }
+}
+
+QCoro::Task<void> Sheet::reapply(Change change)
+{
+    QPointer<Sheet> self(this);
+    using K = Change::Kind;
+    switch (change.kind) {
+    case K::cell: {
+        const std::optional<int> column = position(change.edit.column);
+        if (!column)
+            throw EngineError(columnGone());
+        auto task = m_engine.setCell(m_base.name, change.edit.row, std::nullopt,
+                                     m_base.columns[*column], change.edit.text);
+        co_await std::move(task);
+        if (self)
+            redrawCells();
+        co_return;
+    }
+    case K::cells: {
+        co_await set(change.edits, false);
+        if (self)
+            redrawCells();
+        co_return;
+    }
+    case K::added: {
+        if (change.count == 1) {
+            auto task = m_engine.addRow(m_base.name, originTable(), std::nullopt, change.row - 1,
+                                        change.id);
+            const Engine::AddedRow added = co_await std::move(task);
+            if (self)
+                settle(added.table, added.row);
+        } else {
+            auto task = m_engine.addRows(m_base.name, originTable(), std::nullopt, change.count,
+                                         -change.id);
+            const Engine::AddedRows added = co_await std::move(task);
+            if (self)
+                settle(added.table, added.first);
+        }
+        co_return;
+    }
+    case K::deleted: {
+        const Relation relation =
+            co_await deleteBaseRows(change.bin, QList<Engine::RowRange>(), change.bin);
+        if (self)
+            settle(relation, 0);
+        co_return;
+    }
+    case K::duplicated: {
+        auto task = m_engine.restoreRows(m_base.name, originTable(), change.bin);
+        const Engine::RestoredRows restored = co_await std::move(task);
+        if (self)
+            settle(restored.table, restored.first);
+        co_return;
+    }
+    case K::group: {
+        for (const Change &member : change.members) {
+            co_await reapply(member);
+            if (!self)
+                co_return;
+        }
+        co_return;
+    }
+    case K::columnAdded:
+    case K::columnDeleted:
+    case K::columnMade:
+    case K::columnRenamed:
+    case K::columnMoved: notHere();
+    }
+}
+
+QCoro::Task<void> Sheet::set(QList<Edit> edits, bool old)
+{
+    if (edits.isEmpty())
+        co_return;
+    const std::optional<int> column = position(edits.first().column);
+    if (!column)
+        throw EngineError(columnGone());
+    QList<Engine::CellText> cells;
+    cells.reserve(edits.size());
+    for (const Edit &edit : edits)
+        cells.append({edit.row, old ? edit.old : edit.text});
+    auto task = m_engine.setCells(m_base.name, m_base.columns[*column], cells);
+    co_await std::move(task);
+}
+
+void Sheet::settle(const Relation &relation, qint64 arrival)
+{
+    AppModel::shared().announce();
+    const bool base = showsBase();
+    setBase(relation);
+    recountPicked();
+    if (!base) {
+        m_arrival = std::nullopt;
+        refresh();
+        return;
+    }
+    m_arrival = arrival;
+    setShown(relation);
+    raiseVersion();
+}
+
+void Sheet::forgetUndone()
+{
+    QStringList tables;
+    for (const Change &change : flat(m_undone)) {
+        using K = Change::Kind;
+        if (change.kind == K::deleted || change.kind == K::columnDeleted ||
+            change.kind == K::columnMade || change.kind == K::duplicated)
+            tables.append(change.bin);
+    }
+    m_undone.clear();
+    if (!tables.isEmpty())
+        dropTables(tables);
+}
+
+QCoro::Task<void> Sheet::dropTables(QStringList tables)
+{
+    // Every drop is on the engine's queue at once, in order, ahead of any later command.
+    std::vector<QCoro::Task<void>> drops;
+    for (const QString &table : tables)
+        drops.push_back(m_engine.drop(table));
+    for (QCoro::Task<void> &drop : drops)
+        co_await std::move(drop);
+}
+
+Sheet::Ledger Sheet::ledger() const
+{
+    Ledger ledger;
+    for (const Change &change : flat(m_changes)) {
+        using K = Change::Kind;
+        if (change.kind == K::cell && change.edit.column >= 0)
+            ledger.edits.append({change.edit.id, change.edit.column, change.edit.text});
+        if (change.kind == K::cells)
+            for (const Edit &edit : change.edits)
+                if (edit.column >= 0)
+                    ledger.edits.append({edit.id, edit.column, edit.text});
+        if (change.kind == K::deleted || change.kind == K::columnDeleted ||
+            change.kind == K::duplicated)
+            ledger.spent.append(change.bin);
+    }
+    return ledger;
+}

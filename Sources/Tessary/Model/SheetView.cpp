@@ -1,0 +1,317 @@
+#include "Model/Sheet.h"
+
+#include "Base/SQLText.h"
+#include "Engine/ViewQuery.h"
+#include "Model/AppModel.h"
+
+#include <QCoro/QCoroSignal>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+
+bool Sheet::isFiltered() const
+{
+    return activeFilters() > 0 || !m_searched.isEmpty() || picksRows();
+}
+
+int Sheet::activeFilters() const
+{
+    return int(std::count_if(m_filters.begin(), m_filters.end(),
+                             [](const Filter &filter) { return filter.isComplete(); }));
+}
+
+bool Sheet::picksRows() const
+{
+    return m_keptRows || m_hiddenRows > 0;
+}
+
+QList<ColumnInfo> Sheet::shownColumns() const
+{
+    QList<ColumnInfo> columns;
+    for (const ColumnInfo &column : m_base.columns)
+        if (!m_hidden.contains(column.name))
+            columns.append(column);
+    return columns;
+}
+
+std::optional<QString> Sheet::frozenKey() const
+{
+    if (!m_url)
+        return std::nullopt;
+    QString key = QStringLiteral("frozen:") + *m_url;
+    if (m_title != QFileInfo(*m_url).fileName())
+        key += u'#' + m_title;
+    return key;
+}
+
+void Sheet::refresh()
+{
+    const qint64 token = ++m_asked;
+    m_searched = SQLText::trimSpaces(m_search);
+    setInspected(std::nullopt);
+    QStringList columns;
+    for (const ColumnInfo &column : m_base.columns)
+        columns.append(column.name);
+    const bool picking = m_keptRows || m_hiddenRows >= 1;
+    const std::optional<QString> select =
+        ViewQuery::select(m_base.name, m_filters, m_sorts, m_searched, columns,
+                          m_keptRows ? std::optional<QString>(keepTable()) : std::nullopt,
+                          m_hiddenRows >= 1 ? std::optional<QString>(hideTable()) : std::nullopt,
+                          picking ? std::optional<QString>(originTable()) : std::nullopt);
+    if (!select) {
+        setBusy(false);
+        setError(std::nullopt);
+        setSeconds(std::nullopt);
+        if (m_shown != m_base) {
+            setShown(m_base);
+            raiseVersion();
+        }
+        return;
+    }
+    setBusy(true);
+    query(token, *select);
+}
+
+QCoro::Task<void> Sheet::query(qint64 token, QString select)
+{
+    QPointer<Sheet> self(this);
+    QElapsedTimer timer;
+    timer.start();
+    QString message;
+    try {
+        auto task = m_engine.materialize(viewTable(), select, m_base.name);
+        const Relation relation = co_await std::move(task);
+        if (!self || token != m_asked)
+            co_return;
+        setShown(relation);
+        raiseVersion();
+        setError(std::nullopt);
+        setSeconds(double(timer.nsecsElapsed()) / 1e9);
+        setBusy(false);
+        co_return;
+    } catch (const EngineError &error) {
+        message = error.message;
+    }
+    if (!self)
+        co_return;
+    // A broken pattern reads better in the pattern check's words than in the query's.
+    const QList<Filter> filters = m_filters;
+    for (const Filter &filter : filters) {
+        if (!filter.isComplete() || !Filter::takesPattern(filter.operation))
+            continue;
+        auto check = m_engine.problem(filter.value);
+        const std::optional<QString> problem = co_await std::move(check);
+        if (!self)
+            co_return;
+        if (problem)
+            message = *problem;
+    }
+    if (token != m_asked)
+        co_return;
+    setError(message);
+    setBusy(false);
+}
+
+void Sheet::applySearch()
+{
+    if (SQLText::trimSpaces(m_search) != m_searched)
+        refresh();
+}
+
+QCoro::Task<Rows> Sheet::page(qint64 offset, qint64 limit)
+{
+    auto task = m_engine.page(m_shown.name, offset, limit);
+    co_return co_await std::move(task);
+}
+
+void Sheet::setSorts(const QList<Sort> &value)
+{
+    if (value == m_sorts)
+        return;
+    m_sorts = value;
+    Q_EMIT sortsChanged();
+    refresh();
+}
+
+void Sheet::sortAlso(const QString &by)
+{
+    QList<Sort> sorts = m_sorts;
+    const auto found = std::find_if(sorts.begin(), sorts.end(),
+                                    [&](const Sort &sort) { return sort.column == by; });
+    if (found == sorts.end())
+        sorts.append({by, true});
+    else if (found->ascending)
+        found->ascending = false;
+    else
+        sorts.erase(found);
+    setSorts(sorts);
+}
+
+void Sheet::ensureFilterRow()
+{
+    if (!m_filters.isEmpty() || m_base.columns.isEmpty())
+        return;
+    setFilters({Filter(m_base.columns.first().name, Filter::Operation::contains, QString())});
+}
+
+void Sheet::addFilter(const std::optional<QString> &column)
+{
+    if (!column && m_base.columns.isEmpty())
+        return;
+    const Filter filter(column ? *column : m_base.columns.first().name, Filter::Operation::contains,
+                        QString());
+    QList<Filter> filters = m_filters;
+    filters.append(filter);
+    setFilters(filters);
+    setFiltersOpen(true);
+    setFilterFocus(filter.id);
+    AppModel::shared().setShowsFilters(true);
+}
+
+void Sheet::removeFilter(const QUuid &id)
+{
+    QList<Filter> filters = m_filters;
+    filters.removeIf([&](const Filter &filter) { return filter.id == id; });
+    setFilters(filters);
+    ensureFilterRow();
+    refresh();
+}
+
+void Sheet::focusFilter()
+{
+    AppModel::shared().setShowsFilters(true);
+    ensureFilterRow();
+    setFiltersOpen(true);
+    if (!m_filters.isEmpty() && !m_filters.last().isComplete())
+        setFilterFocus(m_filters.last().id);
+    else
+        addFilter(std::nullopt);
+}
+
+QCoro::Task<void> Sheet::keepOnly(QList<qint64> rows)
+{
+    return pick(std::move(rows), false);
+}
+
+QCoro::Task<void> Sheet::hide(QList<qint64> rows)
+{
+    return pick(std::move(rows), true);
+}
+
+QString Sheet::rowsChanged()
+{
+    return tr("The rows on show changed before that could be done. Nothing was changed.");
+}
+
+QCoro::Task<bool> Sheet::sameRows(qint64 version)
+{
+    QPointer<Sheet> self(this);
+    while (self && m_busy)
+        co_await qCoro(this, &Sheet::busyChanged);
+    co_return self &&m_version == version;
+}
+
+QCoro::Task<void> Sheet::pick(QList<qint64> rows, bool hiding)
+{
+    QPointer<Sheet> self(this);
+    const qint64 version = m_version;
+    co_await afterQueued();
+    if (!self || rows.isEmpty() || m_restructuring)
+        co_return;
+    const bool same = co_await sameRows(version);
+    if (!self)
+        co_return;
+    if (!same) {
+        setError(rowsChanged());
+        co_return;
+    }
+    try {
+        auto task = m_engine.listRows(hiding ? hideTable() : keepTable(), m_shown.name,
+                                      ranges(rows), hiding, originTable());
+        const qint64 count = co_await std::move(task);
+        if (!self)
+            co_return;
+        if (hiding)
+            setHiddenRows(count);
+        else
+            setKeptRows(count);
+        setSelection({});
+        refresh();
+    } catch (const EngineError &error) {
+        if (self)
+            setError(error.message);
+    }
+}
+
+void Sheet::showAllRows()
+{
+    if (!picksRows())
+        return;
+    forgetPicked(false);
+    refresh();
+}
+
+void Sheet::forgetPicked(bool rowsToo)
+{
+    if (!m_keptRows && m_hiddenRows < 1 && !rowsToo)
+        return;
+    setKeptRows(std::nullopt);
+    setHiddenRows(0);
+    QStringList tables = {keepTable(), hideTable()};
+    if (rowsToo)
+        tables.append(originTable());
+    dropPicked(tables);
+}
+
+QCoro::Task<void> Sheet::dropPicked(QStringList tables)
+{
+    // Every drop is on the engine's queue at once, in order, ahead of any later command.
+    std::vector<QCoro::Task<void>> drops;
+    for (const QString &table : tables)
+        drops.push_back(m_engine.drop(table));
+    for (QCoro::Task<void> &drop : drops)
+        co_await std::move(drop);
+}
+
+void Sheet::recountPicked()
+{
+    if (!m_keptRows && m_hiddenRows < 1)
+        return;
+    recountTask(bool(m_keptRows), m_hiddenRows > 0);
+}
+
+QCoro::Task<void> Sheet::recountTask(bool kept, bool hiddenToo)
+{
+    QPointer<Sheet> self(this);
+    if (kept) {
+        auto task = m_engine.listed(keepTable(), originTable());
+        const qint64 count = co_await std::move(task);
+        if (!self)
+            co_return;
+        setKeptRows(count);
+    }
+    if (hiddenToo) {
+        auto task = m_engine.listed(hideTable(), originTable());
+        const qint64 count = co_await std::move(task);
+        if (!self)
+            co_return;
+        setHiddenRows(count);
+    }
+}
+
+QList<Engine::RowRange> Sheet::ranges(const QList<qint64> &rows)
+{
+    QList<qint64> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    QList<Engine::RowRange> runs;
+    for (qint64 row : sorted) {
+        if (!runs.isEmpty() && runs.last().hi + 1 == row)
+            runs.last().hi = row;
+        else
+            runs.append({row, row});
+    }
+    return runs;
+}

@@ -1,0 +1,213 @@
+// Times a sheet's main road on a generated table: a refresh with a sort and a filter beside the
+// same SQL run straight through DuckDB's C API on a database of its own, a 50,000-cell paste, and
+// 200 undos queued at once.
+//
+//   sheet_bench [rows] [runs]      default 10,000,000 rows, 3 runs; prints medians and ratios
+
+#include "Engine/Engine.h"
+#include "Engine/ViewQuery.h"
+#include "Model/Sheet.h"
+#include "Model/UndoManager.h"
+
+#include <duckdb.h>
+
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The generated table: an id, a name of 100,000 values, a score and one of four cities.
+QString generator(qint64 rows)
+{
+    return QStringLiteral("SELECT range AS id, 'name ' || (range % 100000) AS name, "
+                          "((range * 7919) % 1000003) / 100.0 AS score, "
+                          "['Oslo', 'Lima', 'Bern', 'Riga'][range % 4 + 1] AS city FROM range(") +
+           QString::number(rows) + u')';
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <typename T> T wait(QCoro::Task<T> &&task)
+{
+    QEventLoop loop;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    auto runner = [&](QCoro::Task<T> inner) -> QCoro::Task<void> {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(inner);
+            result = true;
+        } else {
+            result = co_await std::move(inner);
+        }
+        loop.quit();
+    };
+    auto running = runner(std::move(task));
+    if (!result)
+        loop.exec();
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+template <typename T> T wait(QFuture<T> future)
+{
+    return wait([](QFuture<T> f) -> QCoro::Task<T> { co_return co_await f; }(future));
+}
+
+// Until the sheet has no refresh in flight and nothing queued.
+void settle(Sheet &sheet)
+{
+    auto waiting = [](Sheet *s) -> QCoro::Task<void> {
+        for (;;) {
+            QFuture<void> queued = s->queued();
+            co_await queued;
+            if (!s->busy() && s->queued().isFinished())
+                co_return;
+            if (s->busy())
+                co_await qCoro(s, &Sheet::busyChanged);
+        }
+    };
+    wait(waiting(&sheet));
+}
+
+class Direct final {
+public:
+    explicit Direct(const QString &path)
+    {
+        const QByteArray file = path.toUtf8();
+        if (duckdb_open(file.constData(), &m_database) != DuckDBSuccess ||
+            duckdb_connect(m_database, &m_link) != DuckDBSuccess)
+            qFatal("direct: DuckDB didn't open");
+    }
+    ~Direct()
+    {
+        duckdb_disconnect(&m_link);
+        duckdb_close(&m_database);
+    }
+    void run(const QString &sql)
+    {
+        duckdb_result result;
+        if (duckdb_query(m_link, sql.toUtf8().constData(), &result) != DuckDBSuccess)
+            qFatal("direct: %s", duckdb_result_error(&result));
+        duckdb_destroy_result(&result);
+    }
+
+private:
+    duckdb_database m_database = nullptr;
+    duckdb_connection m_link = nullptr;
+};
+
+double seconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+int bench(qint64 rows, int runs)
+{
+    Engine engine;
+    QTemporaryDir folder;
+    Direct direct(folder.filePath(QStringLiteral("direct.duckdb")));
+
+    QElapsedTimer timer;
+    timer.start();
+    wait(engine.execute(QStringLiteral("CREATE TABLE bench AS ") + generator(rows)));
+    const double made = seconds(timer);
+    direct.run(QStringLiteral("CREATE TABLE bench AS ") + generator(rows));
+    const Relation relation = wait(
+        engine.run([](Connection &c) { return Engine::describe(QStringLiteral("bench"), c); }));
+    std::printf("table: %lld rows made in %.2f s\n", qlonglong(relation.rowCount), made);
+
+    // A file sheet, so edits are allowed; its path is never read or written.
+    Sheet sheet(Sheet::Kind::file, QStringLiteral("bench.csv"), QStringLiteral("/bench/bench.csv"),
+                relation, engine, false);
+    UndoManager undo;
+    sheet.setUndoManager(&undo);
+    settle(sheet);
+
+    const QList<Filter> filters = {
+        Filter(QStringLiteral("city"), Filter::Operation::equals, QStringLiteral("Oslo"))};
+    const QList<Sort> sorts = {{QStringLiteral("score"), false}};
+    const QString select = *ViewQuery::select(QStringLiteral("bench"), filters, sorts, QString(),
+                                              {QStringLiteral("id"), QStringLiteral("name"),
+                                               QStringLiteral("score"), QStringLiteral("city")});
+    std::vector<double> refreshes;
+    std::vector<double> straight;
+    for (int run = 0; run < runs; ++run) {
+        sheet.setFilters({});
+        sheet.setSorts({});
+        settle(sheet);
+        timer.restart();
+        sheet.setFilters(filters);
+        sheet.setSorts(sorts);
+        settle(sheet);
+        refreshes.push_back(seconds(timer));
+        timer.restart();
+        direct.run(QStringLiteral("CREATE OR REPLACE TABLE shown AS ") + select);
+        straight.push_back(seconds(timer));
+    }
+    const double refreshed = median(refreshes);
+    const double bare = median(straight);
+    std::printf("refresh, filter and sort: %.3f s; the same SQL straight on DuckDB: %.3f s; "
+                "ratio %.2f (%lld rows on show)\n",
+                refreshed, bare, refreshed / bare, qlonglong(sheet.shown().rowCount));
+
+    // 12,500 rows by 4 columns through the sorted, filtered view.
+    QStringList lines;
+    for (int i = 0; i < 12500; ++i)
+        lines.append(QStringLiteral("%1\tpasted %1\t%2\tQuito").arg(i).arg(i / 8.0));
+    sheet.setCells(Sheet::Cells{{0, 12499}, {0, 1, 2, 3}});
+    timer.restart();
+    const auto block = wait(sheet.paste(lines.join(u'\n')));
+    settle(sheet);
+    const double pasted = seconds(timer);
+    std::printf("paste of 50,000 cells: %.3f s (%s)\n", pasted,
+                block ? "written" : qPrintable(sheet.error().value_or(QStringLiteral("refused"))));
+
+    // 200 edits on the table itself, then 200 undos asked at once.
+    sheet.setFilters({});
+    sheet.setSorts({});
+    settle(sheet);
+    timer.restart();
+    for (int i = 0; i < 200; ++i)
+        wait(sheet.edit(i * 1000, 1, QStringLiteral("edited %1").arg(i)));
+    const double edited = seconds(timer);
+    timer.restart();
+    for (int i = 0; i < 200; ++i)
+        undo.undo();
+    const double asked = seconds(timer);
+    settle(sheet);
+    const double undone = seconds(timer);
+    std::printf("200 edits: %.3f s; 200 undos: asked in %.4f s, applied in %.3f s (%.2f ms each, "
+                "%.2f of an edit)\n",
+                edited, asked, undone, undone / 200 * 1000, undone / edited);
+    engine.discard();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 10'000'000;
+    const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 3;
+    int status = 0;
+    QTimer::singleShot(0, &app, [&] {
+        status = bench(std::max<qint64>(rows, 210'000), std::max(runs, 1));
+        app.quit();
+    });
+    app.exec();
+    return status;
+}
