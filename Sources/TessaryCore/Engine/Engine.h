@@ -8,6 +8,7 @@
 #include "Engine/DuckHandles.h"
 #include "Engine/ReadOptions.h"
 #include "Workbook/Workbook.h"
+#include "Workbook/WorkbookWriter.h"
 
 #include <QCoro/QCoroTask>
 
@@ -17,6 +18,7 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -248,7 +250,6 @@ public:
     // global thread, never the engine's queue. Throws EngineError.
     QFuture<QList<Workbook::Sheet>> convertWorkbook(const QString &path) const;
 
-<<<<<<< HEAD
     // Column tools, column insight, chart data and selection figures.
 
     // How many shown rows repeat an earlier shown row over the columns; with a list table, the
@@ -378,7 +379,7 @@ public:
     };
     // The numbers among the cells of one column at shown positions; absent when there are none.
     QCoro::Task<std::optional<Figures>> figures(QString of, QList<RowRange> at, QString column);
-=======
+
     // Sheet support: text tidy, pattern check, added rows, typed blocks, rows at positions.
 
     // The text form of a column: CAST("name" AS VARCHAR).
@@ -411,7 +412,55 @@ public:
     QCoro::Task<Rows> rows(QString of, QList<RowRange> at, QStringList columns, qint64 limit);
     // Writes the rows at shown positions as a CSV file with a header.
     QCoro::Task<void> exported(QString table, QList<RowRange> at, QStringList columns, QString to);
->>>>>>> sheet
+
+    // Saving and export: edits written back into a delimited file, whole tables written out.
+
+    // One cell edit of a delimited save: the row's identity, the file column slot, the text.
+    struct SaveEdit {
+        qint64 row = 0;
+        qint64 column = 0;
+        Cell text;
+    };
+    // A column as the table has it now, with the file column it came from (none when added).
+    struct SaveColumn {
+        QString name;
+        std::optional<qint64> source;
+    };
+    // Writes edits into the delimited file they were read from, keeping its dialect, encoding
+    // and the bytes of every unchanged row. table is given when rows or columns changed,
+    // origin when rows did, layout when columns did. The file changes only by the final
+    // replacement; no draft, copy or work table outlives the call.
+    QCoro::Task<void> save(QString file, QList<SaveEdit> edits, qint64 rows, qint64 columns,
+                           std::optional<QString> table, std::optional<QString> origin,
+                           std::optional<QList<SaveColumn>> layout, ReadOptions options,
+                           std::optional<QString> copies);
+
+    enum class ExportFormat { csv, tsv, json, parquet, excel };
+    static constexpr std::array<ExportFormat, 5> exportFormats = {
+        ExportFormat::csv, ExportFormat::tsv, ExportFormat::json, ExportFormat::parquet,
+        ExportFormat::excel};
+    static QString rawValue(ExportFormat format);
+    static QString title(ExportFormat format);
+    static QString fileExtension(ExportFormat format);
+    // The format of a raw value ("csv", "tsv", ...), or none.
+    static std::optional<ExportFormat> exportFormat(QStringView rawValue);
+
+    // A table or view table, in view order, straight into a file (only the named columns, in
+    // their order, when given).
+    QCoro::Task<void> exported(QString table, QString to, ExportFormat as,
+                               std::optional<QStringList> columns);
+    // Every column and row of a table into a hidden sibling that then takes to's place.
+    QCoro::Task<void> write(QString table, QString to, ExportFormat as);
+    struct WorkbookSheet {
+        QString name;
+        QString table;
+    };
+    // Tables as the named sheets of one .xlsx file.
+    QCoro::Task<void> writeWorkbook(QList<WorkbookSheet> sheets, QString to);
+    // One table as a sheet of a workbook being written; on the engine queue.
+    static void sheet(const QString &table, const QString &as,
+                      const std::optional<QStringList> &columns, WorkbookWriter &into,
+                      const Connection &on, const Views &views);
 
 private:
     static void unwrap(const QString &table, const Connection &on);

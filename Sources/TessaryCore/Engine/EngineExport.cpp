@@ -1,0 +1,193 @@
+#include "Engine/Engine.h"
+
+#include "Base/SQLText.h"
+#include "Engine/HiddenSibling.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QFileInfo>
+#include <QLocale>
+#include <QtConcurrent>
+
+namespace {
+
+constexpr qint64 sheetRows = 1048575;
+constexpr qint64 batchRows = 20000;
+
+// The whole table or view, in view order, written at path in one statement (or one workbook).
+// A fresh path needs no temporary file of DuckDB's beside it; over an existing file DuckDB
+// writes one of its own, which keeps that file whole until the statement is done.
+void exportTo(const QString &table, const QString &path, Engine::ExportFormat as,
+              const std::optional<QStringList> &columns, const Engine::Views &views,
+              const Connection &c, bool fresh = false)
+{
+    const QString own = fresh ? QStringLiteral(", USE_TMP_FILE false") : QString();
+    QString list = QStringLiteral("* EXCLUDE (__tessary_ord)");
+    if (columns) {
+        QStringList quoted;
+        for (const QString &name : *columns)
+            quoted.append(Engine::quote(name));
+        list = quoted.join(QStringLiteral(", "));
+    }
+    const QString rows = QStringLiteral("SELECT %1 FROM (%2) ORDER BY __tessary_ord")
+                             .arg(list, Engine::rows(table, views, {}));
+    const QString to = Engine::literal(path);
+    switch (as) {
+    case Engine::ExportFormat::csv:
+        c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT CSV, HEADER%3)").arg(rows, to, own));
+        break;
+    case Engine::ExportFormat::tsv:
+        c.execute(
+            QStringLiteral("COPY (%1) TO %2 (FORMAT CSV, HEADER, DELIMITER '\t')").arg(rows, to));
+        break;
+    case Engine::ExportFormat::json:
+        c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT JSON, ARRAY true%3)").arg(rows, to, own));
+        break;
+    case Engine::ExportFormat::parquet:
+        c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT PARQUET%3)").arg(rows, to, own));
+        break;
+    case Engine::ExportFormat::excel: {
+        WorkbookWriter writer;
+        Engine::sheet(table, QStringLiteral("Sheet1"), columns, writer, c, views);
+        writer.finish(path);
+        break;
+    }
+    }
+}
+
+// Through a link, the file it leads to is the one written; the link stays.
+QString resolved(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath()
+                                                                   : info.absoluteFilePath();
+}
+
+} // namespace
+
+QString Engine::rawValue(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::csv: return QStringLiteral("csv");
+    case ExportFormat::tsv: return QStringLiteral("tsv");
+    case ExportFormat::json: return QStringLiteral("json");
+    case ExportFormat::parquet: return QStringLiteral("parquet");
+    case ExportFormat::excel: return QStringLiteral("excel");
+    }
+    return QString();
+}
+
+QString Engine::title(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::csv: return QStringLiteral("CSV");
+    case ExportFormat::tsv:
+        //: A format rows are copied or exported as: values separated by tabs
+        return QCoreApplication::translate("Engine", "Tab-Separated");
+    case ExportFormat::json: return QStringLiteral("JSON");
+    case ExportFormat::parquet: return QStringLiteral("Parquet");
+    case ExportFormat::excel: return QStringLiteral("Excel");
+    }
+    return QString();
+}
+
+QString Engine::fileExtension(ExportFormat format)
+{
+    return format == ExportFormat::excel ? QStringLiteral("xlsx") : rawValue(format);
+}
+
+std::optional<Engine::ExportFormat> Engine::exportFormat(QStringView rawValue)
+{
+    for (ExportFormat format : exportFormats)
+        if (Engine::rawValue(format) == rawValue)
+            return format;
+    return std::nullopt;
+}
+
+QCoro::Task<void> Engine::exported(QString table, QString to, ExportFormat as,
+                                   std::optional<QStringList> columns)
+{
+    auto future = run([table, to, as, columns, views = m_views](Connection &c) {
+        exportTo(table, to, as, columns, *views, c);
+    });
+    co_await future;
+}
+
+QCoro::Task<void> Engine::write(QString table, QString to, ExportFormat as)
+{
+    const QString destination = resolved(to);
+    const QFileInfo place(destination);
+    HiddenSibling sibling(place.absolutePath(), place.completeBaseName(), u'.' + fileExtension(as));
+    auto future = run([table, path = sibling.path(), as, views = m_views](Connection &c) {
+        exportTo(table, path, as, std::nullopt, *views, c, true);
+    });
+    co_await future;
+    // Flushing a large file takes a while: off the caller's thread.
+    auto placing = QtConcurrent::run([&]() -> std::optional<QString> {
+        try {
+            sibling.place(destination);
+        } catch (const EngineError &error) {
+            return error.message;
+        }
+        return std::nullopt;
+    });
+    const std::optional<QString> failed = co_await placing;
+    if (failed)
+        throw EngineError(*failed);
+}
+
+QCoro::Task<void> Engine::writeWorkbook(QList<WorkbookSheet> sheets, QString to)
+{
+    auto future = run([sheets, to, views = m_views](Connection &c) {
+        WorkbookWriter writer;
+        for (const WorkbookSheet &entry : sheets)
+            sheet(entry.table, entry.name, std::nullopt, writer, c, *views);
+        writer.finish(to);
+    });
+    co_await future;
+}
+
+void Engine::sheet(const QString &table, const QString &as,
+                   const std::optional<QStringList> &columns, WorkbookWriter &into,
+                   const Connection &on, const Views &views)
+{
+    const auto base = views.base.constFind(table);
+    const QList<ColumnInfo> described =
+        describe(base != views.base.constEnd() ? *base : table, on).columns;
+    std::vector<ColumnInfo> kept;
+    if (columns) {
+        for (const QString &name : *columns)
+            for (const ColumnInfo &column : described)
+                if (column.name == name) {
+                    kept.push_back(column);
+                    break;
+                }
+    } else {
+        kept.assign(described.cbegin(), described.cend());
+    }
+    into.begin(as, kept);
+
+    const qint64 count =
+        SQLText::integer(on.scalar(QStringLiteral("SELECT count(*) FROM ") + quote(table)))
+            .value_or(0);
+    if (count > sheetRows)
+        throw EngineError(
+            QCoreApplication::translate("Engine",
+                                        "An Excel sheet holds %1 rows, and %2 has %3. Export it "
+                                        "as CSV or Parquet.")
+                .arg(QLocale().toString(sheetRows), as, QLocale().toString(qlonglong(count))));
+    if (kept.empty())
+        return;
+    QStringList values;
+    for (const ColumnInfo &column : kept)
+        values.append(QStringLiteral("CAST(%1 AS VARCHAR)").arg(quote(column.name)));
+    const QString list = values.join(QStringLiteral(", "));
+    for (qint64 start = 0; start < count; start += batchRows) {
+        const QString batch = Engine::rows(table, views, [&](const QString &key) {
+            return std::optional<QString>(
+                QStringLiteral("%1 >= %2 AND %1 < %3").arg(key).arg(start).arg(start + batchRows));
+        });
+        into.add(
+            on.rows(QStringLiteral("SELECT %1 FROM (%2) ORDER BY __tessary_ord").arg(list, batch)));
+    }
+}

@@ -1,0 +1,393 @@
+#include "Engine/Engine.h"
+
+#include "Base/Log.h"
+#include "Base/SQLText.h"
+#include "Engine/HiddenSibling.h"
+#include "Platform/FileError.h"
+#include "Platform/Files.h"
+#include "Platform/TextEncoding.h"
+#include "Text/CSVMerge.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMap>
+#include <QtConcurrent>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+QString useExport()
+{
+    return QCoreApplication::translate("Engine", "Use Export to keep your edits in a new file.");
+}
+
+// A sniffed value that says something: not absent, empty, "(empty)" or "\0".
+bool usable(const Cell &value)
+{
+    return value && !value->isEmpty() && *value != QLatin1StringView("(empty)") &&
+           *value != QLatin1StringView("\\0");
+}
+
+std::optional<char> singleByte(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (bytes.size() != 1)
+        return std::nullopt;
+    return bytes.front();
+}
+
+void dropQuietly(const QString &table, const Connection &on)
+{
+    try {
+        on.execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+    } catch (const EngineError &) {
+    }
+}
+
+// The merged UTF-8 text in the file's own encoding, streamed into into. False when some of it
+// has no form there.
+bool reencode(const QString &from, const QString &into, const QByteArray &encoding)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EngineError(in.errorString());
+    const int out = Platform::createPrivateFile(into);
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{out};
+    Platform::TextConverter converter(QByteArrayLiteral("UTF-8"), encoding);
+    if (!converter.isValid())
+        return false;
+    QByteArray converted;
+    for (;;) {
+        const QByteArray piece = in.read(4 << 20);
+        if (in.error() != QFileDevice::NoError)
+            throw EngineError(in.errorString());
+        const bool last = piece.isEmpty();
+        if (!converter.convert(piece, converted, last))
+            return false;
+        Platform::writeAll(out, converted.constData(), converted.size(), into);
+        converted.clear();
+        if (last)
+            return true;
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows, qint64 columns,
+                               std::optional<QString> table, std::optional<QString> origin,
+                               std::optional<QList<SaveColumn>> layout, ReadOptions options,
+                               std::optional<QString> copies)
+{
+    // Through a link, the file it leads to is the one saved; the link stays.
+    const QFileInfo info(file);
+    const QString source = info.isSymLink() && !info.canonicalFilePath().isEmpty()
+                               ? info.canonicalFilePath()
+                               : info.absoluteFilePath();
+
+    struct Copied {
+        std::optional<QString> path;
+        std::optional<QString> error;
+    };
+    auto copying = QtConcurrent::run([this, source, options]() -> Copied {
+        try {
+            return {utf8Copy(source, options), std::nullopt};
+        } catch (const EngineError &error) {
+            return {std::nullopt, error.message};
+        }
+    });
+    const Copied copied = co_await copying;
+    if (copied.error)
+        throw EngineError(*copied.error);
+    // Whatever else happens, the copy and the link go with the save.
+    struct Remove {
+        std::optional<QString> path;
+        ~Remove()
+        {
+            if (path)
+                QFile::remove(*path);
+        }
+    };
+    const Remove copy{copied.path};
+    // DuckDB reads a path with *, ? or [ as a pattern, which could bring in another file's
+    // rows: such a file is read through a plainly named link.
+    const Remove link{copied.path ? std::nullopt : plainLink(source)};
+    const QString reading = copied.path ? *copied.path : link.path.value_or(source);
+
+    const QFileInfo place(source);
+    HiddenSibling merged(place.absolutePath(), place.fileName());
+    const QString draft = merged.path() + QStringLiteral(".draft");
+    const Remove draftFile{draft};
+
+    auto body = [=, mergedPath = merged.path()](Connection &c) {
+        QElapsedTimer clock;
+        clock.start();
+        const QString path = literal(reading);
+
+        Row sniffed;
+        try {
+            const Rows found = c.rows(
+                QStringLiteral("SELECT Delimiter, Quote, Escape, SkipRows, HasHeader, Comment "
+                               "FROM sniff_csv(%1, null_padding = true)")
+                    .arg(path));
+            if (!found.empty())
+                sniffed = found.front();
+        } catch (const EngineError &) {
+        }
+        if (sniffed.size() < 6) {
+            if (options.isGuess())
+                throw EngineError(QCoreApplication::translate(
+                    "Engine", "The file's format couldn't be read again."));
+            sniffed = {QStringLiteral(","), QStringLiteral("\""),   std::nullopt,
+                       QStringLiteral("0"), QStringLiteral("true"), std::nullopt};
+        }
+        const bool header = options.header
+                                ? *options.header
+                                : sniffed[4].value_or(QString()) == QLatin1StringView("true");
+        const QString delimiter = options.delimiter && !options.delimiter->isEmpty()
+                                      ? *options.delimiter
+                                  : usable(sniffed[0]) ? *sniffed[0]
+                                                       : QStringLiteral(",");
+        const QString quoteMark = usable(sniffed[1]) ? *sniffed[1] : QStringLiteral("\"");
+        const QString escapeMark = usable(sniffed[2]) ? *sniffed[2] : quoteMark;
+        const qint64 skip = std::max<qint64>(0, SQLText::integer(sniffed[3]).value_or(0));
+        const std::optional<char> comment =
+            usable(sniffed[5]) ? singleByte(*sniffed[5]) : std::nullopt;
+
+        QString reader = QStringLiteral("all_varchar = true, null_padding = true, header = ") +
+                         (header ? QStringLiteral("true") : QStringLiteral("false"));
+        if (skip > 0)
+            reader += QStringLiteral(", skip = ") + QString::number(skip);
+        reader += QStringLiteral(", delim = ") + literal(delimiter);
+        if (usable(sniffed[1]))
+            reader += QStringLiteral(", quote = ") + literal(*sniffed[1]);
+        if (usable(sniffed[2]))
+            reader += QStringLiteral(", escape = ") + literal(*sniffed[2]);
+
+        std::optional<EngineError> first;
+        bool read = false;
+        for (const char *variant :
+             {"", ", parallel = false", ", parallel = false, strict_mode = false"}) {
+            try {
+                c.execute(QStringLiteral("CREATE OR REPLACE %1 _tessary_save AS SELECT * FROM "
+                                         "read_csv(%2, %3%4)")
+                              .arg(Engine::table(), path, reader, QLatin1StringView(variant)));
+                read = true;
+                break;
+            } catch (const EngineError &error) {
+                if (!first)
+                    first = error;
+            }
+        }
+        if (!read) {
+            dropQuietly(QStringLiteral("_tessary_save"), c);
+            throw *first;
+        }
+
+        struct Drop {
+            const Connection &on;
+            ~Drop()
+            {
+                dropQuietly(QStringLiteral("_tessary_added"), on);
+                dropQuietly(QStringLiteral("_tessary_save"), on);
+            }
+        } drop{c};
+
+        const qint64 reread = clock.restart();
+        const Relation saved = describe(QStringLiteral("_tessary_save"), c);
+        if (saved.rowCount != rows || saved.columns.size() != columns)
+            throw EngineError(QCoreApplication::translate(
+                                  "Engine", "The file no longer reads as the same %1 rows, so it "
+                                            "wasn't saved.")
+                                  .arg(QLocale().toString(qlonglong(rows))) +
+                              u' ' + useExport());
+        const QList<ColumnInfo> &fileColumns = saved.columns;
+
+        QString rowSource =
+            QStringLiteral("SELECT rowid AS __k, rowid AS __src, * FROM _tessary_save");
+        bool added = false;
+        if (table && origin) {
+            const Relation current = describe(*table, c);
+            bool joined = false;
+            if (copies)
+                joined = !c.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
+                                                "table_name = ") +
+                                 literal(*copies))
+                              .empty();
+            QStringList values;
+            for (qsizetype i = 0; i < fileColumns.size(); ++i) {
+                std::optional<ColumnInfo> now;
+                if (layout) {
+                    for (const SaveColumn &entry : *layout) {
+                        if (entry.source != i)
+                            continue;
+                        for (const ColumnInfo &column : current.columns)
+                            if (column.name == entry.name) {
+                                now = column;
+                                break;
+                            }
+                        break;
+                    }
+                } else if (i < current.columns.size()) {
+                    now = current.columns[i];
+                }
+                const QString src = quote(fileColumns[i].name);
+                if (!now)
+                    values.append(QStringLiteral("CAST(NULL AS VARCHAR) AS ") + src);
+                else if (joined)
+                    values.append(QStringLiteral("CASE WHEN k.src IS NOT NULL AND TRY_CAST(f.%1 "
+                                                 "AS %2) IS NOT DISTINCT FROM b.%3 THEN f.%1 "
+                                                 "ELSE CAST(b.%3 AS VARCHAR) END AS %1")
+                                      .arg(src, now->type, quote(now->name)));
+                else
+                    values.append(
+                        QStringLiteral("CAST(b.%1 AS VARCHAR) AS %2").arg(quote(now->name), src));
+            }
+            const QString join =
+                joined ? QStringLiteral(" LEFT JOIN %1 k ON k.id = o.id LEFT JOIN (SELECT rowid "
+                                        "AS __place, * FROM _tessary_save) f ON f.__place = k.src")
+                             .arg(quote(*copies))
+                       : QString();
+            c.execute(QStringLiteral("CREATE OR REPLACE %1 _tessary_added AS SELECT o.id AS "
+                                     "__tessary_id, %2\nFROM (SELECT rowid AS place, id FROM %3) "
+                                     "o JOIN %4 b ON b.rowid = o.place%5 WHERE o.id < 0")
+                          .arg(Engine::table(), values.join(QStringLiteral(", ")), quote(*origin),
+                               quote(*table), join));
+            added = true;
+            rowSource = QStringLiteral("SELECT o.rowid AS __k, o.id AS __src, f.* FROM %1 o JOIN "
+                                       "_tessary_save f ON f.rowid = o.id\nUNION ALL\nSELECT "
+                                       "o.rowid AS __k, NULL AS __src, n.* EXCLUDE "
+                                       "(__tessary_id) FROM %1 o JOIN _tessary_added n ON "
+                                       "n.__tessary_id = o.id")
+                            .arg(quote(*origin));
+        }
+
+        QString query;
+        std::optional<QList<std::optional<qint64>>> sources;
+        QList<bool> named;
+        if (!layout) {
+            // The file's rows in file order need no sort: a plain scan keeps insertion order,
+            // and a sort of a large file would cost more than the rest of the save.
+            query =
+                added
+                    ? QStringLiteral("SELECT * EXCLUDE (__k) FROM (%1) ORDER BY __k").arg(rowSource)
+                    : QStringLiteral("SELECT rowid AS __src, * FROM _tessary_save");
+            named = QList<bool>(fileColumns.size(), true);
+        } else {
+            QStringList expressions;
+            bool unsourced = false;
+            sources.emplace();
+            for (const SaveColumn &entry : *layout) {
+                const bool fromFile = entry.source && *entry.source >= 0 && *entry.source < columns;
+                if (fromFile)
+                    expressions.append(
+                        QStringLiteral("u.%1 AS %2")
+                            .arg(quote(fileColumns[*entry.source].name), quote(entry.name)));
+                else
+                    expressions.append(QStringLiteral("b.%1 AS %1").arg(quote(entry.name)));
+                unsourced = unsourced || !fromFile;
+                sources->append(fromFile ? entry.source : std::nullopt);
+                named.append(fromFile && entry.name == fileColumns[*entry.source].name);
+            }
+            query = QStringLiteral("SELECT u.__src, %1 FROM (%2) u")
+                        .arg(expressions.join(QStringLiteral(", ")), rowSource);
+            if (unsourced && table)
+                query += QStringLiteral(" JOIN %1 b ON b.rowid = u.__k").arg(quote(*table));
+            query += QStringLiteral(" ORDER BY u.__k");
+        }
+
+        // Typed text is written as typed (1.50 stays 1.50), not as the database renders it.
+        QMap<qint64, QMap<qint64, Cell>> byColumn;
+        for (const SaveEdit &edit : edits)
+            if (edit.column >= 0 && edit.column < fileColumns.size() && (edit.row >= 0 || origin))
+                byColumn[edit.column].insert(edit.row, edit.text);
+        for (auto column = byColumn.cbegin(); column != byColumn.cend(); ++column) {
+            QList<KeyedText> kept;
+            QList<KeyedText> fresh;
+            for (auto cell = column->cbegin(); cell != column->cend(); ++cell)
+                (cell.key() >= 0 ? kept : fresh).append({cell.key(), cell.value()});
+            const QString &name = fileColumns[column.key()].name;
+            set(kept, QStringLiteral("_tessary_save"), name, QStringLiteral("VARCHAR"),
+                QStringLiteral("rowid"), c);
+            if (added)
+                set(fresh, QStringLiteral("_tessary_added"), name, QStringLiteral("VARCHAR"),
+                    QStringLiteral("__tessary_id"), c);
+        }
+
+        const std::optional<char> delimiterByte = singleByte(delimiter);
+        const std::optional<char> quoteByte = singleByte(quoteMark);
+        const std::optional<char> escapeByte = singleByte(escapeMark);
+        if (!delimiterByte || !quoteByte || !escapeByte)
+            throw EngineError(
+                QCoreApplication::translate("Engine", "A file separated by “%1” can't be saved.")
+                    .arg(delimiter) +
+                u' ' + useExport());
+
+        // The draft is a new name: DuckDB needs no file of its own ahead of it.
+        c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT CSV, HEADER %3, DELIMITER %4, QUOTE %5, "
+                                 "ESCAPE %6, USE_TMP_FILE false)")
+                      .arg(query, literal(draft),
+                           header ? QStringLiteral("true") : QStringLiteral("false"),
+                           literal(delimiter), literal(quoteMark), literal(escapeMark)));
+
+        const qint64 drafted = clock.restart();
+        CSVMerge merge;
+        merge.delimiter = *delimiterByte;
+        merge.quote = *quoteByte;
+        merge.escape = *escapeByte;
+        merge.comment = comment;
+        merge.header = header;
+        merge.skip = skip;
+        merge.rows = rows;
+        merge.columns = columns;
+        merge.sources = sources;
+        merge.named = named;
+        merge.run(draft, reading, mergedPath);
+        qCDebug(lcEngine, "save: re-read %lld ms, draft %lld ms, merge %lld ms", qlonglong(reread),
+                qlonglong(drafted), qlonglong(clock.elapsed()));
+    };
+    auto future = run(body);
+    co_await future;
+
+    // Re-encoding and flushing a large file take a while: off the caller's thread, as the copy.
+    auto finishing = QtConcurrent::run([&]() -> std::optional<QString> {
+        try {
+            if (const std::optional<QByteArray> encoding = options.textEncoding()) {
+                // The database's draft is done with: its name takes the text in the file's
+                // encoding, which then stands in for the merged copy.
+                QFile::remove(draft);
+                if (!reencode(merged.path(), draft, *encoding))
+                    return QCoreApplication::translate("Engine",
+                                                       "Some of the text can't be written as %1.")
+                               .arg(options.encoding.value_or(QString())) +
+                           u' ' + useExport();
+                if (::rename(QFile::encodeName(draft).constData(),
+                             QFile::encodeName(merged.path()).constData()) != 0)
+                    throw Platform::fileError(Platform::FileAction::write, source, errno);
+            }
+        } catch (const EngineError &error) {
+            return error.message;
+        } catch (const std::exception &error) {
+            return QString::fromUtf8(error.what());
+        }
+        try {
+            merged.place(source);
+        } catch (const EngineError &error) {
+            return QCoreApplication::translate("Engine", "The file couldn't be replaced: %1")
+                .arg(error.message);
+        }
+        return std::nullopt;
+    });
+    const std::optional<QString> failed = co_await finishing;
+    if (failed)
+        throw EngineError(*failed);
+}

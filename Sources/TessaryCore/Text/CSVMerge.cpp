@@ -1,0 +1,547 @@
+#include "Text/CSVMerge.h"
+
+#include "Platform/FileError.h"
+#include "Platform/Files.h"
+#include "Platform/MappedFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <unistd.h>
+
+namespace {
+
+// How far behind the walk an input must fall before its pages are let go.
+constexpr qint64 releaseStep = qint64(8) << 20;
+
+bool isLineEnd(char byte)
+{
+    return byte == '\n' || byte == '\r';
+}
+
+} // namespace
+
+CSVMerge::Output::Output(int handle, QString path)
+    : handle(handle)
+    , buffer(static_cast<char *>(std::malloc(size_t(1) << 20)))
+    , m_path(std::move(path))
+{
+    if (!buffer)
+        throw std::bad_alloc();
+}
+
+CSVMerge::Output::~Output()
+{
+    std::free(buffer);
+    if (handle >= 0)
+        ::close(handle);
+}
+
+void CSVMerge::Output::flush()
+{
+    Platform::writeAll(handle, buffer, used, m_path);
+    used = 0;
+}
+
+void CSVMerge::Output::write(const char *bytes, qint64 n)
+{
+    if (n <= 0)
+        return;
+    if (used > 0 && size - used < n)
+        flush();
+    if (n > size) {
+        Platform::writeAll(handle, bytes, n, m_path);
+        return;
+    }
+    std::memcpy(buffer + used, bytes, size_t(n));
+    used += n;
+}
+
+void CSVMerge::Output::write(char byte)
+{
+    if (used == size)
+        flush();
+    buffer[used++] = byte;
+}
+
+void CSVMerge::Output::restart()
+{
+    used = 0;
+    if (::ftruncate(handle, 0) != 0 || ::lseek(handle, 0, SEEK_SET) != 0)
+        throw Platform::fileError(Platform::FileAction::write, m_path, errno);
+}
+
+void CSVMerge::Output::close()
+{
+    flush();
+    const int fd = handle;
+    handle = -1;
+    if (::close(fd) != 0)
+        throw Platform::fileError(Platform::FileAction::write, m_path, errno);
+}
+
+void CSVMerge::run(const QString &written, const QString &source, const QString &to) const
+{
+    const auto draft = Platform::MappedFile::open(written);
+    const auto original = Platform::MappedFile::open(source);
+    Output out(Platform::createPrivateFile(to), to);
+    // The walk never comes back: what lies behind it reads again from disk if ever wanted, so
+    // what the inputs hold in memory stays flat however large the files are.
+    qint64 releasedWritten = 0;
+    qint64 releasedSource = 0;
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    merge(draft->data(), draft->size(), original->data(), original->size(), out,
+          [&](qint64 writtenDone, qint64 sourceDone) {
+              const qint64 w = writtenDone / page * page;
+              const qint64 s = sourceDone / page * page;
+              if (w > releasedWritten) {
+                  draft->release(releasedWritten, w - releasedWritten);
+                  releasedWritten = w;
+              }
+              if (s > releasedSource) {
+                  original->release(releasedSource, s - releasedSource);
+                  releasedSource = s;
+              }
+          });
+    out.close();
+}
+
+void CSVMerge::prepare() const
+{
+    m_stops.fill(false);
+    m_stops[static_cast<unsigned char>(delimiter)] = true;
+    m_stops['\n'] = true;
+    m_stops['\r'] = true;
+}
+
+void CSVMerge::scan(Bytes in, qint64 at, Record &record, bool isSource) const
+{
+    const char *d = in.data;
+    const qint64 n = in.size;
+    record.fields.clear();
+    record.start = at;
+    qint64 p = at;
+    for (;;) {
+        Field field;
+        field.start = p;
+        if (p < n && d[p] == quote) {
+            ++p;
+            if (escape == quote) {
+                // Only quotes matter inside: jump from one to the next.
+                for (;;) {
+                    const void *found = std::memchr(d + p, quote, size_t(n - p));
+                    if (!found) {
+                        p = n;
+                        break;
+                    }
+                    p = static_cast<const char *>(found) - d;
+                    if (p + 1 < n && d[p + 1] == quote) {
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+            } else {
+                while (p < n) {
+                    const char byte = d[p];
+                    if (byte == escape && p + 1 < n && (d[p + 1] == quote || d[p + 1] == escape)) {
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    if (byte == quote)
+                        break;
+                }
+            }
+        }
+        while (p < n && !m_stops[static_cast<unsigned char>(d[p])])
+            ++p;
+        field.end = p;
+        record.fields.push_back(field);
+        if (p < n && d[p] == delimiter) {
+            ++p;
+            continue;
+        }
+        record.contentEnd = p;
+        if (p < n) {
+            if (d[p] == '\r' && p + 1 < n && d[p + 1] == '\n')
+                p += 2;
+            else
+                ++p;
+        }
+        record.next = isSource ? pastGaps(in, p) : p;
+        return;
+    }
+}
+
+qint64 CSVMerge::pastGaps(Bytes in, qint64 at) const
+{
+    const char *d = in.data;
+    const qint64 n = in.size;
+    qint64 p = at;
+    for (;;) {
+        // In a one-column file a blank line is a row of one empty field, not a gap.
+        if (p < n && columns >= 2 && isLineEnd(d[p])) {
+            ++p;
+            continue;
+        }
+        if (p < n && comment && d[p] == *comment) {
+            while (p < n && !isLineEnd(d[p]))
+                ++p;
+            if (p < n) {
+                if (d[p] == '\r' && p + 1 < n && d[p + 1] == '\n')
+                    p += 2;
+                else
+                    ++p;
+            }
+            continue;
+        }
+        return p;
+    }
+}
+
+bool CSVMerge::countsRows(Bytes source, qint64 from, qint64 counted) const
+{
+    Record record;
+    qint64 count = counted;
+    for (qint64 p = from; p < source.size; p = record.next) {
+        scan(source, p, record, true);
+        ++count;
+    }
+    return count - (header ? 1 : 0) == rows;
+}
+
+std::optional<qint64> CSVMerge::number(Bytes in, const Field &field)
+{
+    if (field.size() == 0)
+        return std::nullopt;
+    qint64 value = 0;
+    for (qint64 i = field.start; i < field.end; ++i) {
+        const char byte = in.data[i];
+        if (byte < '0' || byte > '9')
+            return std::nullopt;
+        const int digit = byte - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+bool CSVMerge::isQuoted(Bytes in, const Field &field) const
+{
+    return field.size() >= 2 && in.data[field.start] == quote && in.data[field.end - 1] == quote;
+}
+
+bool CSVMerge::same(Bytes source, const Field &a, Bytes written, const Field &b) const
+{
+    if (a.size() == b.size() &&
+        std::memcmp(source.data + a.start, written.data + b.start, size_t(a.size())) == 0)
+        return true;
+    const bool quotedA = isQuoted(source, a);
+    const bool quotedB = isQuoted(written, b);
+    if (!quotedA && !quotedB)
+        return false;
+    // Compare texts: a quoted field's inside with its escapes undone, an unquoted field's bytes.
+    struct Reader {
+        const char *d;
+        qint64 p;
+        qint64 end;
+        bool quoted;
+        char quote;
+        char escape;
+        // The next byte of the text, or -1 at its end.
+        int next()
+        {
+            if (p >= end)
+                return -1;
+            char byte = d[p++];
+            if (quoted && byte == escape && p < end && (d[p] == quote || d[p] == escape))
+                byte = d[p++];
+            return static_cast<unsigned char>(byte);
+        }
+    };
+    Reader x{
+        source.data, quotedA ? a.start + 1 : a.start, quotedA ? a.end - 1 : a.end, quotedA, quote,
+        escape};
+    Reader y{
+        written.data, quotedB ? b.start + 1 : b.start, quotedB ? b.end - 1 : b.end, quotedB, quote,
+        escape};
+    for (;;) {
+        const int i = x.next();
+        const int j = y.next();
+        if (i != j)
+            return false;
+        if (i < 0)
+            return true;
+    }
+}
+
+void CSVMerge::add(Bytes in, const Field &field, bool quoted, Output &out) const
+{
+    if (!quoted || field.size() == 0 || isQuoted(in, field)) {
+        out.write(in.data + field.start, field.size());
+        return;
+    }
+    out.write(quote);
+    for (qint64 i = field.start; i < field.end; ++i) {
+        const char byte = in.data[i];
+        if (byte == quote || byte == escape)
+            out.write(escape);
+        out.write(byte);
+    }
+    out.write(quote);
+}
+
+void CSVMerge::write(Bytes written, const Record &record, Bytes source, const Record &over,
+                     Output &out) const
+{
+    const qint64 n = qint64(record.fields.size()) - 1;
+    const qint64 f = qint64(over.fields.size());
+    if (!sources) {
+        bool unchanged = true;
+        for (qint64 i = 0; i < n && unchanged; ++i) {
+            const Field &w = record.fields[size_t(i + 1)];
+            unchanged = i < f ? same(source, over.fields[size_t(i)], written, w) : w.size() == 0;
+        }
+        if (unchanged) {
+            out.write(source.data + over.start, over.contentEnd - over.start);
+            return;
+        }
+    }
+    for (qint64 i = 0; i < n; ++i) {
+        if (i > 0)
+            out.write(delimiter);
+        const Field &w = record.fields[size_t(i + 1)];
+        std::optional<qint64> j = i;
+        if (sources)
+            j = i < sources->size() ? sources->at(i) : std::nullopt;
+        if (j && *j >= 0 && *j < f) {
+            const Field &s = over.fields[size_t(*j)];
+            if (same(source, s, written, w))
+                out.write(source.data + s.start, s.size());
+            else if (w.size() == 0 && n == 1) {
+                out.write(quote);
+                out.write(quote);
+            } else
+                add(written, w, isQuoted(source, s), out);
+        } else {
+            out.write(written.data + w.start, w.size());
+        }
+    }
+    if (!sources) {
+        for (qint64 i = n; i < f; ++i) {
+            out.write(delimiter);
+            const Field &s = over.fields[size_t(i)];
+            out.write(source.data + s.start, s.size());
+        }
+    }
+}
+
+void CSVMerge::fresh(Bytes written, const Record &record, Bytes source, const Record *last,
+                     Output &out) const
+{
+    const qint64 n = qint64(record.fields.size()) - 1;
+    for (qint64 i = 0; i < n; ++i) {
+        if (i > 0)
+            out.write(delimiter);
+        const Field &w = record.fields[size_t(i + 1)];
+        if (w.size() == 0 && n == 1) {
+            out.write(quote);
+            out.write(quote);
+            continue;
+        }
+        std::optional<qint64> j = i;
+        if (sources)
+            j = i < sources->size() ? sources->at(i) : std::nullopt;
+        if (!last || !j || *j < 0 || *j >= qint64(last->fields.size()))
+            out.write(written.data + w.start, w.size());
+        else
+            add(written, w, isQuoted(source, last->fields[size_t(*j)]), out);
+    }
+}
+
+void CSVMerge::write(Bytes written, qint64 from, Output &out) const
+{
+    Record record;
+    qint64 p = from;
+    while (p < written.size) {
+        scan(written, p, record, false);
+        p = record.next;
+        if (record.fields.size() > 1)
+            out.write(written.data + record.fields[1].start,
+                      record.contentEnd - record.fields[1].start);
+        out.write('\n');
+    }
+}
+
+void CSVMerge::merge(const char *writtenData, qint64 writtenSize, const char *sourceData,
+                     qint64 sourceSize, Output &out,
+                     const std::function<void(qint64, qint64)> &done) const
+{
+    prepare();
+    const Bytes written{writtenData, writtenSize};
+    const Bytes source{sourceData, sourceSize};
+    const char *s = sourceData;
+
+    qint64 at = 0;
+    if (sourceSize >= 3 && std::memcmp(s, "\xEF\xBB\xBF", 3) == 0)
+        at = 3;
+    for (qint64 line = 0; line < skip && at < sourceSize; ++line) {
+        while (at < sourceSize && !isLineEnd(s[at]))
+            ++at;
+        if (at < sourceSize)
+            at += s[at] == '\r' && at + 1 < sourceSize && s[at + 1] == '\n' ? 2 : 1;
+    }
+    const qint64 start = pastGaps(source, at);
+
+    // The row count check reads the same records the walk reads, so both happen in one pass: an
+    // unexpected count throws the walk's output away for the fallback.
+    out.write(s, start);
+
+    Record first;
+    scan(source, start, first, true);
+    QByteArray ending = QByteArrayLiteral("\n");
+    if (first.contentEnd < sourceSize && s[first.contentEnd] == '\r')
+        ending = first.contentEnd + 1 < sourceSize && s[first.contentEnd + 1] == '\n'
+                     ? QByteArrayLiteral("\r\n")
+                     : QByteArrayLiteral("\r");
+    const bool endsWithNewline = sourceSize > 0 && isLineEnd(s[sourceSize - 1]);
+
+    enum class Pending { nothing, range, newline };
+    Pending pending = Pending::nothing;
+    qint64 rangeStart = 0;
+    qint64 rangeEnd = 0;
+    const auto emit = [&](bool final) {
+        if (pending == Pending::nothing)
+            return;
+        if (pending == Pending::range && rangeEnd > rangeStart) {
+            out.write(s + rangeStart, rangeEnd - rangeStart);
+            return;
+        }
+        if (!final || (pending == Pending::newline && endsWithNewline))
+            out.write(ending.constData(), ending.size());
+    };
+
+    qint64 w = 0;
+    qint64 p = start;
+    Record record;
+    Record current;
+    if (header && writtenSize > 0) {
+        Record head;
+        scan(written, w, record, false);
+        w = record.next;
+        scan(source, p, head, true);
+        p = head.next;
+        if (sources) {
+            const qint64 n = qint64(record.fields.size()) - 1;
+            for (qint64 k = 0; k < n; ++k) {
+                if (k > 0)
+                    out.write(delimiter);
+                const std::optional<qint64> from =
+                    k < sources->size() ? sources->at(k) : std::nullopt;
+                if (from && *from >= 0 && *from < qint64(head.fields.size()) && k < named.size() &&
+                    named[k]) {
+                    const Field &kept = head.fields[size_t(*from)];
+                    out.write(s + kept.start, kept.size());
+                } else {
+                    const Field &name = record.fields[size_t(k + 1)];
+                    out.write(writtenData + name.start, name.size());
+                }
+            }
+        } else {
+            out.write(s + head.start, head.contentEnd - head.start);
+        }
+        pending = Pending::range;
+        rangeStart = head.contentEnd;
+        rangeEnd = head.next;
+    }
+
+    // The header counts as a record only where the source has one.
+    const bool headerScanned = header && writtenSize > 0 && start < sourceSize;
+    qint64 last = -1;
+    qint64 reported = 0;
+    // The last source row reached: scanned into current, or only passed over by its bytes when
+    // the written record repeats it exactly (its fields are scanned later if needed).
+    bool scanned = false;
+    qint64 currentStart = start;
+    qint64 currentEnd = start;
+    qint64 currentNext = start;
+    while (w < writtenSize) {
+        emit(false);
+        scan(written, w, record, false);
+        const qint64 from = record.start;
+        w = record.next;
+        const std::optional<qint64> row = number(written, record.fields.front());
+        bool copied = false;
+        if (row) {
+            while (last < *row && p < sourceSize) {
+                ++last;
+                if (last == *row && !sources && record.fields.size() > 1) {
+                    // A row the database wrote as it stands in the source needs no field walk.
+                    const qint64 begin = record.fields[1].start;
+                    const qint64 length = record.contentEnd - begin;
+                    const bool ended = record.contentEnd < writtenSize || p + length == sourceSize;
+                    if (ended && p + length <= sourceSize &&
+                        (p + length == sourceSize || isLineEnd(s[p + length])) &&
+                        std::memcmp(s + p, writtenData + begin, size_t(length)) == 0) {
+                        qint64 after = p + length;
+                        if (after < sourceSize)
+                            after +=
+                                s[after] == '\r' && after + 1 < sourceSize && s[after + 1] == '\n'
+                                    ? 2
+                                    : 1;
+                        currentStart = p;
+                        currentEnd = p + length;
+                        currentNext = pastGaps(source, after);
+                        scanned = false;
+                        p = currentNext;
+                        copied = true;
+                        break;
+                    }
+                }
+                scan(source, p, current, true);
+                scanned = true;
+                currentStart = current.start;
+                currentEnd = current.contentEnd;
+                currentNext = current.next;
+                p = current.next;
+            }
+        }
+        if (row && last == *row) {
+            if (copied) {
+                out.write(s + currentStart, currentEnd - currentStart);
+            } else {
+                if (!scanned) {
+                    scan(source, currentStart, current, true);
+                    scanned = true;
+                }
+                write(written, record, source, current, out);
+            }
+            pending = Pending::range;
+            rangeStart = currentEnd;
+            rangeEnd = currentNext;
+        } else {
+            if (last >= 0 && !scanned) {
+                scan(source, currentStart, current, true);
+                scanned = true;
+            }
+            fresh(written, record, source, last >= 0 ? &current : nullptr, out);
+            pending = Pending::newline;
+        }
+        if (done && from - reported >= releaseStep) {
+            reported = from;
+            done(from, currentStart);
+        }
+    }
+
+    // Source rows after the last one written are deleted rows, but they count.
+    if (!countsRows(source, p, (headerScanned ? 1 : 0) + last + 1)) {
+        out.restart();
+        write(written, 0, out);
+        return;
+    }
+    emit(true);
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Writes the final bytes of a delimited file being saved. It walks two files side by side:
+// the CSV the database wrote of the rows to save, in their new order, each led by the number of
+// the source row it came from; and the untouched source. Unchanged rows and fields keep their
+// source bytes (and the line ending, blank and comment lines after them); changed fields take
+// the source's quoting; deleted rows go with the lines after them; added rows are quoted like
+// the row ahead of them. Everything is bytes: no decoding, and single-byte delimiter, quote,
+// escape and comment.
+struct CSVMerge {
+    char delimiter = ',';
+    char quote = '"';
+    char escape = '"'; // equal to quote for doubled quotes
+    std::optional<char> comment;
+    bool header = true;
+    qint64 skip = 0;    // lines skipped at the start of the source, after a byte-order mark
+    qint64 rows = 0;    // data rows the source must hold
+    qint64 columns = 0; // columns of the source as read
+    // When columns were added, removed, renamed or moved: per output column, the source column
+    // it takes its bytes from.
+    std::optional<QList<std::optional<qint64>>> sources;
+    // Per output column, whether its header field may keep the source's bytes (with sources).
+    QList<bool> named;
+
+    // The destination, written through one 1 MiB buffer.
+    class Output final {
+    public:
+        // Takes an open descriptor; path names it in errors.
+        Output(int handle, QString path);
+        // Drops what is still buffered and releases the descriptor when close() didn't run.
+        ~Output();
+        Output(const Output &) = delete;
+        Output &operator=(const Output &) = delete;
+
+        void write(const char *bytes, qint64 n);
+        void write(char byte);
+        // Drops everything written so far, buffered or in the file.
+        void restart();
+        // Writes out the buffer and closes the descriptor. Throws the system's error.
+        void close();
+
+        int handle = -1;
+        char *buffer = nullptr;
+        qint64 size = 1 << 20;
+        qint64 used = 0;
+
+    private:
+        void flush();
+        QString m_path;
+    };
+
+    // Merges written and source into a new file at to, replacing one there. File errors are
+    // thrown as they come; what was written stays, and the caller removes it.
+    void run(const QString &written, const QString &source, const QString &to) const;
+
+    // One scanned record: each field's range (a quoted field's with its quotes), the record's
+    // start, the end of its last field and where the next record begins.
+    struct Field {
+        qint64 start = 0;
+        qint64 end = 0;
+        qint64 size() const { return end - start; }
+    };
+    struct Record {
+        std::vector<Field> fields;
+        qint64 start = 0;
+        qint64 contentEnd = 0;
+        qint64 next = 0;
+    };
+
+    // The merge over bytes in memory. done, when given, hears now and then how far each input
+    // is behind the walk for good (written, source), so mapped pages can be let go.
+    void merge(const char *written, qint64 writtenSize, const char *source, qint64 sourceSize,
+               Output &out, const std::function<void(qint64, qint64)> &done = {}) const;
+
+private:
+    struct Bytes {
+        const char *data;
+        qint64 size;
+    };
+    void scan(Bytes in, qint64 at, Record &record, bool isSource) const;
+    qint64 pastGaps(Bytes in, qint64 at) const;
+    // Whether the records from from to the end, with counted ones before them, are the rows
+    // the source must hold.
+    bool countsRows(Bytes source, qint64 from, qint64 counted) const;
+    void prepare() const;
+    static std::optional<qint64> number(Bytes in, const Field &field);
+    bool isQuoted(Bytes in, const Field &field) const;
+    bool same(Bytes source, const Field &a, Bytes written, const Field &b) const;
+    void write(Bytes written, const Record &record, Bytes source, const Record &over,
+               Output &out) const;
+    void fresh(Bytes written, const Record &record, Bytes source, const Record *last,
+               Output &out) const;
+    void add(Bytes in, const Field &field, bool quoted, Output &out) const;
+    void write(Bytes written, qint64 from, Output &out) const;
+
+    // The bytes that end an unquoted field: the delimiter, CR and LF.
+    mutable std::array<bool, 256> m_stops{};
+};

@@ -1,0 +1,314 @@
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include <QLocale>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("(missing)");
+    return file.readAll();
+}
+
+QString saveFixture(const QString &name)
+{
+    return fixture(QStringLiteral("save/") + name);
+}
+
+// Every name in a folder, hidden ones too.
+QStringList everything(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+ReadOptions latin1()
+{
+    ReadOptions options;
+    options.encoding = QStringLiteral("latin-1");
+    return options;
+}
+
+} // namespace
+
+// Saving edits back into delimited files, through the real engine and real files.
+class SaveTests final : public QObject {
+    Q_OBJECT
+
+    TestEngine m_engine;
+    int m_tables = 0;
+
+    // The fixture copied into dir, with the table the engine reads of it.
+    struct Opened {
+        QString path;
+        Relation table;
+    };
+    Opened open(const QTemporaryDir &dir, const QString &name,
+                const ReadOptions &options = ReadOptions())
+    {
+        const QString path = dir.filePath(name);
+        if (!QFile::copy(saveFixture(name), path))
+            qFatal("can't copy %s", qPrintable(name));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const QString table = QStringLiteral("t") + QString::number(++m_tables);
+        return {path, await(m_engine->importFile(path, table, options))};
+    }
+
+    void save(const Opened &opened, QList<Engine::SaveEdit> edits,
+              const ReadOptions &options = ReadOptions(), bool moved = false,
+              std::optional<QList<Engine::SaveColumn>> layout = std::nullopt)
+    {
+        const QString &table = opened.table.name;
+        await(m_engine->save(opened.path, edits, opened.table.rowCount, opened.table.columns.size(),
+                             moved || layout ? std::optional<QString>(table) : std::nullopt,
+                             moved ? std::optional<QString>(table + QStringLiteral("_origin"))
+                                   : std::nullopt,
+                             layout, options, table + QStringLiteral("_copies")));
+    }
+
+    // Nothing of a save stays behind: beside the file, and in the engine's folder.
+    void verifyClean(const QTemporaryDir &dir, const QStringList &names)
+    {
+        QCOMPARE(everything(dir.path()), names);
+        const QStringList left =
+            QDir(m_engine->folder())
+                .entryList({QStringLiteral("utf8-*"), QStringLiteral("link-*")},
+                           QDir::AllEntries | QDir::Hidden | QDir::System);
+        QCOMPARE(left, QStringList());
+    }
+
+private Q_SLOTS:
+    void unchanged_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("encoded");
+        QTest::newRow("CR LF, comment and blank lines") << "people.csv" << false;
+        QTest::newRow("byte-order mark") << "bom.csv" << false;
+        QTest::newRow("no final line break") << "no-final-break.csv" << false;
+        QTest::newRow("one column with blank rows") << "one-column.csv" << false;
+        QTest::newRow("needless quotes") << "needless-quotes.csv" << false;
+        QTest::newRow("backslash escape") << "backslash.csv" << false;
+        QTest::newRow("Latin-1") << "latin1.csv" << true;
+        QTest::newRow("lines ahead of the header") << "leading-lines.csv" << false;
+    }
+    void unchanged()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, encoded);
+        QTemporaryDir dir;
+        const ReadOptions options = encoded ? latin1() : ReadOptions();
+        const Opened opened = open(dir, name, options);
+        save(opened, {}, options);
+        QCOMPARE(contents(opened.path), contents(saveFixture(name)));
+        verifyClean(dir, {name});
+    }
+
+    void edited_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("cells, 1.50 typed into a number column") << "cells"
+                                                                << "people.cells.csv";
+        QTest::newRow("a deleted row") << "deleted"
+                                       << "people.deleted.csv";
+        QTest::newRow("a duplicated row") << "duplicated"
+                                          << "people.duplicated.csv";
+        QTest::newRow("an added column") << "added"
+                                         << "people.added.csv";
+        QTest::newRow("a renamed column") << "renamed"
+                                          << "people.renamed.csv";
+    }
+    void edited()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const Opened opened = open(dir, QStringLiteral("people.csv"));
+        const QString &table = opened.table.name;
+        const QString origin = table + QStringLiteral("_origin");
+        const QList<Engine::SaveColumn> kept = {
+            {QStringLiteral("id"), 0}, {QStringLiteral("name"), 1}, {QStringLiteral("amount"), 2}};
+        if (change == u"cells") {
+            save(opened, {{1, 1, QStringLiteral("Robert")}, {2, 2, QStringLiteral("1.50")}});
+        } else if (change == u"set back") {
+            save(opened, {{0, 1, QStringLiteral("Annie")}, {0, 1, QStringLiteral("Ann")}});
+        } else if (change == u"deleted") {
+            await(m_engine->deleteRows(table, origin, std::nullopt, {{1, 1}}, std::nullopt,
+                                       std::nullopt));
+            save(opened, {}, ReadOptions(), true);
+        } else if (change == u"duplicated") {
+            await(m_engine->duplicateRows(table, origin, std::nullopt, {{0, 0}}, 1,
+                                          table + QStringLiteral("_copies")));
+            save(opened, {}, ReadOptions(), true);
+        } else if (change == u"added") {
+            await(m_engine->addColumn(table, QStringLiteral("note"), std::nullopt));
+            await(m_engine->setCell(table, 0, std::nullopt,
+                                    {QStringLiteral("note"), QStringLiteral("VARCHAR")},
+                                    QStringLiteral("hi")));
+            save(opened, {}, ReadOptions(), false,
+                 kept + QList<Engine::SaveColumn>{{QStringLiteral("note"), std::nullopt}});
+        } else if (change == u"renamed") {
+            await(m_engine->renameColumn(table, QStringLiteral("name"), QStringLiteral("who")));
+            QList<Engine::SaveColumn> layout = kept;
+            layout[1].name = QStringLiteral("who");
+            save(opened, {}, ReadOptions(), false, layout);
+        }
+        QCOMPARE(QString::fromUtf8(contents(opened.path)),
+                 QString::fromUtf8(contents(saveFixture(expected))));
+        verifyClean(dir, {QStringLiteral("people.csv")});
+    }
+
+    // Edits of added rows and cells of a copy reach the file; edits outside it are passed over.
+    void addedRowsAndStrayEdits()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("s.csv"), "a,b\n1,x\n2,y\n");
+        const Relation table = await(m_engine->importFile(path, QStringLiteral("stray"), {}));
+        const QString origin = QStringLiteral("stray_origin");
+        await(m_engine->addRow(table.name, origin, std::nullopt, std::nullopt, -1));
+        const QList<Engine::SaveEdit> edits = {{-1, 0, QStringLiteral("3")},
+                                               {-1, 1, QStringLiteral("z")},     // the added row
+                                               {0, 5, QStringLiteral("beyond")}, // no such column
+                                               {0, 1, QStringLiteral("first")},
+                                               {0, 1, QStringLiteral("last")}};
+        await(m_engine->save(path, edits, 2, 2, table.name, origin, std::nullopt, {},
+                             QStringLiteral("stray_copies")));
+        QCOMPARE(contents(path), QByteArray("a,b\n1,last\n2,y\n3,z\n"));
+        // Without an origin table a negative row is no row of the file.
+        await(m_engine->save(path, {{-1, 1, QStringLiteral("lost")}}, 3, 2, std::nullopt,
+                             std::nullopt, std::nullopt, {}, std::nullopt));
+        QCOMPARE(contents(path), QByteArray("a,b\n1,last\n2,y\n3,z\n"));
+    }
+
+    void encodedEdit()
+    {
+        QTemporaryDir dir;
+        const Opened opened = open(dir, QStringLiteral("latin1.csv"), latin1());
+        save(opened, {{1, 1, QStringLiteral("Zürich")}}, latin1());
+        QCOMPARE(contents(opened.path), contents(saveFixture(QStringLiteral("latin1.cells.csv"))));
+        verifyClean(dir, {QStringLiteral("latin1.csv")});
+    }
+
+    // A name DuckDB would read as a pattern is read as itself, not as the files it matches.
+    void patternInName()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("data[1].csv"), "a,b\n1,x\n2,y\n");
+        writeFile(dir, QStringLiteral("data1.csv"), "a,b\n9,q\n8,r\n7,s\n");
+        await(m_engine->save(path, {{0, 1, QStringLiteral("z")}}, 2, 2, std::nullopt, std::nullopt,
+                             std::nullopt, {}, std::nullopt));
+        QCOMPARE(contents(path), QByteArray("a,b\n1,z\n2,y\n"));
+        QCOMPARE(contents(dir.filePath(QStringLiteral("data1.csv"))),
+                 QByteArray("a,b\n9,q\n8,r\n7,s\n"));
+        verifyClean(dir, {QStringLiteral("data1.csv"), QStringLiteral("data[1].csv")});
+    }
+
+    // The saved file keeps who may read it, and a link keeps leading to it.
+    void permissionsAndLinks()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("p.csv"), "a,b\n1,x\n");
+        ::chmod(QFile::encodeName(path).constData(), 0640);
+        const QString link = dir.filePath(QStringLiteral("link.csv"));
+        QVERIFY(QFile::link(path, link));
+        await(m_engine->save(link, {{0, 1, QStringLiteral("y")}}, 1, 2, std::nullopt, std::nullopt,
+                             std::nullopt, {}, std::nullopt));
+        QCOMPARE(contents(path), QByteArray("a,b\n1,y\n"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0640));
+        verifyClean(dir, {QStringLiteral("link.csv"), QStringLiteral("p.csv")});
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("rows");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString useExport = QStringLiteral(" Use Export to keep your edits in a new file.");
+        QByteArray grown = "n,v\n";
+        for (int i = 0; i < 1205; ++i)
+            grown += QByteArray::number(i) + ",x\n";
+        QTest::newRow("a row more than was read")
+            << "grown.csv" << grown << qint64(1204) << ""
+            << ""
+            << "y"
+            << QStringLiteral("The file no longer reads as the same %1 rows, so it wasn't saved.")
+                       .arg(QLocale().toString(1204)) +
+                   useExport;
+        QTest::newRow("a two-byte delimiter")
+            << "bars.csv" << QByteArray("a||b\n1||2\n") << qint64(1) << "||"
+            << ""
+            << "y" << QStringLiteral("A file separated by “||” can't be saved.") + useExport;
+        QTest::newRow("a character Latin-1 lacks")
+            << "latin.csv" << QByteArray("a,b\n1,K\366ln\n") << qint64(1) << ""
+            << "latin-1"
+            << "€uro"
+            << QStringLiteral("Some of the text can't be written as latin-1.") + useExport;
+    }
+    void refusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, rows);
+        QFETCH(QString, delimiter);
+        QFETCH(QString, encoding);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, name, bytes);
+        ReadOptions options;
+        if (!delimiter.isEmpty())
+            options.delimiter = delimiter;
+        if (!encoding.isEmpty())
+            options.encoding = encoding;
+        QCOMPARE(failure(m_engine->save(path, {{0, 1, typed}}, rows, 2, std::nullopt, std::nullopt,
+                                        std::nullopt, options, std::nullopt)),
+                 message);
+        QCOMPARE(contents(path), bytes);
+        verifyClean(dir, {name});
+    }
+
+    void unreadable()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(
+            failure(m_engine->save(dir.filePath(QStringLiteral("gone.csv")), {}, 1, 2, std::nullopt,
+                                   std::nullopt, std::nullopt, {}, std::nullopt)),
+            QStringLiteral("The file's format couldn't be read again."));
+        verifyClean(dir, {});
+    }
+
+    // A file whose folder can't take the merged copy: the file stays as it was.
+    void readOnlyFolder()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("r.csv"), "a,b\n1,x\n");
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        const QString message =
+            failure(m_engine->save(path, {{0, 1, QStringLiteral("y")}}, 1, 2, std::nullopt,
+                                   std::nullopt, std::nullopt, {}, std::nullopt));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(message != QStringLiteral("(no error)"));
+        QCOMPARE(contents(path), QByteArray("a,b\n1,x\n"));
+        verifyClean(dir, {QStringLiteral("r.csv")});
+    }
+};
+
+TESSARY_TEST(SaveTests);
+
+#include "SaveTests.moc"

@@ -1,0 +1,252 @@
+#include "TestFiles.h"
+#include "TestRegistry.h"
+
+#include "Base/EngineError.h"
+#include "Text/CSVMerge.h"
+#include <QtTest>
+
+#include <QDir>
+
+namespace {
+
+using Sources = QList<std::optional<qint64>>;
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("(missing)");
+    return file.readAll();
+}
+
+// A merge of a comma-separated file with a header and doubled quotes, changed by the test.
+CSVMerge merge(qint64 rows, qint64 columns)
+{
+    CSVMerge merge;
+    merge.rows = rows;
+    merge.columns = columns;
+    return merge;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CSVMerge)
+
+// The byte-keeping merge of a saved delimited file, over real files.
+class CSVMergeTests final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void merges_data()
+    {
+        QTest::addColumn<CSVMerge>("merge");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QByteArray>("expected");
+
+        const QByteArray crlf = "a,b\r\n1,x\r\n2,y\r\n3,z\r\n# note\r\n4,w\r\n5,v\r\n\r\n6,u\r\n";
+        const QByteArray all = "__src,a,b\n0,1,x\n1,2,y\n2,3,z\n3,4,w\n4,5,v\n5,6,u\n";
+        CSVMerge commented = merge(6, 2);
+        commented.comment = '#';
+        QTest::newRow("CR LF, a comment and a blank line, unchanged")
+            << commented << crlf << all << crlf;
+        QTest::newRow("deleting row 3 takes its comment line along")
+            << commented << crlf << QByteArray("__src,a,b\n0,1,x\n1,2,y\n3,4,w\n4,5,v\n5,6,u\n")
+            << QByteArray("a,b\r\n1,x\r\n2,y\r\n4,w\r\n5,v\r\n\r\n6,u\r\n");
+        QTest::newRow("a changed cell keeps the row's line ending")
+            << commented << crlf
+            << QByteArray("__src,a,b\n0,1,x\n1,2,y\n2,3,zz\n3,4,w\n4,5,v\n5,6,u\n")
+            << QByteArray("a,b\r\n1,x\r\n2,y\r\n3,zz\r\n# note\r\n4,w\r\n5,v\r\n\r\n6,u\r\n");
+        QTest::newRow("an added row gets the file's line ending")
+            << commented << crlf << all + ",7,t\n"
+            << crlf + "7,t\r\n";
+
+        QTest::newRow("appended to a file without a final line break")
+            << merge(2, 2) << QByteArray("a,b\n1,x\n2,y")
+            << QByteArray("__src,a,b\n0,1,x\n1,2,y\n,3,z\n") << QByteArray("a,b\n1,x\n2,y\n3,z");
+        QTest::newRow("appended to a file with a final line break")
+            << merge(2, 2) << QByteArray("a,b\n1,x\n2,y\n")
+            << QByteArray("__src,a,b\n0,1,x\n1,2,y\n,3,z\n") << QByteArray("a,b\n1,x\n2,y\n3,z\n");
+        QTest::newRow("the last row deleted from a file without a final line break")
+            << merge(2, 2) << QByteArray("a,b\n1,x\n2,y") << QByteArray("__src,a,b\n0,1,x\n")
+            << QByteArray("a,b\n1,x\n");
+
+        QTest::newRow("needless quotes kept while the value stays")
+            << merge(2, 2) << QByteArray("a,b\n\"1\",\"x\"\n\"2\",\"y\"\n")
+            << QByteArray("__src,a,b\n0,1,x\n1,2,q\n")
+            << QByteArray("a,b\n\"1\",\"x\"\n\"2\",\"q\"\n");
+        QTest::newRow("a value with the delimiter as the database quoted it")
+            << merge(1, 2) << QByteArray("a,b\n1,x\n") << QByteArray("__src,a,b\n0,1,\"p,q\"\n")
+            << QByteArray("a,b\n1,\"p,q\"\n");
+        QTest::newRow("a quoted field gets its quote doubled")
+            << merge(1, 2) << QByteArray("a,b\n1,\"x\"\n") << QByteArray("__src,a,b\n0,1,p\"q\n")
+            << QByteArray("a,b\n1,\"p\"\"q\"\n");
+        CSVMerge backslash = merge(1, 2);
+        backslash.escape = '\\';
+        QTest::newRow("a backslash escape, unchanged")
+            << backslash << QByteArray("a,b\n1,\"x\\\"y\"\n") << QByteArray("__src,a,b\n0,1,x\"y\n")
+            << QByteArray("a,b\n1,\"x\\\"y\"\n");
+        QTest::newRow("a backslash escape, changed")
+            << backslash << QByteArray("a,b\n1,\"x\"\n") << QByteArray("__src,a,b\n0,1,p\\q\"\n")
+            << QByteArray("a,b\n1,\"p\\\\q\\\"\"\n");
+        QTest::newRow("a value the database quoted is copied")
+            << backslash << QByteArray("a,b\n1,\"x\"\n")
+            << QByteArray("__src,a,b\n0,1,\"p\\\"q\"\n") << QByteArray("a,b\n1,\"p\\\"q\"\n");
+        QTest::newRow("a changed value set back keeps its bytes")
+            << merge(1, 2) << QByteArray("a,b\n1,\"x\"\n") << QByteArray("__src,a,b\n0,1,x\n")
+            << QByteArray("a,b\n1,\"x\"\n");
+
+        QTest::newRow("one column: blank lines are rows")
+            << merge(4, 1) << QByteArray("v\n1\n\n3\n\n")
+            << QByteArray("__src,v\n0,1\n1,\n2,3\n3,\n") << QByteArray("v\n1\n\n3\n\n");
+        QTest::newRow("one column: an emptied value is two quotes")
+            << merge(2, 1) << QByteArray("v\n1\n2\n") << QByteArray("__src,v\n0,1\n1,\n")
+            << QByteArray("v\n1\n\"\"\n");
+        QTest::newRow("one column: an added empty row is two quotes")
+            << merge(1, 1) << QByteArray("v\n1\n") << QByteArray("__src,v\n0,1\n,\n")
+            << QByteArray("v\n1\n\"\"\n");
+
+        QTest::newRow("extra source fields stay when a field changes")
+            << merge(1, 2) << QByteArray("a,b\n1,2,3\n") << QByteArray("__src,a,b\n0,9,2\n")
+            << QByteArray("a,b\n9,2,3\n");
+        QTest::newRow("extra source fields stay unchanged")
+            << merge(1, 2) << QByteArray("a,b\n1,2,3\n") << QByteArray("__src,a,b\n0,1,2\n")
+            << QByteArray("a,b\n1,2,3\n");
+        QTest::newRow("a row number with a letter is an added row")
+            << merge(1, 2) << QByteArray("a,b\n1,\"x\"\n")
+            << QByteArray("__src,a,b\n0,1,x\n1x,5,6\n") << QByteArray("a,b\n1,\"x\"\n5,\"6\"\n");
+        QTest::newRow("a duplicated row copies the quoting of the row ahead")
+            << merge(2, 2) << QByteArray("a,b\n\"1\",x\n\"2\",y\n")
+            << QByteArray("__src,a,b\n0,1,x\n,1,x\n1,2,y\n")
+            << QByteArray("a,b\n\"1\",x\n\"1\",x\n\"2\",y\n");
+
+        QTest::newRow("another row count: the written rows without their numbers")
+            << merge(3, 2)
+            << QByteArray("\xEF\xBB\xBF"
+                          "a;b\r\n1;x\r\n")
+            << QByteArray("__src,a,b\n0,1,x\n,2,y\n") << QByteArray("a,b\n1,x\n2,y\n");
+
+        QTest::newRow("a source with nothing after its prefix: the fallback")
+            << merge(0, 2) << QByteArray("\xEF\xBB\xBF") << QByteArray("__src,a,b\n")
+            << QByteArray("a,b\n");
+        QTest::newRow("a row number written twice")
+            << merge(2, 2) << QByteArray("a,b\n1,\"x\"\n2,y\n")
+            << QByteArray("__src,a,b\n0,1,x\n0,1,z\n1,2,y\n")
+            << QByteArray("a,b\n1,\"x\"\n1,\"z\"\n2,y\n");
+
+        CSVMerge skipped = merge(1, 2);
+        skipped.skip = 2;
+        const QByteArray prefixed = "\xEF\xBB\xBF"
+                                    "Report\r\nMade by hand\r\n\r\na,b\r\n1,2";
+        QTest::newRow("a byte-order mark and skipped lines, unchanged")
+            << skipped << prefixed << QByteArray("__src,a,b\n0,1,2\n") << prefixed;
+        QTest::newRow("a byte-order mark and skipped lines, changed")
+            << skipped << prefixed << QByteArray("__src,a,b\n0,1,3\n")
+            << QByteArray("\xEF\xBB\xBF"
+                          "Report\r\nMade by hand\r\n\r\na,b\r\n1,3");
+
+        CSVMerge noHeader = merge(2, 2);
+        noHeader.header = false;
+        QTest::newRow("no header") << noHeader << QByteArray("1,\"x\"\n2,y\n")
+                                   << QByteArray("0,1,x\n1,2,z\n") << QByteArray("1,\"x\"\n2,z\n");
+
+        CSVMerge renamed = merge(2, 2);
+        renamed.sources = Sources{0, 1};
+        renamed.named = {true, false};
+        QTest::newRow("a renamed column: its header only")
+            << renamed << QByteArray("\"a\",\"b\"\n1,\"x\"\n2,y\n")
+            << QByteArray("__src,a,bee\n0,1,x\n1,2,y\n") << QByteArray("\"a\",bee\n1,\"x\"\n2,y\n");
+        CSVMerge added = merge(2, 2);
+        added.sources = Sources{0, std::nullopt, 1};
+        added.named = {true, false, true};
+        QTest::newRow("an added column") << added << QByteArray("a,b\n1,\"x\"\n2,y\n")
+                                         << QByteArray("__src,a,c,b\n0,1,,x\n1,2,\"p,q\",y\n")
+                                         << QByteArray("a,c,b\n1,,\"x\"\n2,\"p,q\",y\n");
+        CSVMerge moved = merge(1, 3);
+        moved.sources = Sources{2, 0};
+        moved.named = {true, true};
+        QTest::newRow("a moved and a removed column")
+            << moved << QByteArray("a,b,c\n1,2,\"3\"\n") << QByteArray("__src,c,a\n0,3,1\n")
+            << QByteArray("c,a\n\"3\",1\n");
+    }
+    void merges()
+    {
+        QFETCH(CSVMerge, merge);
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, written);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString to = dir.filePath(QStringLiteral("merged"));
+        merge.run(writeFile(dir, QStringLiteral("written.csv"), written),
+                  writeFile(dir, QStringLiteral("source.csv"), source), to);
+        QCOMPARE(contents(to), expected);
+    }
+
+    // Fields and records as the scanner reads them, through unchanged merges.
+    void scanning_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<qint64>("rows");
+        QTest::newRow("doubled quotes and a line break inside quotes")
+            << QByteArray("a,b\n\"x \"\"1\"\"\",\"two\nlines\"\n")
+            << QByteArray("__src,a,b\n0,\"x \"\"1\"\"\",\"two\nlines\"\n") << qint64(1);
+        QTest::newRow("an unterminated quote runs to the end")
+            << QByteArray("a,b\n1,\"open\n2,y\n") << QByteArray("__src,a,b\n0,1,\"open\n2,y\n")
+            << qint64(1);
+        QTest::newRow("bare CR endings") << QByteArray("a,b\r1,x\r2,y\r")
+                                         << QByteArray("__src,a,b\n0,1,x\n1,2,y\n") << qint64(2);
+        QTest::newRow("an empty written file")
+            << QByteArray("a,b\n1,x\n") << QByteArray() << qint64(1);
+    }
+    void scanning()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, written);
+        QFETCH(qint64, rows);
+        QTemporaryDir dir;
+        const QString to = dir.filePath(QStringLiteral("merged"));
+        merge(rows, 2).run(writeFile(dir, QStringLiteral("written.csv"), written),
+                           writeFile(dir, QStringLiteral("source.csv"), source), to);
+        const QByteArray out = contents(to);
+        if (written.isEmpty())
+            QCOMPARE(out, QByteArray());
+        else
+            QCOMPARE(out, source);
+    }
+
+    // Rows longer than the output buffer pass around it, and many rows fill it over and over.
+    void largeRuns()
+    {
+        QTemporaryDir dir;
+        QByteArray source = "a,b\n";
+        QByteArray written = "__src,a,b\n";
+        QByteArray expected = source;
+        const QByteArray wide(3 << 20, 'w');
+        for (int i = 0; i < 20000; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            const QByteArray value = i == 7 ? wide : "v" + n;
+            source += n + ',' + value + '\n';
+            written += n + ',' + n + ',' + (i % 1000 == 3 ? "new" : value) + '\n';
+            expected += n + ',' + (i % 1000 == 3 ? "new" : value) + '\n';
+        }
+        const QString to = dir.filePath(QStringLiteral("merged"));
+        merge(20000, 2).run(writeFile(dir, QStringLiteral("written.csv"), written),
+                            writeFile(dir, QStringLiteral("source.csv"), source), to);
+        QVERIFY(contents(to) == expected);
+    }
+
+    void missingInput()
+    {
+        QTemporaryDir dir;
+        const QString to = dir.filePath(QStringLiteral("merged"));
+        QVERIFY_THROWS_EXCEPTION(
+            EngineError, merge(0, 2).run(dir.filePath(QStringLiteral("none.csv")),
+                                         writeFile(dir, QStringLiteral("s.csv"), "a,b\n"), to));
+        QVERIFY(!QFileInfo::exists(to));
+    }
+};
+
+TESSARY_TEST(CSVMergeTests);
+
+#include "CSVMergeTests.moc"

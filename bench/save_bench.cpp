@@ -1,0 +1,121 @@
+// Saves a generated CSV file with one edited cell, beside cp of the same file, and reports the
+// peak memory of the process. The file is made in the temporary folder and removed afterwards.
+//
+//   save_bench [gigabytes] [folder]     default 1 GB in $TMPDIR or /tmp; 10 for the large run
+
+#include "Engine/Engine.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTimer>
+
+#include <cstdio>
+#include <random>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int columns = 8;
+
+// Rows of about 100 bytes until the file holds the given size; answers the row count.
+qint64 generate(const QString &path, qint64 bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("can't write %s", qPrintable(path));
+    std::mt19937_64 random(7);
+    static const char *cities[] = {"Oslo", "Lima", "Quito", "Hanoi", "Accra", "Perth"};
+    QByteArray chunk = "id,city,amount,quantity,day,flag,code,note\n";
+    qint64 written = 0;
+    qint64 rows = 0;
+    while (written + chunk.size() < bytes) {
+        const auto r = random();
+        chunk += QByteArray::number(rows) + ',' + cities[r % 6] + ',' +
+                 QByteArray::number(double(r % 1000000) / 100, 'f', 2) + ',' +
+                 QByteArray::number(qint64(r % 500)) + ",2024-" +
+                 QByteArray::number(1 + r % 12).rightJustified(2, '0') + '-' +
+                 QByteArray::number(1 + (r >> 8) % 28).rightJustified(2, '0') + ',' +
+                 ((r >> 3) % 2 ? "true" : "false") + ",C" +
+                 QByteArray::number(qint64((r >> 5) % 100000)) + ",\"note, " +
+                 QByteArray::number(qint64(r % 977)) + " of the row\"\n";
+        ++rows;
+        if (chunk.size() > (4 << 20)) {
+            file.write(chunk);
+            written += chunk.size();
+            chunk.clear();
+        }
+    }
+    file.write(chunk);
+    return rows;
+}
+
+double peakMegabytes()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024;
+}
+
+QCoro::Task<void> bench(double gigabytes, QString folder)
+{
+    const QString path = folder + QStringLiteral("/tessary-save-bench.csv");
+    const QString copy = folder + QStringLiteral("/tessary-save-bench-copy.csv");
+    std::printf("generating %.2f GB in %s\n", gigabytes, qPrintable(folder));
+    std::fflush(stdout);
+    const qint64 rows = generate(path, qint64(gigabytes * (1 << 30)));
+    const qint64 original = QFileInfo(path).size();
+    const double before = peakMegabytes();
+
+    QElapsedTimer timer;
+    timer.start();
+    QProcess::execute(QStringLiteral("cp"), {path, copy});
+    const double cp = timer.nsecsElapsed() / 1e9;
+    QFile::remove(copy);
+
+    Engine engine;
+    timer.restart();
+    auto saving =
+        engine.save(path, {{rows / 2, 1, QStringLiteral("Bergen")}}, rows, columns, std::nullopt,
+                    std::nullopt, std::nullopt, ReadOptions(), std::nullopt);
+    try {
+        co_await std::move(saving);
+    } catch (const EngineError &error) {
+        std::fprintf(stderr, "save: %s\n", qPrintable(error.message));
+    }
+    const double save = timer.nsecsElapsed() / 1e9;
+    engine.discard();
+    const qint64 size = QFileInfo(path).size();
+    QFile::remove(path);
+
+    std::printf("file          %10.2f GB, %lld rows, %+lld bytes after the save\n",
+                double(original) / (1 << 30), qlonglong(rows), qlonglong(size - original));
+    std::printf("cp            %10.2f s\n", cp);
+    std::printf("save          %10.2f s  (%.2f times cp)\n", save, save / cp);
+    std::printf("peak memory   %10.0f MB  (%.0f MB before the save)\n", peakMegabytes(), before);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // The save says how long each of its steps took.
+    QLoggingCategory::setFilterRules(QStringLiteral("tessary.engine.debug=true"));
+    const double gigabytes = argc > 1 ? QByteArray(argv[1]).toDouble() : 1;
+    QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                              : qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
+    QTimer::singleShot(0, [&] {
+        [](double size, QString where) -> QCoro::Task<void> {
+            auto running = bench(size, where);
+            co_await std::move(running);
+            QCoreApplication::quit();
+        }(gigabytes, folder);
+    });
+    return app.exec();
+}
