@@ -89,6 +89,7 @@ private Q_SLOTS:
         QCOMPARE(s.shownColumn(1).first(), QStringLiteral("Cleo"));
         QCOMPARE(s.column(QStringLiteral("score"))[2], QStringLiteral("0.0"));
         QCOMPARE(s->changes()[0].edit.row, 2);
+        QCOMPARE(s.broken(), QString());
     }
 
     void editAfterRowsMovedRecordsTheIdentity()
@@ -116,6 +117,7 @@ private Q_SLOTS:
         QCOMPARE(s.column(QStringLiteral("name")),
                  (QStringList{"Ada", "Ben", "Cleo", "Dan", "Eve", "Finn"}));
         QVERIFY(s->changes().isEmpty());
+        QCOMPARE(s.broken(), QString());
     }
 
     void positionsWaitForARefreshInFlight()
@@ -138,6 +140,7 @@ private Q_SLOTS:
         // Once the sort has landed, positions name its rows.
         await(s->edit(0, 1, QStringLiteral("Fynn")));
         QCOMPARE(s.column(QStringLiteral("name"))[5], QStringLiteral("Fynn"));
+        QCOMPARE(s.broken(), QString());
     }
 
     void tiling_data()
@@ -214,6 +217,7 @@ private Q_SLOTS:
         QVERIFY(!await(s->paste(text)));
         QCOMPARE(s->error(), std::optional(sentence));
         QVERIFY(s->changes().isEmpty());
+        QCOMPARE(s.broken(), QString());
     }
 
     void hiddenColumnsArePassedOver()
@@ -226,6 +230,7 @@ private Q_SLOTS:
         QCOMPARE(block->columns, (QList<int>{1, 3}));
         QCOMPARE(s.column(QStringLiteral("city"))[0], QStringLiteral("Paris"));
         QCOMPARE(s.column(QStringLiteral("score"))[0], QStringLiteral("8.0"));
+        QCOMPARE(s.broken(), QString());
     }
 
     void sameValuesRecordNothing()
@@ -238,6 +243,7 @@ private Q_SLOTS:
         QVERIFY(s->changes().isEmpty());
         QVERIFY(!s.undo->canUndo());
         QVERIFY(!s->error());
+        QCOMPARE(s.broken(), QString());
     }
 
     void pasteWithNothingSelectedGrows()

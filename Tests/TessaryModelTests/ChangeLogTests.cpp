@@ -120,6 +120,7 @@ private Q_SLOTS:
         s->redo(); // nothing to redo
         settle(*s.sheet);
         QCOMPARE(s.column(QStringLiteral("name"))[0], QStringLiteral("B"));
+        QCOMPARE(s.broken(), QString());
     }
 
     void undoUnderASortRefreshes()
@@ -134,6 +135,7 @@ private Q_SLOTS:
         settle(*s.sheet);
         QCOMPARE(s->version(), version + 1);
         QCOMPARE(s.column(QStringLiteral("name"))[5], QStringLiteral("Finn"));
+        QCOMPARE(s.broken(), QString());
     }
 
     void undoWaitsForTheSave()
@@ -150,6 +152,7 @@ private Q_SLOTS:
         s->setSaving(false);
         settle(*s.sheet);
         QCOMPARE(s.column(QStringLiteral("name"))[2], QStringLiteral("Cleo"));
+        QCOMPARE(s.broken(), QString());
     }
 
     void pasteOverTwoColumnsUndoesInOneStep()
@@ -230,6 +233,7 @@ private Q_SLOTS:
         QCOMPARE(s->changes().size(), 1);
         QVERIFY(s->undone().isEmpty());
         QVERIFY(s->error());
+        QCOMPARE(s.broken(), QString());
     }
 };
 

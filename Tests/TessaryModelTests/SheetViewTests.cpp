@@ -220,6 +220,7 @@ private Q_SLOTS:
         QCOMPARE(s->version(), 1); // the older answer was dropped
         QVERIFY(!s->busy());
         QCOMPARE(s.shownColumn(1).first(), QStringLiteral("Ada"));
+        QCOMPARE(s.broken(), QString());
     }
 
     void brokenPattern()
@@ -239,6 +240,7 @@ private Q_SLOTS:
         settle(*s.sheet);
         QVERIFY(!s->error());
         QCOMPARE(s->shown().rowCount, 2);
+        QCOMPARE(s.broken(), QString());
     }
 
     void headerClicks()
@@ -314,6 +316,7 @@ private Q_SLOTS:
         QVERIFY(!s->keptRows());
         QCOMPARE(s->error(), std::optional(QStringLiteral("The rows on show changed before that "
                                                           "could be done. Nothing was changed.")));
+        QCOMPARE(s.broken(), QString());
     }
 };
 

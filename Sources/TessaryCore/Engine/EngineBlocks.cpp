@@ -67,6 +67,8 @@ Engine::setBlock(QString table, std::optional<QString> view, std::optional<QStri
         const qsizetype k = columns.size();
         const qsizetype pairs = std::min(places.size(), values.size());
         QList<QList<BlockChange>> changes;
+        if (k == 0)
+            return changes;
         std::exception_ptr failure;
         try {
             QStringList typed;
