@@ -165,6 +165,62 @@ private Q_SLOTS:
         verifyClean(dir, {QStringLiteral("people.csv")});
     }
 
+    // Shapes of text the database and the merge must read alike: saved as they are, they stay
+    // byte for byte; with one cell changed, only that cell's bytes change.
+    void tricky_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("edited"); // the file with row 1, column 1 set to "new"
+        QTest::newRow("line breaks and doubled quotes inside quotes")
+            << QByteArray("a,b\r\n\"x\r\ny\",\"say \"\"hi\"\"\"\r\n2,\"p\nq\"\r\n")
+            << QByteArray("a,b\r\n\"x\r\ny\",\"say \"\"hi\"\"\"\r\n2,\"new\"\r\n");
+        QTest::newRow("empty quoted and empty bare fields")
+            << QByteArray("a,b,c\n\"\",,1\n,\"\",2\n")
+            << QByteArray("a,b,c\n\"\",,1\n,\"new\",2\n");
+        QTest::newRow("spaces around values")
+            << QByteArray("a,b\n x , y \n  1,2  \n") << QByteArray("a,b\n x , y \n  1,new\n");
+        QTest::newRow("tabs") << QByteArray("a\tb\n1\t\"x\ty\"\n2\tz\n")
+                              << QByteArray("a\tb\n1\t\"x\ty\"\n2\tnew\n");
+        // A changed short row is written out to the table's columns.
+        QTest::newRow("short rows padded") << QByteArray("a,b,c\n1,2,3\n4\n5,6,7\n")
+                                           << QByteArray("a,b,c\n1,2,3\n4,new,\n5,6,7\n");
+        QTest::newRow("a row with a field more than the header")
+            << QByteArray("a,b\n1,2\n3,4,5\n6,7\n") << QByteArray("a,b\n1,2\n3,new,5\n6,7\n");
+        QTest::newRow("semicolons and decimal commas")
+            << QByteArray("a;b\n1,5;\"x;y\"\n2,5;z\n") << QByteArray("a;b\n1,5;\"x;y\"\n2,5;new\n");
+        QTest::newRow("text that looks like numbers and dates")
+            << QByteArray("a,b\n0001,1e5\n2024-1-2,+3\n")
+            << QByteArray("a,b\n0001,1e5\n2024-1-2,new\n");
+    }
+    void tricky()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, edited);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("t.csv"), bytes);
+        const Relation table = await(m_engine->importFile(path, QStringLiteral("tricky"), {}));
+        await(m_engine->save(path, {}, table.rowCount, table.columns.size(), std::nullopt,
+                             std::nullopt, std::nullopt, {}, std::nullopt));
+        QCOMPARE(contents(path), bytes);
+        await(m_engine->save(path, {{1, 1, QStringLiteral("new")}}, table.rowCount,
+                             table.columns.size(), std::nullopt, std::nullopt, std::nullopt, {},
+                             std::nullopt));
+        QCOMPARE(contents(path), edited);
+    }
+
+    // A quote the file never closes: the database reads on past it and the merge can't follow,
+    // so the rows are written as the database wrote them, without their row numbers.
+    void unclosedQuote()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("u.csv"), "a,b\n1,2\n3,\"4\n5,6\n");
+        const Relation table = await(m_engine->importFile(path, QStringLiteral("unclosed"), {}));
+        QCOMPARE(table.rowCount, 3);
+        await(m_engine->save(path, {}, table.rowCount, table.columns.size(), std::nullopt,
+                             std::nullopt, std::nullopt, {}, std::nullopt));
+        QCOMPARE(contents(path), QByteArray("a,b\n1,2\n3,\"\"\"4\"\n5,6\n"));
+    }
+
     // Edits of added rows and cells of a copy reach the file; edits outside it are passed over.
     void addedRowsAndStrayEdits()
     {
