@@ -281,6 +281,16 @@ public:
     bool canEdit(int column) const;
     bool holdsText(int column) const;
 
+    // The file's life as the application model drives it: a new place, a fresh read, a new
+    // base table, retyped columns of a new table, and the end of the sheet's tables.
+    void adopt(const QString &url);
+    QCoro::Task<bool> reload(std::optional<QString> from = std::nullopt);
+    void replaceBase(const Relation &relation, bool holding);
+    QCoro::Task<void> setTypes(QList<QPair<QString, QString>> types);
+    void discard();
+    // The values are drawn again (digit grouping changed).
+    void redrawLabels();
+
 Q_SIGNALS:
     void titleChanged();
     void baseChanged();
@@ -368,6 +378,8 @@ private:
     QCoro::Task<qint64> basePosition(qint64 row);
     QCoro::Task<qint64> identityOf(qint64 basePosition);
     bool showsBase() const { return m_shown.name == m_base.name; }
+    // The change log starts afresh over a relation just read from the file.
+    void begin(const Relation &relation, std::optional<QDateTime> written, bool holding);
 
     const QUuid m_id = QUuid::createUuid();
     const Kind m_kind;
