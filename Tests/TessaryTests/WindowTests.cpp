@@ -1,0 +1,291 @@
+#include "../TessaryModelTests/ModelSupport.h"
+#include "TestRegistry.h"
+#include "Window/CompactSearch.h"
+#include "Window/MainToolbar.h"
+#include "Window/MainWindow.h"
+#include "Window/SheetArea.h"
+#include "Window/Sidebar.h"
+#include "Window/SidebarRow.h"
+#include "Window/StatusBar.h"
+#include "Window/TessaryApp.h"
+
+#include <QLineEdit>
+#include <QMenu>
+
+// The main window offscreen over a real model and engine: titles, toolbar, the search pause,
+// the sidebar's rows, menus and rename, the status line and the quit questions.
+class WindowTests final : public QObject {
+    Q_OBJECT
+
+    // A CSV of rows id,name: "1,a" … up to count.
+    static QByteArray csv(int count)
+    {
+        QByteArray bytes = "id,name\n";
+        for (int at = 1; at <= count; ++at)
+            bytes += QByteArray::number(at) + ",n" + QByteArray::number(at) + "\n";
+        return bytes;
+    }
+
+    static Sheet *open(TestModel &m, const QString &name, int rows)
+    {
+        auto opening = m->openFile(m.file(name, csv(rows)), true, false);
+        return await(std::move(opening));
+    }
+
+private Q_SLOTS:
+    void titleWithoutTables()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        QCOMPARE(MainWindow::title(*m.model), QStringLiteral("Tessary"));
+        QCOMPARE(MainWindow::subtitle(*m.model), QString());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tessary"));
+        QVERIFY(!window.sheetArea());
+        QCOMPARE(window.toolbar()->items(), QStringList{QStringLiteral("Query")});
+        m->setShowsAgents(true);
+        QCOMPARE(MainWindow::title(*m.model), QStringLiteral("AI Agents"));
+        window.toolbar()->update();
+        QCOMPARE(window.toolbar()->items(), QStringList{});
+    }
+
+    void subtitle_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << 1 << QStringLiteral("1 row · 2 columns");
+        QTest::newRow("none") << 0 << QStringLiteral("0 rows · 2 columns");
+        QTest::newRow("grouped") << 12345 << QStringLiteral("12,345 rows · 2 columns");
+    }
+    void subtitle()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        TestModel m;
+        MainWindow window(*m.model);
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), rows);
+        QVERIFY(sheet);
+        QCOMPARE(MainWindow::title(*m.model), QStringLiteral("t.csv"));
+        QCOMPARE(MainWindow::subtitle(*m.model), text);
+        QTRY_COMPARE(window.windowSubtitle(), text);
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void toolbarOfATable()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        open(m, QStringLiteral("t.csv"), 3);
+        window.toolbar()->update();
+        const QStringList bar = {QStringLiteral("Filter"), QStringLiteral("|"),
+                                 QStringLiteral("Query"),  QStringLiteral("Summary"),
+                                 QStringLiteral("Chart"),  QStringLiteral("|"),
+                                 QStringLiteral("Export"), QStringLiteral("Inspector"),
+                                 QStringLiteral("|"),      QStringLiteral("search")};
+        QCOMPARE(window.toolbar()->items(), bar);
+    }
+
+    void filterHelp_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("hidden none") << false << 0 << QStringLiteral("Show the filter line (⌘F)");
+        QTest::newRow("hidden one")
+            << false << 1 << QStringLiteral("Show the filter line, where a condition holds (⌘F)");
+        QTest::newRow("hidden three")
+            << false << 3 << QStringLiteral("Show the filter line, where 3 conditions hold (⌘F)");
+        QTest::newRow("shown three")
+            << true << 3 << QStringLiteral("Hide the filter line: its 3 conditions still hold");
+        QTest::newRow("shown none") << true << 0 << QStringLiteral("Hide the filter line");
+    }
+    void filterHelp()
+    {
+        QFETCH(bool, shown);
+        QFETCH(int, count);
+        QFETCH(QString, help);
+        QCOMPARE(MainToolbar::filterHelp(shown, count), help);
+    }
+
+    void threeKeysMakeOneSearch()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        window.show();
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 30);
+        window.toolbar()->update();
+        CompactSearch *search = window.toolbar()->search();
+        search->openSearch();
+        QTest::keyClicks(search->field(), QStringLiteral("n12"));
+        QCOMPARE(sheet->search(), QStringLiteral("n12"));
+        // Nothing is applied while the keys come; once after the pause.
+        QCOMPARE(sheet->searched(), QString());
+        QTRY_COMPARE(sheet->searched(), QStringLiteral("n12"));
+        QTRY_COMPARE(sheet->shown().rowCount, 1);
+    }
+
+    void aTableSwitchCancelsTheSearch()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        Sheet *first = open(m, QStringLiteral("a.csv"), 5);
+        Sheet *second = open(m, QStringLiteral("b.csv"), 5);
+        m->setSelection(first->id());
+        first->setSearch(QStringLiteral("n1"));
+        m->setSelection(second->id());
+        QTest::qWait(MainWindow::searchPause * 2);
+        QCOMPARE(first->searched(), QString());
+        m->setSelection(first->id());
+        QTRY_COMPARE(first->searched(), QStringLiteral("n1"));
+    }
+
+    void sidebarSections()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        Sidebar *sidebar = window.sidebar();
+        QMenu *empty = sidebar->menu(std::nullopt);
+        QStringList entries;
+        for (QAction *item : empty->actions())
+            entries.append(item->text());
+        QCOMPARE(entries, (QStringList{QStringLiteral("Open…"), QStringLiteral("New Table…"),
+                                       QStringLiteral("New Table from Clipboard"),
+                                       QStringLiteral("New Query")}));
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 1500);
+        sidebar->settle();
+        SidebarRow *row = sidebar->row(sheet->id());
+        QVERIFY(row);
+        QCOMPARE(row->titleText(), QStringLiteral("t.csv"));
+        QCOMPARE(row->detailText(), sheet->base().name);
+        QCOMPARE(row->countText(), QStringLiteral("1.5K"));
+        entries.clear();
+        for (QAction *item : sidebar->menu(sheet->id())->actions())
+            entries.append(item->text());
+        QCOMPARE(entries, (QStringList{QStringLiteral("Show in Finder"), QStringLiteral("Rename"),
+                                       QStringLiteral("Copy Table Name"), QString(),
+                                       QStringLiteral("Close")}));
+        sidebar->menu(sheet->id())->actions().at(2)->trigger();
+        QCOMPARE(m.dialogs.clipboard, sheet->base().name);
+    }
+
+    void shortCount_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("999") << qint64(999) << QStringLiteral("999");
+        QTest::newRow("1000") << qint64(1000) << QStringLiteral("1K");
+        QTest::newRow("1250") << qint64(1250) << QStringLiteral("1.2K");
+        QTest::newRow("9999") << qint64(9999) << QStringLiteral("10K");
+        QTest::newRow("45678") << qint64(45678) << QStringLiteral("45K");
+        QTest::newRow("1000000") << qint64(1000000) << QStringLiteral("1M");
+        QTest::newRow("2540000") << qint64(2540000) << QStringLiteral("2.5M");
+    }
+    void shortCount()
+    {
+        QFETCH(qint64, count);
+        QFETCH(QString, text);
+        QCOMPARE(SidebarRow::shortCount(count), text);
+    }
+
+    void renameInPlace()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        window.show();
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 2);
+        window.sidebar()->settle();
+        SidebarRow *row = window.sidebar()->row(sheet->id());
+        m->setRenaming(sheet->id());
+        QVERIFY(row->field()->isVisible());
+        QCOMPARE(row->field()->text(), QStringLiteral("t.csv"));
+        row->field()->setText(QStringLiteral("people"));
+        // Model signals meanwhile keep the same row and field.
+        Q_EMIT m->sheetsChanged();
+        window.sidebar()->settle();
+        QCOMPARE(window.sidebar()->row(sheet->id()), row);
+        QTest::keyClick(row->field(), Qt::Key_Return);
+        QCOMPARE(m->renaming(), std::nullopt);
+        QTRY_COMPARE(sheet->title(), QStringLiteral("people.csv"));
+        // Escape ends the edit without renaming.
+        m->setRenaming(sheet->id());
+        row->field()->setText(QStringLiteral("other"));
+        QTest::keyClick(row->field(), Qt::Key_Escape);
+        QCOMPARE(m->renaming(), std::nullopt);
+        QCOMPARE(sheet->title(), QStringLiteral("people.csv"));
+    }
+
+    void statusTexts()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        TestModel m;
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 12345);
+        QCOMPARE(StatusBar::rows(*sheet), QStringLiteral("12,345 rows"));
+        sheet->setSearch(QStringLiteral("n1234"));
+        sheet->applySearch();
+        until([&] { return sheet->shown().rowCount != 12345; });
+        QCOMPARE(StatusBar::rows(*sheet), QStringLiteral("7 of 12,345 rows"));
+        QCOMPARE(StatusBar::seconds(0.012), QStringLiteral("12 ms"));
+        QCOMPARE(StatusBar::seconds(0.9996), QStringLiteral("1000 ms"));
+        QCOMPARE(StatusBar::seconds(1.5), QStringLiteral("1.50 s"));
+        QCOMPARE(StatusBar::about(*sheet, QStringLiteral("2 kB")), QStringLiteral("CSV · 2 kB"));
+        QCOMPARE(StatusBar::about(*sheet, std::nullopt), QStringLiteral("CSV"));
+        sheet->setSorts({Sort{QStringLiteral("id"), true}, Sort{QStringLiteral("name"), false}});
+        QCOMPARE(StatusBar::sortHelp(*sheet),
+                 QStringLiteral("Sorted by id, smallest first, then by name, largest first. "
+                                "Click for the file's own order."));
+        StatusBar bar(sheet);
+        QTRY_VERIFY(bar.texts().contains(QStringLiteral("“n1234”")));
+        QVERIFY(bar.texts().contains(QStringLiteral("2 columns")));
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void oneRowSaysRow()
+    {
+        TestModel m;
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 1);
+        QCOMPARE(StatusBar::rows(*sheet), QStringLiteral("1 row"));
+        QCOMPARE(SheetArea::reloadTitle(*sheet), QStringLiteral("Reload"));
+    }
+
+    void quitQuestions_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("cancel") << 1 << false;
+        QTest::newRow("don't save") << 2 << true;
+    }
+    void quitQuestions()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, quits);
+        TestModel m;
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 2);
+        auto *clean = open(m, QStringLiteral("u.csv"), 2);
+        QVERIFY(clean);
+        auto editing = sheet->edit(1, 1, QStringLiteral("changed"));
+        await(std::move(editing));
+        QCOMPARE(sheet->changes().size(), 1);
+        m.dialogs.answers.push_back(answer);
+        auto asking = TessaryApp::mayQuit(*m.model);
+        QCOMPARE(await(std::move(asking)), quits);
+        // Only the table with changes is asked about.
+        QCOMPARE(m.dialogs.alerts.size(), 1);
+        QCOMPARE(m.dialogs.alerts.at(0).message,
+                 QStringLiteral("Do you want to save the changes to t.csv?"));
+        QCOMPARE(m.dialogs.alerts.at(0).buttons,
+                 (QStringList{QStringLiteral("Save"), QStringLiteral("Cancel"),
+                              QStringLiteral("Don't Save")}));
+    }
+
+    void launchFiles()
+    {
+        const QStringList files =
+            TessaryApp::files({QStringLiteral("a.csv"), QStringLiteral("-renderWindow"),
+                               QStringLiteral("x"), QStringLiteral("/tmp/b.csv")});
+        QCOMPARE(files, (QStringList{QDir::current().absoluteFilePath(QStringLiteral("a.csv")),
+                                     QStringLiteral("/tmp/b.csv")}));
+    }
+};
+
+TESSARY_TEST(WindowTests);
+#include "WindowTests.moc"
