@@ -3,6 +3,7 @@
 #include "Window/CompactSearch.h"
 #include "Window/MainToolbar.h"
 #include "Window/MainWindow.h"
+#include "Window/MenuBar.h"
 #include "Window/SheetArea.h"
 #include "Window/Sidebar.h"
 #include "Window/SidebarRow.h"
@@ -275,6 +276,56 @@ private Q_SLOTS:
         QCOMPARE(m.dialogs.alerts.at(0).buttons,
                  (QStringList{QStringLiteral("Save"), QStringLiteral("Cancel"),
                               QStringLiteral("Don't Save")}));
+    }
+
+    void menusWithoutATable()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        MenuBar *menus = window.menus();
+        for (const char *title :
+             {"Rename…", "Export As", "Copy Selected Rows As", "Export Selected Rows…",
+              "Keep Only Selected Rows", "Hide Selected Rows", "Show All Rows", "Find and Replace…",
+              "Remove Duplicates…", "Clean Up Column", "Show Hidden Columns", "Reading Options…",
+              "Show Chart", "Show JSON Structure", "Undo", "Redo"}) {
+            QVERIFY2(menus->item(QString::fromUtf8(title)), title);
+            QVERIFY2(!menus->item(QString::fromUtf8(title))->isEnabled(), title);
+        }
+        for (const char *title : {"New Table…", "Open…", "Save", "Export as CSV…", "Close Table",
+                                  "Filter", "Clear Filters", "Summarize Columns", "Quit",
+                                  "Settings…", "About Tessary", "Search Every Column"})
+            QVERIFY2(menus->item(QString::fromUtf8(title))->isEnabled(), title);
+        QCOMPARE(menus->item(QStringLiteral("Open…"))->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_O));
+    }
+
+    void menusOfACsv()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        MenuBar *menus = window.menus();
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 3);
+        QTRY_VERIFY(menus->item(QStringLiteral("Rename…"))->isEnabled());
+        for (const char *title : {"Export As", "Find and Replace…", "Remove Duplicates…",
+                                  "Reading Options…", "Show Chart"})
+            QVERIFY2(menus->item(QString::fromUtf8(title))->isEnabled(), title);
+        for (const char *title : {"Copy Selected Rows As", "Show All Rows", "Show JSON Structure",
+                                  "Clean Up Column", "Undo"})
+            QVERIFY2(!menus->item(QString::fromUtf8(title))->isEnabled(), title);
+        // Enabling follows the sheet without a menu being opened.
+        sheet->setSelection({0});
+        QTRY_VERIFY(menus->item(QStringLiteral("Copy Selected Rows As"))->isEnabled());
+        sheet->setShowsChart(true);
+        QTRY_COMPARE(menus->item(QStringLiteral("Show Chart"))->text(),
+                     QStringLiteral("Hide Chart"));
+        sheet->setCells(Sheet::Cells{{0, 1}, {1}});
+        QTRY_VERIFY(menus->cleanUp()->menuAction()->isEnabled());
+        QCOMPARE(menus->cleanUp()->actions().size(), 8);
+        // An edit is one step on the window's undo manager.
+        auto editing = sheet->edit(1, 1, QStringLiteral("changed"));
+        await(std::move(editing));
+        QTRY_VERIFY(menus->item(QStringLiteral("Undo"))->isEnabled());
+        QVERIFY(menus->item(QStringLiteral("Undo"))->text().startsWith(QStringLiteral("Undo")));
     }
 
     void launchFiles()

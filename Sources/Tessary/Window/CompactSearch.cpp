@@ -10,6 +10,7 @@ CompactSearch::CompactSearch(const QString &prompt, const QString &help, QWidget
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("compactSearch"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_button = new QToolButton(this);

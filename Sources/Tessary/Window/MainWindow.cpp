@@ -2,7 +2,10 @@
 
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
+#include "Model/UndoManager.h"
+#include "Window/CompactSearch.h"
 #include "Window/MainToolbar.h"
+#include "Window/MenuBar.h"
 #include "Window/SheetArea.h"
 #include "Window/Sidebar.h"
 #include "Window/Welcome.h"
@@ -11,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSplitter>
 #include <QStackedLayout>
@@ -38,6 +42,19 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
 
     m_toolbar = new MainToolbar(model, this);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
+    m_undo = new UndoManager(this);
+    m_menus = new MenuBar(model, *m_undo, this);
+    setMenuBar(m_menus);
+    connect(m_menus, &MenuBar::quitAsked, this, &MainWindow::quitAsked);
+    connect(m_menus, &MenuBar::closeWindowAsked, this, &QWidget::close);
+    connect(m_menus, &MenuBar::searchAsked, this, [this] { m_toolbar->search()->openSearch(); });
+    connect(m_menus, &MenuBar::aboutAsked, this, [this] {
+        QMessageBox::about(this, tr("About Tessary"),
+                           QStringLiteral("<b>Tessary</b><br>") +
+                               //: Under the name in the About window
+                               tr("A fast table viewer for CSV and other data files."));
+    });
+    connect(&model, &AppModel::sheetsChanged, this, &MainWindow::adoptSheets);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
@@ -101,6 +118,7 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
         connect(&model, signal, this, &MainWindow::updateDetail);
     connect(&model, &AppModel::changed, this, &MainWindow::updateTitle);
     connect(&model, &AppModel::noticeChanged, this, &MainWindow::updateNotice);
+    adoptSheets();
     updateDetail();
     updateNotice();
     restartSearch();
@@ -167,6 +185,14 @@ void MainWindow::updateDetail()
         restartSearch();
     }
     updateTitle();
+}
+
+void MainWindow::adoptSheets()
+{
+    // Every table registers its steps with the window's undo manager, which Edit reads.
+    for (Sheet *sheet : m_model.sheets())
+        if (!sheet->undoManager())
+            sheet->setUndoManager(m_undo);
 }
 
 void MainWindow::restartSearch()

@@ -9,6 +9,8 @@
 
 class AppModel;
 class MainToolbar;
+class MenuBar;
+class UndoManager;
 class QSplitter;
 class QStackedLayout;
 class QLabel;
@@ -34,6 +36,8 @@ public:
 
     Sidebar *sidebar() const { return m_sidebar; }
     MainToolbar *toolbar() const { return m_toolbar; }
+    MenuBar *menus() const { return m_menus; }
+    UndoManager *undoManager() const { return m_undo; }
     SheetArea *sheetArea() const { return m_sheetArea; }
     QString windowSubtitle() const { return m_subtitle; }
 
@@ -51,10 +55,13 @@ private:
     void updateTitle();
     void updateNotice();
     void restartSearch();
+    void adoptSheets();
 
     AppModel &m_model;
     Sidebar *m_sidebar = nullptr;
     MainToolbar *m_toolbar = nullptr;
+    MenuBar *m_menus = nullptr;
+    UndoManager *m_undo = nullptr;
     QWidget *m_detail = nullptr;
     QStackedLayout *m_stack = nullptr;
     Welcome *m_welcome = nullptr;
