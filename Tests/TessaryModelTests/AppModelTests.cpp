@@ -159,9 +159,12 @@ private Q_SLOTS:
         TestModel m;
         const QString good = m.file(QStringLiteral("good.csv"), csv("x"));
         const QString bad = m.file(QStringLiteral("bad.parquet"), "not parquet");
-        m->open({good, bad});
+        m->open({good});
+        until([&] { return m->sheets().size() == 1; });
+        m->open({bad});
         until([&] { return m->opening().isEmpty() && m->notice(); });
         QCOMPARE(m->sheets().size(), 1);
+        QVERIFY(m->notice());
         QVERIFY2(m->notice()->startsWith(QStringLiteral("bad.parquet: ")),
                  qPrintable(*m->notice()));
     }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 // New and untitled tables, queries and summaries, renaming, closing and saving, through the
@@ -79,6 +80,31 @@ private Q_SLOTS:
             QCOMPARE(kept.delimiter, std::optional<QString>(QStringLiteral("\t")));
             QCOMPARE(kept.header, std::optional<bool>(true));
         }
+    }
+
+    void oldUntitledTablesGoAtLaunch()
+    {
+        const QDir root(AppModel::untitledFolder());
+        const auto folder = [&](const QString &name, qint64 hoursAgo) {
+            QVERIFY(root.mkpath(name));
+            const QDateTime when = QDateTime::currentDateTimeUtc().addSecs(-hoursAgo * 3600);
+            const struct timespec times[2] = {{when.toSecsSinceEpoch(), 0},
+                                              {when.toSecsSinceEpoch(), 0}};
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(root.filePath(name)).constData(), times,
+                                0) == 0);
+        };
+        folder(QStringLiteral("old"), 25);
+        folder(QStringLiteral("young"), 23);
+        {
+            TestModel automation({QStringLiteral("-renderWindow"), QStringLiteral("x")});
+            QVERIFY(root.exists(QStringLiteral("old")));
+        }
+        {
+            TestModel m;
+            QVERIFY(!root.exists(QStringLiteral("old")));
+            QVERIFY(root.exists(QStringLiteral("young")));
+        }
+        QDir(root.filePath(QStringLiteral("young"))).removeRecursively();
     }
 
     void jsonColumnsTakeTheirKinds()
@@ -442,6 +468,43 @@ private Q_SLOTS:
         QCOMPARE(panel.message, QStringLiteral("Tessary saves this table as a workbook of its own. "
                                                "The original keeps its formulas, formatting and "
                                                "other sheets."));
+    }
+
+    void workbookSheetsShareOneCopy()
+    {
+        TestModel m;
+        const QString path = m.dir.filePath(QStringLiteral("Two.xlsx"));
+        {
+            WorkbookWriter writer;
+            for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")}) {
+                writer.begin(name, {{QStringLiteral("a"), QStringLiteral("VARCHAR")}});
+                writer.add({{QStringLiteral("x")}});
+            }
+            writer.finish(path);
+        }
+        Sheet *first = await(m->openFile(path, true, true));
+        Sheet *second = m->sheets().at(1);
+        // A cancelled panel: nothing is set, nothing written.
+        QVERIFY(!await(m->save(first)));
+        QVERIFY(!first->copy());
+        QCOMPARE(m.dialogs.savePanels.last().message,
+                 QStringLiteral("Tessary saves the 2 sheets as a workbook of their own, your edits "
+                                "in them. The original keeps its formulas and formatting."));
+        const QString copy = m.dir.filePath(QStringLiteral("Two edited.xlsx"));
+        m.dialogs.saves = {copy};
+        await(m->save(first));
+        QCOMPARE(first->copy(), std::optional<QString>(copy));
+        QCOMPARE(second->copy(), std::optional<QString>(copy));
+        const qsizetype asked = m.dialogs.savePanels.size();
+        await(m->save(second));
+        QCOMPARE(m.dialogs.savePanels.size(), asked);
+        // Closing with Save chosen and the panel cancelled keeps an edited sheet open.
+        await(first->edit(0, 0, QStringLiteral("y")));
+        first->setCopy(std::nullopt);
+        second->setCopy(std::nullopt);
+        m.dialogs.answers = {0};
+        await(m->close(first));
+        QCOMPARE(m->sheets().size(), 2);
     }
 
     void exportProposesTheFilteredName()
