@@ -507,6 +507,35 @@ private Q_SLOTS:
         QCOMPARE(m->sheets().size(), 2);
     }
 
+    void reloadReadsTheFileAgain()
+    {
+        TestModel m;
+        const QString path = m.file(QStringLiteral("r.csv"), "a\n1\n");
+        Sheet *sheet = await(m->openFile(path, true, true));
+        m.file(QStringLiteral("r.csv"), "a\n1\n2\n3\n");
+        await(m->reload(sheet));
+        QCOMPARE(sheet->base().rowCount, 3);
+        QCOMPARE(m->sheets(), QList<Sheet *>{sheet});
+        QVERIFY(!sheet->error());
+    }
+
+    void selectedRowsAsTextAndAsAFile()
+    {
+        TestModel m;
+        Sheet *sheet =
+            await(m->openFile(m.file(QStringLiteral("sales.csv"), "a,b\n1,x\n2,y\n"), true, true));
+        await(m->copyRows(sheet, RowText::Format::csv));
+        QVERIFY(!m.dialogs.clipboard);
+        sheet->setSelection({1});
+        await(m->copyRows(sheet, RowText::Format::csv));
+        QCOMPARE(m.dialogs.clipboard, std::optional<QString>(QStringLiteral("a,b\n2,y")));
+        const QString to = m.dir.filePath(QStringLiteral("picked.csv"));
+        m.dialogs.saves = {to};
+        await(m->exportRows(sheet));
+        QCOMPARE(m.dialogs.savePanels.last().name, QStringLiteral("sales 1 rows.csv"));
+        QCOMPARE(read(to), QByteArray("a,b\n2,y\n"));
+    }
+
     void exportProposesTheFilteredName()
     {
         TestModel m;
