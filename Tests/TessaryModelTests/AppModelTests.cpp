@@ -249,6 +249,27 @@ private Q_SLOTS:
         QVERIFY(csvFilesIn(m->engine()->folder()).isEmpty());
     }
 
+    void workbookReloadLeavesEditedSheetsAlone()
+    {
+        TestModel m;
+        const QString path = m.dir.filePath(QStringLiteral("Budget.xlsx"));
+        budget(path);
+        Sheet *jan = await(m->openFile(path, true, true));
+        Sheet *feb = m->sheets().at(1);
+        Sheet *mar = m->sheets().at(2);
+        await(feb->edit(0, 0, QStringLiteral("mine")));
+        await(mar->edit(0, 0, QStringLiteral("asked")));
+        QCOMPARE(feb->changes().size(), 1);
+        // Mar asks: it and the unedited Jan are read again, the edited Feb keeps its edit.
+        await(m->reload(mar));
+        QVERIFY(mar->changes().isEmpty());
+        QCOMPARE(feb->changes().size(), 1);
+        QCOMPARE(await(feb->page(0, 1)).at(0).at(0), Cell(QStringLiteral("mine")));
+        QCOMPARE(await(mar->page(0, 1)).at(0).at(0), Cell(QStringLiteral("Mar")));
+        QVERIFY(!jan->error());
+        QVERIFY(csvFilesIn(m->engine()->folder()).isEmpty());
+    }
+
     void listOfAJSONDocumentOpensAsATable()
     {
         TestModel m;

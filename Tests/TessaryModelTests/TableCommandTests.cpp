@@ -203,9 +203,17 @@ private Q_SLOTS:
         Sheet *sheet = m->current();
         const QByteArray bytes = read(*sheet->url());
         const QString destination = m.file(QStringLiteral("old.csv"), "old\n");
+        QVERIFY(QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner));
         m.dialogs.saves.push_back(destination);
         QVERIFY(await(m->save(sheet)));
         QCOMPARE(read(destination), bytes);
+        // The file it replaced lends it who may read it, and nothing is left beside it.
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(destination).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+        QCOMPARE(
+            QDir(m.dir.path()).entryList({QStringLiteral(".old*")}, QDir::Hidden | QDir::Files),
+            QStringList());
         // A cancelled panel changes nothing.
         await(m->createTable(draft(NewTableDraft::Format::csv)));
         QVERIFY(!await(m->save(m->current())));
