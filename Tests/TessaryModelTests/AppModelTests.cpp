@@ -199,6 +199,42 @@ private Q_SLOTS:
         QCOMPARE(m->current()->title(), QStringLiteral("b.csv"));
     }
 
+    void openPanelOffersTheDataFiles()
+    {
+        TestModel m;
+        m.dialogs.opens = {m.file(QStringLiteral("p.csv"), csv("x"))};
+        await(m->chooseFiles());
+        QCOMPARE(m.dialogs.openPanels.size(), 1);
+        const Dialogs::OpenPanel panel = m.dialogs.openPanels.first();
+        QCOMPARE(panel.extensions, (QStringList{"csv", "tsv", "tab", "txt", "psv", "parquet", "pq",
+                                                "json", "jsonl", "ndjson", "xlsx", "xlsm", "xls"}));
+        QVERIFY(panel.multiple);
+        QVERIFY(!panel.folders);
+        until([&] { return m->sheets().size() == 1; });
+        QVERIFY(m->asked());
+    }
+
+    void automationArrangesTheWindow()
+    {
+        TestModel m({QStringLiteral("-renderWindow"), QStringLiteral("x"),
+                     QStringLiteral("-renderOrder"), QStringLiteral("b.csv,a.csv"),
+                     QStringLiteral("-renderFront"), QStringLiteral("a.csv"),
+                     QStringLiteral("-renderFilters"), QStringLiteral("name|is|x;bad;id|nope|1")});
+        await(m->openFile(m.file(QStringLiteral("a.csv"), csv("x")), true, true));
+        await(m->openFile(m.file(QStringLiteral("c.csv"), csv("x")), true, true));
+        await(m->openFile(m.file(QStringLiteral("b.csv"), csv("x")), true, true));
+        m->renderSetUp();
+        QStringList titles;
+        for (const Sheet *sheet : m->sheets())
+            titles.append(sheet->title());
+        QCOMPARE(titles, (QStringList{"b.csv", "a.csv", "c.csv"}));
+        QCOMPARE(m->current()->title(), QStringLiteral("a.csv"));
+        QCOMPARE(m->current()->filters().size(), 1);
+        QCOMPARE(m->current()->filters().first().column, QStringLiteral("name"));
+        QCOMPARE(m->current()->filters().first().operation, Filter::Operation::equals);
+        QVERIFY(!m.store->contains(QStringLiteral("openFiles")));
+    }
+
     void workbookOpensOneTablePerSheet()
     {
         TestModel m;
