@@ -451,6 +451,35 @@ private Q_SLOTS:
         QCOMPARE(m->sheets().size(), 1);
     }
 
+    void closeAllAsksForEachSheetWithWork()
+    {
+        TestModel m;
+        Sheet *a = await(m->openFile(m.file(QStringLiteral("a.csv"), "a\n1\n"), true, true));
+        Sheet *b = await(m->openFile(m.file(QStringLiteral("b.csv"), "a\n1\n"), true, true));
+        await(m->openFile(m.file(QStringLiteral("c.csv"), "a\n1\n"), true, true));
+        await(a->edit(0, 0, QStringLiteral("2")));
+        await(b->edit(0, 0, QStringLiteral("2")));
+        m.dialogs.answers = {2, 1};
+        await(m->closeAll());
+        QCOMPARE(m.dialogs.alerts.size(), 2);
+        QCOMPARE(m->sheets(), QList<Sheet *>{b});
+        QCOMPARE(m->current(), b);
+    }
+
+    void reworkNeedsASheetThatSaves()
+    {
+        TestModel m;
+        await(m->run(QStringLiteral("select 1 as a")));
+        m->rework(m->current(), {Rework::Tool::split, 0});
+        QVERIFY(!m->reworking());
+        Sheet *file = await(m->openFile(m.file(QStringLiteral("w.csv"), "a\n1\n"), true, true));
+        file->setError(QStringLiteral("old"));
+        m->rework(file, {Rework::Tool::split, 0});
+        QVERIFY(m->reworking());
+        QCOMPARE(m->reworking()->sheet.data(), file);
+        QVERIFY(!file->error());
+    }
+
     void workbookCopyRefusesTheWorkbookByIdentity()
     {
         TestModel m;
