@@ -159,9 +159,12 @@ private Q_SLOTS:
         TestModel m;
         const QString good = m.file(QStringLiteral("good.csv"), csv("x"));
         const QString bad = m.file(QStringLiteral("bad.parquet"), "not parquet");
-        m->open({good, bad});
+        m->open({good});
+        until([&] { return m->sheets().size() == 1; });
+        m->open({bad});
         until([&] { return m->opening().isEmpty() && m->notice(); });
         QCOMPARE(m->sheets().size(), 1);
+        QVERIFY(m->notice());
         QVERIFY2(m->notice()->startsWith(QStringLiteral("bad.parquet: ")),
                  qPrintable(*m->notice()));
     }
@@ -194,6 +197,42 @@ private Q_SLOTS:
         await(std::move(restoring));
         until([&] { return m->sheets().size() == 2; });
         QCOMPARE(m->current()->title(), QStringLiteral("b.csv"));
+    }
+
+    void openPanelOffersTheDataFiles()
+    {
+        TestModel m;
+        m.dialogs.opens = {m.file(QStringLiteral("p.csv"), csv("x"))};
+        await(m->chooseFiles());
+        QCOMPARE(m.dialogs.openPanels.size(), 1);
+        const Dialogs::OpenPanel panel = m.dialogs.openPanels.first();
+        QCOMPARE(panel.extensions, (QStringList{"csv", "tsv", "tab", "txt", "psv", "parquet", "pq",
+                                                "json", "jsonl", "ndjson", "xlsx", "xlsm", "xls"}));
+        QVERIFY(panel.multiple);
+        QVERIFY(!panel.folders);
+        until([&] { return m->sheets().size() == 1; });
+        QVERIFY(m->asked());
+    }
+
+    void automationArrangesTheWindow()
+    {
+        TestModel m({QStringLiteral("-renderWindow"), QStringLiteral("x"),
+                     QStringLiteral("-renderOrder"), QStringLiteral("b.csv,a.csv"),
+                     QStringLiteral("-renderFront"), QStringLiteral("a.csv"),
+                     QStringLiteral("-renderFilters"), QStringLiteral("name|is|x;bad;id|nope|1")});
+        await(m->openFile(m.file(QStringLiteral("a.csv"), csv("x")), true, true));
+        await(m->openFile(m.file(QStringLiteral("c.csv"), csv("x")), true, true));
+        await(m->openFile(m.file(QStringLiteral("b.csv"), csv("x")), true, true));
+        m->renderSetUp();
+        QStringList titles;
+        for (const Sheet *sheet : m->sheets())
+            titles.append(sheet->title());
+        QCOMPARE(titles, (QStringList{"b.csv", "a.csv", "c.csv"}));
+        QCOMPARE(m->current()->title(), QStringLiteral("a.csv"));
+        QCOMPARE(m->current()->filters().size(), 1);
+        QCOMPARE(m->current()->filters().first().column, QStringLiteral("name"));
+        QCOMPARE(m->current()->filters().first().operation, Filter::Operation::equals);
+        QVERIFY(!m.store->contains(QStringLiteral("openFiles")));
     }
 
     void workbookOpensOneTablePerSheet()
@@ -243,6 +282,27 @@ private Q_SLOTS:
         await(m->reload(feb));
         QCOMPARE(feb->base().rowCount, 2);
         QVERIFY(!feb->error());
+        QVERIFY(csvFilesIn(m->engine()->folder()).isEmpty());
+    }
+
+    void workbookReloadLeavesEditedSheetsAlone()
+    {
+        TestModel m;
+        const QString path = m.dir.filePath(QStringLiteral("Budget.xlsx"));
+        budget(path);
+        Sheet *jan = await(m->openFile(path, true, true));
+        Sheet *feb = m->sheets().at(1);
+        Sheet *mar = m->sheets().at(2);
+        await(feb->edit(0, 0, QStringLiteral("mine")));
+        await(mar->edit(0, 0, QStringLiteral("asked")));
+        QCOMPARE(feb->changes().size(), 1);
+        // Mar asks: it and the unedited Jan are read again, the edited Feb keeps its edit.
+        await(m->reload(mar));
+        QVERIFY(mar->changes().isEmpty());
+        QCOMPARE(feb->changes().size(), 1);
+        QCOMPARE(await(feb->page(0, 1)).at(0).at(0), Cell(QStringLiteral("mine")));
+        QCOMPARE(await(mar->page(0, 1)).at(0).at(0), Cell(QStringLiteral("Mar")));
+        QVERIFY(!jan->error());
         QVERIFY(csvFilesIn(m->engine()->folder()).isEmpty());
     }
 

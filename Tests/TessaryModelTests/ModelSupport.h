@@ -22,6 +22,8 @@
 // the queued button indexes; every panel and alert asked is kept to be read.
 class ScriptedDialogs final : public Dialogs {
 public:
+    QStringList opens; // the files an Open panel answers with
+    QList<OpenPanel> openPanels;
     std::deque<std::optional<QString>> saves;
     std::deque<int> answers;
     QList<SavePanel> savePanels;
@@ -29,7 +31,11 @@ public:
     std::optional<QString> clipboard;
     QStringList recentDocuments;
 
-    QCoro::Task<QStringList> open(OpenPanel) override { co_return {}; }
+    QCoro::Task<QStringList> open(OpenPanel panel) override
+    {
+        openPanels.append(panel);
+        co_return opens;
+    }
     QCoro::Task<std::optional<QString>> save(SavePanel panel) override
     {
         savePanels.append(panel);

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 // New and untitled tables, queries and summaries, renaming, closing and saving, through the
@@ -79,6 +80,31 @@ private Q_SLOTS:
             QCOMPARE(kept.delimiter, std::optional<QString>(QStringLiteral("\t")));
             QCOMPARE(kept.header, std::optional<bool>(true));
         }
+    }
+
+    void oldUntitledTablesGoAtLaunch()
+    {
+        const QDir root(AppModel::untitledFolder());
+        const auto folder = [&](const QString &name, qint64 hoursAgo) {
+            QVERIFY(root.mkpath(name));
+            const QDateTime when = QDateTime::currentDateTimeUtc().addSecs(-hoursAgo * 3600);
+            const struct timespec times[2] = {{when.toSecsSinceEpoch(), 0},
+                                              {when.toSecsSinceEpoch(), 0}};
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(root.filePath(name)).constData(), times,
+                                0) == 0);
+        };
+        folder(QStringLiteral("old"), 25);
+        folder(QStringLiteral("young"), 23);
+        {
+            TestModel automation({QStringLiteral("-renderWindow"), QStringLiteral("x")});
+            QVERIFY(root.exists(QStringLiteral("old")));
+        }
+        {
+            TestModel m;
+            QVERIFY(!root.exists(QStringLiteral("old")));
+            QVERIFY(root.exists(QStringLiteral("young")));
+        }
+        QDir(root.filePath(QStringLiteral("young"))).removeRecursively();
     }
 
     void jsonColumnsTakeTheirKinds()
@@ -177,9 +203,17 @@ private Q_SLOTS:
         Sheet *sheet = m->current();
         const QByteArray bytes = read(*sheet->url());
         const QString destination = m.file(QStringLiteral("old.csv"), "old\n");
+        QVERIFY(QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner));
         m.dialogs.saves.push_back(destination);
         QVERIFY(await(m->save(sheet)));
         QCOMPARE(read(destination), bytes);
+        // The file it replaced lends it who may read it, and nothing is left beside it.
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(destination).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+        QCOMPARE(
+            QDir(m.dir.path()).entryList({QStringLiteral(".old*")}, QDir::Hidden | QDir::Files),
+            QStringList());
         // A cancelled panel changes nothing.
         await(m->createTable(draft(NewTableDraft::Format::csv)));
         QVERIFY(!await(m->save(m->current())));
@@ -417,6 +451,35 @@ private Q_SLOTS:
         QCOMPARE(m->sheets().size(), 1);
     }
 
+    void closeAllAsksForEachSheetWithWork()
+    {
+        TestModel m;
+        Sheet *a = await(m->openFile(m.file(QStringLiteral("a.csv"), "a\n1\n"), true, true));
+        Sheet *b = await(m->openFile(m.file(QStringLiteral("b.csv"), "a\n1\n"), true, true));
+        await(m->openFile(m.file(QStringLiteral("c.csv"), "a\n1\n"), true, true));
+        await(a->edit(0, 0, QStringLiteral("2")));
+        await(b->edit(0, 0, QStringLiteral("2")));
+        m.dialogs.answers = {2, 1};
+        await(m->closeAll());
+        QCOMPARE(m.dialogs.alerts.size(), 2);
+        QCOMPARE(m->sheets(), QList<Sheet *>{b});
+        QCOMPARE(m->current(), b);
+    }
+
+    void reworkNeedsASheetThatSaves()
+    {
+        TestModel m;
+        await(m->run(QStringLiteral("select 1 as a")));
+        m->rework(m->current(), {Rework::Tool::split, 0});
+        QVERIFY(!m->reworking());
+        Sheet *file = await(m->openFile(m.file(QStringLiteral("w.csv"), "a\n1\n"), true, true));
+        file->setError(QStringLiteral("old"));
+        m->rework(file, {Rework::Tool::split, 0});
+        QVERIFY(m->reworking());
+        QCOMPARE(m->reworking()->sheet.data(), file);
+        QVERIFY(!file->error());
+    }
+
     void workbookCopyRefusesTheWorkbookByIdentity()
     {
         TestModel m;
@@ -442,6 +505,72 @@ private Q_SLOTS:
         QCOMPARE(panel.message, QStringLiteral("Tessary saves this table as a workbook of its own. "
                                                "The original keeps its formulas, formatting and "
                                                "other sheets."));
+    }
+
+    void workbookSheetsShareOneCopy()
+    {
+        TestModel m;
+        const QString path = m.dir.filePath(QStringLiteral("Two.xlsx"));
+        {
+            WorkbookWriter writer;
+            for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")}) {
+                writer.begin(name, {{QStringLiteral("a"), QStringLiteral("VARCHAR")}});
+                writer.add({{QStringLiteral("x")}});
+            }
+            writer.finish(path);
+        }
+        Sheet *first = await(m->openFile(path, true, true));
+        Sheet *second = m->sheets().at(1);
+        // A cancelled panel: nothing is set, nothing written.
+        QVERIFY(!await(m->save(first)));
+        QVERIFY(!first->copy());
+        QCOMPARE(m.dialogs.savePanels.last().message,
+                 QStringLiteral("Tessary saves the 2 sheets as a workbook of their own, your edits "
+                                "in them. The original keeps its formulas and formatting."));
+        const QString copy = m.dir.filePath(QStringLiteral("Two edited.xlsx"));
+        m.dialogs.saves = {copy};
+        await(m->save(first));
+        QCOMPARE(first->copy(), std::optional<QString>(copy));
+        QCOMPARE(second->copy(), std::optional<QString>(copy));
+        const qsizetype asked = m.dialogs.savePanels.size();
+        await(m->save(second));
+        QCOMPARE(m.dialogs.savePanels.size(), asked);
+        // Closing with Save chosen and the panel cancelled keeps an edited sheet open.
+        await(first->edit(0, 0, QStringLiteral("y")));
+        first->setCopy(std::nullopt);
+        second->setCopy(std::nullopt);
+        m.dialogs.answers = {0};
+        await(m->close(first));
+        QCOMPARE(m->sheets().size(), 2);
+    }
+
+    void reloadReadsTheFileAgain()
+    {
+        TestModel m;
+        const QString path = m.file(QStringLiteral("r.csv"), "a\n1\n");
+        Sheet *sheet = await(m->openFile(path, true, true));
+        m.file(QStringLiteral("r.csv"), "a\n1\n2\n3\n");
+        await(m->reload(sheet));
+        QCOMPARE(sheet->base().rowCount, 3);
+        QCOMPARE(m->sheets(), QList<Sheet *>{sheet});
+        QVERIFY(!sheet->error());
+    }
+
+    void selectedRowsAsTextAndAsAFile()
+    {
+        TestModel m;
+        Sheet *sheet =
+            await(m->openFile(m.file(QStringLiteral("sales.csv"), "a,b\n1,x\n2,y\n"), true, true));
+        await(m->copyRows(sheet, RowText::Format::csv));
+        QVERIFY(!m.dialogs.clipboard);
+        sheet->setSelection({1});
+        await(m->copyRows(sheet, RowText::Format::csv));
+        QCOMPARE(m.dialogs.clipboard, std::optional<QString>(QStringLiteral("a,b\n2,y")));
+        const QString to = m.dir.filePath(QStringLiteral("picked.csv"));
+        m.dialogs.saves = {to};
+        await(m->exportRows(sheet));
+        QCOMPARE(m.dialogs.savePanels.last().name, QStringLiteral("sales 1 rows.csv"));
+        QCOMPARE(read(to), QByteArray("a,b\n2,y\n"));
     }
 
     void exportProposesTheFilteredName()

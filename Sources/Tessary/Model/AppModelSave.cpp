@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <sys/stat.h>
 
@@ -150,9 +151,15 @@ QCoro::Task<void> AppModel::copyRows(Sheet *asking, RowText::Format as)
     QStringList names;
     for (const ColumnInfo &column : columns)
         names.append(column.name);
+    constexpr qint64 most = 100000;
+    if (rows.size() > most) {
+        sheet->setError(tr("%1 rows are too many to copy. Export Selected Rows writes them to a "
+                           "file.")
+                            .arg(QLocale().toString(qint64(rows.size()))));
+        co_return;
+    }
     try {
-        auto reading =
-            m_engine->rows(sheet->shown().name, Sheet::ranges(rows), names, qint64(rows.size()));
+        auto reading = m_engine->rows(sheet->shown().name, Sheet::ranges(rows), names, most);
         const Rows read = co_await std::move(reading);
         if (!sheet)
             co_return;

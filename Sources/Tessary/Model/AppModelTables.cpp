@@ -39,22 +39,19 @@ bool exists(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-// Puts a file at a destination: over it when one exists, else newly there. Across file
-// systems the bytes go through a hidden sibling beside the destination first, so the
-// destination is either the old file or the whole new one.
+// Puts a file at a destination. A new destination takes the file by a rename that never goes
+// over another file; an existing one, and any destination on another file system, gets the
+// bytes through a hidden sibling beside it that then takes its place (and the existing file's
+// permission bits), so the destination is either the old file or the whole new one.
 void place(const QString &from, const QString &to)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (exists(to)) {
-        if (::rename(source.constData(), target.constData()) == 0)
+    if (!exists(to)) {
+        if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                        QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0)
             return;
-    } else if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
-                           RENAME_NOREPLACE) == 0) {
-        return;
+        if (errno != EXDEV)
+            throw Platform::fileError(Platform::FileAction::move, to, errno);
     }
-    if (errno != EXDEV)
-        throw Platform::fileError(Platform::FileAction::move, to, errno);
     const QFileInfo info(to);
     HiddenSibling sibling(info.absolutePath(), info.completeBaseName(),
                           info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
