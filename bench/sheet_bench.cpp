@@ -1,6 +1,6 @@
 // Times a sheet's main road on a generated table: a refresh with a sort and a filter beside the
-// same SQL run straight through DuckDB's C API on a database of its own, a 50,000-cell paste, and
-// 200 undos queued at once.
+// same SQL run straight through DuckDB's C API on a database of its own, a 50,000-cell paste,
+// 200 undos queued at once, the find panel's count per keystroke and replaces over every row.
 //
 //   sheet_bench [rows] [runs]      default 10,000,000 rows, 3 runs; prints medians and ratios
 
@@ -192,6 +192,49 @@ int bench(qint64 rows, int runs)
     std::printf("200 edits: %.3f s; 200 undos: asked in %.4f s, applied in %.3f s (%.2f ms each, "
                 "%.2f of an edit)\n",
                 edited, asked, undone, undone / 200 * 1000, undone / edited);
+
+    // The find panel's count at each keystroke of "name 1234", then replaces over every row.
+    const QString typed = QStringLiteral("name 1234");
+    const QString text = QStringLiteral("CAST(\"name\" AS VARCHAR)");
+    std::vector<double> counts;
+    std::vector<double> countsStraight;
+    for (qsizetype n = 1; n <= typed.size(); ++n) {
+        const Engine::TextMatch match{typed.left(n), false, false, false};
+        timer.restart();
+        wait(sheet.count(match, 1));
+        counts.push_back(seconds(timer));
+        timer.restart();
+        direct.run(QStringLiteral("SELECT count(*) FROM bench WHERE ") + match.condition(text));
+        countsStraight.push_back(seconds(timer));
+    }
+    std::printf("count per keystroke: %.3f s; the same SQL straight on DuckDB: %.3f s; ratio "
+                "%.2f\n",
+                median(counts), median(countsStraight), median(counts) / median(countsStraight));
+
+    std::vector<double> replaces;
+    std::vector<double> replacesStraight;
+    qint64 changed = 0;
+    for (int run = 0; run < runs; ++run) {
+        const Engine::TextMatch match{QStringLiteral("name %1").arg(1000 + run), false, true,
+                                      false};
+        timer.restart();
+        changed = wait(sheet.replace(match, QStringLiteral("replaced"), 1)).value_or(-1);
+        replaces.push_back(seconds(timer));
+        timer.restart();
+        direct.run(
+            QStringLiteral("UPDATE bench SET name = %1 WHERE %2")
+                .arg(match.replaced(text, QStringLiteral("replaced")), match.condition(text)));
+        replacesStraight.push_back(seconds(timer));
+    }
+    std::printf("replace of a whole cell (%lld cells): %.3f s; the same UPDATE straight on DuckDB: "
+                "%.3f s; ratio %.2f\n",
+                qlonglong(changed), median(replaces), median(replacesStraight),
+                median(replaces) / median(replacesStraight));
+    timer.restart();
+    const auto refused =
+        wait(sheet.replace({QStringLiteral("name"), false, false, false}, QStringLiteral("n"), 1));
+    std::printf("replace past the cell limit refused in %.3f s (%s)\n", seconds(timer),
+                refused ? "not refused" : qPrintable(sheet.error().value_or(QString())));
     engine.discard();
     return 0;
 }

@@ -42,6 +42,22 @@ struct OpenSheet {
         settle(*sheet);
     }
 
+    // A sheet over a table made by a SELECT, as if read from a delimited file at path.
+    OpenSheet(Engine &e, const QString &name, const QString &select, const QString &path)
+        : engine(e)
+        , table(name)
+    {
+        const Relation relation = await(engine.run([name, select](Connection &c) {
+            c.execute(QStringLiteral("CREATE OR REPLACE TABLE %1 AS %2")
+                          .arg(Engine::quote(name), select));
+            return Engine::describe(name, c);
+        }));
+        sheet = std::make_unique<Sheet>(Sheet::Kind::file, QFileInfo(path).fileName(), path,
+                                        relation, engine, false);
+        sheet->setUndoManager(undo.get());
+        settle(*sheet);
+    }
+
     Sheet *operator->() const { return sheet.get(); }
 
     EditFixture fix() { return EditFixture{engine}; }

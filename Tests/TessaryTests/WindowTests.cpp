@@ -1,6 +1,8 @@
 #include "../TessaryModelTests/ModelSupport.h"
 #include "TestRegistry.h"
 #include "Window/CompactSearch.h"
+#include "Window/FilterBar.h"
+#include "Window/FilterLine.h"
 #include "Window/MainToolbar.h"
 #include "Window/MainWindow.h"
 #include "Window/MenuBar.h"
@@ -10,8 +12,10 @@
 #include "Window/StatusBar.h"
 #include "Window/TessaryApp.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 // The main window offscreen over a real model and engine: titles, toolbar, the search pause,
 // the sidebar's rows, menus and rename, the status line and the quit questions.
@@ -326,6 +330,64 @@ private Q_SLOTS:
         await(std::move(editing));
         QTRY_VERIFY(menus->item(QStringLiteral("Undo"))->isEnabled());
         QVERIFY(menus->item(QStringLiteral("Undo"))->text().startsWith(QStringLiteral("Undo")));
+    }
+
+    void filterFolding()
+    {
+        TestModel m;
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 20);
+        FilterBar bar(sheet);
+        QCOMPARE(sheet->filters().size(), 1);
+        QVERIFY(!bar.folded());
+        QVERIFY(!bar.doneButton()->isEnabled() || sheet->filters().size() < 2);
+        sheet->setFilters(
+            {Filter(QStringLiteral("name"), Filter::Operation::contains, QStringLiteral("n1")),
+             Filter(QStringLiteral("id"), Filter::Operation::equals, QString())});
+        bar.settle();
+        QVERIFY(!bar.folded());
+        QVERIFY(bar.doneButton()->isEnabled());
+        bar.doneButton()->click();
+        bar.settle();
+        // Only the complete condition gets a chip.
+        QVERIFY(bar.folded());
+        QCOMPARE(bar.chips(),
+                 QStringList{QStringLiteral("name ") + Filter::title(Filter::Operation::contains) +
+                             QStringLiteral(" n1")});
+        QTRY_COMPARE(sheet->shown().rowCount, 11);
+        FilterLine::clear(*sheet);
+        bar.settle();
+        QVERIFY(!bar.folded());
+        QVERIFY(sheet->filtersOpen());
+        QCOMPARE(sheet->filters().size(), 1);
+        QTRY_COMPARE(sheet->shown().rowCount, 20);
+    }
+
+    void returnAppliesOnce()
+    {
+        TestModel m;
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 20);
+        FilterBar bar(sheet);
+        bar.show();
+        FilterLine *line = bar.line(sheet->filters().at(0).id);
+        QVERIFY(line);
+        line->operation()->setCurrentIndex(
+            line->operation()->findData(int(Filter::Operation::contains)));
+        QList<Filter> filters = sheet->filters();
+        filters[0].column = QStringLiteral("name");
+        sheet->setFilters(filters);
+        bar.settle();
+        // Each refresh asks the engine once, under a new token.
+        const qint64 before = sheet->asked();
+        line->value()->setFocus();
+        QTest::keyClicks(line->value(), QStringLiteral("n2"));
+        bar.settle();
+        // Typing stores the value and keeps the same line; nothing is applied yet.
+        QCOMPARE(bar.line(sheet->filters().at(0).id), line);
+        QCOMPARE(sheet->filters().at(0).value, QStringLiteral("n2"));
+        QCOMPARE(sheet->asked(), before);
+        QTest::keyClick(line->value(), Qt::Key_Return);
+        QTRY_COMPARE(sheet->shown().rowCount, 2);
+        QCOMPARE(sheet->asked(), before + 1);
     }
 
     void launchFiles()

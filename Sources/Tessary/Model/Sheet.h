@@ -6,12 +6,14 @@
 #include "Engine/Filter.h"
 #include "Engine/ReadOptions.h"
 #include "Model/UndoManager.h"
+#include "Text/RowText.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QDateTime>
 #include <QFuture>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -290,6 +292,43 @@ public:
     void discard();
     // The values are drawn again (digit grouping changed).
     void redrawLabels();
+
+    // Row and column commands, find and replace, agent edits, copying rows.
+    QCoro::Task<bool> addRow(bool atEnd);
+    QCoro::Task<bool> deleteRows(QList<qint64> rows);
+    // Ranges of base positions (ofTable) or of shown positions.
+    QCoro::Task<bool> deleteRows(QList<Engine::RowRange> rows, bool ofTable);
+    QCoro::Task<bool> duplicateRows(QList<qint64> rows);
+    QCoro::Task<std::optional<QString>> addColumn(std::optional<int> after);
+    QCoro::Task<bool> deleteColumn(int column);
+    QCoro::Task<bool> renameColumn(int column, QString to);
+    QCoro::Task<bool> moveColumn(int from, int to);
+    // Takes over the relation a column operation answered; filters, sorts and hidden columns
+    // follow a column gone or renamed.
+    void adopt(const Relation &relation, const std::optional<QString> &gone,
+               const std::optional<QPair<QString, QString>> &renamed);
+    QString freshColumnName() const;
+    QCoro::Task<std::optional<qint64>> replace(Engine::TextMatch match, QString with, int column);
+    QCoro::Task<qint64> count(Engine::TextMatch match, int column);
+    QCoro::Task<Engine::Assigned> preview(QString expression, std::optional<QString> where,
+                                          int column);
+    QCoro::Task<qint64> assign(QString expression, std::optional<QString> where, int column,
+                               QString name);
+    QCoro::Task<Engine::Matching> matching(QString condition);
+    QCoro::Task<qint64> appendRows(QList<QMap<QString, Cell>> rows);
+    QCoro::Task<std::optional<QString>> plainText(QList<qint64> rows,
+                                                  std::optional<QList<int>> columns);
+    QCoro::Task<std::optional<QString>> text(QList<qint64> rows, RowText::Format as);
+    QCoro::Task<bool> exported(QList<qint64> rows, QString to);
+
+private:
+    QString binName(int n) const;
+    QString spareBin() const;
+    QCoro::Task<bool> reshape(QString name, std::function<QCoro::Task<Change>()> body);
+    QCoro::Task<void> revertColumn(Change change);
+    QCoro::Task<void> reapplyColumn(Change change);
+    QCoro::Task<void> closeGroup(qint64 rows);
+    // End of row and column commands.
 
 Q_SIGNALS:
     void titleChanged();

@@ -21,14 +21,6 @@ QString actionName(const char *text)
     return QCoreApplication::translate("Sheet", text);
 }
 
-// Column changes are recorded, reverted and reapplied by the column commands only.
-[[noreturn]] void notHere()
-{
-    qCCritical(lcChecks) << "a column change reached the cell and row steps";
-    Q_ASSERT(false);
-    throw EngineError(columnGone());
-}
-
 } // namespace
 
 Sheet::Change Sheet::Change::cell(Edit edit)
@@ -384,7 +376,7 @@ QCoro::Task<void> Sheet::revert(Change change)
     case K::columnDeleted:
     case K::columnMade:
     case K::columnRenamed:
-    case K::columnMoved: notHere();
+    case K::columnMoved: co_await revertColumn(change); co_return;
     }
 }
 
@@ -452,7 +444,7 @@ QCoro::Task<void> Sheet::reapply(Change change)
     case K::columnDeleted:
     case K::columnMade:
     case K::columnRenamed:
-    case K::columnMoved: notHere();
+    case K::columnMoved: co_await reapplyColumn(change); co_return;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Window/MenuBar.h"
 
 #include "Engine/TextChange.h"
+#include "Grid/GridCoordinator.h"
 #include "Model/AppModel.h"
 #include "Model/Settings.h"
 #include "Model/UndoManager.h"
@@ -92,10 +93,27 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
     add(edit, tr("Delete"), {}, forward("del"));
     add(edit, tr("Select All"), QKeySequence::SelectAll, forward("selectAll"));
     edit->addSeparator();
-    // The row and column commands of the grid's own area keep their places.
-    add(edit, tr("Add Row"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), {});
-    add(edit, tr("Delete Selected Rows"), {}, {});
-    add(edit, tr("Duplicate Selected Rows"), QKeySequence(Qt::CTRL | Qt::Key_D), {});
+    add(edit, tr("Add Row"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [this, current] {
+        if (Sheet *sheet = current())
+            start(sheet->addRow(false), this);
+    });
+    add(edit, tr("Delete Selected Rows"), {}, [this, current] {
+        Sheet *sheet = current();
+        if (!sheet || sheet->selection().isEmpty())
+            return;
+        const QList<qint64> rows = sheet->selection();
+        QPointer<Sheet> held(sheet);
+        GridView::Coordinator::confirmDeleting(rows.size(), QApplication::activeWindow(),
+                                               [this, held, rows] {
+                                                   if (held)
+                                                       start(held->deleteRows(rows), this);
+                                               });
+    });
+    add(edit, tr("Duplicate Selected Rows"), QKeySequence(Qt::CTRL | Qt::Key_D), [this, current] {
+        Sheet *sheet = current();
+        if (sheet && !sheet->selection().isEmpty())
+            start(sheet->duplicateRows(sheet->selection()), this);
+    });
     edit->addSeparator();
     m_copyAs = edit->addMenu(tr("Copy Selected Rows As"));
     for (RowText::Format format : RowText::allCases)
@@ -121,7 +139,10 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
             sheet->showAllRows();
     });
     edit->addSeparator();
-    add(edit, tr("Add Column"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), {});
+    add(edit, tr("Add Column"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), [this, current] {
+        if (Sheet *sheet = current())
+            start(sheet->addColumn(std::nullopt), this);
+    });
     add(edit, tr("Find and Replace…"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F),
         [this, current] {
             Sheet *sheet = current();
@@ -281,6 +302,8 @@ void MenuBar::update()
     enable(tr("Hide Selected Rows"), rows);
     enable(tr("Show All Rows"), sheet && (sheet->keptRows() || sheet->hiddenRows() >= 1));
     enable(tr("Find and Replace…"), editable);
+    enable(tr("Duplicate Selected Rows"), editable && rows);
+    enable(tr("Add Column"), editable);
     enable(tr("Remove Duplicates…"), editable);
     enable(tr("Show Hidden Columns"), sheet && !sheet->hidden().isEmpty());
     enable(tr("Reading Options…"), sheet && sheet->savingKind() == Sheet::Saving::delimited);

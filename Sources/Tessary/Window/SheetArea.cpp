@@ -1,7 +1,9 @@
 #include "Window/SheetArea.h"
 
+#include "Grid/GridView.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
+#include "Window/FilterBar.h"
 #include "Window/StatusBar.h"
 
 #include <QFileInfo>
@@ -57,8 +59,13 @@ SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
     row->addWidget(m_reload);
     stack->addWidget(m_banner);
 
-    stack->addWidget(place(QStringLiteral("filterBar"), this));
-    stack->addWidget(place(QStringLiteral("grid"), this), 1);
+    m_filters = new FilterBar(sheet, this);
+    m_filters->setVisible(model.showsFilters());
+    connect(&model, &AppModel::showsFiltersChanged, this,
+            [this] { m_filters->setVisible(m_model.showsFilters()); });
+    stack->addWidget(m_filters);
+    m_grid = new GridView(*sheet, this);
+    stack->addWidget(m_grid, 1);
     stack->addWidget(place(QStringLiteral("chartPane"), this));
     m_status = new StatusBar(sheet, this);
     stack->addWidget(m_status);

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 class AppModel;
+class FilterBar;
+class GridView;
 class QLabel;
 class QPushButton;
 
@@ -22,6 +24,8 @@ public:
     Sheet *sheet() const { return m_sheet; }
     StatusBar *statusBar() const { return m_status; }
     QWidget *banner() const { return m_banner; }
+    GridView *grid() const { return m_grid; }
+    FilterBar *filterBar() const { return m_filters; }
     // "Reload", or "Discard 3 Changes and Reload".
     static QString reloadTitle(const Sheet &sheet);
 
@@ -34,4 +38,6 @@ private:
     QLabel *m_bannerText = nullptr;
     QPushButton *m_reload = nullptr;
     StatusBar *m_status = nullptr;
+    GridView *m_grid = nullptr;
+    FilterBar *m_filters = nullptr;
 };

@@ -1,0 +1,274 @@
+#include "Grid/GridCoordinator.h"
+#include "Grid/GridTableView.h"
+
+#include "Look/Look.h"
+#include "Look/ValueLook.h"
+#include "Text/ValueDisplay.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+QFont headingFont(const QWidget *table)
+{
+    QFont font = table->font();
+    font.setPointSizeF(11.5);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+} // namespace
+
+int GridView::Coordinator::position(int tableColumn) const
+{
+    return table ? table->horizontalHeader()->visualIndex(tableColumn) : -1;
+}
+
+void GridView::Coordinator::rebuildColumns()
+{
+    if (!table)
+        return;
+    forgetCells();
+    QHeaderView *header = table->horizontalHeader();
+    // Qt keeps moved sections across a reset: put them back in the sheet's order.
+    for (int logical = 0; logical < header->count(); ++logical)
+        if (header->visualIndex(logical) != logical)
+            header->moveSection(header->visualIndex(logical), logical);
+    header->setMinimumSectionSize(36);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    if (header->count() > 0) {
+        header->setSectionResizeMode(0, QHeaderView::Fixed);
+        table->setColumnWidth(0, 56);
+    }
+    m_sized = false;
+    const QFontMetricsF metrics(headingFont(table));
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const ColumnInfo &info = m_columns.at(i);
+        const int least = info.isNumeric() ? 90 : 120;
+        const int width = std::min(
+            std::max(int(std::ceil(metrics.horizontalAdvance(info.name))) + 58, least), 320);
+        table->setColumnWidth(i + 1, width);
+    }
+    applyHidden();
+    showSorts();
+}
+
+void GridView::Coordinator::sizeColumns()
+{
+    if (!table || m_sized)
+        return;
+    const auto first = m_pages.find(0);
+    if (first == m_pages.end() || first->second.empty())
+        return;
+    m_sized = true;
+    const Rows &page = first->second;
+    const size_t sample = std::min<size_t>(60, page.size());
+    const Engine::Labels labels = m_sheet.labels();
+    const QFontMetricsF tagMetrics(Look::shared().tagFont());
+    for (int j = 0; j < m_columns.size(); ++j) {
+        const ColumnInfo &info = m_columns.at(j);
+        const auto map = labels.constFind(info.name);
+        int width = table->columnWidth(j + 1);
+        for (size_t r = 0; r < sample; ++r) {
+            if (size_t(j) >= page[r].size())
+                continue;
+            Cell text = page[r][size_t(j)];
+            if (text)
+                text = text->left(70);
+            const ValueDisplay display =
+                ValueDisplay::of(text, info, map == labels.constEnd() ? nullptr : &*map);
+            int content = 0;
+            if (const auto tag = ValueLook::tag(display, false)) {
+                content = int(std::ceil(tagMetrics.horizontalAdvance(tag->text))) + 14 +
+                          (tag->dot ? 10 : 0);
+            } else {
+                content = int(std::ceil(ValueLook::text(display, false).width()));
+            }
+            width = std::max(width, content + 26);
+        }
+        table->setColumnWidth(j + 1, std::min(width, 380));
+    }
+    QFont number = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    number.setPointSizeF(11);
+    const QFontMetricsF numberMetrics(number);
+    const int width =
+        int(std::ceil(numberMetrics.horizontalAdvance(QLocale().toString(m_rowCount))));
+    table->setColumnWidth(0, std::max(width + 24, 40));
+}
+
+void GridView::Coordinator::applyHidden()
+{
+    if (!table)
+        return;
+    m_seenHidden = m_sheet.hidden();
+    forgetCells();
+    for (int i = 0; i < m_columns.size(); ++i)
+        table->setColumnHidden(i + 1, m_seenHidden.contains(m_columns.at(i).name));
+}
+
+void GridView::Coordinator::showSorts()
+{
+    m_seenSorts = m_sheet.sorts();
+    m_arrows.clear();
+    for (int i = 0; i < m_seenSorts.size(); ++i) {
+        const Sort &sort = m_seenSorts.at(i);
+        for (int j = 0; j < m_columns.size(); ++j) {
+            if (m_columns.at(j).name != sort.column)
+                continue;
+            const QString arrow = sort.ascending ? QStringLiteral("▲") : QStringLiteral("▼");
+            m_arrows.insert(identifier(j + 1),
+                            m_seenSorts.size() < 2 ? arrow : arrow + QString::number(i + 1));
+            break;
+        }
+    }
+    if (m_columns.size() > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()));
+}
+
+void GridView::Coordinator::sortClicked(int tableColumn, bool extending)
+{
+    const std::optional<int> column = columnIndex(tableColumn);
+    if (!column)
+        return;
+    const QString name = m_columns.at(*column).name;
+    const QList<Sort> sorts = m_sheet.sorts();
+    if (extending && !sorts.isEmpty()) {
+        m_sheet.sortAlso(name);
+    } else {
+        const bool descending =
+            sorts.size() == 1 && sorts.first().column == name && sorts.first().ascending;
+        m_sheet.setSorts({Sort{name, !descending}});
+    }
+    showSorts();
+}
+
+void GridView::Coordinator::columnMoved(GridTableView *in, int from, int to)
+{
+    if (!table || m_mirroring || from == to)
+        return;
+    if (in == pinned) {
+        // Move the same column in the main table, next to the neighbour it now has.
+        QHeaderView *header = pinned->horizontalHeader();
+        const int neighbour = from < to ? to - 1 : to + 1;
+        if (neighbour < 0 || neighbour >= header->count())
+            return;
+        const int moved = position(header->logicalIndex(to));
+        const int target = position(header->logicalIndex(neighbour));
+        if (moved >= 1 && target >= 1 && moved != target)
+            table->horizontalHeader()->moveSection(moved, target);
+        return;
+    }
+    layoutPinned();
+    if (!m_sheet.savingKind() || from < 1 || to < 1)
+        return;
+    move(from - 1, to - 1);
+}
+
+QCoro::Task<void> GridView::Coordinator::move(int from, int to)
+{
+    QPointer<GridView::Coordinator> self(this);
+    auto moving = m_sheet.moveColumn(from, to);
+    const bool moved = co_await std::move(moving);
+    // A refusal puts the columns back in the sheet's order.
+    if (self && !moved)
+        self->rebuildColumns();
+}
+
+void GridView::Coordinator::columnResized(GridTableView *in, int tableColumn, int width)
+{
+    if (m_mirroring || !table || !pinned || !pane || pane->isHidden())
+        return;
+    GridTableView *other = in == pinned ? table.data() : pinned.data();
+    m_mirroring = true;
+    if (other->columnWidth(tableColumn) != width)
+        other->setColumnWidth(tableColumn, width);
+    m_mirroring = false;
+    layoutPinned();
+}
+
+void GridView::Coordinator::layoutPinned()
+{
+    if (!table || !pinned || !pane)
+        return;
+    QHeaderView *header = table->horizontalHeader();
+    QList<int> frozen;
+    const int wanted = m_sheet.frozen();
+    for (int visual = 1; visual < header->count() && frozen.size() < wanted; ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!table->isColumnHidden(logical))
+            frozen.append(logical);
+    }
+    if (frozen.isEmpty() || header->count() == 0) {
+        if (!pane->isHidden())
+            pane->hide();
+        m_frozenShown = 0;
+        return;
+    }
+    m_mirroring = true;
+    QList<int> shown = {header->logicalIndex(0)};
+    shown += frozen;
+    QHeaderView *pinnedHead = pinned->horizontalHeader();
+    for (int logical = 0; logical < pinnedHead->count(); ++logical) {
+        const bool in = shown.contains(logical);
+        if (pinned->isColumnHidden(logical) == in)
+            pinned->setColumnHidden(logical, !in);
+    }
+    for (int place = 0; place < shown.size(); ++place) {
+        const int at = pinnedHead->visualIndex(shown.at(place));
+        if (at != place)
+            pinnedHead->moveSection(at, place);
+    }
+    int width = 0;
+    for (int logical : shown) {
+        const int w = table->columnWidth(logical);
+        if (pinned->columnWidth(logical) != w)
+            pinned->setColumnWidth(logical, w);
+        width += w;
+    }
+    m_mirroring = false;
+    m_pinnedWidth = width;
+    m_frozenShown = int(frozen.size());
+    if (pane->isHidden())
+        pane->show();
+    placePinned();
+}
+
+void GridView::Coordinator::placePinned()
+{
+    if (!table || !pinned || !pane || pane->isHidden())
+        return;
+    // The pane lies over the main table's left edge, heading included; the frozen table
+    // follows the main table's vertical scrolling and stays put sideways.
+    const QRect viewport = table->viewport()->geometry();
+    const int headingHeight = table->horizontalHeader()->height();
+    const QRect frame(viewport.left(), viewport.top() - headingHeight,
+                      std::min(viewport.width(), m_pinnedWidth + 1),
+                      viewport.height() + headingHeight);
+    if (pane->geometry() != frame)
+        pane->setGeometry(frame);
+    const QRect inside(0, 0, m_pinnedWidth, frame.height());
+    if (pinned->geometry() != inside)
+        pinned->setGeometry(inside);
+    if (pinned->verticalScrollBar()->value() != table->verticalScrollBar()->value())
+        pinned->verticalScrollBar()->setValue(table->verticalScrollBar()->value());
+    if (pinnedEdge) {
+        const QRect edge(frame.width() - 1, 0, 1, frame.height());
+        if (pinnedEdge->geometry() != edge)
+            pinnedEdge->setGeometry(edge);
+        pinnedEdge->raise();
+    }
+    pane->raise();
+}
+
+bool GridView::Coordinator::isFrozen(int tableColumn) const
+{
+    return pane && !pane->isHidden() && pinned && !pinned->isColumnHidden(tableColumn) &&
+           tableColumn >= 0 && tableColumn < columnCount({});
+}

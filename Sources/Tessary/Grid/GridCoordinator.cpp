@@ -1,0 +1,325 @@
+#include "Grid/GridCoordinator.h"
+
+#include "Base/Log.h"
+#include "Grid/GridTableView.h"
+#include "Look/GridCell.h"
+#include "Model/Settings.h"
+#include "Text/ValueDisplay.h"
+
+#include <QHeaderView>
+#include <QLocale>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+
+bool GridView::Coordinator::logs()
+{
+    static const bool on = Settings::shared().boolean(QStringLiteral("logGrid"));
+    return on;
+}
+
+GridView::Coordinator::Coordinator(Sheet &sheet)
+    : m_sheet(sheet)
+    , m_stamp(std::make_unique<GridCell>())
+{
+}
+
+GridView::Coordinator::~Coordinator() = default;
+
+int GridView::Coordinator::tableRows() const
+{
+    return int(std::min<qint64>(m_rowCount, std::numeric_limits<int>::max()));
+}
+
+QString GridView::Coordinator::clampNote() const
+{
+    if (m_rowCount <= std::numeric_limits<int>::max())
+        return {};
+    return QCoreApplication::translate("Grid", "The table shows the first %1 of %2 rows.")
+        .arg(QLocale().toString(tableRows()), QLocale().toString(m_rowCount));
+}
+
+QString GridView::Coordinator::identifier(int tableColumn)
+{
+    return tableColumn == 0 ? numberID : QStringLiteral("c") + QString::number(tableColumn - 1);
+}
+
+std::optional<int> GridView::Coordinator::columnIndex(int tableColumn) const
+{
+    if (tableColumn < 1 || tableColumn > m_columns.size())
+        return std::nullopt;
+    return tableColumn - 1;
+}
+
+void GridView::Coordinator::sync()
+{
+    if (!table)
+        return;
+    if (!m_sheet.undoManager() && table->window())
+        m_sheet.setUndoManager(table->window()->findChild<UndoManager *>());
+    if (m_sheet.labelsVersion() != m_seenLabels) {
+        m_seenLabels = m_sheet.labelsVersion();
+        redrawCells();
+    }
+    if (m_sheet.hidden() != m_seenHidden)
+        applyHidden();
+    if (m_sheet.sorts() != m_seenSorts)
+        showSorts();
+    if (m_sheet.version() != m_seen) {
+        if (m_editing)
+            endEditing(false);
+        m_seen = m_sheet.version();
+        m_seenContent = m_sheet.contentVersion();
+        const Relation shown = m_sheet.shown();
+        const bool rebuild = shown.columns != m_columns;
+        // A reset: Qt drops the selection, which the held rows then put back.
+        beginResetModel();
+        m_pages.clear();
+        m_rowCount = shown.rowCount;
+        if (rebuild)
+            m_columns = shown.columns;
+        endResetModel();
+        if (rebuild)
+            rebuildColumns();
+        if (m_sheet.held().remove(m_seen)) {
+            QList<qint64> kept;
+            for (qint64 row : m_sheet.selection())
+                if (row < m_rowCount)
+                    kept.append(row);
+            if (selectedRows() != kept)
+                selectRows(kept);
+            if (const auto block = m_sheet.cells(); block && block->rows.hi >= m_rowCount)
+                forgetCells();
+        } else {
+            const std::optional<qint64> arrival = m_sheet.takeArrival();
+            if (arrival && m_rowCount >= 1) {
+                const qint64 row = std::min(m_rowCount - 1, std::max<qint64>(*arrival, 0));
+                selectRows({row});
+                table->scrollTo(index(int(std::min<qint64>(row, tableRows() - 1)), 0));
+            } else {
+                selectRows({});
+                if (m_rowCount > 0)
+                    table->scrollTo(index(0, 0));
+            }
+        }
+        publishSelection();
+        fetch();
+    } else if (m_sheet.contentVersion() != m_seenContent) {
+        m_seenContent = m_sheet.contentVersion();
+        m_pages.clear();
+        redrawCells();
+        fetch();
+    }
+    showRevealed();
+    layoutPinned();
+}
+
+void GridView::Coordinator::fetch()
+{
+    if (!table || !table->isVisible() || m_rowCount == 0)
+        return;
+    if (m_loading) {
+        m_wanted = true;
+        return;
+    }
+    qint64 first = table->rowAt(0);
+    qint64 count = 0;
+    if (first >= 0) {
+        qint64 last = table->rowAt(table->viewport()->height() - 1);
+        if (last < 0)
+            last = tableRows() - 1;
+        count = last - first + 1;
+    }
+    if (count <= 0) {
+        first = 0;
+        count = std::min<qint64>(m_rowCount, 60);
+    }
+    const qint64 span = std::min<qint64>(count, 2000);
+    const qint64 firstPage = std::max<qint64>(first - margin, 0) / pageSize;
+    const qint64 lastPage = std::min(first + span + margin, m_rowCount - 1) / pageSize;
+    std::optional<qint64> page;
+    for (qint64 p = firstPage; p <= lastPage; ++p)
+        if (!m_pages.contains(p)) {
+            page = p;
+            break;
+        }
+    if (!page)
+        return;
+    if (logs())
+        qCInfo(lcViews, "grid: reading page %lld of %s, rows on screen {%lld, %lld}",
+               qlonglong(*page), qUtf8Printable(m_sheet.title()), qlonglong(first),
+               qlonglong(span));
+    m_loading = true;
+    read(*page, m_seen);
+}
+
+QCoro::Task<void> GridView::Coordinator::read(qint64 page, qint64 version)
+{
+    QPointer<GridView::Coordinator> self(this);
+    Rows rows;
+    try {
+        auto reading = m_sheet.page(page * pageSize, pageSize);
+        rows = co_await std::move(reading);
+    } catch (...) {
+        // A failed read shows the page empty until the sheet changes again.
+        rows.clear();
+    }
+    if (!self)
+        co_return;
+    m_loading = false;
+    if (m_seen == version) {
+        m_pages[page] = std::move(rows);
+        if (m_pages.size() > size_t(maxPages)) {
+            QList<qint64> keys;
+            for (const auto &[key, _] : m_pages)
+                keys.append(key);
+            auto distance = [page](qint64 p) { return p > page ? p - page : page - p; };
+            std::stable_sort(keys.begin(), keys.end(),
+                             [&](qint64 a, qint64 b) { return distance(a) > distance(b); });
+            const qsizetype extra = qsizetype(m_pages.size()) - maxPages;
+            for (qsizetype i = 0; i < extra; ++i)
+                m_pages.erase(keys.at(i));
+        }
+        if (page == 0)
+            sizeColumns();
+        reloadRows(page * pageSize, std::min(page * pageSize + pageSize, m_rowCount));
+        layoutPinned();
+        publishSelection();
+    }
+    m_wanted = false;
+    fetch();
+}
+
+void GridView::Coordinator::fetchSoon()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QPointer<GridView::Coordinator> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->m_scheduled = false;
+        self->fetch();
+    });
+}
+
+std::optional<Cell> GridView::Coordinator::value(qint64 row, int column) const
+{
+    const auto found = m_pages.find(row / pageSize);
+    if (found == m_pages.end())
+        return std::nullopt;
+    const size_t place = size_t(row % pageSize);
+    if (place >= found->second.size() || column < 0 ||
+        size_t(column) >= found->second[place].size())
+        return std::nullopt;
+    return found->second[place][size_t(column)];
+}
+
+void GridView::Coordinator::reloadRows(qint64 first, qint64 end)
+{
+    const int top = int(std::min<qint64>(first, tableRows()));
+    const int bottom = int(std::min<qint64>(end, tableRows())) - 1;
+    if (bottom < top || columnCount({}) == 0)
+        return;
+    Q_EMIT dataChanged(index(top, 0), index(bottom, columnCount({}) - 1));
+}
+
+void GridView::Coordinator::reload(qint64 row)
+{
+    if (row < tableRows())
+        reloadRows(row, row + 1);
+}
+
+void GridView::Coordinator::redrawCells()
+{
+    if (tableRows() > 0)
+        reloadRows(0, tableRows());
+}
+
+void GridView::Coordinator::scrolled()
+{
+    placePinned();
+    fetch();
+}
+
+void GridView::Coordinator::framed()
+{
+    layoutPinned();
+}
+
+GridCell &GridView::Coordinator::cell(int row, int tableColumn)
+{
+    GridCell &cell = *m_stamp;
+    if (tableColumn == 0) {
+        cell.show(row + 1);
+        return cell;
+    }
+    const std::optional<int> column = columnIndex(tableColumn);
+    if (!column)
+        return cell;
+    const ColumnInfo &info = m_columns.at(*column);
+    const std::optional<Cell> found = value(row, *column);
+    if (!found) {
+        cell.show(std::nullopt, info.isNumeric());
+        fetchSoon();
+        return cell;
+    }
+    const Engine::Labels labels = m_sheet.labels();
+    const auto map = labels.constFind(info.name);
+    cell.show(ValueDisplay::of(*found, info, map == labels.constEnd() ? nullptr : &*map),
+              info.isNumeric());
+    return cell;
+}
+
+int GridView::Coordinator::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : tableRows();
+}
+
+int GridView::Coordinator::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size()) + 1;
+}
+
+QVariant GridView::Coordinator::data(const QModelIndex &index, int role) const
+{
+    // The delegate draws through cell(); the texts here serve copying and accessibility.
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    if (index.column() == 0)
+        return QLocale().toString(index.row() + 1);
+    const std::optional<Cell> found = value(index.row(), index.column() - 1);
+    if (!found || !*found)
+        return {};
+    return **found;
+}
+
+QVariant GridView::Coordinator::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section > m_columns.size())
+        return {};
+    if (section == 0)
+        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    const ColumnInfo &info = m_columns.at(section - 1);
+    switch (role) {
+    case Qt::DisplayRole: {
+        // The sort arrow, numbered when there are several sorts, is the only sign of order.
+        const QString arrow = m_arrows.value(identifier(section));
+        return arrow.isEmpty() ? info.name : info.name + QStringLiteral("  ") + arrow;
+    }
+    case Qt::ToolTipRole: return info.name + QStringLiteral(" · ") + info.type.toLower();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(
+            Qt::Alignment((info.isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    default: return {};
+    }
+}
+
+Qt::ItemFlags GridView::Coordinator::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}

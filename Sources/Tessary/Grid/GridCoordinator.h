@@ -1,0 +1,198 @@
+#pragma once
+
+#include "Engine/TextChange.h"
+#include "Grid/GridDialogs.h"
+#include "Grid/GridView.h"
+#include "Model/Sheet.h"
+#include "Text/RowText.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+
+#include "Look/GridCell.h"
+class QHeaderView;
+class QMenu;
+
+// The data source of the grid's two tables over one sheet: the only place that turns the
+// sheet's state into what the tables show. It never reads the whole table: pages of 200 rows
+// near the visible ones are read one at a time, at most 40 are kept, and all are forgotten when
+// the sheet's rows or values change. Table column 0 is the row number; column i + 1 shows the
+// shown relation's column i (identifier "c" + i).
+class GridView::Coordinator final : public QAbstractTableModel {
+public:
+    struct Spot {
+        qint64 row = 0;
+        int column = 0;
+        friend bool operator==(const Spot &, const Spot &) = default;
+    };
+
+    static constexpr int pageSize = 200;
+    static constexpr int margin = 100;
+    static constexpr int maxPages = 40;
+    static inline const QString numberID = QStringLiteral("#");
+    static inline const QString cellID = QStringLiteral("cell");
+    // The page-read log ("logGrid"), read once.
+    static bool logs();
+
+    explicit Coordinator(Sheet &sheet);
+    ~Coordinator() override;
+
+    Sheet &sheet() const { return m_sheet; }
+
+    // Wiring, by the grid view.
+    QPointer<GridTableView> table;
+    QPointer<GridTableView> pinned;
+    QPointer<QHeaderView> pinnedHeader;
+    QPointer<QWidget> pinnedEdge;
+    QPointer<QWidget> pane;
+
+    // Synchronisation and the page cache.
+    void sync();
+    void fetch();
+    void fetchSoon();
+    // Nothing when the row's page isn't cached or the row or column lies outside it.
+    std::optional<Cell> value(qint64 row, int column) const;
+    void reload(qint64 row);
+    void redrawCells();
+    void scrolled();
+    void framed();
+    // Fills the one cell the delegate stamps for (row, table column).
+    GridCell &cell(int row, int tableColumn);
+
+    qint64 rowCount() const { return m_rowCount; }
+    // The rows the tables can hold: Qt counts them in int.
+    int tableRows() const;
+    // A note for the status when the tables can't hold every row; empty otherwise.
+    QString clampNote() const;
+    const std::map<qint64, Rows> &pages() const { return m_pages; }
+    QList<ColumnInfo> columns() const { return m_columns; }
+    // Table column identifier of a model column: "#" or "c" + index.
+    static QString identifier(int tableColumn);
+    // The column index of a data table column; none for "#" or an unknown one.
+    std::optional<int> columnIndex(int tableColumn) const;
+
+    // Columns and the frozen pane.
+    void rebuildColumns();
+    void sizeColumns();
+    void applyHidden();
+    void showSorts();
+    void sortClicked(int tableColumn, bool extending);
+    void columnMoved(GridTableView *in, int from, int to);
+    void columnResized(GridTableView *in, int tableColumn, int width);
+    void layoutPinned();
+    void placePinned();
+    bool isFrozen(int tableColumn) const;
+    QHash<QString, QString> arrows() const { return m_arrows; }
+    int pinnedWidth() const { return m_pinnedWidth; }
+
+    // Selection, the cell cursor and editing.
+    std::optional<Spot> anchor;
+    std::optional<Spot> reach;
+    void publishSelection();
+    void selectionChanged(GridTableView *in);
+    void showRevealed();
+    QList<int> order() const;
+    std::optional<Spot> spot(qint64 row, int position, GridTableView *in) const;
+    std::optional<Spot> spot(const QPoint &inWindow) const;
+    void showCells();
+    void forgetCells();
+    void redrawSelection();
+    void moveCell(qint64 rows, int columns, bool extending);
+    void edit(qint64 row, int position, GridTableView *in, const std::optional<QString> &typed);
+    void editClicked(GridTableView *sender);
+    void editCell(const std::optional<QString> &typed);
+    void store(const Cell &text, qint64 row, int column);
+    // The open editor, none when no cell is edited.
+    GridCell *editor() const { return m_editor; }
+    std::optional<QUrl> link(qint64 row, int position, GridTableView *in) const;
+    // The view's selected rows, from the main table.
+    QList<qint64> selectedRows() const;
+    void selectRows(const QList<qint64> &rows);
+
+    // The clipboard and row commands.
+    void copySelection(bool wholeRows, std::function<void()> then = {});
+    void paste();
+    void clearBlock();
+    void deleteSelection();
+    // Runs then at once for 10 rows or fewer, or when the person chose not to be asked.
+    static void confirmDeleting(qint64 count, QWidget *window, std::function<void()> then);
+
+    void copySelection(RowText::Format as);
+    // The row menu at a clicked row and position, and the heading menu of a position.
+    QMenu *menu(GridTableView *in, int row, int position);
+    QMenu *menu(int position, GridTableView *of);
+    void renameColumn(int column);
+    static void askForName(const QString &current, QWidget *window,
+                           std::function<void(QString)> then);
+
+    // What the grid asks of the window: tools and panes it doesn't own.
+    struct Hooks {
+        std::function<void()> exportRows;
+        std::function<void(QString kind, int column)> rework;
+        std::function<void(QString column)> replace;
+        std::function<void(TextChange change, int column)> tidy;
+        std::function<void(ColumnInfo column)> chart;
+        std::function<void()> showInspector;
+    };
+    Hooks hooks;
+
+    // The model the tables read.
+    int rowCount(const QModelIndex &parent) const override;
+    int columnCount(const QModelIndex &parent) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QCoro::Task<void> read(qint64 page, qint64 version);
+    QCoro::Task<void> commit(qint64 row, int column, QString text);
+    QCoro::Task<void> move(int from, int to);
+    QCoro::Task<void> copyTask(QList<qint64> rows, QList<int> columns, std::function<void()> then);
+    QCoro::Task<void> pasteTask(QString text);
+    QCoro::Task<void> copyAsTask(QList<qint64> rows, RowText::Format as);
+    void fillSort(QMenu *menu, int column);
+    void fillCleanUp(QMenu *menu, int column);
+    QCoro::Task<void> clearTask();
+    static QCoro::Task<void> deleteTask(QPointer<Sheet> sheet, QList<qint64> rows);
+    void reloadRows(qint64 first, qint64 end);
+    void endEditing(bool storing);
+    int position(int tableColumn) const;
+
+    Sheet &m_sheet;
+    bool m_mirroring = false;
+    qint64 m_seen = -1;
+    qint64 m_seenContent = 0;
+    qint64 m_seenLabels = 0;
+    QSet<QString> m_seenHidden;
+    QList<Sort> m_seenSorts;
+    QList<ColumnInfo> m_columns;
+    qint64 m_rowCount = 0;
+    std::map<qint64, Rows> m_pages;
+    bool m_loading = false;
+    bool m_wanted = false;
+    bool m_scheduled = false;
+    bool m_sized = false;
+    QHash<QString, QString> m_arrows;
+    int m_pinnedWidth = 0;
+    int m_frozenShown = 0;
+    qint64 m_seenRevealing = 0;
+    QPointer<GridCell> m_editor;
+    struct Editing {
+        qint64 row = 0;
+        int column = 0;
+        QPointer<GridTableView> in;
+    };
+    std::optional<Editing> m_editing;
+    std::unique_ptr<GridCell> m_stamp;
+    QPointer<QObject> m_life;
+};

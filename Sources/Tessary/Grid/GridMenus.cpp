@@ -1,0 +1,390 @@
+#include "Grid/GridCoordinator.h"
+#include "Grid/GridTableView.h"
+
+#include "Engine/TextChange.h"
+#include "Text/RowText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLocale>
+#include <QMenu>
+
+namespace {
+
+QString says(const char *text, const char *comment = nullptr)
+{
+    return QCoreApplication::translate("Grid", text, comment);
+}
+
+QString grouped(qint64 count)
+{
+    return QLocale().toString(count);
+}
+
+QAction *item(QMenu *menu, const QString &title, bool enabled, std::function<void()> run)
+{
+    QAction *action = menu->addAction(title);
+    action->setEnabled(enabled);
+    QObject::connect(action, &QAction::triggered, menu, [run = std::move(run)] { run(); });
+    return action;
+}
+
+// Runs a sheet command to its end; refusals land in the sheet's error.
+template <typename T> void start(QCoro::Task<T> &&task)
+{
+    [](QCoro::Task<T> running) -> QCoro::Task<void> {
+        co_await std::move(running);
+    }(std::move(task));
+}
+
+} // namespace
+
+QMenu *GridView::Coordinator::menu(GridTableView *in, int row, int position)
+{
+    if (!table || !in)
+        return nullptr;
+    const std::optional<Spot> at = spot(row, position, in);
+    if (const auto block = m_sheet.cells()) {
+        const bool inside = at && at->row >= block->rows.lo && at->row <= block->rows.hi &&
+                            block->columns.contains(at->column);
+        if (at && !inside) {
+            anchor = at;
+            reach = at;
+            showCells();
+        }
+    } else if (row >= 0 && !selectedRows().contains(row)) {
+        if (at) {
+            anchor = at;
+            reach = at;
+            showCells();
+        } else {
+            selectRows({row});
+        }
+    }
+    const qint64 n = selectedRows().size();
+    const bool editable = m_sheet.savingKind().has_value();
+    const bool canChange = m_sheet.canChangeRows();
+    const auto block = m_sheet.cells();
+    QPointer<Sheet> sheet(&m_sheet);
+    auto *menu = new QMenu(in);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (block) {
+        item(menu, says("Copy"), true, [this] { copySelection(false); });
+        if (editable) {
+            item(menu, says("Paste"), !QApplication::clipboard()->text().isEmpty() && canChange,
+                 [this] { paste(); });
+            const qint64 cells = (block->rows.hi - block->rows.lo + 1) * block->columns.size();
+            item(menu, cells == 1 ? says("Clear Cell") : says("Clear %1 Cells").arg(grouped(cells)),
+                 canChange, [this] { clearBlock(); });
+        }
+        menu->addSeparator();
+    }
+    if (editable) {
+        item(menu, n == 1 ? says("Add Row Below") : says("Add Row"), true, [sheet] {
+            if (sheet)
+                start(sheet->addRow(false));
+        });
+        item(menu, n <= 1 ? says("Delete Row") : says("Delete %1 Rows").arg(grouped(n)), n >= 1,
+             [this] { deleteSelection(); });
+        menu->addSeparator();
+    }
+    if (const auto url = link(row, position, in)) {
+        QAction *open =
+            item(menu, says("Open Link"), true, [url] { QDesktopServices::openUrl(*url); });
+        open->setData(*url);
+        open->setToolTip(
+            says("%1  (Ctrl-click opens it too)", "The tooltip of Open Link; the value is the link")
+                .arg(url->toString()));
+        menu->addSeparator();
+    }
+    item(menu, n <= 1 ? says("Copy Row") : says("Copy Rows"), n >= 1,
+         [this] { copySelection(true); });
+    QMenu *formats = menu->addMenu(says("Copy As", "A submenu of formats to copy rows in"));
+    formats->setEnabled(n >= 1);
+    for (RowText::Format format : RowText::allCases)
+        item(formats, RowText::title(format), true, [this, format] { copySelection(format); });
+    item(menu, n <= 1 ? says("Export Row…") : says("Export %1 Rows…").arg(grouped(n)), n >= 1,
+         [this] {
+             if (hooks.exportRows)
+                 hooks.exportRows();
+         });
+    if (editable) {
+        menu->addSeparator();
+        item(menu, n <= 1 ? says("Duplicate Row") : says("Duplicate %1 Rows").arg(grouped(n)),
+             n >= 1 && canChange, [this, sheet] {
+                 if (sheet)
+                     start(sheet->duplicateRows(selectedRows()));
+             });
+        const std::optional<int> column =
+            position >= 1 && position < in->horizontalHeader()->count()
+                ? columnIndex(in->horizontalHeader()->logicalIndex(position))
+                : std::nullopt;
+        if (n >= 2 && column && m_sheet.canEdit(*column)) {
+            QAction *fill = item(menu,
+                                 says("Fill Down in “%1”", "The value is a column's name")
+                                     .arg(m_columns.at(*column).name),
+                                 true, [this, sheet, c = *column] {
+                                     if (sheet)
+                                         start(sheet->fillDown(selectedRows(), c));
+                                 });
+            fill->setData(*column);
+            fill->setToolTip(says("Gives every selected row the first one's value in this column"));
+        }
+    }
+    menu->addSeparator();
+    item(menu, n <= 1 ? says("Keep Only This Row") : says("Keep Only These Rows"),
+         n >= 1 && n < m_sheet.shown().rowCount, [this, sheet] {
+             if (sheet)
+                 start(sheet->keepOnly(selectedRows()));
+         });
+    item(menu, n <= 1 ? says("Hide This Row") : says("Hide These Rows"), n >= 1, [this, sheet] {
+        if (sheet)
+            start(sheet->hide(selectedRows()));
+    });
+    if (m_sheet.keptRows() || m_sheet.hiddenRows() > 0)
+        item(menu, says("Show All Rows"), true, [sheet] {
+            if (sheet)
+                sheet->showAllRows();
+        });
+    return menu;
+}
+
+void GridView::Coordinator::copySelection(RowText::Format as)
+{
+    const QList<qint64> rows = selectedRows();
+    if (rows.isEmpty())
+        return;
+    copyAsTask(rows, as);
+}
+
+QCoro::Task<void> GridView::Coordinator::copyAsTask(QList<qint64> rows, RowText::Format as)
+{
+    QPointer<GridView::Coordinator> self(this);
+    auto making = m_sheet.text(rows, as);
+    const std::optional<QString> text = co_await std::move(making);
+    if (!self || !text)
+        co_return;
+    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText(*text);
+}
+
+QMenu *GridView::Coordinator::menu(int position, GridTableView *of)
+{
+    if (!of || position <= 0 || position >= of->horizontalHeader()->count())
+        return nullptr;
+    const std::optional<int> found = columnIndex(of->horizontalHeader()->logicalIndex(position));
+    if (!found)
+        return nullptr;
+    const int column = *found;
+    const QString name = m_columns.at(column).name;
+    const bool editable = m_sheet.savingKind().has_value();
+    const bool canChange = m_sheet.canChangeRows();
+    const int count = int(m_columns.size());
+    QPointer<Sheet> sheet(&m_sheet);
+    auto *menu = new QMenu(of);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (editable) {
+        item(menu,
+             says("Rename “%1”…", "A column heading's menu; the value is the column's name")
+                 .arg(name),
+             canChange, [this, column] { renameColumn(column); });
+        item(menu, says("Add Column After"), canChange, [sheet, column] {
+            if (sheet)
+                start(sheet->addColumn(column));
+        });
+        item(menu, says("Find and Replace…"), canChange && m_sheet.canEdit(column), [this, name] {
+            if (hooks.replace)
+                hooks.replace(name);
+        });
+        QMenu *clean = menu->addMenu(
+            says("Clean Up", "A column heading's submenu of changes to the column's text"));
+        clean->setEnabled(canChange);
+        fillCleanUp(clean, column);
+        item(menu, says("Remove Duplicates…"), canChange, [this, column] {
+            if (hooks.rework)
+                hooks.rework(QStringLiteral("repeats"), column);
+        });
+        menu->addSeparator();
+        item(menu, says("Move Left", "Moves a column one place left"), canChange && column != 0,
+             [sheet, column] {
+                 if (sheet)
+                     start(sheet->moveColumn(column, column - 1));
+             });
+        item(menu, says("Move Right", "Moves a column one place right"),
+             canChange && column < count - 1, [sheet, column] {
+                 if (sheet)
+                     start(sheet->moveColumn(column, column + 1));
+             });
+        menu->addSeparator();
+    }
+    QMenu *sorting = menu->addMenu(says("Sort", "A column heading's submenu"));
+    fillSort(sorting, column);
+    item(menu, says("Column Insight"), true, [this, sheet, name] {
+        if (sheet)
+            sheet->setInsightColumn(name);
+        if (hooks.showInspector)
+            hooks.showInspector();
+    });
+    item(menu, says("Chart This Column"), true, [this, column] {
+        if (hooks.chart)
+            hooks.chart(m_columns.value(column));
+    });
+    menu->addSeparator();
+    const QList<int> shown = order();
+    const int place = std::max<int>(0, int(shown.indexOf(column)));
+    if (m_sheet.frozen() != place + 1)
+        item(menu, place == 0 ? says("Freeze This Column") : says("Freeze Up to This Column"), true,
+             [this, sheet, place] {
+                 if (sheet)
+                     sheet->setFrozen(place + 1);
+                 layoutPinned();
+             })
+            ->setData(place + 1);
+    if (m_sheet.frozen() >= 1)
+        item(menu, says("Unfreeze Columns"), true, [this, sheet] {
+            if (sheet)
+                sheet->setFrozen(0);
+            layoutPinned();
+        });
+    menu->addSeparator();
+    const qsizetype hidden = m_sheet.hidden().size();
+    item(menu, says("Hide Column"), count - hidden > 1, [sheet, name] {
+        if (!sheet)
+            return;
+        QSet<QString> names = sheet->hidden();
+        names.insert(name);
+        sheet->setHidden(names);
+    });
+    if (hidden >= 1)
+        item(menu,
+             hidden == 1 ? says("Show the Hidden Column")
+                         : says("Show %1 Hidden Columns").arg(hidden),
+             true, [sheet] {
+                 if (sheet)
+                     sheet->setHidden({});
+             });
+    if (editable) {
+        menu->addSeparator();
+        item(menu, says("Delete Column"), canChange && count > 1, [sheet, column] {
+            if (sheet)
+                start(sheet->deleteColumn(column));
+        });
+    }
+    return menu;
+}
+
+void GridView::Coordinator::fillSort(QMenu *menu, int column)
+{
+    const QString name = m_columns.at(column).name;
+    const QList<Sort> sorts = m_sheet.sorts();
+    const bool sorted =
+        std::any_of(sorts.begin(), sorts.end(), [&](const Sort &s) { return s.column == name; });
+    const bool only = sorts.size() == 1 && sorts.first().column == name;
+    QPointer<Sheet> sheet(&m_sheet);
+    auto sortBy = [sheet, name](bool ascending) {
+        if (sheet)
+            sheet->setSorts({Sort{name, ascending}});
+    };
+    QAction *up = item(menu, says("Ascending", "Sorts a column"), true, [sortBy] { sortBy(true); });
+    QAction *down =
+        item(menu, says("Descending", "Sorts a column"), true, [sortBy] { sortBy(false); });
+    up->setData(QStringLiteral("up"));
+    down->setData(QStringLiteral("down"));
+    if (only) {
+        QAction *mark = sorts.first().ascending ? up : down;
+        mark->setCheckable(true);
+        mark->setChecked(true);
+    }
+    if (!sorted && !sorts.isEmpty()) {
+        QAction *also = item(
+            menu,
+            says("Then by This, after “%1”",
+                 "Sorts by this column after the one already sorted by; the value is that column's "
+                 "name")
+                .arg(sorts.last().column),
+            true, [sheet, name] {
+                if (sheet)
+                    sheet->sortAlso(name);
+            });
+        also->setData(QStringLiteral("also"));
+        also->setToolTip(says("Shift-click on the heading does this too"));
+    }
+    if (!sorts.isEmpty()) {
+        menu->addSeparator();
+        item(menu, says("The File’s Own Order", "Undoes every sort"), true, [sheet] {
+            if (sheet)
+                sheet->setSorts({});
+        })->setData(QStringLiteral("none"));
+    }
+}
+
+void GridView::Coordinator::fillCleanUp(QMenu *menu, int column)
+{
+    const bool text = m_sheet.holdsText(column);
+    for (TextChange change : TextChanges::allCases())
+        item(menu, TextChanges::title(change), text, [this, change, column] {
+            if (hooks.tidy)
+                hooks.tidy(change, column);
+        })->setData(TextChanges::rawValue(change));
+    menu->addSeparator();
+    item(menu, says("Split…", "Splits a column's values into several columns"), true,
+         [this, column] {
+             if (hooks.rework)
+                 hooks.rework(QStringLiteral("split"), column);
+         });
+    item(menu, says("Join with Others…", "Joins a column with other columns into one"),
+         m_columns.size() > 1, [this, column] {
+             if (hooks.rework)
+                 hooks.rework(QStringLiteral("join"), column);
+         });
+    const auto saving = m_sheet.savingKind();
+    if (saving == Sheet::Saving::delimited || saving == Sheet::Saving::json)
+        item(menu, says("Change Date Format…"), m_sheet.canEdit(column), [this, column] {
+            if (hooks.rework)
+                hooks.rework(QStringLiteral("dates"), column);
+        });
+}
+
+void GridView::Coordinator::renameColumn(int column)
+{
+    if (!table || column >= m_columns.size())
+        return;
+    const QString name = m_columns.at(column).name;
+    QPointer<Sheet> sheet(&m_sheet);
+    askForName(name, table->window(), [sheet, column](const QString &to) {
+        if (sheet)
+            start(sheet->renameColumn(column, to));
+    });
+}
+
+void GridView::Coordinator::askForName(const QString &current, QWidget *window,
+                                       std::function<void(QString)> then)
+{
+    GridDialogs::Question question;
+    question.message =
+        says("Rename “%1”", "The title of the sheet that renames a column; the value is the "
+                            "column's name")
+            .arg(current);
+    question.informative = says("The file's first line gets the new name when you save.");
+    question.accept = says("Rename");
+    question.cancel = says("Cancel");
+    question.text = current;
+    GridDialogs::shared().ask(question, window, [then](GridDialogs::Answer answer) {
+        if (!answer.accepted)
+            return;
+        // Spaces and tabs go from both ends; inner spaces stay.
+        QString name = answer.text;
+        qsizetype first = 0;
+        qsizetype last = name.size();
+        while (first < last && (name[first] == u' ' || name[first] == u'\t'))
+            ++first;
+        while (last > first && (name[last - 1] == u' ' || name[last - 1] == u'\t'))
+            --last;
+        name = name.mid(first, last - first);
+        if (!name.isEmpty())
+            then(name);
+    });
+}

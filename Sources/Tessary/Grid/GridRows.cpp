@@ -1,0 +1,119 @@
+#include "Grid/GridCoordinator.h"
+#include "Grid/GridDialogs.h"
+#include "Grid/GridTableView.h"
+
+#include "Model/Settings.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+void GridView::Coordinator::copySelection(bool wholeRows, std::function<void()> then)
+{
+    const QList<qint64> rows = selectedRows();
+    if (rows.isEmpty())
+        return;
+    const auto block = m_sheet.cells();
+    const QList<int> columns = !wholeRows && block ? block->columns : order();
+    copyTask(rows, columns, std::move(then));
+}
+
+QCoro::Task<void> GridView::Coordinator::copyTask(QList<qint64> rows, QList<int> columns,
+                                                  std::function<void()> then)
+{
+    QPointer<GridView::Coordinator> self(this);
+    auto making = m_sheet.plainText(rows, columns);
+    const std::optional<QString> text = co_await std::move(making);
+    if (!self)
+        co_return;
+    if (!text) {
+        QApplication::beep();
+        co_return;
+    }
+    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText(*text);
+    if (then)
+        then();
+}
+
+void GridView::Coordinator::paste()
+{
+    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    pasteTask(text);
+}
+
+QCoro::Task<void> GridView::Coordinator::pasteTask(QString text)
+{
+    QPointer<GridView::Coordinator> self(this);
+    auto pasting = m_sheet.paste(text);
+    const std::optional<Sheet::Cells> block = co_await std::move(pasting);
+    if (!self)
+        co_return;
+    if (!block) {
+        QApplication::beep();
+        co_return;
+    }
+    sync();
+    if (!block->columns.isEmpty() && block->rows.hi < m_rowCount) {
+        anchor = Spot{block->rows.lo, block->columns.first()};
+        reach = Spot{block->rows.hi, block->columns.last()};
+        showCells();
+    }
+    if (table && block->rows.lo < tableRows())
+        table->scrollTo(index(int(block->rows.lo), 0));
+}
+
+void GridView::Coordinator::clearBlock()
+{
+    clearTask();
+}
+
+QCoro::Task<void> GridView::Coordinator::clearTask()
+{
+    auto clearing = m_sheet.clearCells();
+    co_await std::move(clearing);
+}
+
+void GridView::Coordinator::deleteSelection()
+{
+    const QList<qint64> rows = selectedRows();
+    if (!m_sheet.canChangeRows() || rows.isEmpty())
+        return;
+    QPointer<Sheet> sheet(&m_sheet);
+    confirmDeleting(rows.size(), table ? table->window() : nullptr, [sheet, rows] {
+        if (sheet)
+            deleteTask(sheet, rows);
+    });
+}
+
+QCoro::Task<void> GridView::Coordinator::deleteTask(QPointer<Sheet> sheet, QList<qint64> rows)
+{
+    auto deleting = sheet->deleteRows(rows);
+    co_await std::move(deleting);
+}
+
+void GridView::Coordinator::confirmDeleting(qint64 count, QWidget *window,
+                                            std::function<void()> then)
+{
+    const QString key = QStringLiteral("deleteWithoutAsking");
+    if (count <= 10 || Settings::shared().boolean(key)) {
+        then();
+        return;
+    }
+    GridDialogs::Question question;
+    question.message = QCoreApplication::translate("Grid", "Delete %1 rows?").arg(count);
+    question.informative = QCoreApplication::translate(
+        "Grid", "They leave the file when you save. Until then, Undo brings them back.");
+    question.accept = QCoreApplication::translate("Grid", "Delete");
+    question.cancel = QCoreApplication::translate("Grid", "Cancel");
+    question.suppression = QCoreApplication::translate("Grid", "Don't ask again");
+    GridDialogs::shared().ask(question, window, [key, then](GridDialogs::Answer answer) {
+        if (!answer.accepted)
+            return;
+        if (answer.suppress)
+            Settings::shared().setValue(key, true);
+        then();
+    });
+}

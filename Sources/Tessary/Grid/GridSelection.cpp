@@ -1,0 +1,413 @@
+#include "Grid/GridCoordinator.h"
+#include "Grid/GridTableView.h"
+
+#include "Base/EngineError.h"
+#include "Look/GridCell.h"
+#include "Look/ValueLook.h"
+#include "Text/ValueDisplay.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <limits>
+
+QList<qint64> GridView::Coordinator::selectedRows() const
+{
+    QList<qint64> rows;
+    if (!table || !table->selectionModel())
+        return rows;
+    QList<std::pair<int, int>> runs;
+    for (const QItemSelectionRange &range : table->selectionModel()->selection())
+        runs.append({range.top(), range.bottom()});
+    std::sort(runs.begin(), runs.end());
+    int next = -1;
+    for (const auto &[top, bottom] : runs) {
+        for (int row = std::max(top, next); row <= bottom; ++row)
+            rows.append(row);
+        next = std::max(next, bottom + 1);
+    }
+    return rows;
+}
+
+void GridView::Coordinator::selectRows(const QList<qint64> &rows)
+{
+    if (!table || !table->selectionModel())
+        return;
+    QItemSelection selection;
+    const int last = columnCount({}) - 1;
+    for (const Engine::RowRange &range : Sheet::ranges(rows)) {
+        if (range.lo >= tableRows())
+            break;
+        selection.select(index(int(range.lo), 0),
+                         index(int(std::min<qint64>(range.hi, tableRows() - 1)), last));
+    }
+    table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
+}
+
+void GridView::Coordinator::publishSelection()
+{
+    if (!table)
+        return;
+    const QList<qint64> rows = selectedRows();
+    if (rows != m_sheet.selection())
+        m_sheet.setSelection(rows);
+    if (rows.size() == 1) {
+        const qint64 row = rows.first();
+        const auto found = m_pages.find(row / pageSize);
+        if (found != m_pages.end() && size_t(row % pageSize) < found->second.size()) {
+            const Row &values = found->second[size_t(row % pageSize)];
+            Sheet::Inspected inspected{row + 1, QList<Cell>(values.begin(), values.end())};
+            if (m_sheet.inspected() != inspected)
+                m_sheet.setInspected(inspected);
+            return;
+        }
+    }
+    if (m_sheet.inspected())
+        m_sheet.setInspected(std::nullopt);
+}
+
+void GridView::Coordinator::selectionChanged(GridTableView *in)
+{
+    Q_UNUSED(in);
+    if (const auto block = m_sheet.cells()) {
+        const QList<qint64> rows = selectedRows();
+        const bool matches = !rows.isEmpty() && rows.first() == block->rows.lo &&
+                             rows.last() == block->rows.hi &&
+                             rows.size() == block->rows.hi - block->rows.lo + 1;
+        if (!matches)
+            forgetCells();
+    }
+    // Both tables share one selection model, so there is nothing to mirror.
+    if (m_mirroring)
+        return;
+    publishSelection();
+}
+
+void GridView::Coordinator::showRevealed()
+{
+    if (!table)
+        return;
+    // The sheet offers no way to take its request back, so each one is answered once by its
+    // count.
+    if (m_sheet.revealing() == m_seenRevealing)
+        return;
+    m_seenRevealing = m_sheet.revealing();
+    const std::optional<QString> name = m_sheet.revealed();
+    if (!name)
+        return;
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).name == *name) {
+            table->scrollTo(index(std::max(0, table->rowAt(0)), i + 1));
+            break;
+        }
+}
+
+QList<int> GridView::Coordinator::order() const
+{
+    QList<int> columns;
+    if (!table)
+        return columns;
+    QHeaderView *header = table->horizontalHeader();
+    for (int visual = 1; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (table->isColumnHidden(logical))
+            continue;
+        if (const auto column = columnIndex(logical))
+            columns.append(*column);
+    }
+    return columns;
+}
+
+std::optional<GridView::Coordinator::Spot> GridView::Coordinator::spot(qint64 row, int position,
+                                                                       GridTableView *in) const
+{
+    if (!in || row < 0 || row >= m_rowCount || position <= 0 ||
+        position >= in->horizontalHeader()->count())
+        return std::nullopt;
+    const std::optional<int> column = columnIndex(in->horizontalHeader()->logicalIndex(position));
+    if (!column)
+        return std::nullopt;
+    return Spot{row, *column};
+}
+
+std::optional<GridView::Coordinator::Spot> GridView::Coordinator::spot(const QPoint &inWindow) const
+{
+    if (!table || m_rowCount == 0)
+        return std::nullopt;
+    GridTableView *view = table;
+    if (pinned && pane && !pane->isHidden() &&
+        pane->rect().contains(pane->mapFrom(pane->window(), inWindow)))
+        view = pinned;
+    const QPoint at = view->viewport()->mapFrom(view->window(), inWindow);
+    int row = view->rowAt(at.y());
+    if (row < 0)
+        row = at.y() < 0 ? std::max(0, view->rowAt(0)) : tableRows() - 1;
+    QHeaderView *header = view->horizontalHeader();
+    int chosen = -1;
+    for (int visual = 1; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (view->isColumnHidden(logical))
+            continue;
+        chosen = visual;
+        if (view->columnViewportPosition(logical) + view->columnWidth(logical) > at.x())
+            break;
+    }
+    if (chosen < 0)
+        return std::nullopt;
+    return spot(row, chosen, view);
+}
+
+void GridView::Coordinator::showCells()
+{
+    const QList<int> columns = order();
+    if (!table || !anchor || !reach || columns.isEmpty() || !columns.contains(anchor->column) ||
+        !columns.contains(reach->column)) {
+        forgetCells();
+        return;
+    }
+    const qsizetype i = columns.indexOf(anchor->column);
+    const qsizetype j = columns.indexOf(reach->column);
+    Sheet::Cells block{{std::min(anchor->row, reach->row), std::max(anchor->row, reach->row)},
+                       columns.mid(std::min(i, j), std::abs(i - j) + 1)};
+    if (m_sheet.cells() == block)
+        return;
+    m_sheet.setCells(block);
+    QList<qint64> rows;
+    for (qint64 row = block.rows.lo; row <= block.rows.hi; ++row)
+        rows.append(row);
+    if (selectedRows() != rows)
+        selectRows(rows);
+    redrawSelection();
+}
+
+void GridView::Coordinator::forgetCells()
+{
+    anchor.reset();
+    reach.reset();
+    if (m_sheet.cells())
+        m_sheet.setCells(std::nullopt);
+    redrawSelection();
+}
+
+void GridView::Coordinator::redrawSelection()
+{
+    if (table)
+        table->viewport()->update();
+    if (pinned)
+        pinned->viewport()->update();
+}
+
+void GridView::Coordinator::moveCell(qint64 rows, int columns, bool extending)
+{
+    if (!table)
+        return;
+    const std::optional<Spot> start = extending ? reach : (reach ? reach : anchor);
+    if (!start)
+        return;
+    const QList<int> places = order();
+    const qsizetype j = places.indexOf(start->column);
+    if (places.isEmpty() || j < 0)
+        return;
+    qint64 row = 0;
+    if (__builtin_add_overflow(start->row, rows, &row))
+        row = rows > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    row = std::clamp<qint64>(row, 0, std::max<qint64>(m_rowCount - 1, 0));
+    qint64 place = qint64(j) + columns;
+    place = std::clamp<qint64>(place, 0, places.size() - 1);
+    const Spot next{row, places.at(place)};
+    if (!extending || !anchor)
+        anchor = next;
+    reach = next;
+    showCells();
+    const int tableColumn = next.column + 1;
+    const int shownRow = int(std::min<qint64>(row, tableRows() - 1));
+    if (isFrozen(tableColumn)) {
+        table->scrollTo(index(shownRow, 0));
+    } else {
+        table->scrollTo(index(shownRow, tableColumn));
+        if (pane && !pane->isHidden()) {
+            const int left = table->columnViewportPosition(tableColumn);
+            const int under = m_pinnedWidth - left;
+            if (under > 0) {
+                QScrollBar *bar = table->horizontalScrollBar();
+                bar->setValue(std::max(0, bar->value() - under));
+            }
+        }
+    }
+}
+
+void GridView::Coordinator::edit(qint64 row, int position, GridTableView *in,
+                                 const std::optional<QString> &typed)
+{
+    if (!table || !in || row < 0 || row >= tableRows())
+        return;
+    const int logical = in->horizontalHeader()->logicalIndex(position);
+    const std::optional<int> column = columnIndex(logical);
+    if (!column || !m_sheet.canEdit(*column))
+        return;
+    const std::optional<Cell> current = value(row, *column);
+    if (!current || (*current && (*current)->size() > 400))
+        return;
+    if (m_editing)
+        endEditing(true);
+    auto *editor = new GridCell(in->viewport());
+    editor->setGeometry(in->visualRect(index(int(row), logical)));
+    editor->setFieldDelegate(this);
+    editor->show(std::nullopt, m_columns.at(*column).isNumeric());
+    editor->QWidget::show();
+    m_editor = editor;
+    m_editing = Editing{row, *column, in};
+    m_sheet.setTyping(true);
+    editor->beginEditing(typed ? typed : *current);
+    if (typed)
+        editor->field()->setCursorPosition(int(typed->size()));
+    QObject::connect(editor, &GridCell::fieldEnded, this, [this, editor] {
+        if (m_editor == editor)
+            endEditing(true);
+    });
+}
+
+void GridView::Coordinator::editClicked(GridTableView *sender)
+{
+    GridTableView *in = sender ? sender : table.data();
+    if (!in)
+        return;
+    const QModelIndex clicked = in->currentIndex();
+    if (clicked.isValid() && in->horizontalHeader()->visualIndex(clicked.column()) >= 1)
+        edit(clicked.row(), in->horizontalHeader()->visualIndex(clicked.column()), in,
+             std::nullopt);
+}
+
+void GridView::Coordinator::editCell(const std::optional<QString> &typed)
+{
+    if (!table || !reach)
+        return;
+    const int logical = reach->column + 1;
+    table->scrollTo(index(int(std::min<qint64>(reach->row, tableRows() - 1)), 0));
+    GridTableView *in = isFrozen(logical) && pinned ? pinned.data() : table.data();
+    edit(reach->row, in->horizontalHeader()->visualIndex(logical), in, typed);
+}
+
+void GridView::Coordinator::endEditing(bool storing)
+{
+    // Ends once: the editor's own end-of-editing notice may follow a key that ended it.
+    const std::optional<Editing> editing = std::exchange(m_editing, std::nullopt);
+    GridCell *editor = m_editor;
+    m_editor = nullptr;
+    if (!editing || !editor)
+        return;
+    const QString text = editor->field() ? editor->field()->text() : QString();
+    editor->disconnect(this);
+    if (editor->field())
+        editor->field()->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+    m_sheet.setTyping(false);
+    if (table && QApplication::focusWidget() == nullptr)
+        table->setFocus(Qt::OtherFocusReason);
+    if (!storing) {
+        reload(editing->row);
+        return;
+    }
+    const std::optional<Cell> old = value(editing->row, editing->column);
+    if (!old)
+        return;
+    if (old->value_or(QString()) == text) {
+        reload(editing->row);
+        return;
+    }
+    commit(editing->row, editing->column, text);
+}
+
+QCoro::Task<void> GridView::Coordinator::commit(qint64 row, int column, QString text)
+{
+    QPointer<GridView::Coordinator> self(this);
+    const qint64 version = m_seen;
+    std::optional<QString> failure;
+    Cell stored;
+    try {
+        auto writing = m_sheet.edit(row, column, text);
+        stored = co_await std::move(writing);
+    } catch (const EngineError &error) {
+        failure = error.message;
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        QApplication::beep();
+        m_sheet.setError(failure);
+    } else if (m_seen == version) {
+        store(stored, row, column);
+        publishSelection();
+    }
+    if (m_seen == version)
+        reload(row);
+}
+
+void GridView::Coordinator::store(const Cell &text, qint64 row, int column)
+{
+    const auto found = m_pages.find(row / pageSize);
+    if (found == m_pages.end())
+        return;
+    const size_t place = size_t(row % pageSize);
+    if (place >= found->second.size() || column < 0 ||
+        size_t(column) >= found->second[place].size())
+        return;
+    found->second[place][size_t(column)] = text;
+}
+
+bool GridView::Coordinator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !table || !m_editor || watched != m_editor->field())
+        return QAbstractTableModel::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        table->setFocus(Qt::OtherFocusReason);
+        endEditing(true);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const bool back = key->key() == Qt::Key_Backtab;
+        table->setFocus(Qt::OtherFocusReason);
+        endEditing(true);
+        moveCell(0, back ? -1 : 1, false);
+        return true;
+    }
+    case Qt::Key_Escape: {
+        // Nothing is stored, and the row shows its value again.
+        endEditing(false);
+        table->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    default: return QAbstractTableModel::eventFilter(watched, event);
+    }
+}
+
+std::optional<QUrl> GridView::Coordinator::link(qint64 row, int position, GridTableView *in) const
+{
+    if (!in || row < 0 || position < 1 || position >= in->horizontalHeader()->count())
+        return std::nullopt;
+    const std::optional<int> column = columnIndex(in->horizontalHeader()->logicalIndex(position));
+    if (!column)
+        return std::nullopt;
+    const std::optional<Cell> found = value(row, *column);
+    if (!found || !*found)
+        return std::nullopt;
+    const ColumnInfo &info = m_columns.at(*column);
+    const Engine::Labels labels = m_sheet.labels();
+    const auto map = labels.constFind(info.name);
+    const ValueDisplay display =
+        ValueDisplay::of(*found, info, map == labels.constEnd() ? nullptr : &*map);
+    if (display.kind() != ValueDisplay::Kind::link)
+        return std::nullopt;
+    return ValueLook::url(**found);
+}

@@ -1,0 +1,344 @@
+#include "Grid/GridTableView.h"
+
+#include "Grid/GridCoordinator.h"
+#include "Look/GridCell.h"
+#include "Look/Look.h"
+#include "Look/Theme.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+
+int tablesAlive = 0;
+
+// Not printable: controls and Space, DEL, and the private-use keys of function keys.
+bool printable(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const char32_t first = text.toUcs4().value(0);
+    return first > 32 && first != 127 && (first < 0xF700 || first > 0xF8FF);
+}
+
+} // namespace
+
+GridTableView::GridTableView(QWidget *parent)
+    : QTableView(parent)
+{
+    ++tablesAlive;
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setSortingEnabled(false);
+    setDragEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    setItemDelegate(new GridDelegate(this));
+    m_dragTimer = new QTimer(this);
+    connect(m_dragTimer, &QTimer::timeout, this, &GridTableView::dragTick);
+    applyLook();
+}
+
+GridTableView::~GridTableView()
+{
+    --tablesAlive;
+}
+
+int GridTableView::alive()
+{
+    return tablesAlive;
+}
+
+void GridTableView::applyLook()
+{
+    const int height = RowSizes::height(Look::shared().rows());
+    verticalHeader()->setMinimumSectionSize(height);
+    verticalHeader()->setDefaultSectionSize(height);
+    setAlternatingRowColors(Look::shared().stripes());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Look::shared().tableGround().resolve(this));
+    setPalette(colours);
+    viewport()->update();
+}
+
+void GridTableView::keyboardSearch(const QString &)
+{
+    // Typing edits cells or does nothing; it never jumps to a row.
+}
+
+bool GridTableView::focusNextPrevChild(bool next)
+{
+    // Tab belongs to the cell cursor while there is one.
+    if (grid && grid->sheet().cells())
+        return false;
+    return QTableView::focusNextPrevChild(next);
+}
+
+void GridTableView::keyPressEvent(QKeyEvent *event)
+{
+    if (!grid) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool deleting = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (deleting && plain && grid->sheet().savingKind() && !grid->selectedRows().isEmpty()) {
+        deleteSelection();
+        return;
+    }
+    if (grid->sheet().cells() && cellKey(event))
+        return;
+    if (event->key() == Qt::Key_Space && plain && grid->selectedRows().size() == 1) {
+        Q_EMIT inspectorToggled();
+        return;
+    }
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        event->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool GridTableView::cellKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods & (Qt::MetaModifier | Qt::AltModifier))
+        return false;
+    const bool far = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr int mostColumns = std::numeric_limits<int>::max();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: grid->editCell(std::nullopt); return true;
+    case Qt::Key_Tab: grid->moveCell(0, shift ? -1 : 1, false); return true;
+    case Qt::Key_Backtab: grid->moveCell(0, -1, false); return true;
+    case Qt::Key_Escape: grid->forgetCells(); return true;
+    case Qt::Key_Left: grid->moveCell(0, far ? -mostColumns : -1, shift); return true;
+    case Qt::Key_Right: grid->moveCell(0, far ? mostColumns : 1, shift); return true;
+    case Qt::Key_Up: grid->moveCell(far ? -most : -1, 0, shift); return true;
+    case Qt::Key_Down: grid->moveCell(far ? most : 1, 0, shift); return true;
+    default: break;
+    }
+    if (far || !printable(event->text()) || !grid->sheet().savingKind())
+        return false;
+    grid->editCell(event->text());
+    return true;
+}
+
+void GridTableView::mousePressEvent(QMouseEvent *event)
+{
+    if (!grid || !grid->table || event->button() != Qt::LeftButton) {
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const QPoint at = event->position().toPoint();
+    const int row = rowAt(at.y());
+    const int logical = columnAt(at.x());
+    const int position = logical < 0 ? -1 : horizontalHeader()->visualIndex(logical);
+    if (mods == Qt::ControlModifier) {
+        if (const auto url = grid->link(row, position, this)) {
+            Q_EMIT linkOpened(*url);
+            return;
+        }
+    }
+    const auto spot = grid->spot(row, position, this);
+    const bool plain = mods == Qt::NoModifier;
+    const bool extending = mods == Qt::ShiftModifier && grid->anchor;
+    if (spot && (plain || extending)) {
+        grid->table->setFocus(Qt::MouseFocusReason);
+        if (!extending)
+            grid->anchor = spot;
+        grid->reach = spot;
+        grid->showCells();
+        m_dragging = true;
+        m_dragAt = event->globalPosition().toPoint();
+        m_dragTimer->start(40);
+        return;
+    }
+    grid->forgetCells();
+    QTableView::mousePressEvent(event);
+    if (isPinned && hasFocus())
+        grid->table->setFocus(Qt::MouseFocusReason);
+}
+
+void GridTableView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!grid)
+        return;
+    const int row = rowAt(event->pos().y());
+    const int logical = columnAt(event->pos().x());
+    const int position = logical < 0 ? -1 : horizontalHeader()->visualIndex(logical);
+    if (QMenu *menu = grid->menu(this, row, position))
+        menu->popup(event->globalPos());
+}
+
+void GridTableView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!grid) {
+        QTableView::mouseDoubleClickEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    const int logical = columnAt(at.x());
+    const int position = logical < 0 ? -1 : horizontalHeader()->visualIndex(logical);
+    if (grid->spot(rowAt(at.y()), position, this) && event->modifiers() == Qt::NoModifier)
+        grid->edit(rowAt(at.y()), position, this, std::nullopt);
+}
+
+void GridTableView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging) {
+        QTableView::mouseMoveEvent(event);
+        return;
+    }
+    m_dragAt = event->globalPosition().toPoint();
+    dragTick();
+}
+
+void GridTableView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_dragging) {
+        m_dragging = false;
+        m_dragTimer->stop();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+}
+
+void GridTableView::dragTick()
+{
+    if (!m_dragging || !grid || !grid->table || !window())
+        return;
+    GridTableView *main = grid->table;
+    // Outside the table the block keeps growing toward the pointer as the table scrolls.
+    const QPoint inMain = main->viewport()->mapFromGlobal(m_dragAt);
+    const QRect visible = main->viewport()->rect();
+    if (!visible.contains(inMain)) {
+        if (inMain.y() > visible.bottom())
+            main->verticalScrollBar()->setValue(main->verticalScrollBar()->value() + 1);
+        else if (inMain.y() < 0)
+            main->verticalScrollBar()->setValue(main->verticalScrollBar()->value() - 1);
+        if (inMain.x() > visible.right())
+            main->horizontalScrollBar()->setValue(main->horizontalScrollBar()->value() + 20);
+        else if (inMain.x() < 0)
+            main->horizontalScrollBar()->setValue(main->horizontalScrollBar()->value() - 20);
+    }
+    const auto spot = grid->spot(window()->mapFromGlobal(m_dragAt));
+    if (!spot)
+        return;
+    if (!grid->anchor)
+        grid->anchor = spot;
+    grid->reach = spot;
+    grid->showCells();
+}
+
+void GridTableView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (grid && !isPinned)
+        grid->scrolled();
+}
+
+void GridTableView::selectionChanged(const QItemSelection &selected,
+                                     const QItemSelection &deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    if (grid && !isPinned)
+        grid->selectionChanged(this);
+}
+
+void GridTableView::copy()
+{
+    if (grid)
+        grid->copySelection(false);
+}
+
+void GridTableView::cut()
+{
+    if (!grid || !grid->sheet().cells())
+        return;
+    grid->copySelection(false);
+    grid->clearBlock();
+}
+
+void GridTableView::paste()
+{
+    if (grid)
+        grid->paste();
+}
+
+void GridTableView::deleteSelection()
+{
+    if (!grid)
+        return;
+    if (grid->sheet().cells())
+        grid->clearBlock();
+    else
+        grid->deleteSelection();
+}
+
+void GridTableView::selectAllRows()
+{
+    if (grid)
+        grid->forgetCells();
+    selectAll();
+}
+
+GridDelegate::GridDelegate(GridTableView *table)
+    : QStyledItemDelegate(table)
+    , m_table(table)
+{
+}
+
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
+{
+    GridView::Coordinator *grid = m_table->grid;
+    if (!grid)
+        return;
+    const Theme theme = Look::shared().theme();
+    const bool selected = option.state & QStyle::State_Selected;
+    const auto block = grid->sheet().cells();
+    const std::optional<int> column = grid->columnIndex(index.column());
+    const bool inBlock = block && column && index.row() >= block->rows.lo &&
+                         index.row() <= block->rows.hi && block->columns.contains(*column);
+    const QColor accent =
+        Themes::accent(theme).value_or(DynamicColor::role(QPalette::Highlight)).resolve(m_table);
+    painter->save();
+    if (inBlock) {
+        painter->fillRect(option.rect, accent);
+    } else if (selected) {
+        QColor soft = accent;
+        soft.setAlphaF(block ? 0.18 : 1.0);
+        painter->fillRect(option.rect, soft);
+    } else if (option.features & QStyleOptionViewItem::Alternate) {
+        painter->fillRect(option.rect, Look::shared().stripe().resolve(m_table));
+    }
+    GridCell &cell = grid->cell(index.row(), index.column());
+    cell.setBackgroundStyle(inBlock || (selected && !block) ? GridCell::BackgroundStyle::emphasized
+                                                            : GridCell::BackgroundStyle::normal);
+    cell.paint(painter, option.rect, m_table->palette());
+    painter->restore();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Grid/GridView.h"
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+// A table of the grid: the main one, or the frozen columns' one (isPinned). Keys, clicks, drags
+// and the Edit commands go to the coordinator; Qt's own edit triggers, Tab handling, keyboard
+// search and drag selection are off. No widget per cell: the delegate stamps one cell view.
+class GridTableView final : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridTableView(QWidget *parent = nullptr);
+    ~GridTableView() override;
+
+    // Tables in existence; automation mode logs it.
+    static int alive();
+
+    QPointer<GridView::Coordinator> grid;
+    bool isPinned = false;
+
+    // Row height, stripes and ground from the look.
+    Q_INVOKABLE void applyLook();
+
+    void copy();
+    void cut();
+    void paste();
+    void deleteSelection();
+    void selectAllRows();
+
+    // Public for the coordinator, which scrolls in whole rows.
+    using QTableView::visualRect;
+
+Q_SIGNALS:
+    // Space on one row: show or hide the row inspector.
+    void inspectorToggled();
+    // A Ctrl-click on a link.
+    void linkOpened(const QUrl &url);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyboardSearch(const QString &search) override;
+    bool focusNextPrevChild(bool next) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void selectionChanged(const QItemSelection &selected,
+                          const QItemSelection &deselected) override;
+
+private:
+    bool cellKey(QKeyEvent *event);
+    void dragTick();
+
+    bool m_dragging = false;
+    QPoint m_dragAt;
+    QTimer *m_dragTimer = nullptr;
+};
+
+// Draws a cell of the grid through the coordinator's one cell view, with the row's themed
+// selection and the cell cursor's block.
+class GridDelegate final : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(GridTableView *table);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+private:
+    GridTableView *m_table;
+};

@@ -1,0 +1,119 @@
+#include "Grid/GridView.h"
+
+#include "Grid/GridCoordinator.h"
+#include "Grid/GridTableView.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPalette>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+GridView::GridView(Sheet &sheet, QWidget *parent)
+    : QWidget(parent)
+    , m_coordinator(std::make_unique<Coordinator>(sheet))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_table = new GridTableView(this);
+    m_table->setModel(m_coordinator.get());
+    m_table->grid = m_coordinator.get();
+    layout->addWidget(m_table);
+
+    // The frozen pane lies over the main table, clips its table and ends in a 1-px line.
+    m_pane = new QWidget(m_table);
+    m_pane->hide();
+    m_pinned = new GridTableView(m_pane);
+    m_pinned->isPinned = true;
+    m_pinned->setModel(m_coordinator.get());
+    m_pinned->setSelectionModel(m_table->selectionModel());
+    m_pinned->grid = m_coordinator.get();
+    m_pinned->setFrameShape(QFrame::NoFrame);
+    m_pinned->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pinned->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pinned->setFocusPolicy(Qt::NoFocus);
+    m_edge = new QWidget(m_pane);
+    m_edge->setAutoFillBackground(true);
+    QPalette line = m_edge->palette();
+    line.setColor(QPalette::Window, palette().color(QPalette::Mid));
+    m_edge->setPalette(line);
+
+    Coordinator &grid = *m_coordinator;
+    grid.table = m_table;
+    grid.pinned = m_pinned;
+    grid.pinnedHeader = m_pinned->horizontalHeader();
+    grid.pinnedEdge = m_edge;
+    grid.pane = m_pane;
+
+    for (GridTableView *table : {m_table, m_pinned}) {
+        QHeaderView *header = table->horizontalHeader();
+        connect(header, &QHeaderView::sectionClicked, this, [this, table](int logical) {
+            Q_UNUSED(table);
+            m_coordinator->sortClicked(logical,
+                                       QApplication::keyboardModifiers() & Qt::ShiftModifier);
+        });
+        connect(header, &QHeaderView::sectionMoved, this, [this, table](int, int from, int to) {
+            Coordinator &c = *m_coordinator;
+            // The row-number column never moves, and nothing goes before it.
+            if (from == 0 || to == 0) {
+                QSignalBlocker quiet(table->horizontalHeader());
+                table->horizontalHeader()->moveSection(to, from);
+                return;
+            }
+            c.columnMoved(table, from, to);
+        });
+        header->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(header, &QHeaderView::customContextMenuRequested, this,
+                [this, table](const QPoint &at) {
+                    QHeaderView *heading = table->horizontalHeader();
+                    const int logical = heading->logicalIndexAt(at);
+                    if (logical < 0)
+                        return;
+                    if (QMenu *menu = m_coordinator->menu(heading->visualIndex(logical), table))
+                        menu->popup(heading->mapToGlobal(at));
+                });
+        connect(header, &QHeaderView::sectionResized, this,
+                [this, table](int logical, int, int width) {
+                    m_coordinator->columnResized(table, logical, width);
+                });
+    }
+    connect(m_pinned->verticalScrollBar(), &QScrollBar::valueChanged, m_table->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { m_coordinator->placePinned(); });
+
+    // A published change of the sheet is an update of the view.
+    const auto update = [this] { m_coordinator->sync(); };
+    for (auto signal : {&Sheet::versionChanged, &Sheet::contentVersionChanged,
+                        &Sheet::labelsVersionChanged, &Sheet::hiddenChanged, &Sheet::sortsChanged,
+                        &Sheet::frozenChanged, &Sheet::revealingChanged})
+        connect(&sheet, signal, this, update);
+    grid.sync();
+}
+
+GridView::~GridView()
+{
+    m_coordinator->table = nullptr;
+    m_coordinator->pinned = nullptr;
+    m_table->grid = nullptr;
+    m_pinned->grid = nullptr;
+    // The tables go before the model they read.
+    delete m_table;
+    m_table = nullptr;
+    m_pinned = nullptr;
+}
+
+void GridView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_coordinator->framed();
+    m_coordinator->fetch();
+}
+
+void GridView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_coordinator->sync();
+    m_coordinator->fetch();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class GridTableView;
+class QHeaderView;
+class Sheet;
+
+// One sheet in a table: the main table, the frozen pane laid over its left edge with a table of
+// its own for the frozen columns, and the coordinator that feeds both from the sheet.
+class GridView final : public QWidget {
+    Q_OBJECT
+public:
+    class Coordinator;
+
+    explicit GridView(Sheet &sheet, QWidget *parent = nullptr);
+    ~GridView() override;
+
+    Coordinator &coordinator() const { return *m_coordinator; }
+    GridTableView *table() const { return m_table; }
+    GridTableView *pinned() const { return m_pinned; }
+    QWidget *pane() const { return m_pane; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::unique_ptr<Coordinator> m_coordinator;
+    GridTableView *m_table = nullptr;
+    GridTableView *m_pinned = nullptr;
+    QWidget *m_pane = nullptr;
+    QWidget *m_edge = nullptr;
+};

@@ -1,0 +1,153 @@
+#include "Model/Sheet.h"
+
+#include "Model/AppModel.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString actionName(const char *text)
+{
+    //: An action's name, as Edit › Undo shows it
+    return QCoreApplication::translate("Sheet", text);
+}
+
+} // namespace
+
+QString Sheet::binName(int n) const
+{
+    return QStringLiteral("_bin_") + identifier() + u'_' + QString::number(n);
+}
+
+QCoro::Task<bool> Sheet::addRow(bool atEnd)
+{
+    QPointer<Sheet> self(this);
+    co_await afterQueued();
+    if (!self || !canChangeRows())
+        co_return false;
+    const bool base = showsBase();
+    std::optional<qint64> after;
+    if (base && !atEnd && m_selection.size() == 1)
+        after = m_selection.first();
+    setRestructuring(true);
+    const qint64 id = -(++m_added);
+    std::optional<Engine::AddedRow> added;
+    std::optional<QString> failure;
+    try {
+        auto task = m_engine.addRow(m_base.name, originTable(),
+                                    base ? std::nullopt : std::optional(m_shown.name), after, id);
+        added = co_await std::move(task);
+    } catch (const EngineError &error) {
+        failure = error.message;
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        setError(failure);
+        setRestructuring(false);
+        co_return false;
+    }
+    m_moved = true;
+    record(Change::added(added->row, id, 1));
+    co_await keepToo(added->row, 1);
+    if (!self)
+        co_return false;
+    AppModel::shared().announce();
+    setBase(added->table);
+    setShown(added->view ? *added->view : added->table);
+    m_arrival = added->view ? added->view->rowCount - 1 : added->row;
+    raiseVersion();
+    setError(std::nullopt);
+    registerUndo(actionName(QT_TRANSLATE_NOOP("Sheet", "Add Row")));
+    setRestructuring(false);
+    co_return true;
+}
+
+QCoro::Task<bool> Sheet::deleteRows(QList<qint64> rows)
+{
+    return deleteRows(ranges(rows), false);
+}
+
+QCoro::Task<bool> Sheet::deleteRows(QList<Engine::RowRange> rows, bool ofTable)
+{
+    QPointer<Sheet> self(this);
+    co_await afterQueued();
+    if (!self || !canChangeRows() || rows.isEmpty())
+        co_return false;
+    const std::optional<QString> through =
+        !showsBase() && !ofTable ? std::optional(m_shown.name) : std::nullopt;
+    setRestructuring(true);
+    const QString bin = binName(++m_bins);
+    const qint64 before = m_base.rowCount;
+    std::optional<Relation> relation;
+    std::optional<QString> failure;
+    try {
+        auto task =
+            m_engine.deleteRows(m_base.name, originTable(), bin, rows, through, std::nullopt);
+        relation = co_await std::move(task);
+    } catch (const EngineError &error) {
+        failure = error.message;
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        setError(failure);
+        setRestructuring(false);
+        co_return false;
+    }
+    m_moved = true;
+    const qint64 removed = before - relation->rowCount;
+    record(Change::deleted(bin, removed));
+    settle(*relation, rows.first().lo);
+    setError(std::nullopt);
+    registerUndo(removed == 1 ? actionName(QT_TRANSLATE_NOOP("Sheet", "Delete Row"))
+                              : actionName(QT_TRANSLATE_NOOP("Sheet", "Delete Rows")));
+    setRestructuring(false);
+    co_return true;
+}
+
+QCoro::Task<bool> Sheet::duplicateRows(QList<qint64> rows)
+{
+    QPointer<Sheet> self(this);
+    co_await afterQueued();
+    if (!self || !canChangeRows() || rows.isEmpty())
+        co_return false;
+    setRestructuring(true);
+    const QString bin = binName(++m_bins);
+    const bool base = showsBase();
+    const qint64 start = m_added + 1;
+    std::optional<Engine::DuplicatedRows> copies;
+    std::optional<QString> failure;
+    try {
+        auto task = m_engine.duplicateRows(m_base.name, originTable(),
+                                           base ? std::nullopt : std::optional(m_shown.name),
+                                           ranges(rows), start, copiesTable());
+        copies = co_await std::move(task);
+    } catch (const EngineError &error) {
+        failure = error.message;
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        setError(failure);
+        setRestructuring(false);
+        co_return false;
+    }
+    m_copyStarts.insert(bin, start);
+    m_added += copies->count;
+    m_moved = true;
+    record(Change::duplicated(copies->first, copies->count, bin));
+    co_await keepToo(copies->first, copies->count);
+    if (!self)
+        co_return false;
+    AppModel::shared().announce();
+    setBase(copies->table);
+    setShown(copies->view ? *copies->view : copies->table);
+    m_arrival = copies->view ? copies->view->rowCount - copies->count : copies->first;
+    raiseVersion();
+    setError(std::nullopt);
+    registerUndo(copies->count == 1 ? actionName(QT_TRANSLATE_NOOP("Sheet", "Duplicate Row"))
+                                    : actionName(QT_TRANSLATE_NOOP("Sheet", "Duplicate Rows")));
+    setRestructuring(false);
+    co_return true;
+}
