@@ -6,6 +6,7 @@
 #include "Window/MainToolbar.h"
 #include "Window/MainWindow.h"
 #include "Window/MenuBar.h"
+#include "Window/RowInspector.h"
 #include "Window/SheetArea.h"
 #include "Window/Sidebar.h"
 #include "Window/SidebarRow.h"
@@ -388,6 +389,70 @@ private Q_SLOTS:
         QTest::keyClick(line->value(), Qt::Key_Return);
         QTRY_COMPARE(sheet->shown().rowCount, 2);
         QCOMPARE(sheet->asked(), before + 1);
+    }
+
+    // A table of one row over columns c1 … cN.
+    static Sheet *wide(TestModel &m, int columns)
+    {
+        QStringList names;
+        QStringList values;
+        for (int at = 1; at <= columns; ++at) {
+            names.append(QStringLiteral("c%1").arg(at));
+            values.append(QString::number(at));
+        }
+        const QByteArray bytes = (names.join(u',') + u'\n' + values.join(u',') + u'\n').toUtf8();
+        auto opening = m->openFile(m.file(QStringLiteral("w.csv"), bytes), true, false);
+        return await(std::move(opening));
+    }
+
+    void inspectorSearchFrom_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("search");
+        QTest::newRow("8") << 8 << false;
+        QTest::newRow("9") << 9 << true;
+    }
+    void inspectorSearchFrom()
+    {
+        QFETCH(int, columns);
+        QFETCH(bool, search);
+        TestModel m;
+        Sheet *sheet = wide(m, columns);
+        RowInspector inspector(sheet);
+        QCOMPARE(inspector.find()->isVisibleTo(&inspector), search);
+        QCOMPARE(inspector.heading(), QStringLiteral("w.csv %1 columns").arg(columns));
+        QCOMPARE(inspector.shownColumns().size(), columns);
+        if (search) {
+            // Anywhere in the name, whatever the case; the positions stay.
+            inspector.find()->setText(QStringLiteral(" C9 "));
+            QCOMPARE(inspector.shownColumns(), QList<int>{8});
+        }
+    }
+
+    void inspectorMenuThresholds()
+    {
+        TestModel m;
+        Sheet *sheet = wide(m, 2);
+        RowInspector inspector(sheet);
+        auto entries = [&](int offset) {
+            QHash<QString, bool> found;
+            for (QAction *item : inspector.menu(offset)->actions())
+                if (!item->text().isEmpty())
+                    found.insert(item->text(), item->isEnabled());
+            return found;
+        };
+        QHash<QString, bool> menu = entries(0);
+        QVERIFY(menu.value(QStringLiteral("Hide Column")));
+        QVERIFY(menu.value(QStringLiteral("Delete Column")));
+        QVERIFY(menu.contains(QStringLiteral("Show Insight")));
+        sheet->setHidden({QStringLiteral("c1")});
+        inspector.settle();
+        // One column left on show can't be hidden; the hidden one can be shown again.
+        QVERIFY(!entries(1).value(QStringLiteral("Hide Column"), true));
+        QVERIFY(entries(0).value(QStringLiteral("Show Column")));
+        sheet->setInspected(Sheet::Inspected{1, {QStringLiteral("1"), QStringLiteral("2")}});
+        inspector.settle();
+        QCOMPARE(inspector.heading(), QStringLiteral("Row 1 of 1"));
     }
 
     void launchFiles()

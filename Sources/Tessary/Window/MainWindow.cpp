@@ -6,6 +6,7 @@
 #include "Window/CompactSearch.h"
 #include "Window/MainToolbar.h"
 #include "Window/MenuBar.h"
+#include "Window/RowInspector.h"
 #include "Window/SheetArea.h"
 #include "Window/Sidebar.h"
 #include "Window/Welcome.h"
@@ -97,7 +98,10 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
     column->addWidget(m_notice);
     split->addWidget(m_detail);
 
-    m_inspector = place(QStringLiteral("rowInspector"), split);
+    m_inspector = new QWidget(split);
+    m_inspector->setObjectName(QStringLiteral("inspectorColumn"));
+    new QVBoxLayout(m_inspector);
+    m_inspector->layout()->setContentsMargins(0, 0, 0, 0);
     m_inspector->setMinimumWidth(240);
     m_inspector->setMaximumWidth(460);
     split->addWidget(m_inspector);
@@ -161,6 +165,10 @@ void MainWindow::updateDetail()
         for (const QMetaObject::Connection &link : std::as_const(m_sheetLinks))
             disconnect(link);
         m_sheetLinks.clear();
+        if (m_rowInspector) {
+            m_rowInspector->deleteLater();
+            m_rowInspector = nullptr;
+        }
         if (m_sheetArea) {
             m_stack->removeWidget(m_sheetArea);
             m_sheetArea->deleteLater();
@@ -171,6 +179,8 @@ void MainWindow::updateDetail()
             m_sheetArea = new SheetArea(m_model, current, m_stack->parentWidget());
             m_stack->addWidget(m_sheetArea);
             m_stack->setCurrentWidget(m_sheetArea);
+            m_rowInspector = new RowInspector(current, m_inspector);
+            m_inspector->layout()->addWidget(m_rowInspector);
             for (auto signal : {&Sheet::titleChanged, &Sheet::baseChanged})
                 m_sheetLinks.append(connect(current, signal, this, &MainWindow::updateTitle));
             m_sheetLinks.append(

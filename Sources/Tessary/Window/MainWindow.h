@@ -17,6 +17,7 @@ class QLabel;
 class QToolButton;
 
 class SheetArea;
+class RowInspector;
 class Sidebar;
 class Welcome;
 
@@ -39,6 +40,7 @@ public:
     MenuBar *menus() const { return m_menus; }
     UndoManager *undoManager() const { return m_undo; }
     SheetArea *sheetArea() const { return m_sheetArea; }
+    RowInspector *rowInspector() const { return m_rowInspector; }
     QString windowSubtitle() const { return m_subtitle; }
 
 Q_SIGNALS:
@@ -71,6 +73,7 @@ private:
     QWidget *m_notice = nullptr;
     QLabel *m_noticeText = nullptr;
     SheetArea *m_sheetArea = nullptr;
+    RowInspector *m_rowInspector = nullptr;
     QPointer<Sheet> m_shown;
     QList<QMetaObject::Connection> m_sheetLinks;
     QTimer m_search;
