@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 
 // The main window offscreen over a real model and engine: titles, toolbar, the search pause,
@@ -143,6 +144,24 @@ private Q_SLOTS:
         QCOMPARE(first->searched(), QString());
         m->setSelection(first->id());
         QTRY_COMPARE(first->searched(), QStringLiteral("n1"));
+    }
+
+    void threeDropsMakeThreeOpens()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(m.file(QStringLiteral("a.csv"), csv(2))),
+                      QUrl::fromLocalFile(m.dir.filePath(QStringLiteral("gone.csv"))),
+                      QUrl::fromLocalFile(m.file(QStringLiteral("c.csv"), csv(3)))});
+        window.openDropped(data.urls());
+        // The file that can't be read leaves the others opening.
+        QTRY_COMPARE(m->sheets().size(), 2);
+        QTRY_VERIFY(m->opening().isEmpty());
+        window.openDropped({QUrl::fromLocalFile(m.dir.filePath(QStringLiteral("gone.csv")))});
+        QTRY_VERIFY(m->notice().has_value());
+        QVERIFY(m->notice()->startsWith(QStringLiteral("gone.csv")));
+        QTRY_VERIFY(m->opening().isEmpty());
     }
 
     void sidebarSections()

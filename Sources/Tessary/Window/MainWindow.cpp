@@ -244,9 +244,14 @@ void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
+    openDropped(event->mimeData()->urls());
+    event->acceptProposedAction();
+}
+
+void MainWindow::openDropped(const QList<QUrl> &urls)
+{
     // One open per file, so one that fails leaves the others opening.
-    for (const QUrl &url : event->mimeData()->urls())
+    for (const QUrl &url : urls)
         if (url.isLocalFile())
             m_model.open({url.toLocalFile()});
-    event->acceptProposedAction();
 }

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 
 class AppModel;
 class MainToolbar;
@@ -42,6 +43,8 @@ public:
     SheetArea *sheetArea() const { return m_sheetArea; }
     RowInspector *rowInspector() const { return m_rowInspector; }
     QString windowSubtitle() const { return m_subtitle; }
+    // Dropped files: one open each.
+    void openDropped(const QList<QUrl> &urls);
 
 Q_SIGNALS:
     // Closing asked to quit; the launch decides after asking about unsaved changes.
