@@ -1,4 +1,6 @@
 #include "../TessaryModelTests/ModelSupport.h"
+#include "Look/Look.h"
+#include "LookSupport.h"
 #include "TestRegistry.h"
 #include "Window/CompactSearch.h"
 #include "Window/FilterBar.h"
@@ -472,6 +474,23 @@ private Q_SLOTS:
         sheet->setInspected(Sheet::Inspected{1, {QStringLiteral("1"), QStringLiteral("2")}});
         inspector.settle();
         QCOMPARE(inspector.heading(), QStringLiteral("Row 1 of 1"));
+    }
+
+    void terminalGround()
+    {
+        TestModel m;
+        TestSettings test;
+        Look look(*test.settings);
+        MainWindow window(*m.model, &look);
+        window.resize(600, 400);
+        look.setTheme(Theme::terminal);
+        look.setAppearance(Appearance::dark);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QColor ground(QRgb(Themes::ground(Theme::terminal)->second));
+        QCOMPARE(window.palette().color(QPalette::Window), ground);
+        look.setAppearance(Appearance::system);
+        QCoreApplication::processEvents();
     }
 
     void launchFiles()

@@ -1,5 +1,7 @@
 #include "Window/MainWindow.h"
 
+#include "Look/Look.h"
+#include "Look/WindowTint.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Model/UndoManager.h"
@@ -33,7 +35,7 @@ QWidget *place(const QString &name, QWidget *parent)
 
 } // namespace
 
-MainWindow::MainWindow(AppModel &model, QWidget *parent)
+MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     : QMainWindow(parent)
     , m_model(model)
 {
@@ -108,6 +110,8 @@ MainWindow::MainWindow(AppModel &model, QWidget *parent)
     split->setStretchFactor(1, 1);
     split->setSizes({240, 760, 300});
     setCentralWidget(split);
+    // The theme's ground and accent reach the whole window, and follow its changes.
+    new Themed(look ? *look : Look::shared(), this);
 
     m_search.setSingleShot(true);
     m_search.setInterval(searchPause);

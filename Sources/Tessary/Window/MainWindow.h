@@ -9,6 +9,7 @@
 #include <QUrl>
 
 class AppModel;
+class Look;
 class MainToolbar;
 class MenuBar;
 class UndoManager;
@@ -29,7 +30,8 @@ class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(AppModel &model, QWidget *parent = nullptr);
+    // look: the appearance the window follows, the shared one unless a test gives its own.
+    explicit MainWindow(AppModel &model, Look *look = nullptr, QWidget *parent = nullptr);
 
     static QString title(const AppModel &model);
     static QString subtitle(const AppModel &model);
