@@ -14,6 +14,7 @@
 #include "Window/SidebarRow.h"
 #include "Window/StatusBar.h"
 #include "Window/TessaryApp.h"
+#include "Window/Welcome.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -491,6 +492,26 @@ private Q_SLOTS:
         QCOMPARE(window.palette().color(QPalette::Window), ground);
         look.setAppearance(Appearance::system);
         QCoreApplication::processEvents();
+    }
+
+    void welcomeRecents()
+    {
+        TestModel m;
+        Welcome welcome(*m.model);
+        QCOMPARE(welcome.heading(), QStringLiteral("Drop files here"));
+        QStringList made;
+        for (int at = 1; at <= 8; ++at)
+            made.append(m.file(QStringLiteral("r%1.csv").arg(at), csv(1)));
+        for (const QString &path : made) {
+            auto opening = m->openFile(path, false, true);
+            await(std::move(opening));
+        }
+        QFile::remove(made.at(7));
+        // Newest first, a file gone from disk left out, six at most.
+        const QStringList shown = Welcome::recents(*m.model);
+        QCOMPARE(shown.size(), 6);
+        QCOMPARE(shown.first(), made.at(6));
+        QVERIFY(!shown.contains(made.at(7)));
     }
 
     void launchFiles()
