@@ -5,6 +5,9 @@
 #include "Shell/Reveal.h"
 #include "Window/SidebarRow.h"
 
+#include "Icons.h"
+#include "Mark.h"
+
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -61,6 +64,7 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     outer->addLayout(top);
 
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
@@ -84,17 +88,27 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     auto *empty = new QVBoxLayout(m_empty);
     empty->setContentsMargins(16, 0, 16, 0);
     empty->setSpacing(6);
-    auto *inbox = new QLabel(QStringLiteral("📥"), m_empty);
+    auto *inbox = new Mark(Icons::inbox(), 1, m_empty);
+    QFont large = inbox->font();
+    large.setPointSizeF(large.pointSizeF() * 1.6);
+    inbox->setFont(large);
+    inbox->setForegroundRole(QPalette::PlaceholderText);
+    empty->addWidget(inbox, 0, Qt::AlignHCenter);
     auto *none = new QLabel(tr("No files open"), m_empty);
     auto *hint = new QLabel(tr("Drop files on the window, or press ⌘O."), m_empty);
-    for (QLabel *label : {inbox, none, hint}) {
+    for (QLabel *label : {none, hint}) {
         label->setAlignment(Qt::AlignCenter);
         label->setForegroundRole(QPalette::PlaceholderText);
         empty->addWidget(label);
     }
     hint->setWordWrap(true);
-    m_empty->setParent(scroll->viewport());
-    m_empty->setAttribute(Qt::WA_TransparentForMouseEvents);
+    empty->insertStretch(0, 1);
+    empty->addStretch(1);
+    // Empty, the list gives way to the empty state, which offers the same add menu.
+    m_empty->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_empty, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { menu(std::nullopt)->popup(m_empty->mapToGlobal(at)); });
+    outer->addWidget(m_empty, 1);
 
     auto *foot = new QHBoxLayout;
     foot->setContentsMargins(8, 4, 8, 8);
@@ -229,12 +243,7 @@ void Sidebar::update()
 
     const bool empty = sheets.isEmpty() && opening.isEmpty();
     m_empty->setVisible(empty);
-    if (empty) {
-        QWidget *viewport = m_empty->parentWidget();
-        m_empty->resize(viewport->width(), m_empty->sizeHint().height());
-        m_empty->move(0, (viewport->height() - m_empty->height()) / 2);
-        m_empty->raise();
-    }
+    m_scroll->setVisible(!empty);
 }
 
 void Sidebar::addItems(QMenu *menu)

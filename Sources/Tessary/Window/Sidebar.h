@@ -40,6 +40,7 @@ private:
     QLabel *m_files = nullptr;
     QLabel *m_results = nullptr;
     QWidget *m_empty = nullptr;
+    QWidget *m_scroll = nullptr;
     QPushButton *m_agents = nullptr;
     QHash<QUuid, SidebarRow *> m_rows;
     QHash<QString, QWidget *> m_reading;
