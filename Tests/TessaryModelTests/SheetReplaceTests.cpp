@@ -71,9 +71,14 @@ private Q_SLOTS:
         }
         s->setError(QStringLiteral("earlier"));
         const qsizetype logged = s->changes().size();
+        const Relation shown = s->shown();
+        const qint64 version = s->version();
         const Engine::TextMatch match{find, matchesCase, wholeCell, isPattern};
         QCOMPARE(await(s->count(match, 2)), changed);
         QCOMPARE(await(s->replace(match, with, 2)), std::optional<qint64>(changed));
+        // Rows whose new value fails the filter stay on show until the next refresh.
+        QCOMPARE(s->shown(), shown);
+        QCOMPARE(s->version(), version);
         QCOMPARE(s.column(QStringLiteral("city")), names(cities));
         QCOMPARE(s.broken(), QString());
         if (changed == 0) {
@@ -138,6 +143,17 @@ private Q_SLOTS:
         QCOMPARE(preview.cells[0].updated, Cell(QStringLiteral("CLEO")));
         QCOMPARE(preview.cells[0].id, 1); // no origin: the base position
         QVERIFY(s.column(QStringLiteral("name")).contains(QStringLiteral("Cleo")));
+        QVERIFY(s->changes().size() == 1);
+
+        // On the base itself an applied rule only redraws.
+        const qint64 content = s->contentVersion();
+        const qint64 version = s->version();
+        QCOMPARE(await(s->assign(QStringLiteral("lower(name)"), QStringLiteral("name = 'Dan'"), 1,
+                                 QStringLiteral("Lower Names"))),
+                 1);
+        QCOMPARE(s->contentVersion(), content + 1);
+        QCOMPARE(s->version(), version);
+        QCOMPARE(s.column(QStringLiteral("name")), names("Ben,Cleo,dan,Eve,Finn"));
 
         s->setFilters(
             {Filter(QStringLiteral("city"), Filter::Operation::equals, QStringLiteral("Paris"))});
@@ -155,6 +171,7 @@ private Q_SLOTS:
         s.undo->undo();
         settle(*s.sheet);
         QCOMPARE(s.column(QStringLiteral("city")), names("Oslo,Paris,Lima,Oslo,Rome"));
+        QCOMPARE(s.undo->undoTitle(), QStringLiteral("Undo Lower Names"));
         QCOMPARE(s.broken(), QString());
     }
 

@@ -1,7 +1,10 @@
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridDialogs.h"
+#include "Grid/GridHeaderView.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
+#include "Look/Look.h"
+#include "Look/Theme.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Model/UndoManager.h"
@@ -261,16 +264,272 @@ private Q_SLOTS:
         QTest::keyClick(grid->table(), Qt::Key_Return);
         QVERIFY(c.editor());
         QCOMPARE(c.editor()->field()->text(), QStringLiteral("n4"));
-        QLineEdit *field = c.editor()->field();
+        QPointer<QLineEdit> field = c.editor()->field();
         field->setText(QStringLiteral("new"));
-        // The editor's own end notices (Return, then focus leaving) come on top of the key.
-        Q_EMIT field->editingFinished();
-        QTest::keyClick(grid->table(), Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(!c.editor());
+        // The field's own end notices (Return, then focus leaving) may follow the key.
+        if (field)
+            Q_EMIT field->editingFinished();
         QTRY_COMPARE(s->changes().size(), 1);
         settle(*s);
         QTest::qWait(50);
         QCOMPARE(s->changes().size(), 1);
         QTRY_COMPARE(*c.value(4, 1), QStringLiteral("new"));
+    }
+
+    void tabInTheEditorCommitsAndMoves_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("column");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 2;
+        QTest::newRow("Backtab") << int(Qt::Key_Backtab) << 0;
+    }
+    void tabInTheEditorCommitsAndMoves()
+    {
+        QFETCH(int, key);
+        QFETCH(int, column);
+        auto s = sheet(50);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        click(grid->table(), 6, 2);
+        QTest::keyClick(grid->table(), Qt::Key_Y);
+        QTest::keyClick(c.editor()->field(), Qt::Key(key));
+        QVERIFY(!c.editor());
+        QCOMPARE(c.reach, (GridView::Coordinator::Spot{6, column}));
+        QCOMPARE(c.anchor, c.reach);
+        QTRY_COMPARE(s->changes().size(), 1);
+        QTRY_COMPARE(*c.value(6, 1), QStringLiteral("y"));
+    }
+
+    void readOnlyTypingAndEditingLimits()
+    {
+        auto q = sheet(20, Sheet::Kind::query);
+        auto grid = show(*q);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        click(grid->table(), 2, 2);
+        QTest::keyClick(grid->table(), Qt::Key_X);
+        QVERIFY(!c.editor());
+        QTest::keyClick(grid->table(), Qt::Key_Return);
+        QVERIFY(!c.editor());
+        // Space on one row toggles the inspector instead of editing.
+        QSignalSpy toggled(grid->table(), &GridTableView::inspectorToggled);
+        QTest::keyClick(grid->table(), Qt::Key_Space);
+        QCOMPARE(toggled.size(), 1);
+        // Escape leaves cell mode and keeps the rows selected.
+        QTest::keyClick(grid->table(), Qt::Key_Escape);
+        QVERIFY(!q->cells());
+        QCOMPARE(c.selectedRows(), QList<qint64>{2});
+        // A click on the row number leaves cell mode too.
+        click(grid->table(), 2, 2);
+        QVERIFY(q->cells());
+        click(grid->table(), 5, 0);
+        QVERIFY(!q->cells());
+        QCOMPARE(c.selectedRows(), QList<qint64>{5});
+    }
+
+    void headingClicksSort()
+    {
+        auto s = sheet(30);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QHeaderView *heading = grid->table()->horizontalHeader();
+        auto clickHeading = [&](int logical, Qt::KeyboardModifiers mods) {
+            const QPoint at(heading->sectionViewportPosition(logical) + 20, heading->height() / 2);
+            QTest::mouseClick(heading->viewport(), Qt::LeftButton, mods, at);
+            settle(*s);
+        };
+        clickHeading(3, Qt::NoModifier);
+        QCOMPARE(s->sorts(), (QList<Sort>{{QStringLiteral("score"), true}}));
+        QCOMPARE(c.arrows().keys(), QStringList{QStringLiteral("c2")});
+        QCOMPARE(c.arrows().value(QStringLiteral("c2")).deviceIndependentSize().width(), 9.0);
+        clickHeading(3, Qt::NoModifier);
+        QCOMPARE(s->sorts(), (QList<Sort>{{QStringLiteral("score"), false}}));
+        QTRY_COMPARE(*c.value(0, 0), QStringLiteral("29"));
+        clickHeading(2, Qt::ShiftModifier);
+        QCOMPARE(s->sorts(),
+                 (QList<Sort>{{QStringLiteral("score"), false}, {QStringLiteral("name"), true}}));
+        QCOMPARE(c.arrows().size(), 2);
+        QVERIFY(c.arrows().value(QStringLiteral("c1")).deviceIndependentSize().width() > 9.0);
+        clickHeading(1, Qt::NoModifier);
+        QCOMPARE(s->sorts(), (QList<Sort>{{QStringLiteral("id"), true}}));
+        QCOMPARE(GridHeaderView::arrowDescription(true), QStringLiteral("Sorted ascending"));
+    }
+
+    void columnWidthsAndHiding()
+    {
+        auto s = sheet(300);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        GridTableView *table = grid->table();
+        QCOMPARE(table->columnWidth(1), 90);
+        QCOMPARE(table->columnWidth(2), 120);
+        QVERIFY(table->columnWidth(0) >= 40);
+        s->setFrozen(5);
+        QTRY_VERIFY(!grid->pane()->isHidden());
+        QVERIFY(c.isFrozen(3));
+        s->setHidden({QStringLiteral("id")});
+        QTRY_VERIFY(table->isColumnHidden(1));
+        QCOMPARE(c.order(), (QList<int>{1, 2}));
+        s->setFrozen(1);
+        QTRY_VERIFY(c.isFrozen(2));
+        QVERIFY(!c.isFrozen(3));
+        s->setHidden({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("score")});
+        QTRY_VERIFY(grid->pane()->isHidden());
+    }
+
+    void longValuesAndDoubleClicks_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("400 characters") << 0 << true;
+        QTest::newRow("401 characters") << 1 << false;
+        QTest::newRow("NULL") << 2 << true;
+    }
+    void longValuesAndDoubleClicks()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, opens);
+        await(engine->execute(QStringLiteral(
+            "CREATE OR REPLACE TABLE longs AS SELECT * FROM (VALUES (repeat('a', 400)), "
+            "(repeat('b', 401)), (NULL)) v(text)")));
+        const Relation relation = await(engine->run(
+            [](Connection &c) { return Engine::describe(QStringLiteral("longs"), c); }));
+        Sheet s(Sheet::Kind::file, QStringLiteral("longs.csv"),
+                QStringLiteral("/nowhere/longs.csv"), relation, *engine, false);
+        settle(s);
+        auto grid = show(s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        const QRect cell = grid->table()->visualRect(c.index(row, 1));
+        QTest::mouseDClick(grid->table()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           cell.center());
+        QCOMPARE(c.editor() != nullptr, opens);
+        if (opens)
+            QCOMPARE(c.editor()->field()->text().size(), row == 0 ? 400 : 0);
+        // A double click on the row number opens nothing.
+        if (c.editor())
+            QTest::keyClick(c.editor()->field(), Qt::Key_Escape);
+        const QRect number = grid->table()->visualRect(c.index(row, 0));
+        QTest::mouseDClick(grid->table()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           number.center());
+        QVERIFY(!c.editor());
+    }
+
+    void bothTablesShareTheSelection()
+    {
+        auto s = sheet(300);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        s->setFrozen(1);
+        QTRY_VERIFY(!grid->pane()->isHidden());
+        QSignalSpy published(s.get(), &Sheet::selectionChanged);
+        grid->pinned()->selectRow(7);
+        QCOMPARE(c.selectedRows(), QList<qint64>{7});
+        QCOMPARE(s->selection(), QList<qint64>{7});
+        QCOMPARE(published.size(), 1);
+        QCOMPARE(s->inspected()->number, 8);
+        QCOMPARE(s->inspected()->values.at(1), Cell(QStringLiteral("n7")));
+        grid->table()->selectRow(9);
+        QVERIFY(grid->pinned()->selectionModel()->isRowSelected(9, {}));
+    }
+
+    void rowsPastWhatQtCountsAreClamped()
+    {
+        auto small = sheet(20);
+        Relation huge = small->base();
+        huge.rowCount = 3'000'000'000;
+        Sheet s(Sheet::Kind::query, QStringLiteral("huge"), std::nullopt, huge, *engine, false);
+        GridView grid(s);
+        GridView::Coordinator &c = grid.coordinator();
+        QCOMPARE(c.rowCount(), 3'000'000'000);
+        QCOMPARE(c.tableRows(), GridView::Coordinator::tableRowLimit);
+        QCOMPARE(grid.table()->model()->rowCount(), GridView::Coordinator::tableRowLimit);
+        QCOMPARE(c.clampNote(), QStringLiteral("The table shows the first %1 of %2 rows.")
+                                    .arg(QLocale().toString(GridView::Coordinator::tableRowLimit),
+                                         QLocale().toString(qint64(3'000'000'000))));
+        grid.resize(600, 400);
+        grid.show();
+        grid.table()->scrollToBottom();
+        QTRY_VERIFY(c.pages().contains((GridView::Coordinator::tableRowLimit - 1) / 200));
+        // The rows past the table's end have no values, and the page shows them empty.
+        QVERIFY(!c.value(GridView::Coordinator::tableRowLimit - 1, 0));
+    }
+
+    void anAddedColumnIsRevealed()
+    {
+        auto s = sheet(20);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        QCOMPARE(c.highlighted(), -1);
+        const std::optional<QString> name = await(s->addColumn(0));
+        QVERIFY(name);
+        settle(*s);
+        QTRY_COMPARE(c.columns().size(), 4);
+        QCOMPARE(c.columns().at(1).name, *name);
+        QCOMPARE(c.highlighted(), 2);
+        // Answered once: a later synchronisation leaves the mark alone.
+        c.sync();
+        QCOMPARE(c.highlighted(), 2);
+    }
+
+    void draggedColumns()
+    {
+        auto s = sheet(20);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        QHeaderView *heading = grid->table()->horizontalHeader();
+        // Nothing goes before the row numbers.
+        heading->moveSection(2, 0);
+        QCOMPARE(heading->logicalIndex(0), 0);
+        // A file's column moves in the sheet, and the grid shows the sheet's new order.
+        heading->moveSection(1, 3);
+        QTRY_COMPARE(s->shown().columns.at(2).name, QStringLiteral("id"));
+        settle(*s);
+        QTRY_COMPARE(c.columns().at(2).name, QStringLiteral("id"));
+        QCOMPARE(heading->visualIndex(3), 3);
+
+        auto q = sheet(20, Sheet::Kind::query);
+        auto other = show(*q);
+        QVERIFY(idle(*other, 0));
+        QHeaderView *queried = other->table()->horizontalHeader();
+        queried->moveSection(1, 3);
+        settle(*q);
+        QCOMPARE(q->shown().columns.at(0).name, QStringLiteral("id"));
+        QCOMPARE(queried->logicalIndex(3), 1);
+        QCOMPARE(other->coordinator().order(), (QList<int>{1, 2, 0}));
+    }
+
+    void renameTrimsTheName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("spaces around")
+            << QStringLiteral(" \tnew  name \t") << true << QStringLiteral("new  name");
+        QTest::newRow("spaces only") << QStringLiteral("  \t ") << true << QString();
+        QTest::newRow("cancelled") << QStringLiteral("other") << false << QString();
+    }
+    void renameTrimsTheName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, name);
+        auto s = sheet(20);
+        auto grid = show(*s);
+        answers.asked.clear();
+        answers.answer = {accepted, false, typed};
+        grid->coordinator().renameColumn(1);
+        QCOMPARE(answers.asked, QStringList{QStringLiteral("Rename “name”|")});
+        settle(*s);
+        QTRY_COMPARE(s->shown().columns.at(1).name, name.isEmpty() ? QStringLiteral("name") : name);
+        answers.answer = {true, true, {}};
     }
 
     void deleteClearsABlock()
@@ -522,6 +781,57 @@ private Q_SLOTS:
         QCOMPARE(titles(grid->coordinator().menu(grid->table(), row, position)), expected);
     }
 
+    void editKeysAreTheGridsOwn()
+    {
+        auto s = sheet(50);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        GridTableView *table = grid->table();
+        QApplication::clipboard()->clear();
+        click(table, 3, 2);
+        QTest::keyClick(table, Qt::Key_Right, Qt::ShiftModifier);
+        QVERIFY(table->canCut());
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("n3\t6"));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(table, Qt::Key_X, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("n3\t6"));
+        QTRY_COMPARE(s->changes().size(), 1);
+        settle(*s);
+        QTRY_VERIFY(c.value(3, 2) && !*c.value(3, 2));
+        QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!s->cells());
+        QCOMPARE(c.selectedRows().size(), 50);
+        QVERIFY(!table->canCut());
+        QVERIFY(table->canDelete());
+    }
+
+    void themedStripesGoBelowTheLastRow()
+    {
+        auto s = sheet(3);
+        auto grid = show(*s);
+        QVERIFY(idle(*grid, 0));
+        Look::shared().setTheme(Theme::midnight);
+        Look::shared().setStripes(true);
+        grid->table()->applyLook();
+        grid->table()->clearSelection();
+        const QImage image = grid->table()->viewport()->grab().toImage();
+        const int pitch = grid->table()->rowHeight(0);
+        const int x = image.width() - 3;
+        auto at = [&](int row) { return image.pixel(x, row * pitch + pitch / 2); };
+        const QString shot = qEnvironmentVariable("GRID_THEME_SHOT");
+        if (!shot.isEmpty())
+            grid->grab().save(shot);
+        Look::shared().setTheme(Theme::tessary);
+        Look::shared().setStripes(false);
+        QVERIFY(at(0) != at(1));
+        QCOMPARE(at(2), at(0));
+        QCOMPARE(at(3), at(1));
+        QCOMPARE(at(5), at(1));
+        QCOMPARE(at(4), at(0));
+    }
+
     void frozenColumnsStayPut()
     {
         auto s = sheet(300);
@@ -542,6 +852,11 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(grid->pane()->pos(), before);
         QCOMPARE(grid->pinned()->verticalScrollBar()->value(), 120);
+        // A block across the pane's edge: band in both tables, its left bar in the frozen one.
+        c.anchor = GridView::Coordinator::Spot{121, 1};
+        c.reach = GridView::Coordinator::Spot{122, 2};
+        c.showCells();
+        QCOMPARE(s->cells()->columns, (QList<int>{1, 2}));
         const QString shot = qEnvironmentVariable("GRID_SHOT");
         if (!shot.isEmpty())
             grid->grab().save(shot);

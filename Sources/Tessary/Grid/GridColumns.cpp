@@ -1,4 +1,5 @@
 #include "Grid/GridCoordinator.h"
+#include "Grid/GridHeaderView.h"
 #include "Grid/GridTableView.h"
 
 #include "Look/Look.h"
@@ -122,14 +123,15 @@ void GridView::Coordinator::showSorts()
         for (int j = 0; j < m_columns.size(); ++j) {
             if (m_columns.at(j).name != sort.column)
                 continue;
-            const QString arrow = sort.ascending ? QStringLiteral("▲") : QStringLiteral("▼");
-            m_arrows.insert(identifier(j + 1),
-                            m_seenSorts.size() < 2 ? arrow : arrow + QString::number(i + 1));
+            const std::optional<int> place =
+                m_seenSorts.size() < 2 ? std::nullopt : std::optional<int>(int(i) + 1);
+            m_arrows.insert(identifier(j + 1), GridHeaderView::arrow(sort.ascending, place));
             break;
         }
     }
-    if (m_columns.size() > 0)
-        Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()));
+    for (GridTableView *view : {table.data(), pinned.data()})
+        if (view)
+            view->horizontalHeader()->viewport()->update();
 }
 
 void GridView::Coordinator::sortClicked(int tableColumn, bool extending)

@@ -29,12 +29,12 @@ GridView::Coordinator::~Coordinator() = default;
 
 int GridView::Coordinator::tableRows() const
 {
-    return int(std::min<qint64>(m_rowCount, std::numeric_limits<int>::max()));
+    return int(std::min<qint64>(m_rowCount, tableRowLimit));
 }
 
 QString GridView::Coordinator::clampNote() const
 {
-    if (m_rowCount <= std::numeric_limits<int>::max())
+    if (m_rowCount <= tableRowLimit)
         return {};
     return QCoreApplication::translate("Grid", "The table shows the first %1 of %2 rows.")
         .arg(QLocale().toString(tableRows()), QLocale().toString(m_rowCount));
@@ -304,11 +304,7 @@ QVariant GridView::Coordinator::headerData(int section, Qt::Orientation orientat
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     const ColumnInfo &info = m_columns.at(section - 1);
     switch (role) {
-    case Qt::DisplayRole: {
-        // The sort arrow, numbered when there are several sorts, is the only sign of order.
-        const QString arrow = m_arrows.value(identifier(section));
-        return arrow.isEmpty() ? info.name : info.name + QStringLiteral("  ") + arrow;
-    }
+    case Qt::DisplayRole: return info.name;
     case Qt::ToolTipRole: return info.name + QStringLiteral(" · ") + info.type.toLower();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(

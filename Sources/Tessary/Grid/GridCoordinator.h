@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 
 #include <functional>
@@ -67,7 +68,9 @@ public:
     GridCell &cell(int row, int tableColumn);
 
     qint64 rowCount() const { return m_rowCount; }
-    // The rows the tables can hold: Qt counts them in int.
+    // The rows the tables can hold: Qt keeps row positions in int pixels, so rows at the
+    // tallest row size must fit with room to spare.
+    static constexpr int tableRowLimit = std::numeric_limits<int>::max() / 40;
     int tableRows() const;
     // A note for the status when the tables can't hold every row; empty otherwise.
     QString clampNote() const;
@@ -89,7 +92,7 @@ public:
     void layoutPinned();
     void placePinned();
     bool isFrozen(int tableColumn) const;
-    QHash<QString, QString> arrows() const { return m_arrows; }
+    QHash<QString, QPixmap> arrows() const { return m_arrows; }
     int pinnedWidth() const { return m_pinnedWidth; }
 
     // Selection, the cell cursor and editing.
@@ -98,6 +101,8 @@ public:
     void publishSelection();
     void selectionChanged(GridTableView *in);
     void showRevealed();
+    // The table column whose heading is marked after a reveal; -1 when none.
+    int highlighted() const { return m_highlighted; }
     QList<int> order() const;
     std::optional<Spot> spot(qint64 row, int position, GridTableView *in) const;
     std::optional<Spot> spot(const QPoint &inWindow) const;
@@ -182,10 +187,11 @@ private:
     bool m_wanted = false;
     bool m_scheduled = false;
     bool m_sized = false;
-    QHash<QString, QString> m_arrows;
+    QHash<QString, QPixmap> m_arrows;
     int m_pinnedWidth = 0;
     int m_frozenShown = 0;
     qint64 m_seenRevealing = 0;
+    int m_highlighted = -1;
     QPointer<GridCell> m_editor;
     struct Editing {
         qint64 row = 0;

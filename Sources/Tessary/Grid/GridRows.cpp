@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLocale>
 #include <QMimeData>
 
 void GridView::Coordinator::copySelection(bool wholeRows, std::function<void()> then)
@@ -103,7 +104,8 @@ void GridView::Coordinator::confirmDeleting(qint64 count, QWidget *window,
         return;
     }
     GridDialogs::Question question;
-    question.message = QCoreApplication::translate("Grid", "Delete %1 rows?").arg(count);
+    question.message =
+        QCoreApplication::translate("Grid", "Delete %1 rows?").arg(QLocale().toString(count));
     question.informative = QCoreApplication::translate(
         "Grid", "They leave the file when you save. Until then, Undo brings them back.");
     question.accept = QCoreApplication::translate("Grid", "Delete");

@@ -100,11 +100,24 @@ void GridView::Coordinator::showRevealed()
     const std::optional<QString> name = m_sheet.revealed();
     if (!name)
         return;
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns.at(i).name == *name) {
-            table->scrollTo(index(std::max(0, table->rowAt(0)), i + 1));
-            break;
-        }
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).name != *name)
+            continue;
+        const int logical = i + 1;
+        table->scrollTo(index(std::max(0, table->rowAt(0)), logical));
+        // The heading stays marked for a moment, unless another column took the mark.
+        m_highlighted = logical;
+        table->horizontalHeader()->viewport()->update();
+        QPointer<GridView::Coordinator> self(this);
+        QTimer::singleShot(1600, this, [self, logical] {
+            if (!self || self->m_highlighted != logical)
+                return;
+            self->m_highlighted = -1;
+            if (self->table)
+                self->table->horizontalHeader()->viewport()->update();
+        });
+        break;
+    }
 }
 
 QList<int> GridView::Coordinator::order() const

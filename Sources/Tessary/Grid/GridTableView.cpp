@@ -1,6 +1,8 @@
 #include "Grid/GridTableView.h"
 
 #include "Grid/GridCoordinator.h"
+#include "Grid/GridHeaderView.h"
+#include "Look/Brand.h"
 #include "Look/GridCell.h"
 #include "Look/Look.h"
 #include "Look/Theme.h"
@@ -10,7 +12,9 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -49,9 +53,7 @@ GridTableView::GridTableView(QWidget *parent)
     setDragEnabled(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setSectionsMovable(true);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setSectionsClickable(true);
+    setHorizontalHeader(new GridHeaderView(this));
     setItemDelegate(new GridDelegate(this));
     m_dragTimer = new QTimer(this);
     connect(m_dragTimer, &QTimer::timeout, this, &GridTableView::dragTick);
@@ -61,6 +63,11 @@ GridTableView::GridTableView(QWidget *parent)
 GridTableView::~GridTableView()
 {
     --tablesAlive;
+}
+
+GridHeaderView *GridTableView::heading() const
+{
+    return static_cast<GridHeaderView *>(horizontalHeader());
 }
 
 int GridTableView::alive()
@@ -73,9 +80,14 @@ void GridTableView::applyLook()
     const int height = RowSizes::height(Look::shared().rows());
     verticalHeader()->setMinimumSectionSize(height);
     verticalHeader()->setDefaultSectionSize(height);
-    setAlternatingRowColors(Look::shared().stripes());
+    // The default theme keeps the platform's stripes; the others draw their own.
+    setAlternatingRowColors(Look::shared().stripes() && Look::shared().theme() == Theme::tessary);
+    // Rows are highlighted by the delegate alone, which knows about the cell cursor.
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, Look::shared().tableGround().resolve(this));
+    colours.setColor(QPalette::Active, QPalette::Highlight, Qt::transparent);
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+    if (isPinned)
+        colours.setColor(QPalette::Base, Look::shared().tableGround().resolve(this));
     setPalette(colours);
     viewport()->update();
 }
@@ -97,6 +109,26 @@ void GridTableView::keyPressEvent(QKeyEvent *event)
 {
     if (!grid) {
         QTableView::keyPressEvent(event);
+        return;
+    }
+    // The Edit commands are the grid's own, not Qt's copy of the current cell.
+    if (event->matches(QKeySequence::Copy)) {
+        if (canCopy())
+            copy();
+        return;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        if (canCut())
+            cut();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        if (canPaste())
+            paste();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAllRows();
         return;
     }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -173,8 +205,10 @@ void GridTableView::mousePressEvent(QMouseEvent *event)
         grid->reach = spot;
         grid->showCells();
         m_dragging = true;
+        m_dragMoved = false;
         m_dragAt = event->globalPosition().toPoint();
-        m_dragTimer->start(40);
+        // Autoscroll ticks: first after 0.15 s, then every 0.04 s.
+        m_dragTimer->start(150);
         return;
     }
     grid->forgetCells();
@@ -214,7 +248,8 @@ void GridTableView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     m_dragAt = event->globalPosition().toPoint();
-    dragTick();
+    m_dragMoved = true;
+    dragTo(false);
 }
 
 void GridTableView::mouseReleaseEvent(QMouseEvent *event)
@@ -229,12 +264,24 @@ void GridTableView::mouseReleaseEvent(QMouseEvent *event)
 
 void GridTableView::dragTick()
 {
+    m_dragTimer->setInterval(40);
+    dragTo(true);
+}
+
+void GridTableView::dragTo(bool periodic)
+{
     if (!m_dragging || !grid || !grid->table || !window())
+        return;
+    // A tick before any movement does nothing.
+    if (periodic && !m_dragMoved)
         return;
     GridTableView *main = grid->table;
     // Outside the table the block keeps growing toward the pointer as the table scrolls.
     const QPoint inMain = main->viewport()->mapFromGlobal(m_dragAt);
     const QRect visible = main->viewport()->rect();
+    // Inside the table only real movements move the block.
+    if (periodic && visible.contains(inMain))
+        return;
     if (!visible.contains(inMain)) {
         if (inMain.y() > visible.bottom())
             main->verticalScrollBar()->setValue(main->verticalScrollBar()->value() + 1);
@@ -252,6 +299,26 @@ void GridTableView::dragTick()
         grid->anchor = spot;
     grid->reach = spot;
     grid->showCells();
+}
+
+void GridTableView::paintEvent(QPaintEvent *event)
+{
+    const Theme theme = Look::shared().theme();
+    if (theme != Theme::tessary) {
+        // The theme's ground, and stripes on every second row, also below the last row.
+        QPainter painter(viewport());
+        const QRect clip = event->rect();
+        painter.fillRect(clip, Look::shared().tableGround().resolve(this));
+        if (Look::shared().stripes()) {
+            const int pitch = std::max(1, verticalHeader()->defaultSectionSize());
+            const int top = std::max(0, rowAt(0));
+            const QColor stripe = Look::shared().stripe().resolve(this);
+            for (int i = clip.top() / pitch; i * pitch <= clip.bottom(); ++i)
+                if ((top + i) % 2 == 1)
+                    painter.fillRect(QRect(clip.left(), i * pitch, clip.width(), pitch), stripe);
+        }
+    }
+    QTableView::paintEvent(event);
 }
 
 void GridTableView::scrollContentsBy(int dx, int dy)
@@ -279,8 +346,32 @@ void GridTableView::cut()
 {
     if (!grid || !grid->sheet().cells())
         return;
-    grid->copySelection(false);
-    grid->clearBlock();
+    // The cells are cleared once their text is on the clipboard.
+    QPointer<GridView::Coordinator> coordinator = grid;
+    grid->copySelection(false, [coordinator] {
+        if (coordinator)
+            coordinator->clearBlock();
+    });
+}
+
+bool GridTableView::canCopy() const
+{
+    return grid && !grid->selectedRows().isEmpty();
+}
+
+bool GridTableView::canCut() const
+{
+    return grid && grid->sheet().cells() && grid->sheet().canChangeRows();
+}
+
+bool GridTableView::canPaste() const
+{
+    return grid && grid->sheet().canChangeRows() && !QApplication::clipboard()->text().isEmpty();
+}
+
+bool GridTableView::canDelete() const
+{
+    return grid && !grid->selectedRows().isEmpty() && grid->sheet().canChangeRows();
 }
 
 void GridTableView::paste()
@@ -322,23 +413,45 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     const bool selected = option.state & QStyle::State_Selected;
     const auto block = grid->sheet().cells();
     const std::optional<int> column = grid->columnIndex(index.column());
-    const bool inBlock = block && column && index.row() >= block->rows.lo &&
-                         index.row() <= block->rows.hi && block->columns.contains(*column);
-    const QColor accent =
-        Themes::accent(theme).value_or(DynamicColor::role(QPalette::Highlight)).resolve(m_table);
+    const QRect rect = option.rect;
     painter->save();
-    if (inBlock) {
-        painter->fillRect(option.rect, accent);
+    bool emphasized = false;
+    if (selected && block) {
+        // The cell cursor: rows lightly tinted, the block banded and outlined.
+        QColor tint = SystemColor::label().resolve(m_table);
+        tint.setAlphaF(0.04);
+        painter->fillRect(rect, tint);
+        if (column && index.row() >= block->rows.lo && index.row() <= block->rows.hi &&
+            block->columns.contains(*column)) {
+            const QColor ink = Brand::tint().resolve(m_table);
+            QColor band = ink;
+            band.setAlphaF(0.13);
+            painter->fillRect(rect, band);
+            const QRectF r(rect);
+            if (index.row() == block->rows.lo)
+                painter->fillRect(QRectF(r.left(), r.top(), r.width(), 1.5), ink);
+            if (index.row() == block->rows.hi)
+                painter->fillRect(QRectF(r.left(), r.bottom() + 1 - 1.5, r.width(), 1.5), ink);
+            if (*column == block->columns.first())
+                painter->fillRect(QRectF(r.left(), r.top(), 1.5, r.height()), ink);
+            if (*column == block->columns.last())
+                painter->fillRect(QRectF(r.right() + 1 - 1.5, r.top(), 1.5, r.height()), ink);
+        }
     } else if (selected) {
-        QColor soft = accent;
-        soft.setAlphaF(block ? 0.18 : 1.0);
-        painter->fillRect(option.rect, soft);
-    } else if (option.features & QStyleOptionViewItem::Alternate) {
-        painter->fillRect(option.rect, Look::shared().stripe().resolve(m_table));
+        const bool focused = grid->table && grid->table->hasFocus();
+        QColor fill =
+            theme == Theme::tessary
+                ? m_table->palette().color(focused ? QPalette::Active : QPalette::Inactive,
+                                           QPalette::Highlight)
+                : Themes::accent(theme).value_or(Brand::blue()).resolve(m_table);
+        if (theme != Theme::tessary && !focused)
+            fill.setAlphaF(0.3);
+        painter->fillRect(rect, fill);
+        emphasized = focused;
     }
     GridCell &cell = grid->cell(index.row(), index.column());
-    cell.setBackgroundStyle(inBlock || (selected && !block) ? GridCell::BackgroundStyle::emphasized
-                                                            : GridCell::BackgroundStyle::normal);
-    cell.paint(painter, option.rect, m_table->palette());
+    cell.setBackgroundStyle(emphasized ? GridCell::BackgroundStyle::emphasized
+                                       : GridCell::BackgroundStyle::normal);
+    cell.paint(painter, rect, m_table->palette());
     painter->restore();
 }

@@ -9,6 +9,8 @@
 // A table of the grid: the main one, or the frozen columns' one (isPinned). Keys, clicks, drags
 // and the Edit commands go to the coordinator; Qt's own edit triggers, Tab handling, keyboard
 // search and drag selection are off. No widget per cell: the delegate stamps one cell view.
+class GridHeaderView;
+
 class GridTableView final : public QTableView {
     Q_OBJECT
 public:
@@ -21,6 +23,8 @@ public:
     QPointer<GridView::Coordinator> grid;
     bool isPinned = false;
 
+    GridHeaderView *heading() const;
+
     // Row height, stripes and ground from the look.
     Q_INVOKABLE void applyLook();
 
@@ -29,6 +33,11 @@ public:
     void paste();
     void deleteSelection();
     void selectAllRows();
+    // Whether the Edit menu's commands apply now.
+    bool canCopy() const;
+    bool canCut() const;
+    bool canPaste() const;
+    bool canDelete() const;
 
     // Public for the coordinator, which scrolls in whole rows.
     using QTableView::visualRect;
@@ -49,14 +58,17 @@ protected:
     void keyboardSearch(const QString &search) override;
     bool focusNextPrevChild(bool next) override;
     void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent *event) override;
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;
 
 private:
     bool cellKey(QKeyEvent *event);
     void dragTick();
+    void dragTo(bool periodic);
 
     bool m_dragging = false;
+    bool m_dragMoved = false;
     QPoint m_dragAt;
     QTimer *m_dragTimer = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "Grid/GridView.h"
 
 #include "Grid/GridCoordinator.h"
+#include "Grid/GridHeaderView.h"
 #include "Grid/GridTableView.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPalette>
@@ -19,6 +21,7 @@ GridView::GridView(Sheet &sheet, QWidget *parent)
     m_table = new GridTableView(this);
     m_table->setModel(m_coordinator.get());
     m_table->grid = m_coordinator.get();
+    m_table->heading()->grid = m_coordinator.get();
     layout->addWidget(m_table);
 
     // The frozen pane lies over the main table, clips its table and ends in a 1-px line.
@@ -29,6 +32,8 @@ GridView::GridView(Sheet &sheet, QWidget *parent)
     m_pinned->setModel(m_coordinator.get());
     m_pinned->setSelectionModel(m_table->selectionModel());
     m_pinned->grid = m_coordinator.get();
+    m_pinned->heading()->grid = m_coordinator.get();
+    m_pinned->heading()->isPinned = true;
     m_pinned->setFrameShape(QFrame::NoFrame);
     m_pinned->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pinned->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -82,6 +87,9 @@ GridView::GridView(Sheet &sheet, QWidget *parent)
             &QScrollBar::setValue);
     connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { m_coordinator->placePinned(); });
+
+    connect(m_table, &GridTableView::linkOpened, this,
+            [](const QUrl &url) { QDesktopServices::openUrl(url); });
 
     // A published change of the sheet is an update of the view.
     const auto update = [this] { m_coordinator->sync(); };
