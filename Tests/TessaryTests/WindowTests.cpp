@@ -95,6 +95,21 @@ private Q_SLOTS:
         QCOMPARE(window.toolbar()->items(), bar);
     }
 
+    void toolbarOfAJsonFile()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        // Two records as a JSON array.
+        auto opening =
+            m->openFile(m.file(QStringLiteral("t.JSON"), "[{\"a\": 1}, {\"a\": 2}]"), true, false);
+        QVERIFY(await(std::move(opening)));
+        window.toolbar()->update();
+        QCOMPARE(
+            window.toolbar()->items().mid(0, 5),
+            (QStringList{QStringLiteral("Table"), QStringLiteral("Tree"), QStringLiteral("Graph"),
+                         QStringLiteral("|"), QStringLiteral("Filter")}));
+    }
+
     void filterHelp_data()
     {
         QTest::addColumn<bool>("shown");
