@@ -1,11 +1,13 @@
-#include "Model/Launch.h"
+#include "Window/TessaryApp.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Tessary"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("omvelstudio.com"));
-    return launch(app.arguments().mid(1));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessary"));
+    QApplication::setOrganizationDomain(QStringLiteral("omvelstudio.com"));
+    QApplication::setDesktopFileName(QStringLiteral("com.omvelstudio.Tessary"));
+    TessaryApp tessary;
+    return tessary.run(app.arguments().mid(1));
 }

@@ -1,25 +1,133 @@
 #include "Model/AppModel.h"
 
+#include "Base/EngineError.h"
+#include "Base/Log.h"
+#include "Model/CrashLog.h"
+#include "Model/Settings.h"
 #include "Model/Sheet.h"
-#include "Platform/Defaults.h"
+#include "Text/ValueDisplay.h"
 
-#include <QCoro/QCoroFuture>
-
-#include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QPointer>
-#include <QScopeGuard>
+
+namespace {
+
+AppModel *made = nullptr;
+
+const QString openFilesKey = QStringLiteral("openFiles");
+const QString frontTableKey = QStringLiteral("frontTable");
+const QString recentFilesKey = QStringLiteral("recentFiles");
+constexpr qsizetype recentsKept = 8;
+
+} // namespace
 
 AppModel &AppModel::shared()
 {
-    static AppModel *model = new AppModel;
-    return *model;
+    if (!made) {
+        static NoDialogs none;
+        // Kept for the life of the process.
+        new AppModel(Settings::shared(), none);
+    }
+    return *made;
 }
 
 bool AppModel::rendering()
 {
-    return Defaults::standard().value(QStringLiteral("renderWindow")).typeId() ==
-           QMetaType::QString;
+    return Settings::shared().value(QStringLiteral("renderWindow")).typeId() == QMetaType::QString;
+}
+
+AppModel::AppModel(Settings &settings, Dialogs &dialogs, bool installsCrashLog, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_dialogs(dialogs)
+{
+    if (!made)
+        made = this;
+    const bool automation = m_settings.rendering();
+    m_showsFilters = m_settings.boolean(QStringLiteral("showsFilters"), true);
+    m_showsEditor = !automation && m_settings.boolean(QStringLiteral("showsEditor"));
+    m_groupsDigits = m_settings.boolean(QStringLiteral("groupsDigits"), true);
+    ValueDisplay::groupsDigits = m_groupsDigits;
+    m_showsInspector = !automation && m_settings.boolean(QStringLiteral("showsInspector"));
+    for (const QVariant &path : m_settings.value(recentFilesKey).toList())
+        if (!path.toString().isEmpty())
+            m_recents.append(path.toString());
+    if (!automation)
+        m_sql = m_settings.text(QStringLiteral("lastQuery"));
+
+    if (automation) {
+        const QString log = m_settings.text(QStringLiteral("renderCrashLog"));
+        if (installsCrashLog && !log.isEmpty())
+            CrashLog::install(log);
+    } else {
+        clearOldUntitled();
+        if (installsCrashLog)
+            CrashLog::install(CrashLog::url());
+    }
+
+    Engine::sweep();
+    try {
+        m_engine = std::make_unique<Engine>();
+    } catch (const EngineError &error) {
+        m_notice = tr("Tessary couldn't start its database: %1").arg(error.message);
+    }
+}
+
+AppModel::~AppModel()
+{
+    if (made == this)
+        made = nullptr;
+}
+
+bool AppModel::reopens() const
+{
+    const QVariant value = m_settings.value(QStringLiteral("reopenFiles"));
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    // A launch argument is text.
+    return m_settings.boolean(QStringLiteral("reopenFiles"), true);
+}
+
+void AppModel::setSheets(const QList<Sheet *> &value)
+{
+    if (m_sheets == value)
+        return;
+    m_sheets = value;
+    Q_EMIT sheetsChanged();
+    remember();
+}
+
+void AppModel::append(Sheet *sheet)
+{
+    sheet->setParent(this);
+    QList<Sheet *> list = m_sheets;
+    list.append(sheet);
+    setSheets(list);
+}
+
+void AppModel::setSelection(const std::optional<QUuid> &value)
+{
+    if (m_selection == value)
+        return;
+    m_selection = value;
+    Q_EMIT selectionChanged();
+    remember();
+}
+
+void AppModel::setOpening(const QStringList &value)
+{
+    if (m_opening == value)
+        return;
+    m_opening = value;
+    Q_EMIT openingChanged();
+}
+
+void AppModel::setNotice(const std::optional<QString> &value)
+{
+    if (m_notice == value)
+        return;
+    m_notice = value;
+    Q_EMIT noticeChanged();
 }
 
 void AppModel::setShowsFilters(bool value)
@@ -27,42 +135,305 @@ void AppModel::setShowsFilters(bool value)
     if (m_showsFilters == value)
         return;
     m_showsFilters = value;
+    if (!m_settings.rendering())
+        m_settings.setValue(QStringLiteral("showsFilters"), value);
     Q_EMIT showsFiltersChanged();
 }
 
-QCoro::Task<void> AppModel::reload(Sheet *asking)
+void AppModel::setShowsEditor(bool value)
 {
-    if (!asking || !asking->url())
-        co_return;
-    QPointer<Sheet> sheet(asking);
-    if (sheet->savingKind() != Sheet::Saving::workbook) {
-        auto reading = sheet->reload();
-        co_await std::move(reading);
-        co_return;
-    }
-    const QString url = *sheet->url();
-    QList<Workbook::Sheet> converted;
-    auto removing = qScopeGuard([&converted] {
-        for (const Workbook::Sheet &part : std::as_const(converted))
-            QFile::remove(part.csv);
-    });
-    try {
-        auto converting = sheet->engine().convertWorkbook(url);
-        converted = co_await converting;
-    } catch (const EngineError &error) {
-        if (sheet)
-            sheet->setError(tr("%1 changed on disk and couldn't be read again: %2")
-                                .arg(QFileInfo(url).fileName(), error.message));
-        co_return;
-    }
-    if (!sheet)
-        co_return;
-    const QString name = sheet->workbookSheet().value_or(QString());
-    for (const Workbook::Sheet &part : std::as_const(converted)) {
-        if (part.name != name)
+    if (m_showsEditor == value)
+        return;
+    m_showsEditor = value;
+    if (!m_settings.rendering())
+        m_settings.setValue(QStringLiteral("showsEditor"), value);
+    Q_EMIT showsEditorChanged();
+}
+
+void AppModel::setShowsAgents(bool value)
+{
+    if (m_showsAgents == value)
+        return;
+    m_showsAgents = value;
+    Q_EMIT showsAgentsChanged();
+}
+
+void AppModel::setSettingOptions(Sheet *value)
+{
+    if (m_settingOptions == value)
+        return;
+    m_settingOptions = value;
+    Q_EMIT settingOptionsChanged();
+}
+
+void AppModel::setReplacing(const std::optional<ReplaceRequest> &value)
+{
+    m_replacing = value;
+    Q_EMIT replacingChanged();
+}
+
+void AppModel::setReworking(const std::optional<Rework> &value)
+{
+    m_reworking = value;
+    Q_EMIT reworkingChanged();
+}
+
+void AppModel::setGroupsDigits(bool value)
+{
+    if (m_groupsDigits == value)
+        return;
+    m_groupsDigits = value;
+    // Stored in automation mode too: the scenarios draw both ways.
+    m_settings.setValue(QStringLiteral("groupsDigits"), value);
+    ValueDisplay::groupsDigits = value;
+    for (Sheet *sheet : std::as_const(m_sheets))
+        sheet->redrawLabels();
+    Q_EMIT groupsDigitsChanged();
+}
+
+void AppModel::setShowsInspector(bool value)
+{
+    if (m_showsInspector == value)
+        return;
+    m_showsInspector = value;
+    if (!m_settings.rendering())
+        m_settings.setValue(QStringLiteral("showsInspector"), value);
+    Q_EMIT showsInspectorChanged();
+}
+
+void AppModel::setSql(const QString &value)
+{
+    if (m_sql == value)
+        return;
+    m_sql = value;
+    if (!m_settings.rendering())
+        m_settings.setValue(QStringLiteral("lastQuery"), value);
+    Q_EMIT sqlChanged();
+}
+
+void AppModel::setRestoring(bool value)
+{
+    if (m_restoring == value)
+        return;
+    m_restoring = value;
+    Q_EMIT restoringChanged();
+}
+
+void AppModel::setQueryError(const std::optional<QString> &value)
+{
+    if (m_queryError == value)
+        return;
+    m_queryError = value;
+    Q_EMIT queryErrorChanged();
+}
+
+void AppModel::setQueryNote(const std::optional<QString> &value)
+{
+    if (m_queryNote == value)
+        return;
+    m_queryNote = value;
+    Q_EMIT queryNoteChanged();
+}
+
+void AppModel::setRunning(bool value)
+{
+    if (m_running == value)
+        return;
+    m_running = value;
+    Q_EMIT runningChanged();
+}
+
+void AppModel::setNewTable(const std::optional<NewTableDraft> &value)
+{
+    if (m_newTable == value)
+        return;
+    m_newTable = value;
+    Q_EMIT newTableChanged();
+}
+
+void AppModel::setRenaming(const std::optional<QUuid> &value)
+{
+    if (m_renaming == value)
+        return;
+    m_renaming = value;
+    Q_EMIT renamingChanged();
+}
+
+void AppModel::setRecents(const QStringList &value)
+{
+    if (m_recents == value)
+        return;
+    m_recents = value;
+    Q_EMIT recentsChanged();
+}
+
+Sheet *AppModel::current() const
+{
+    if (!m_selection)
+        return nullptr;
+    for (Sheet *sheet : m_sheets)
+        if (sheet->id() == *m_selection)
+            return sheet;
+    return nullptr;
+}
+
+QList<Sheet *> AppModel::files() const
+{
+    QList<Sheet *> list;
+    for (Sheet *sheet : m_sheets)
+        if (sheet->kind() == Sheet::Kind::file)
+            list.append(sheet);
+    return list;
+}
+
+Sheet *AppModel::sheet(const QString &url) const
+{
+    for (Sheet *sheet : m_sheets)
+        if (sheet->url() == url)
+            return sheet;
+    return nullptr;
+}
+
+void AppModel::remember()
+{
+    if (m_restoring || m_settings.rendering())
+        return;
+    QStringList paths;
+    for (const Sheet *sheet : std::as_const(m_sheets)) {
+        if (sheet->kind() != Sheet::Kind::file || sheet->isUntitled() || !sheet->url())
             continue;
-        auto reading = sheet->reload(part.csv);
-        co_await std::move(reading);
+        if (!paths.contains(*sheet->url()))
+            paths.append(*sheet->url());
+    }
+    m_settings.setValue(openFilesKey, paths);
+    if (const Sheet *front = current())
+        m_settings.setValue(frontTableKey, front->title());
+    else
+        m_settings.remove(frontTableKey);
+}
+
+QCoro::Task<void> AppModel::restore()
+{
+    const QStringList paths = m_settings.value(openFilesKey).toStringList();
+    if (!reopens() || paths.isEmpty())
         co_return;
+    const QVariant front = m_settings.value(frontTableKey);
+    setRestoring(true);
+    for (const QString &path : paths) {
+        if (!QFileInfo::exists(path))
+            continue;
+        try {
+            auto opening = openFile(path, false, true);
+            co_await std::move(opening);
+        } catch (const EngineError &error) {
+            qCInfo(lcModel) << "A table of the last run didn't open again:" << error.message;
+        }
+    }
+    setRestoring(false);
+    if (!m_asked && front.isValid()) {
+        const QString title = front.toString();
+        for (Sheet *sheet : std::as_const(m_sheets)) {
+            if (sheet->title() == title) {
+                setSelection(sheet->id());
+                break;
+            }
+        }
+    }
+    remember();
+}
+
+void AppModel::noteRecent(const QString &url)
+{
+    QStringList list = m_recents;
+    list.removeAll(url);
+    list.prepend(url);
+    if (list.size() > recentsKept)
+        list.resize(recentsKept);
+    setRecents(list);
+    if (m_settings.rendering())
+        return;
+    m_settings.setValue(recentFilesKey, m_recents);
+    m_dialogs.noteRecentDocument(url);
+}
+
+void AppModel::clearRecents()
+{
+    setRecents({});
+    m_settings.remove(recentFilesKey);
+    m_dialogs.clearRecentDocuments();
+}
+
+void AppModel::show(Sheet *sheet)
+{
+    if (!sheet)
+        return;
+    setSelection(sheet->id());
+    setShowsAgents(false);
+}
+
+void AppModel::rework(Sheet *sheet, Rework::Kind kind)
+{
+    if (!sheet || !sheet->savingKind())
+        return;
+    sheet->setError(std::nullopt);
+    Rework made;
+    made.sheet = sheet;
+    made.kind = kind;
+    setReworking(made);
+}
+
+void AppModel::renderSetUp()
+{
+    if (m_settings.contains(QStringLiteral("renderOrder"))) {
+        const QStringList order =
+            m_settings.text(QStringLiteral("renderOrder")).split(u',', Qt::KeepEmptyParts);
+        QList<Sheet *> list = m_sheets;
+        // Titles the list doesn't name keep their order after every named one.
+        std::stable_sort(list.begin(), list.end(), [&](const Sheet *a, const Sheet *b) {
+            const qsizetype left = order.indexOf(a->title());
+            const qsizetype right = order.indexOf(b->title());
+            return (left < 0 ? order.size() : left) < (right < 0 ? order.size() : right);
+        });
+        setSheets(list);
+        remember();
+    }
+    if (m_settings.contains(QStringLiteral("renderFront"))) {
+        const QString title = m_settings.text(QStringLiteral("renderFront"));
+        for (Sheet *sheet : std::as_const(m_sheets)) {
+            if (sheet->title() == title) {
+                setSelection(sheet->id());
+                break;
+            }
+        }
+        remember();
+    }
+    Sheet *front = current();
+    if (!front)
+        return;
+    if (m_settings.contains(QStringLiteral("renderSearch"))) {
+        front->setSearch(m_settings.text(QStringLiteral("renderSearch")));
+        front->applySearch();
+    }
+    if (m_settings.contains(QStringLiteral("renderFilters"))) {
+        QList<Filter> filters;
+        for (const QString &condition :
+             m_settings.text(QStringLiteral("renderFilters")).split(u';')) {
+            const QStringList parts = condition.split(u'|');
+            if (parts.size() < 2)
+                continue;
+            const std::optional<Filter::Operation> operation = Filter::operationFor(parts.at(1));
+            if (!operation)
+                continue;
+            const QString value = parts.size() > 2 ? parts.mid(2).join(u'|') : QString();
+            filters.append(Filter(parts.at(0), *operation, value));
+        }
+        front->setFilters(filters);
+        front->refresh();
+    }
+    if (m_settings.boolean(QStringLiteral("renderFilter")) && front->base().columns.size() >= 2) {
+        const auto &columns = front->base().columns;
+        const QString column = columns.at(std::min<qsizetype>(3, columns.size() - 1)).name;
+        front->setFilters({Filter(column, Filter::Operation::contains, QStringLiteral("on"))});
+        front->refresh();
     }
 }

@@ -1,9 +1,10 @@
 #include "Model/Launch.h"
 
-#include "Engine/Engine.h"
+#include "Base/EngineError.h"
+#include "Model/AppModel.h"
+#include "Model/Sheet.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QFileInfo>
 #include <QTextStream>
@@ -11,78 +12,70 @@
 
 namespace {
 
-void describe(QTextStream &out, const Relation &relation)
+void describe(QTextStream &out, const Sheet &sheet)
 {
-    out << relation.name << ": " << relation.rowCount << (relation.rowCount == 1 ? " row" : " rows")
-        << Qt::endl;
+    const Relation relation = sheet.base();
+    out << sheet.title() << " (" << relation.name << "): " << relation.rowCount
+        << (relation.rowCount == 1 ? " row" : " rows") << Qt::endl;
     for (const ColumnInfo &column : relation.columns)
         out << "  " << column.name << "  " << column.type << Qt::endl;
 }
 
-bool isWorkbook(const QString &file)
-{
-    static const QStringList extensions = {QStringLiteral("xlsx"), QStringLiteral("xlsm"),
-                                           QStringLiteral("xls")};
-    return extensions.contains(QFileInfo(file).suffix().toLower());
-}
-
-QCoro::Task<int> openAll(Engine &engine, QStringList files)
+QCoro::Task<int> openAll(AppModel &model, QStringList files)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QSet<QString> taken;
     int failures = 0;
     for (const QString &file : files) {
         try {
-            const QString path = QFileInfo(file).absoluteFilePath();
-            if (isWorkbook(path)) {
-                // A workbook opens as one table per sheet.
-                auto converting = engine.convertWorkbook(path);
-                const QList<Workbook::Sheet> sheets = co_await converting;
-                for (const Workbook::Sheet &sheet : sheets) {
-                    const QString name =
-                        Engine::tableName(sheet.name + QStringLiteral(".csv"), taken);
-                    taken.insert(name);
-                    auto importing = engine.importFile(sheet.csv, name, ReadOptions());
-                    describe(out, co_await std::move(importing));
-                }
-            } else {
-                const QString name = Engine::tableName(path, taken);
-                taken.insert(name);
-                auto importing = engine.importFile(path, name, ReadOptions());
-                describe(out, co_await std::move(importing));
-            }
+            auto opening = model.openFile(file, true, true);
+            co_await std::move(opening);
         } catch (const EngineError &error) {
-            err << QFileInfo(file).fileName() << ": " << error.message << Qt::endl;
+            //: A file that couldn't be opened, then why
+            err << AppModel::tr("%1: %2").arg(QFileInfo(file).fileName(), error.message)
+                << Qt::endl;
             ++failures;
         }
     }
+    for (const Sheet *sheet : model.sheets())
+        describe(out, *sheet);
     co_return failures == 0 ? 0 : 1;
+}
+
+// Launch arguments ("-key value") are settings, not files.
+QStringList filesIn(const QStringList &arguments)
+{
+    QStringList files;
+    for (qsizetype at = 0; at < arguments.size(); ++at) {
+        const QString &word = arguments.at(at);
+        if (word.size() > 1 && word.startsWith(u'-')) {
+            ++at;
+            continue;
+        }
+        files.append(word);
+    }
+    return files;
 }
 
 } // namespace
 
-int launch(const QStringList &files)
+int launch(const QStringList &arguments)
 {
     QTextStream err(stderr);
-    Engine::sweep();
-    std::unique_ptr<Engine> engine;
-    try {
-        engine = std::make_unique<Engine>();
-    } catch (const EngineError &error) {
-        err << QCoreApplication::translate("Launch", "Tessary's database didn't start.") << ' '
-            << error.message << Qt::endl;
+    AppModel &model = AppModel::shared();
+    if (!model.engine()) {
+        err << model.notice().value_or(QString()) << Qt::endl;
         return 1;
     }
     int status = 0;
     QTimer::singleShot(0, [&] {
-        [](Engine &on, QStringList paths, int &result) -> QCoro::Task<void> {
+        [](AppModel &on, QStringList paths, int &result) -> QCoro::Task<void> {
             auto opening = openAll(on, paths);
             result = co_await std::move(opening);
             QCoreApplication::quit();
-        }(*engine, files, status);
+        }(model, filesIn(arguments), status);
     });
     QCoreApplication::exec();
-    engine->discard();
+    model.engine()->discard();
     return status;
 }

@@ -2,5 +2,6 @@
 
 #include <QStringList>
 
-// Until the window exists, a launch opens the files it is given and describes each table.
+// Until the window exists, a launch opens the files it is given into the application model and
+// describes each table the model then holds.
 int launch(const QStringList &files);

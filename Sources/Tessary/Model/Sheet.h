@@ -286,6 +286,9 @@ public:
     bool canEdit(int column) const;
     bool holdsText(int column) const;
 
+    // The values are drawn again (digit grouping changed).
+    void redrawLabels();
+
     // Row and column commands, find and replace, agent edits, copying rows.
     QCoro::Task<bool> addRow(bool atEnd);
     QCoro::Task<bool> deleteRows(QList<qint64> rows);
@@ -465,7 +468,6 @@ private:
     QCoro::Task<qint64> basePosition(qint64 row);
     QCoro::Task<qint64> identityOf(qint64 basePosition);
     bool showsBase() const { return m_shown.name == m_base.name; }
-
     const QUuid m_id = QUuid::createUuid();
     const Kind m_kind;
     std::optional<QString> m_url;

@@ -1,0 +1,336 @@
+#include "Model/AppModel.h"
+
+#include "Base/EngineError.h"
+#include "Base/Log.h"
+#include "Model/Sheet.h"
+#include "Platform/TemporaryFolder.h"
+#include "Workbook/Workbook.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPromise>
+#include <QScopeGuard>
+#include <QUrl>
+
+namespace {
+
+// A file's identity: its absolute path with "." and ".." resolved (a file URL's path too).
+QString standardized(const QString &url)
+{
+    QString path = url;
+    if (path.startsWith(QLatin1StringView("file:")))
+        path = QUrl(path).toLocalFile();
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString fileName(const QString &url)
+{
+    return QFileInfo(url).fileName();
+}
+
+QString stem(const QString &url)
+{
+    return QFileInfo(url).completeBaseName();
+}
+
+QString arrow()
+{
+    return QStringLiteral(" \u203A ");
+}
+
+} // namespace
+
+QStringList AppModel::openableExtensions()
+{
+    return {QStringLiteral("csv"),    QStringLiteral("tsv"),  QStringLiteral("tab"),
+            QStringLiteral("txt"),    QStringLiteral("psv"),  QStringLiteral("parquet"),
+            QStringLiteral("pq"),     QStringLiteral("json"), QStringLiteral("jsonl"),
+            QStringLiteral("ndjson"), QStringLiteral("xlsx"), QStringLiteral("xlsm"),
+            QStringLiteral("xls")};
+}
+
+QSet<QString> AppModel::taken() const
+{
+    QSet<QString> names = m_reserved;
+    names.insert(QStringLiteral("query_result"));
+    for (const Sheet *sheet : m_sheets)
+        names.insert(sheet->base().name);
+    return names;
+}
+
+QString AppModel::nameFor(QString base, const QString &extension) const
+{
+    base.replace(u'/', u' ');
+    return Engine::tableName(QStringLiteral("/") + base + u'.' + extension, taken());
+}
+
+void AppModel::open(const QStringList &urls)
+{
+    m_asked = true;
+    setShowsAgents(false);
+    for (const QString &url : urls)
+        openOne(url);
+}
+
+QCoro::Task<void> AppModel::openOne(QString url)
+{
+    QPointer<AppModel> self(this);
+    try {
+        auto opening = openFile(url, true, true);
+        co_await std::move(opening);
+        if (self)
+            setNotice(std::nullopt);
+    } catch (const EngineError &error) {
+        if (self)
+            //: A file that couldn't be opened, then why
+            setNotice(tr("%1: %2").arg(fileName(url), error.message));
+    }
+}
+
+QCoro::Task<void> AppModel::chooseFiles()
+{
+    Dialogs::OpenPanel panel;
+    panel.extensions = openableExtensions();
+    panel.multiple = true;
+    panel.folders = false;
+    auto asking = m_dialogs.open(panel);
+    const QStringList chosen = co_await std::move(asking);
+    if (!chosen.isEmpty())
+        open(chosen);
+}
+
+QCoro::Task<Sheet *> AppModel::openFile(QString url, bool select, bool recent)
+{
+    if (!m_engine)
+        throw EngineError(tr("Tessary's database didn't start."));
+    Engine &engine = *m_engine;
+    const QString path = standardized(url);
+    if (Sheet *open = sheet(path)) {
+        if (select)
+            setSelection(open->id());
+        co_return open;
+    }
+
+    const QString name = Engine::tableName(path, taken());
+    const QString file = fileName(path);
+    m_reserved.insert(name);
+    setOpening(m_opening + QStringList{file});
+    QPointer<AppModel> self(this);
+    auto release = qScopeGuard([&] {
+        if (!self)
+            return;
+        m_reserved.remove(name);
+        QStringList list = m_opening;
+        list.removeOne(file);
+        setOpening(list);
+    });
+
+    if (Workbook::isExcel(path)) {
+        m_reserved.remove(name);
+        auto opening = openWorkbook(path, engine, select);
+        co_return co_await std::move(opening);
+    }
+
+    auto importing = engine.importFile(path, name, Sheet::keptOptions(path));
+    const Relation relation = co_await std::move(importing);
+    if (!self)
+        co_return nullptr;
+    // Another open of the same file may have finished while this one read.
+    if (Sheet *open = sheet(path)) {
+        engine.drop(relation.name);
+        co_return open;
+    }
+    auto *made = new Sheet(Sheet::Kind::file, file, path, relation, engine, false);
+    append(made);
+    if (select || !m_selection)
+        setSelection(made->id());
+    if (recent)
+        noteRecent(path);
+    co_return made;
+}
+
+QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool select)
+{
+    QPointer<AppModel> self(this);
+    // A workbook being opened is not opened twice: a second open waits for the first and
+    // then finds its tables.
+    while (m_books.contains(url)) {
+        QFuture<void> first = m_books.value(url);
+        co_await first;
+        if (!self)
+            co_return nullptr;
+    }
+    if (Sheet *open = sheet(url))
+        co_return open;
+    auto ended = std::make_shared<QPromise<void>>();
+    ended->start();
+    m_books.insert(url, ended->future());
+    QList<Workbook::Sheet> converted;
+    auto done = qScopeGuard([&] {
+        for (const Workbook::Sheet &part : std::as_const(converted))
+            QFile::remove(part.csv);
+        if (self)
+            m_books.remove(url);
+        ended->finish();
+    });
+
+    auto converting = engine.convertWorkbook(url);
+    converted = co_await converting;
+    if (!self)
+        co_return nullptr;
+    if (converted.isEmpty())
+        throw EngineError(tr("The workbook has no sheet with rows in it."));
+    if (Sheet *open = sheet(url))
+        co_return open;
+
+    const QString base = stem(url);
+    const bool single = converted.size() == 1;
+    std::optional<EngineError> failure;
+    QList<Sheet *> made;
+    for (const Workbook::Sheet &part : std::as_const(converted)) {
+        const QString text = single ? base : base + u' ' + part.name;
+        const QString name = nameFor(text, QStringLiteral("csv"));
+        m_reserved.insert(name);
+        std::optional<Relation> relation;
+        try {
+            auto importing = engine.importFile(part.csv, name, ReadOptions());
+            relation = co_await std::move(importing);
+        } catch (const EngineError &error) {
+            if (!failure)
+                failure = error;
+        }
+        if (!self)
+            co_return nullptr;
+        m_reserved.remove(name);
+        if (!relation)
+            continue;
+        const QString title = single ? fileName(url) : fileName(url) + arrow() + part.name;
+        auto *sheet = new Sheet(Sheet::Kind::file, title, url, *relation, engine, false);
+        sheet->setWorkbookSheet(part.name);
+        append(sheet);
+        made.append(sheet);
+    }
+    if (made.isEmpty())
+        throw failure.value_or(EngineError(tr("The workbook couldn't be read.")));
+    noteRecent(url);
+    if (select || !m_selection)
+        setSelection(made.first()->id());
+    co_return made.first();
+}
+
+QCoro::Task<void> AppModel::reload(Sheet *asking)
+{
+    if (!m_engine || !asking || !asking->url())
+        co_return;
+    QPointer<Sheet> sheet(asking);
+    if (sheet->savingKind() != Sheet::Saving::workbook) {
+        auto reading = sheet->reload();
+        co_await std::move(reading);
+        co_return;
+    }
+    const QString url = *sheet->url();
+    if (m_rereading.contains(url))
+        co_return;
+    m_rereading.insert(url);
+    QPointer<AppModel> self(this);
+    QList<Workbook::Sheet> converted;
+    auto done = qScopeGuard([&] {
+        for (const Workbook::Sheet &part : std::as_const(converted))
+            QFile::remove(part.csv);
+        if (self)
+            m_rereading.remove(url);
+    });
+    try {
+        auto converting = m_engine->convertWorkbook(url);
+        converted = co_await converting;
+    } catch (const EngineError &error) {
+        if (sheet)
+            sheet->setError(tr("%1 changed on disk and couldn't be read again: %2")
+                                .arg(fileName(url), error.message));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    const QList<QPointer<Sheet>> open(m_sheets.cbegin(), m_sheets.cend());
+    for (const QPointer<Sheet> &each : open) {
+        if (!each || each->url() != url || each->savingKind() != Sheet::Saving::workbook)
+            continue;
+        if (each != sheet && !each->changes().isEmpty())
+            continue;
+        if (!each->workbookSheet())
+            continue;
+        const auto part = std::find_if(converted.cbegin(), converted.cend(), [&](const auto &p) {
+            return p.name == *each->workbookSheet();
+        });
+        if (part == converted.cend())
+            continue;
+        auto reading = each->reload(part->csv);
+        co_await std::move(reading);
+    }
+}
+
+void AppModel::openList(QByteArray bytes, const QString &name, Sheet *from)
+{
+    if (!m_engine || !from || !from->url())
+        return;
+    const QString url = *from->url();
+    const QString title = fileName(url) + arrow() + name;
+    for (Sheet *sheet : std::as_const(m_sheets)) {
+        if (sheet->title() == title && sheet->url() == url) {
+            setSelection(sheet->id());
+            remember();
+            return;
+        }
+    }
+    readList(std::move(bytes), name, url, title);
+}
+
+QCoro::Task<void> AppModel::readList(QByteArray bytes, QString name, QString url, QString title)
+{
+    QPointer<AppModel> self(this);
+    QString copy;
+    auto removing = qScopeGuard([&] {
+        if (!copy.isEmpty())
+            QFile::remove(copy);
+    });
+    try {
+        // The private temporary folder: the list's rows are nobody else's to read.
+        copy = QDir(Platform::temporaryDirectory())
+                   .filePath(QStringLiteral("tessary-list-") +
+                             QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+                             QStringLiteral(".json"));
+        QFile file(copy);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+            file.write(bytes) != bytes.size() || !file.flush())
+            throw EngineError(file.errorString());
+    } catch (const EngineError &error) {
+        //: A list inside a JSON file that couldn't be opened, then why
+        setNotice(tr("%1: %2").arg(name, error.message));
+        co_return;
+    }
+    const QString table = nameFor(stem(url) + u' ' + name, QStringLiteral("json"));
+    m_reserved.insert(table);
+    std::optional<Relation> relation;
+    try {
+        auto importing = m_engine->importFile(copy, table, ReadOptions());
+        relation = co_await std::move(importing);
+    } catch (const EngineError &error) {
+        if (self) {
+            m_reserved.remove(table);
+            setNotice(tr("%1: %2").arg(name, error.message));
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_reserved.remove(table);
+    auto *sheet = new Sheet(Sheet::Kind::file, title, url, *relation, *m_engine, true);
+    append(sheet);
+    remember();
+    setSelection(sheet->id());
+    remember();
+    setNotice(std::nullopt);
+}

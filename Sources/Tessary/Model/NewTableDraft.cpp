@@ -1,0 +1,105 @@
+#include "Model/NewTableDraft.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QSet>
+
+QString NewTableDraft::title(Kind kind)
+{
+    switch (kind) {
+    case Kind::text: return QCoreApplication::translate("NewTableDraft", "Text");
+    case Kind::number: return QCoreApplication::translate("NewTableDraft", "Number");
+    case Kind::boolean: return QCoreApplication::translate("NewTableDraft", "True or False");
+    case Kind::date: return QCoreApplication::translate("NewTableDraft", "Date");
+    }
+    return {};
+}
+
+QString NewTableDraft::fileExtension(Format format)
+{
+    switch (format) {
+    case Format::csv: return QStringLiteral("csv");
+    case Format::tsv: return QStringLiteral("tsv");
+    case Format::json: return QStringLiteral("json");
+    }
+    return {};
+}
+
+QString NewTableDraft::type(Kind kind)
+{
+    switch (kind) {
+    case Kind::text: return QStringLiteral("VARCHAR");
+    case Kind::number: return QStringLiteral("DOUBLE");
+    case Kind::boolean: return QStringLiteral("BOOLEAN");
+    case Kind::date: return QStringLiteral("DATE");
+    }
+    return {};
+}
+
+QStringList NewTableDraft::names() const
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (qsizetype at = 0; at < columns.size(); ++at) {
+        QString name = columns.at(at).name.trimmed();
+        if (name.isEmpty())
+            name = QStringLiteral("column_%1").arg(at + 1);
+        QString unique = name;
+        for (int number = 2; seen.contains(unique.toLower()); ++number)
+            unique = QStringLiteral("%1_%2").arg(name).arg(number);
+        seen.insert(unique.toLower());
+        names.append(unique);
+    }
+    return names;
+}
+
+namespace {
+
+QString csvField(const QString &name)
+{
+    if (!name.contains(u',') && !name.contains(u'"') && !name.contains(u'\n'))
+        return name;
+    QString quoted = name;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString jsonString(const QString &text)
+{
+    // A one-element array gives the string's JSON form without the brackets.
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+} // namespace
+
+QString NewTableDraft::emptyFile() const
+{
+    const QStringList final = names();
+    QString text;
+    if (format == Format::json) {
+        QStringList pairs;
+        for (const QString &name : final)
+            pairs.append(jsonString(name) + QStringLiteral(": null"));
+        const QString object = u'{' + pairs.join(QStringLiteral(", ")) + u'}';
+        QStringList lines;
+        for (int row = 0; row < std::max(rows, 1); ++row)
+            lines.append(QStringLiteral("  ") + object);
+        return QStringLiteral("[\n") + lines.join(QStringLiteral(",\n")) + QStringLiteral("\n]\n");
+    }
+    const QChar separator = format == Format::csv ? u',' : u'\t';
+    QStringList header;
+    for (const QString &name : final) {
+        if (format == Format::csv)
+            header.append(csvField(name));
+        else
+            header.append(QString(name).replace(u'\t', u' '));
+    }
+    text = header.join(separator) + u'\n';
+    const QString line = QString(std::max<qsizetype>(final.size() - 1, 0), separator) + u'\n';
+    for (int row = 0; row < rows; ++row)
+        text += line;
+    return text;
+}

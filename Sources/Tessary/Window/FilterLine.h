@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Model/Sheet.h"
+
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// One filter condition: its column, its operation and its value. Return in the value applies
+// it once; a new column or operation applies at once. The line is kept by its condition's id,
+// so its field keeps the focus while the sheet's filters change.
+class FilterLine final : public QWidget {
+    Q_OBJECT
+
+public:
+    FilterLine(Sheet *sheet, const QUuid &id, QWidget *parent = nullptr);
+
+    QUuid id() const { return m_id; }
+    // many: one of several lines (a remove button); else the only line (Add and Clear).
+    void setMany(bool many);
+    void update();
+    QLineEdit *value() const { return m_value; }
+    QComboBox *operation() const { return m_operation; }
+
+    // The clearing every clear command shares: no conditions but one empty line, laid out,
+    // and no rows kept or hidden by hand.
+    static void clear(Sheet &sheet);
+
+private:
+    std::optional<Filter> filter() const;
+    void write(const Filter &filter, bool apply);
+
+    QPointer<Sheet> m_sheet;
+    QUuid m_id;
+    QComboBox *m_column = nullptr;
+    QComboBox *m_operation = nullptr;
+    QLineEdit *m_value = nullptr;
+    QToolButton *m_remove = nullptr;
+    QPushButton *m_add = nullptr;
+    QPushButton *m_clear = nullptr;
+};

@@ -1,0 +1,213 @@
+#include "Window/MainToolbar.h"
+
+#include "Model/AppModel.h"
+#include "Model/Settings.h"
+#include "Model/Sheet.h"
+#include "Shell/Reveal.h"
+#include "Window/CompactSearch.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+QString formatName(Engine::ExportFormat format)
+{
+    switch (format) {
+    case Engine::ExportFormat::csv: return QStringLiteral("CSV");
+    case Engine::ExportFormat::tsv:
+        //: a format rows are copied or exported as, values separated by tabs
+        return MainToolbar::tr("Tab-Separated");
+    case Engine::ExportFormat::json: return QStringLiteral("JSON");
+    case Engine::ExportFormat::parquet: return QStringLiteral("Parquet");
+    case Engine::ExportFormat::excel: return QStringLiteral("Excel");
+    }
+    return {};
+}
+
+} // namespace
+
+MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
+    : QToolBar(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("mainToolbar"));
+    setMovable(false);
+    setFloatable(false);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    auto *picker = new QActionGroup(this);
+    m_jsonTable = addAction(tr("Table"));
+    m_jsonTree = addAction(tr("Tree"));
+    m_jsonGraph = addAction(tr("Graph"));
+    const QString jsonHelp = tr("The file's records as a table, or the file as it is written: a "
+                                "tree of its keys and items, or a graph of cards (⌥⌘J)");
+    for (QAction *choice : {m_jsonTable, m_jsonTree, m_jsonGraph}) {
+        choice->setCheckable(true);
+        choice->setToolTip(jsonHelp);
+        picker->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, choice] {
+            Sheet *sheet = m_model.current();
+            if (choice != m_jsonTable)
+                m_model.settings().setValue(QStringLiteral("structureGraph"),
+                                            choice == m_jsonGraph);
+            if (sheet)
+                sheet->setShowsStructure(choice != m_jsonTable);
+            schedule();
+        });
+    }
+    m_jsonGap = gap();
+
+    //: filters the rows: toolbar button and shortcut hint
+    m_filter =
+        addAction(tr("Filter"), this, [this] { m_model.setShowsFilters(!m_model.showsFilters()); });
+    m_gap1 = gap();
+    //: a SQL query
+    m_query =
+        addAction(tr("Query"), this, [this] { m_model.setShowsEditor(!m_model.showsEditor()); });
+    m_query->setToolTip(tr("Query: write SQL across the open files (⌘E)"));
+    //: a table of each column's figures: toolbar button and status line
+    m_summary = addAction(tr("Summary"), this, [this] {
+        if (Sheet *sheet = m_model.current())
+            m_model.summarize(sheet);
+    });
+    m_summary->setToolTip(tr("Summary: each column's range, distinct values and empty share"));
+    //: toolbar button
+    m_chart = addAction(tr("Chart"), this, [this] {
+        if (Sheet *sheet = m_model.current())
+            sheet->setShowsChart(!sheet->showsChart());
+    });
+    m_chart->setToolTip(tr("Chart: the rows on show as bars or a line"));
+    m_gap2 = gap();
+
+    auto *menu = new QMenu(this);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        for (Engine::ExportFormat format :
+             {Engine::ExportFormat::csv, Engine::ExportFormat::tsv, Engine::ExportFormat::json,
+              Engine::ExportFormat::parquet, Engine::ExportFormat::excel}) {
+            //: export menu item, the format is CSV, JSON, Parquet, Excel or Tab-Separated
+            menu->addAction(tr("Export as %1…").arg(formatName(format)), this, [this, format] {
+                if (Sheet *sheet = m_model.current()) {
+                    auto exporting = m_model.exported(sheet, format);
+                    QCoro::connect(std::move(exporting), this, [] {});
+                }
+            });
+        }
+        Sheet *sheet = m_model.current();
+        if (sheet && sheet->url()) {
+            menu->addSeparator();
+            menu->addAction(tr("Show in Finder"), this,
+                            [url = *sheet->url()] { Reveal::show(url); });
+        }
+        menu->addAction(tr("Copy Table Name"), this, [this] {
+            if (Sheet *current = m_model.current())
+                m_model.dialogs().setClipboardText(current->base().name);
+        });
+    });
+    //: toolbar menu
+    m_export = addAction(tr("Export"));
+    m_export->setMenu(menu);
+    m_export->setToolTip(tr("Export: the rows on show as CSV, tab-separated, JSON, Parquet or "
+                            "Excel (⇧⌘E for CSV)"));
+    if (auto *button = qobject_cast<QToolButton *>(widgetForAction(m_export)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    //: toolbar button
+    m_inspector = addAction(tr("Inspector"), this,
+                            [this] { m_model.setShowsInspector(!m_model.showsInspector()); });
+    m_inspector->setToolTip(tr("Inspector: the columns, and the selected row with one value to a "
+                               "line (⌥⌘I, or Space on a row)"));
+    m_gap3 = gap();
+    //: placeholder of the table's search field
+    m_search = new CompactSearch(tr("Search every column"), tr("Search every column (⌥⌘F)"), this);
+    m_searchItem = addWidget(m_search);
+    connect(m_search, &CompactSearch::edited, this, [this](const QString &text) {
+        if (Sheet *sheet = m_model.current())
+            sheet->setSearch(text);
+    });
+
+    for (auto signal :
+         {&AppModel::selectionChanged, &AppModel::sheetsChanged, &AppModel::showsAgentsChanged,
+          &AppModel::showsFiltersChanged, &AppModel::changed})
+        connect(&model, signal, this, &MainToolbar::schedule);
+    update();
+}
+
+QAction *MainToolbar::gap()
+{
+    auto *space = new QWidget(this);
+    space->setFixedSize(12, 1);
+    return addWidget(space);
+}
+
+QString MainToolbar::filterHelp(bool shown, int count)
+{
+    if (shown) {
+        if (count == 0)
+            return tr("Hide the filter line");
+        if (count == 1)
+            return tr("Hide the filter line: its condition still holds");
+        return tr("Hide the filter line: its %1 conditions still hold").arg(count);
+    }
+    if (count == 0)
+        return tr("Show the filter line (⌘F)");
+    if (count == 1)
+        return tr("Show the filter line, where a condition holds (⌘F)");
+    return tr("Show the filter line, where %1 conditions hold (⌘F)").arg(count);
+}
+
+void MainToolbar::schedule()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_scheduled)
+            update();
+    });
+}
+
+void MainToolbar::update()
+{
+    m_scheduled = false;
+    Sheet *table = m_model.showsAgents() ? nullptr : m_model.current();
+    const bool json = table && table->isJSON();
+    for (QAction *item : {m_jsonTable, m_jsonTree, m_jsonGraph, m_jsonGap})
+        item->setVisible(json);
+    if (json) {
+        const bool graph = m_model.settings().boolean(QStringLiteral("structureGraph"));
+        (table->showsStructure() ? (graph ? m_jsonGraph : m_jsonTree) : m_jsonTable)
+            ->setChecked(true);
+    }
+    const bool full = table && !table->showsStructure();
+    const bool queryOnly = !m_model.showsAgents() && !full;
+    for (QAction *item : {m_filter, m_gap1, m_summary, m_chart, m_gap2, m_export, m_inspector,
+                          m_gap3, m_searchItem})
+        item->setVisible(full);
+    m_query->setVisible(full || queryOnly);
+
+    const int count = m_model.current() ? m_model.current()->activeFilters() : 0;
+    const bool shown = m_model.showsFilters();
+    //: toolbar button while the filter line is hidden: how many conditions hold
+    m_filter->setText(shown || count < 1 ? tr("Filter") : tr("Filter · %1").arg(count));
+    m_filter->setToolTip(filterHelp(shown, count));
+    m_search->setText(m_model.current() ? m_model.current()->search() : QString());
+}
+
+QStringList MainToolbar::items() const
+{
+    QStringList found;
+    for (QAction *item : actions()) {
+        if (!item->isVisible())
+            continue;
+        if (item == m_searchItem)
+            found.append(QStringLiteral("search"));
+        else if (item->text().isEmpty())
+            found.append(QStringLiteral("|"));
+        else
+            found.append(item->text());
+    }
+    return found;
+}

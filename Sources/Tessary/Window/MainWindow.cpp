@@ -1,0 +1,261 @@
+#include "Window/MainWindow.h"
+
+#include "Look/Look.h"
+#include "Look/WindowTint.h"
+#include "Model/AppModel.h"
+#include "Model/Sheet.h"
+#include "Model/UndoManager.h"
+#include "Window/CompactSearch.h"
+#include "Window/MainToolbar.h"
+#include "Window/MenuBar.h"
+#include "Window/RowInspector.h"
+#include "Window/SheetArea.h"
+#include "Window/Sidebar.h"
+#include "Window/Welcome.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *place(const QString &name, QWidget *parent)
+{
+    auto *widget = new QWidget(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
+    : QMainWindow(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setAcceptDrops(true);
+    resize(1100, 700);
+
+    m_toolbar = new MainToolbar(model, this);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+    m_undo = new UndoManager(this);
+    m_menus = new MenuBar(model, *m_undo, this);
+    setMenuBar(m_menus);
+    connect(m_menus, &MenuBar::quitAsked, this, &MainWindow::quitAsked);
+    connect(m_menus, &MenuBar::closeWindowAsked, this, &QWidget::close);
+    connect(m_menus, &MenuBar::searchAsked, this, [this] { m_toolbar->search()->openSearch(); });
+    connect(m_menus, &MenuBar::aboutAsked, this, [this] {
+        QMessageBox::about(this, tr("About Tessary"),
+                           QStringLiteral("<b>Tessary</b><br>") +
+                               //: Under the name in the About window
+                               tr("A fast table viewer for CSV and other data files."));
+    });
+    connect(&model, &AppModel::sheetsChanged, this, &MainWindow::adoptSheets);
+
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    m_sidebar = new Sidebar(model, split);
+    split->addWidget(m_sidebar);
+
+    m_detail = new QWidget(split);
+    auto *column = new QVBoxLayout(m_detail);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_agents = place(QStringLiteral("agentsScreen"), m_detail);
+    m_queryPane = place(QStringLiteral("queryPane"), m_detail);
+    m_queryPane->setMinimumHeight(90);
+    m_queryPane->setFixedHeight(170);
+    column->addWidget(m_agents, 1);
+    column->addWidget(m_queryPane);
+    auto *below = new QWidget(m_detail);
+    m_stack = new QStackedLayout(below);
+    m_welcome = new Welcome(model, below);
+    m_stack->addWidget(m_welcome);
+    column->addWidget(below, 1);
+
+    m_notice = new QWidget(m_detail);
+    m_notice->setObjectName(QStringLiteral("notice"));
+    auto *noticeRow = new QHBoxLayout(m_notice);
+    noticeRow->setContentsMargins(16, 10, 16, 10);
+    noticeRow->setSpacing(10);
+    auto *warning = new QLabel(QStringLiteral("⚠"), m_notice);
+    warning->setStyleSheet(QStringLiteral("color: orange"));
+    m_noticeText = new QLabel(m_notice);
+    m_noticeText->setWordWrap(true);
+    m_noticeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *dismiss = new QToolButton(m_notice);
+    dismiss->setText(QStringLiteral("✕"));
+    dismiss->setAutoRaise(true);
+    connect(dismiss, &QToolButton::clicked, this, [this] { m_model.setNotice(std::nullopt); });
+    noticeRow->addWidget(warning);
+    noticeRow->addWidget(m_noticeText, 1);
+    noticeRow->addWidget(dismiss);
+    column->addWidget(m_notice);
+    split->addWidget(m_detail);
+
+    m_inspector = new QWidget(split);
+    m_inspector->setObjectName(QStringLiteral("inspectorColumn"));
+    new QVBoxLayout(m_inspector);
+    m_inspector->layout()->setContentsMargins(0, 0, 0, 0);
+    m_inspector->setMinimumWidth(240);
+    m_inspector->setMaximumWidth(460);
+    split->addWidget(m_inspector);
+    split->setStretchFactor(1, 1);
+    split->setSizes({240, 760, 300});
+    setCentralWidget(split);
+    // The theme's ground and accent reach the whole window, and follow its changes.
+    new Themed(look ? *look : Look::shared(), this);
+
+    m_search.setSingleShot(true);
+    m_search.setInterval(searchPause);
+    connect(&m_search, &QTimer::timeout, this, [this] {
+        if (Sheet *sheet = m_model.current())
+            sheet->applySearch();
+    });
+
+    for (auto signal :
+         {&AppModel::selectionChanged, &AppModel::sheetsChanged, &AppModel::showsAgentsChanged,
+          &AppModel::showsEditorChanged, &AppModel::showsInspectorChanged})
+        connect(&model, signal, this, &MainWindow::updateDetail);
+    connect(&model, &AppModel::changed, this, &MainWindow::updateTitle);
+    connect(&model, &AppModel::noticeChanged, this, &MainWindow::updateNotice);
+    adoptSheets();
+    updateDetail();
+    updateNotice();
+    restartSearch();
+}
+
+QString MainWindow::title(const AppModel &model)
+{
+    if (model.showsAgents())
+        return tr("AI Agents");
+    if (const Sheet *sheet = model.current())
+        return sheet->title();
+    return QStringLiteral("Tessary");
+}
+
+QString MainWindow::subtitle(const AppModel &model)
+{
+    const Sheet *sheet = model.current();
+    if (model.showsAgents() || !sheet)
+        return {};
+    const Relation base = sheet->base();
+    //: New Table window's summary line
+    const QString rows =
+        base.rowCount == 1 ? tr("1 row") : tr("%1 rows").arg(QLocale().toString(base.rowCount));
+    const qsizetype count = base.columns.size();
+    //: New Table window's summary line
+    const QString columns = count == 1 ? tr("1 column") : tr("%1 columns").arg(count);
+    return rows + QStringLiteral(" · ") + columns;
+}
+
+void MainWindow::updateDetail()
+{
+    Sheet *current = m_model.current();
+    const bool agents = m_model.showsAgents();
+    m_agents->setVisible(agents);
+    m_queryPane->setVisible(!agents && m_model.showsEditor());
+    m_stack->parentWidget()->setVisible(!agents);
+    m_inspector->setVisible(m_model.showsInspector());
+    if (current != m_shown || (current && !m_sheetArea)) {
+        // A fresh table area for each table, as its state is the table's own.
+        for (const QMetaObject::Connection &link : std::as_const(m_sheetLinks))
+            disconnect(link);
+        m_sheetLinks.clear();
+        if (m_rowInspector) {
+            m_rowInspector->deleteLater();
+            m_rowInspector = nullptr;
+        }
+        if (m_sheetArea) {
+            m_stack->removeWidget(m_sheetArea);
+            m_sheetArea->deleteLater();
+            m_sheetArea = nullptr;
+        }
+        m_shown = current;
+        if (current) {
+            m_sheetArea = new SheetArea(m_model, current, m_stack->parentWidget());
+            m_stack->addWidget(m_sheetArea);
+            m_stack->setCurrentWidget(m_sheetArea);
+            m_rowInspector = new RowInspector(current, m_inspector);
+            m_inspector->layout()->addWidget(m_rowInspector);
+            for (auto signal : {&Sheet::titleChanged, &Sheet::baseChanged})
+                m_sheetLinks.append(connect(current, signal, this, &MainWindow::updateTitle));
+            m_sheetLinks.append(
+                connect(current, &Sheet::searchChanged, this, &MainWindow::restartSearch));
+            for (auto signal :
+                 {&Sheet::filtersChanged, &Sheet::searchChanged, &Sheet::showsStructureChanged})
+                m_sheetLinks.append(connect(current, signal, m_toolbar, &MainToolbar::update));
+        } else {
+            m_stack->setCurrentWidget(m_welcome);
+        }
+        // The search is keyed on the current table's text: a switch drops the pending one.
+        restartSearch();
+    }
+    updateTitle();
+}
+
+void MainWindow::adoptSheets()
+{
+    // Every table registers its steps with the window's undo manager, which Edit reads.
+    for (Sheet *sheet : m_model.sheets())
+        if (!sheet->undoManager())
+            sheet->setUndoManager(m_undo);
+}
+
+void MainWindow::restartSearch()
+{
+    m_search.start();
+}
+
+void MainWindow::updateTitle()
+{
+    setWindowTitle(title(m_model));
+    m_subtitle = subtitle(m_model);
+    // Qt windows have one title line: the subtitle goes after the title.
+    if (!m_subtitle.isEmpty())
+        setWindowTitle(title(m_model) + QStringLiteral(" — ") + m_subtitle);
+}
+
+void MainWindow::updateNotice()
+{
+    const std::optional<QString> notice = m_model.notice();
+    m_notice->setVisible(notice.has_value());
+    m_noticeText->setText(notice.value_or(QString()));
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    Q_EMIT quitAsked();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    openDropped(event->mimeData()->urls());
+    event->acceptProposedAction();
+}
+
+void MainWindow::openDropped(const QList<QUrl> &urls)
+{
+    // One open per file, so one that fails leaves the others opening.
+    for (const QUrl &url : urls)
+        if (url.isLocalFile())
+            m_model.open({url.toLocalFile()});
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Model/Sheet.h"
+
+#include <QMainWindow>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+class AppModel;
+class Look;
+class MainToolbar;
+class MenuBar;
+class UndoManager;
+class QSplitter;
+class QStackedLayout;
+class QLabel;
+class QToolButton;
+
+class SheetArea;
+class RowInspector;
+class Sidebar;
+class Welcome;
+
+// The one main window. It makes the areas (sidebar, query pane's place, table area or
+// welcome, inspector's place, toolbar, notice banner) and wires them to the model; the areas
+// draw themselves. It also runs the search of the current table 0.28 s after its last change.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // look: the appearance the window follows, the shared one unless a test gives its own.
+    explicit MainWindow(AppModel &model, Look *look = nullptr, QWidget *parent = nullptr);
+
+    static QString title(const AppModel &model);
+    static QString subtitle(const AppModel &model);
+    // The pause between the last change of the search text and the search.
+    static constexpr int searchPause = 280;
+
+    Sidebar *sidebar() const { return m_sidebar; }
+    MainToolbar *toolbar() const { return m_toolbar; }
+    MenuBar *menus() const { return m_menus; }
+    UndoManager *undoManager() const { return m_undo; }
+    SheetArea *sheetArea() const { return m_sheetArea; }
+    RowInspector *rowInspector() const { return m_rowInspector; }
+    QString windowSubtitle() const { return m_subtitle; }
+    // Dropped files: one open each.
+    void openDropped(const QList<QUrl> &urls);
+
+Q_SIGNALS:
+    // Closing asked to quit; the launch decides after asking about unsaved changes.
+    void quitAsked();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void updateDetail();
+    void updateTitle();
+    void updateNotice();
+    void restartSearch();
+    void adoptSheets();
+
+    AppModel &m_model;
+    Sidebar *m_sidebar = nullptr;
+    MainToolbar *m_toolbar = nullptr;
+    MenuBar *m_menus = nullptr;
+    UndoManager *m_undo = nullptr;
+    QWidget *m_detail = nullptr;
+    QStackedLayout *m_stack = nullptr;
+    Welcome *m_welcome = nullptr;
+    QWidget *m_agents = nullptr;
+    QWidget *m_queryPane = nullptr;
+    QWidget *m_inspector = nullptr;
+    QWidget *m_notice = nullptr;
+    QLabel *m_noticeText = nullptr;
+    SheetArea *m_sheetArea = nullptr;
+    RowInspector *m_rowInspector = nullptr;
+    QPointer<Sheet> m_shown;
+    QList<QMetaObject::Connection> m_sheetLinks;
+    QTimer m_search;
+    QString m_subtitle;
+
+public:
+    bool m_closing = false;
+};

@@ -1,0 +1,275 @@
+#include "Window/RowInspector.h"
+
+#include "Grid/GridCoordinator.h"
+#include "Look/ValueView.h"
+#include "Text/ValueDisplay.h"
+#include "Window/ColumnLine.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+RowInspector::RowInspector(Sheet *sheet, QWidget *parent)
+    : QWidget(parent)
+    , m_sheet(sheet)
+{
+    setObjectName(QStringLiteral("rowInspector"));
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    auto *heading = new QHBoxLayout;
+    heading->setContentsMargins(14, 14, 14, 10);
+    m_title = new QLabel(this);
+    QFont bold = m_title->font();
+    bold.setWeight(QFont::DemiBold);
+    m_title->setFont(bold);
+    m_count = new QLabel(this);
+    m_count->setForegroundRole(QPalette::PlaceholderText);
+    heading->addWidget(m_title);
+    heading->addStretch(1);
+    heading->addWidget(m_count);
+    stack->addLayout(heading);
+
+    m_search = new QWidget(this);
+    auto *search = new QHBoxLayout(m_search);
+    search->setContentsMargins(14, 0, 14, 10);
+    m_find = new QLineEdit(m_search);
+    m_find->setPlaceholderText(tr("Find a column"));
+    m_find->setClearButtonEnabled(true);
+    search->addWidget(m_find);
+    stack->addWidget(m_search);
+    connect(m_find, &QLineEdit::textChanged, this, &RowInspector::update);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    m_list = new QVBoxLayout(content);
+    m_list->setContentsMargins(0, 6, 0, 6);
+    m_list->setSpacing(0);
+    m_none = new QLabel(tr("No column is named that."), content);
+    m_none->setContentsMargins(14, 14, 14, 14);
+    m_help = new QLabel(tr("Click a column to see what it holds. Select a row to read its values "
+                           "here, one to a line; Space opens this panel on the selected row."),
+                        content);
+    m_help->setWordWrap(true);
+    m_help->setContentsMargins(14, 10, 14, 0);
+    m_help->setForegroundRole(QPalette::PlaceholderText);
+    m_list->addWidget(m_none);
+    m_list->addWidget(m_help);
+    m_list->addStretch(1);
+    scroll->setWidget(content);
+    stack->addWidget(scroll, 1);
+
+    for (auto signal :
+         {&Sheet::baseChanged, &Sheet::shownChanged, &Sheet::titleChanged, &Sheet::inspectedChanged,
+          &Sheet::labelsChanged, &Sheet::hiddenChanged, &Sheet::insightColumnChanged})
+        connect(sheet, signal, this, &RowInspector::schedule);
+    update();
+}
+
+QString RowInspector::heading() const
+{
+    return m_title->text() + u' ' + m_count->text();
+}
+
+QList<int> RowInspector::shownColumns() const
+{
+    QList<int> offsets;
+    for (int at = 0; at < m_entries.size(); ++at)
+        if (m_entries.at(at).line->isVisibleTo(const_cast<RowInspector *>(this)))
+            offsets.append(at);
+    return offsets;
+}
+
+void RowInspector::schedule()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_scheduled)
+            update();
+    });
+}
+
+void RowInspector::settle()
+{
+    update();
+}
+
+void RowInspector::update()
+{
+    m_scheduled = false;
+    if (!m_sheet)
+        return;
+    Sheet &sheet = *m_sheet;
+    const QList<ColumnInfo> columns = sheet.base().columns;
+    const std::optional<Sheet::Inspected> inspected = sheet.inspected();
+    const QLocale locale;
+    if (inspected) {
+        //: Inspector heading: the selected row's number
+        m_title->setText(tr("Row %1").arg(locale.toString(inspected->number)));
+        //: Inspector heading, after “Row 12”: of how many rows
+        m_count->setText(tr("of %1").arg(locale.toString(sheet.shown().rowCount)));
+    } else {
+        m_title->setText(sheet.title());
+        m_count->setText(tr("%1 columns").arg(columns.size()));
+    }
+    m_search->setVisible(columns.size() >= searchFrom);
+
+    // Entries stay by position; only the ones past the new column count go.
+    while (m_entries.size() > columns.size()) {
+        const Entry gone = m_entries.takeLast();
+        for (QWidget *widget :
+             {static_cast<QWidget *>(gone.line), gone.value, gone.rule, gone.insight})
+            if (widget)
+                widget->deleteLater();
+    }
+    QWidget *content = m_none->parentWidget();
+    while (m_entries.size() < columns.size()) {
+        const int offset = int(m_entries.size());
+        Entry entry;
+        entry.line = new ColumnLine(columns.at(offset), content);
+        connect(entry.line, &ColumnLine::shown, this, [this, offset] { show(offset); });
+        connect(entry.line, &ColumnLine::menuAsked, this,
+                [this, offset](QPoint at) { menu(offset)->popup(at); });
+        m_entries.append(entry);
+    }
+
+    const QString find = m_find->text().trimmed();
+    const QSet<QString> hidden = sheet.hidden();
+    const Engine::Labels labels = sheet.labels();
+    int at = 0;
+    bool any = false;
+    for (int offset = 0; offset < columns.size(); ++offset) {
+        const ColumnInfo &column = columns.at(offset);
+        Entry &entry = m_entries[offset];
+        const bool matches = find.isEmpty() || column.name.contains(find, Qt::CaseInsensitive);
+        any = any || matches;
+        std::optional<qint64> count;
+        if (!inspected && labels.contains(column.name))
+            count = labels.value(column.name).size();
+        const bool open = sheet.insightColumn() == column.name;
+        entry.line->set(column, count, hidden.contains(column.name), open);
+        entry.line->setVisible(matches);
+        m_list->insertWidget(at++, entry.line);
+        if (entry.value) {
+            entry.value->deleteLater();
+            entry.value = nullptr;
+        }
+        if (inspected && matches) {
+            const Cell value =
+                offset < inspected->values.size() ? inspected->values.at(offset) : Cell();
+            const QHash<QString, int> map = labels.value(column.name);
+            const ValueDisplay display =
+                ValueDisplay::of(value, column, labels.contains(column.name) ? &map : nullptr);
+            auto *holder = new QWidget(content);
+            auto *inset = new QHBoxLayout(holder);
+            inset->setContentsMargins(45, 0, 14, 9);
+            inset->addWidget(new ValueView(display, value, holder), 1);
+            entry.value = holder;
+            m_list->insertWidget(at++, holder);
+            holder->show();
+        }
+        if (entry.insight && !open) {
+            entry.insight->deleteLater();
+            entry.insight = nullptr;
+        }
+        if (open && matches) {
+            // The insight card's place, under its line.
+            if (!entry.insight) {
+                entry.insight = new QWidget(content);
+                entry.insight->setObjectName(QStringLiteral("insightView"));
+                entry.insight->show();
+            }
+            m_list->insertWidget(at++, entry.insight);
+        }
+        entry.line->show();
+        entry.line->setVisible(matches);
+    }
+    m_none->setVisible(!any && !columns.isEmpty());
+    m_help->setVisible(!inspected && m_find->text().isEmpty());
+}
+
+void RowInspector::show(int offset)
+{
+    if (!m_sheet || offset >= m_sheet->base().columns.size())
+        return;
+    const QString name = m_sheet->base().columns.at(offset).name;
+    m_sheet->setInsightColumn(m_sheet->insightColumn() == name ? std::nullopt
+                                                               : std::optional(name));
+    // The grid's scroll to the column is asked through the sheet's reveal request, which only
+    // the sheet's own commands raise so far.
+}
+
+QMenu *RowInspector::menu(int offset)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (!m_sheet || offset >= m_sheet->base().columns.size())
+        return menu;
+    QPointer<Sheet> sheet(m_sheet);
+    const QList<ColumnInfo> columns = sheet->base().columns;
+    const QString name = columns.at(offset).name;
+    const bool open = sheet->insightColumn() == name;
+    menu->addAction(open ? tr("Hide Insight") : tr("Show Insight"), this, [sheet, name] {
+        if (sheet)
+            sheet->setInsightColumn(sheet->insightColumn() == name ? std::nullopt
+                                                                   : std::optional(name));
+    });
+    menu->addSeparator();
+    const QSet<QString> hidden = sheet->hidden();
+    if (hidden.contains(name)) {
+        menu->addAction(tr("Show Column"), this, [sheet, name] {
+            if (!sheet)
+                return;
+            QSet<QString> now = sheet->hidden();
+            now.remove(name);
+            sheet->setHidden(now);
+        });
+    } else {
+        QAction *hide = menu->addAction(tr("Hide Column"), this, [sheet, name] {
+            if (!sheet)
+                return;
+            QSet<QString> now = sheet->hidden();
+            now.insert(name);
+            sheet->setHidden(now);
+        });
+        hide->setEnabled(columns.size() - hidden.size() >= 2);
+    }
+    if (!sheet->savingKind())
+        return menu;
+    menu->addSeparator();
+    menu->addAction(tr("Rename…"), this, [this, sheet, name, offset] {
+        GridView::Coordinator::askForName(
+            name, QApplication::activeWindow(), [this, sheet, offset](const QString &to) {
+                if (!sheet)
+                    return;
+                auto renaming = sheet->renameColumn(offset, to);
+                QCoro::connect(std::move(renaming), this, [](bool) {});
+            });
+    });
+    menu->addAction(tr("Add Column After"), this, [this, sheet, offset] {
+        if (!sheet)
+            return;
+        auto adding = sheet->addColumn(offset);
+        QCoro::connect(std::move(adding), this, [](const std::optional<QString> &) {});
+    });
+    menu->addSeparator();
+    QAction *remove = menu->addAction(tr("Delete Column"), this, [this, sheet, offset] {
+        if (!sheet)
+            return;
+        auto deleting = sheet->deleteColumn(offset);
+        QCoro::connect(std::move(deleting), this, [](bool) {});
+    });
+    remove->setEnabled(columns.size() >= 2);
+    return menu;
+}

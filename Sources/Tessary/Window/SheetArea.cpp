@@ -1,0 +1,99 @@
+#include "Window/SheetArea.h"
+
+#include "Grid/GridView.h"
+#include "Model/AppModel.h"
+#include "Model/Sheet.h"
+#include "Window/FilterBar.h"
+#include "Window/StatusBar.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A pane another part of the program fills; until then it keeps its place.
+QWidget *place(const QString &name, QWidget *parent)
+{
+    auto *widget = new QWidget(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
+SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_sheet(sheet)
+{
+    setObjectName(QStringLiteral("sheetArea"));
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    m_banner = new QWidget(this);
+    m_banner->setObjectName(QStringLiteral("changedOnDisk"));
+    m_banner->setFixedHeight(36);
+    m_banner->setAttribute(Qt::WA_StyledBackground);
+    m_banner->setStyleSheet(QStringLiteral("#changedOnDisk { background: rgba(255, 149, 0, 31) }"));
+    auto *row = new QHBoxLayout(m_banner);
+    row->setContentsMargins(14, 0, 14, 0);
+    row->setSpacing(10);
+    auto *mark = new QLabel(QStringLiteral("⚠"), m_banner);
+    mark->setStyleSheet(QStringLiteral("color: orange"));
+    m_bannerText = new QLabel(m_banner);
+    m_reload = new QPushButton(m_banner);
+    m_reload->setToolTip(tr("Reads the file again as it now is"));
+    connect(m_reload, &QPushButton::clicked, this, [this] {
+        if (!m_sheet)
+            return;
+        auto reloading = m_model.reload(m_sheet);
+        QCoro::connect(std::move(reloading), this, [] {});
+    });
+    row->addWidget(mark);
+    row->addWidget(m_bannerText);
+    row->addStretch(1);
+    row->addWidget(m_reload);
+    stack->addWidget(m_banner);
+
+    m_filters = new FilterBar(sheet, this);
+    m_filters->setVisible(model.showsFilters());
+    connect(&model, &AppModel::showsFiltersChanged, this,
+            [this] { m_filters->setVisible(m_model.showsFilters()); });
+    stack->addWidget(m_filters);
+    m_grid = new GridView(*sheet, this);
+    stack->addWidget(m_grid, 1);
+    stack->addWidget(place(QStringLiteral("chartPane"), this));
+    m_status = new StatusBar(sheet, this);
+    stack->addWidget(m_status);
+
+    connect(sheet, &Sheet::changedOnDiskChanged, this, &SheetArea::updateBanner);
+    connect(sheet, &Sheet::changesChanged, this, &SheetArea::updateBanner);
+    updateBanner();
+}
+
+QString SheetArea::reloadTitle(const Sheet &sheet)
+{
+    if (sheet.changes().isEmpty())
+        //: button that reads the file again
+        return tr("Reload");
+    QStringList words = sheet.pending().split(u' ');
+    for (QString &word : words)
+        if (!word.isEmpty())
+            word[0] = word.at(0).toUpper();
+    //: button whose middle is how many changes, such as 3 Changes
+    return tr("Discard %1 and Reload").arg(words.join(u' '));
+}
+
+void SheetArea::updateBanner()
+{
+    if (!m_sheet)
+        return;
+    m_banner->setVisible(m_sheet->changedOnDisk());
+    const QString name = m_sheet->url() ? QFileInfo(*m_sheet->url()).fileName() : m_sheet->title();
+    m_bannerText->setText(tr("%1 was changed by another app.").arg(name));
+    m_reload->setText(reloadTitle(*m_sheet));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Model/Sheet.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AppModel;
+class FilterBar;
+class GridView;
+class QLabel;
+class QPushButton;
+
+class StatusBar;
+
+// The table area of one open table: the changed-on-disk banner, the filter bar's place, the
+// grid's place, the chart's place and the status bar. Made afresh for each current table.
+class SheetArea final : public QWidget {
+    Q_OBJECT
+
+public:
+    SheetArea(AppModel &model, Sheet *sheet, QWidget *parent = nullptr);
+
+    Sheet *sheet() const { return m_sheet; }
+    StatusBar *statusBar() const { return m_status; }
+    QWidget *banner() const { return m_banner; }
+    GridView *grid() const { return m_grid; }
+    FilterBar *filterBar() const { return m_filters; }
+    // "Reload", or "Discard 3 Changes and Reload".
+    static QString reloadTitle(const Sheet &sheet);
+
+private:
+    void updateBanner();
+
+    AppModel &m_model;
+    QPointer<Sheet> m_sheet;
+    QWidget *m_banner = nullptr;
+    QLabel *m_bannerText = nullptr;
+    QPushButton *m_reload = nullptr;
+    StatusBar *m_status = nullptr;
+    GridView *m_grid = nullptr;
+    FilterBar *m_filters = nullptr;
+};

@@ -1,0 +1,309 @@
+#include "Window/Sidebar.h"
+
+#include "Model/AppModel.h"
+#include "Model/Sheet.h"
+#include "Shell/Reveal.h"
+#include "Window/SidebarRow.h"
+
+#include "Icons.h"
+#include "Mark.h"
+
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setWeight(QFont::DemiBold);
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setContentsMargins(8, 8, 8, 2);
+    return label;
+}
+
+} // namespace
+
+Sidebar::Sidebar(AppModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("sidebar"));
+    setMinimumWidth(200);
+    setMaximumWidth(340);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *open = new QToolButton(this);
+    //: opens files
+    open->setText(tr("Open"));
+    open->setToolTip(tr("Open files (⌘O). Right-click the sidebar for a new CSV file, a query, or "
+                        "a file opened before"));
+    open->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(open, &QToolButton::clicked, this, [this] {
+        auto choosing = m_model.chooseFiles();
+        QCoro::connect(std::move(choosing), this, [] {});
+    });
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(8, 6, 8, 0);
+    top->addStretch(1);
+    top->addWidget(open);
+    outer->addLayout(top);
+
+    auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    m_list = new QVBoxLayout(content);
+    m_list->setContentsMargins(6, 0, 6, 6);
+    m_list->setSpacing(0);
+    m_files = heading(tr("Files"), content);
+    m_results = heading(tr("Results"), content);
+    m_list->addWidget(m_files);
+    m_list->addWidget(m_results);
+    m_list->addStretch(1);
+    scroll->setWidget(content);
+    content->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(content, &QWidget::customContextMenuRequested, this, [this, content](QPoint at) {
+        QMenu *shown = menu(std::nullopt);
+        shown->popup(content->mapToGlobal(at));
+    });
+    outer->addWidget(scroll, 1);
+
+    m_empty = new QWidget(this);
+    auto *empty = new QVBoxLayout(m_empty);
+    empty->setContentsMargins(16, 0, 16, 0);
+    empty->setSpacing(6);
+    auto *inbox = new Mark(Icons::inbox(), 1, m_empty);
+    QFont large = inbox->font();
+    large.setPointSizeF(large.pointSizeF() * 1.6);
+    inbox->setFont(large);
+    inbox->setForegroundRole(QPalette::PlaceholderText);
+    empty->addWidget(inbox, 0, Qt::AlignHCenter);
+    auto *none = new QLabel(tr("No files open"), m_empty);
+    auto *hint = new QLabel(tr("Drop files on the window, or press ⌘O."), m_empty);
+    for (QLabel *label : {none, hint}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setForegroundRole(QPalette::PlaceholderText);
+        empty->addWidget(label);
+    }
+    hint->setWordWrap(true);
+    empty->insertStretch(0, 1);
+    empty->addStretch(1);
+    // Empty, the list gives way to the empty state, which offers the same add menu.
+    m_empty->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_empty, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { menu(std::nullopt)->popup(m_empty->mapToGlobal(at)); });
+    outer->addWidget(m_empty, 1);
+
+    auto *foot = new QHBoxLayout;
+    foot->setContentsMargins(8, 4, 8, 8);
+    foot->setSpacing(6);
+    m_agents = new QPushButton(tr("AI Agents"), this);
+    m_agents->setFlat(true);
+    m_agents->setCheckable(true);
+    m_agents->setMinimumHeight(34);
+    m_agents->setToolTip(tr("How agents connect, what they can do, and what they did (⇧⌘A)"));
+    //: the Agents button while agents are off
+    m_agents->setAccessibleName(tr("AI Agents, off"));
+    connect(m_agents, &QPushButton::clicked, this, [this] {
+        m_model.setShowsAgents(true);
+        m_agents->setChecked(true);
+    });
+    auto *settings = new QPushButton(QStringLiteral("⚙"), this);
+    settings->setFlat(true);
+    settings->setFixedSize(34, 34);
+    settings->setToolTip(tr("Settings (⌘,)"));
+    settings->setAccessibleName(tr("Settings"));
+    connect(settings, &QPushButton::clicked, this, &Sidebar::settingsAsked);
+    foot->addWidget(m_agents, 1);
+    foot->addWidget(settings);
+    outer->addLayout(foot);
+
+    connect(&model, &AppModel::sheetsChanged, this, &Sidebar::schedule);
+    connect(&model, &AppModel::openingChanged, this, &Sidebar::schedule);
+    connect(&model, &AppModel::selectionChanged, this, &Sidebar::schedule);
+    connect(&model, &AppModel::showsAgentsChanged, this, &Sidebar::schedule);
+    update();
+}
+
+void Sidebar::schedule()
+{
+    // One model change often raises several signals: reconcile once after them.
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_scheduled)
+            update();
+    });
+}
+
+void Sidebar::settle()
+{
+    update();
+}
+
+void Sidebar::update()
+{
+    m_scheduled = false;
+    const QList<Sheet *> sheets = m_model.sheets();
+    QList<Sheet *> files;
+    QList<Sheet *> results;
+    for (Sheet *sheet : sheets)
+        (sheet->kind() == Sheet::Kind::file ? files : results).append(sheet);
+
+    // Rows of sheets gone go; rows of sheets kept stay the same widgets.
+    QSet<QUuid> present;
+    for (const Sheet *sheet : sheets)
+        present.insert(sheet->id());
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (!present.contains(it.key())) {
+            it.value()->deleteLater();
+            it = m_rows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    QWidget *content = m_files->parentWidget();
+    auto rowOf = [&](Sheet *sheet) {
+        SidebarRow *row = m_rows.value(sheet->id());
+        if (!row) {
+            row = new SidebarRow(m_model, sheet, content);
+            connect(row, &SidebarRow::picked, this, [this, id = sheet->id()] {
+                m_model.setSelection(id);
+                m_model.setShowsAgents(false);
+                m_agents->setChecked(false);
+            });
+            connect(row, &SidebarRow::menuAsked, this,
+                    [this, id = sheet->id()](QPoint at) { menu(id)->popup(at); });
+            m_rows.insert(sheet->id(), row);
+            row->show();
+        }
+        return row;
+    };
+    const QStringList opening = m_model.opening();
+    for (auto it = m_reading.begin(); it != m_reading.end();) {
+        if (!opening.contains(it.key())) {
+            it.value()->deleteLater();
+            it = m_reading.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    int at = 0;
+    m_files->setVisible(!files.isEmpty() || !opening.isEmpty());
+    m_list->insertWidget(at++, m_files);
+    for (Sheet *sheet : files)
+        m_list->insertWidget(at++, rowOf(sheet));
+    for (const QString &name : opening) {
+        QWidget *line = m_reading.value(name);
+        if (!line) {
+            line = new QWidget(content);
+            auto *layout = new QHBoxLayout(line);
+            layout->setContentsMargins(8, 3, 8, 3);
+            layout->setSpacing(10);
+            auto *busy = new QProgressBar(line);
+            busy->setRange(0, 0);
+            busy->setFixedSize(24, 6);
+            busy->setTextVisible(false);
+            auto *label = new QLabel(name, line);
+            label->setForegroundRole(QPalette::PlaceholderText);
+            layout->addWidget(busy);
+            layout->addWidget(label, 1);
+            m_reading.insert(name, line);
+            line->show();
+        }
+        m_list->insertWidget(at++, line);
+    }
+    m_results->setVisible(!results.isEmpty());
+    m_list->insertWidget(at++, m_results);
+    for (Sheet *sheet : results)
+        m_list->insertWidget(at++, rowOf(sheet));
+
+    const std::optional<QUuid> selected =
+        m_model.showsAgents() ? std::nullopt : m_model.selection();
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        it.value()->setSelected(selected == it.key());
+    m_agents->setChecked(m_model.showsAgents());
+
+    const bool empty = sheets.isEmpty() && opening.isEmpty();
+    m_empty->setVisible(empty);
+    m_scroll->setVisible(!empty);
+}
+
+void Sidebar::addItems(QMenu *menu)
+{
+    menu->addAction(tr("Open…"), this, [this] {
+        auto choosing = m_model.chooseFiles();
+        QCoro::connect(std::move(choosing), this, [] {});
+    });
+    menu->addAction(tr("New Table…"), this, [this] { m_model.startNewTable(false); });
+    menu->addAction(tr("New Table from Clipboard"), this, [this] { m_model.startNewTable(true); });
+    menu->addAction(tr("New Query"), this, [this] { m_model.setShowsEditor(true); });
+    const QStringList recents = m_model.recents();
+    if (!recents.isEmpty()) {
+        QMenu *recent = menu->addMenu(tr("Open Recent"));
+        for (const QString &url : recents)
+            recent->addAction(QFileInfo(url).fileName(), this,
+                              [this, url] { m_model.open({url}); });
+        recent->addSeparator();
+        recent->addAction(tr("Clear Menu"), this, [this] { m_model.clearRecents(); });
+    }
+}
+
+QMenu *Sidebar::menu(const std::optional<QUuid> &id)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    Sheet *sheet = nullptr;
+    if (id) {
+        for (Sheet *open : m_model.sheets())
+            if (open->id() == *id)
+                sheet = open;
+    }
+    if (sheet) {
+        QPointer<Sheet> held(sheet);
+        if (const std::optional<QString> url = sheet->url())
+            menu->addAction(tr("Show in Finder"), this, [url] { Reveal::show(*url); });
+        menu->addAction(tr("Rename"), this, [this, held] {
+            if (held)
+                m_model.setRenaming(held->id());
+        });
+        menu->addAction(tr("Copy Table Name"), this, [this, held] {
+            if (held)
+                m_model.dialogs().setClipboardText(held->base().name);
+        });
+        menu->addSeparator();
+        menu->addAction(tr("Close"), this, [this, held] {
+            if (!held)
+                return;
+            auto closing = m_model.close(held);
+            QCoro::connect(std::move(closing), this, [] {});
+        });
+        return menu;
+    }
+    addItems(menu);
+    if (!m_model.sheets().isEmpty()) {
+        menu->addSeparator();
+        menu->addAction(tr("Close All"), this, [this] {
+            auto closing = m_model.closeAll();
+            QCoro::connect(std::move(closing), this, [] {});
+        });
+    }
+    return menu;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QUuid>
+#include <QWidget>
+
+class AppModel;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QVBoxLayout;
+class Sheet;
+class SidebarRow;
+
+// The open tables in two sections, "Files" and "Results", with the files being read, the empty
+// state, the table and add menus, and the foot's Agents and Settings buttons. Rows are kept by
+// sheet id and moved, never rebuilt, so a rename field keeps its focus across model signals.
+class Sidebar final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Sidebar(AppModel &model, QWidget *parent = nullptr);
+
+    SidebarRow *row(const QUuid &id) const { return m_rows.value(id); }
+    // The menu a right click gives: of the sheet with this id, or the add menu.
+    QMenu *menu(const std::optional<QUuid> &id);
+    // Runs the coalesced update now (tests).
+    void settle();
+
+Q_SIGNALS:
+    void settingsAsked();
+
+private:
+    void schedule();
+    void update();
+    void addItems(QMenu *menu);
+
+    AppModel &m_model;
+    QVBoxLayout *m_list = nullptr;
+    QLabel *m_files = nullptr;
+    QLabel *m_results = nullptr;
+    QWidget *m_empty = nullptr;
+    QWidget *m_scroll = nullptr;
+    QPushButton *m_agents = nullptr;
+    QHash<QUuid, SidebarRow *> m_rows;
+    QHash<QString, QWidget *> m_reading;
+    bool m_scheduled = false;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Model/Sheet.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AppModel;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// One open table in the sidebar: title (or its rename field), the unsaved mark, the database
+// table name, and the row count in short form, which gives way to a close button under the
+// pointer. It follows its sheet and the model's renaming without being rebuilt.
+class SidebarRow final : public QWidget {
+    Q_OBJECT
+
+public:
+    SidebarRow(AppModel &model, Sheet *sheet, QWidget *parent = nullptr);
+
+    Sheet *sheet() const { return m_sheet; }
+    void setSelected(bool selected);
+    // 999, "1.2K", "45K", "3M".
+    static QString shortCount(qint64 count);
+    QLineEdit *field() const { return m_field; }
+    QString titleText() const;
+    QString detailText() const;
+    QString countText() const;
+
+Q_SIGNALS:
+    void picked();
+    void menuAsked(const QPoint &global);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool editing() const;
+    void update();
+    void updateRenaming();
+    // Ends the field's edit: renames unless escaped; once, however the edit ends.
+    void finish(bool rename);
+
+    AppModel &m_model;
+    QPointer<Sheet> m_sheet;
+    QLabel *m_badge = nullptr;
+    QLabel *m_title = nullptr;
+    QLineEdit *m_field = nullptr;
+    QLabel *m_mark = nullptr;
+    QLabel *m_detail = nullptr;
+    QLabel *m_count = nullptr;
+    QToolButton *m_close = nullptr;
+    bool m_hovering = false;
+    bool m_selected = false;
+};

@@ -1,0 +1,128 @@
+#include "Window/TessaryApp.h"
+
+#include "Look/Look.h"
+#include "Look/WindowTint.h"
+#include "Model/AppModel.h"
+#include "Model/Settings.h"
+#include "Model/Sheet.h"
+#include "Shell/SingleInstance.h"
+#include "Shell/Termination.h"
+#include "Window/MainWindow.h"
+#include "Window/WidgetDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+TessaryApp::TessaryApp() = default;
+
+TessaryApp::~TessaryApp()
+{
+    m_window.reset();
+    m_model.reset();
+}
+
+QStringList TessaryApp::files(const QStringList &arguments)
+{
+    QStringList found;
+    for (qsizetype at = 0; at < arguments.size(); ++at) {
+        const QString &word = arguments.at(at);
+        if (word.size() > 1 && word.startsWith(u'-')) {
+            ++at;
+            continue;
+        }
+        found.append(QFileInfo(word).absoluteFilePath());
+    }
+    return found;
+}
+
+int TessaryApp::run(const QStringList &arguments)
+{
+    const QStringList given = files(arguments);
+    m_instance = std::make_unique<SingleInstance>();
+    if (m_instance->handOver(given))
+        return 0;
+    if (!m_instance->listen())
+        qWarning("Tessary: no instance socket; later launches open a window of their own");
+
+    Settings::shared().setLaunchArguments(arguments);
+    Look::shared();
+    Appearances::apply(Look::shared().appearance());
+    LookRefresher::start();
+
+    m_dialogs = std::make_unique<WidgetDialogs>();
+    m_model = std::make_unique<AppModel>(Settings::shared(), *m_dialogs);
+    m_window = std::make_unique<MainWindow>(*m_model);
+    m_dialogs->setWindow(m_window.get());
+    connect(m_window.get(), &MainWindow::quitAsked, this, &TessaryApp::quit);
+    connect(m_instance.get(), &SingleInstance::opened, this, [this](const QStringList &paths) {
+        if (!paths.isEmpty())
+            m_model->open(paths);
+        m_window->raise();
+        m_window->activateWindow();
+    });
+    m_termination = std::make_unique<Termination>();
+    connect(m_termination.get(), &Termination::requested, this, &TessaryApp::quit);
+    m_window->show();
+
+    auto restoring = m_model->restore();
+    QCoro::connect(std::move(restoring), this, [this, given] {
+        if (!given.isEmpty())
+            m_model->open(given);
+    });
+    return QApplication::exec();
+}
+
+QCoro::Task<bool> TessaryApp::mayQuit(AppModel &model)
+{
+    for (Sheet *sheet : model.sheets()) {
+        QPointer<Sheet> held(sheet);
+        const bool unsaved =
+            !sheet->changes().isEmpty() || (sheet->isUntitled() && sheet->holdsRows());
+        if (!unsaved)
+            continue;
+        model.setSelection(sheet->id());
+        Dialogs::Alert alert;
+        const qsizetype changes = sheet->changes().size();
+        if (sheet->isUntitled()) {
+            alert.message = tr("Do you want to save %1?").arg(sheet->title());
+            alert.informative =
+                tr("It hasn't been saved yet, and will be lost if you don't save it.");
+        } else {
+            alert.message = tr("Do you want to save the changes to %1?").arg(sheet->title());
+            alert.informative = changes == 1
+                                    ? tr("1 change will be lost if you don't save.")
+                                    : tr("%1 changes will be lost if you don't save.").arg(changes);
+        }
+        alert.buttons = {tr("Save"), tr("Cancel"), tr("Don't Save")};
+        auto asking = model.dialogs().alert(alert);
+        const int answer = co_await std::move(asking);
+        if (answer == 1)
+            co_return false;
+        if (answer == 0 && held) {
+            auto saving = model.save(held);
+            const bool saved = co_await std::move(saving);
+            if (!saved)
+                co_return false;
+        }
+    }
+    co_return true;
+}
+
+void TessaryApp::quit()
+{
+    if (m_quitting || !m_model)
+        return;
+    m_quitting = true;
+    auto asking = mayQuit(*m_model);
+    QCoro::connect(std::move(asking), this, [this](bool may) {
+        m_quitting = false;
+        if (!may)
+            return;
+        // The open tables are stored as they are, to be opened again at the next launch.
+        m_model->remember();
+        m_window->m_closing = true;
+        m_window->close();
+        QApplication::quit();
+    });
+}

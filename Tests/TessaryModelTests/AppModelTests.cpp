@@ -1,0 +1,350 @@
+#include "ModelSupport.h"
+#include "TestRegistry.h"
+#include "Workbook/WorkbookWriter.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+#include <unistd.h>
+
+// The application model's state, settings, opening files, workbooks and JSON lists, through the
+// real engine and sheets.
+class AppModelTests final : public QObject {
+    Q_OBJECT
+
+    static QByteArray csv(const QByteArray &name) { return "id,name\n1," + name + "\n2,b\n"; }
+
+    // A workbook of three sheets, Jan, Feb and Mar, of two rows each.
+    static void budget(const QString &path)
+    {
+        WorkbookWriter writer;
+        const std::vector<ColumnInfo> columns = {
+            {QStringLiteral("item"), QStringLiteral("VARCHAR")},
+            {QStringLiteral("cost"), QStringLiteral("BIGINT")}};
+        for (const QString &month :
+             {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar")}) {
+            writer.begin(month, columns);
+            writer.add(
+                {{month, QStringLiteral("1")}, {QStringLiteral("rent"), QStringLiteral("2")}});
+        }
+        writer.finish(path);
+    }
+
+    static QStringList csvFilesIn(const QString &folder)
+    {
+        QStringList found;
+        QDirIterator it(folder, {QStringLiteral("*.csv")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found.append(it.next());
+        return found;
+    }
+
+private Q_SLOTS:
+    void firstLaunchDefaults()
+    {
+        TestModel m;
+        QVERIFY(m->engine());
+        QVERIFY(m->showsFilters());
+        QVERIFY(!m->showsEditor());
+        QVERIFY(!m->showsInspector());
+        QVERIFY(m->groupsDigits());
+        QVERIFY(m->recents().isEmpty());
+        QVERIFY(m->sql().isEmpty());
+        QVERIFY(m->reopens());
+        QVERIFY(!m->notice());
+    }
+
+    void settingsAreStored()
+    {
+        TestModel m;
+        m->setShowsEditor(true);
+        m->setSql(QStringLiteral("select 1"));
+        m->setGroupsDigits(false);
+        QCOMPARE(m.store->value(QStringLiteral("showsEditor")), QVariant(true));
+        QCOMPARE(m.store->value(QStringLiteral("lastQuery")), QVariant(QStringLiteral("select 1")));
+        QCOMPARE(m.store->value(QStringLiteral("groupsDigits")), QVariant(false));
+        m->setGroupsDigits(true);
+    }
+
+    void automationStoresOnlyDigitGrouping()
+    {
+        TestModel m({QStringLiteral("-renderWindow"), QStringLiteral("x")});
+        QVERIFY(!m->showsEditor());
+        m->setShowsEditor(true);
+        m->setSql(QStringLiteral("select 2"));
+        m->noteRecent(QStringLiteral("/a.csv"));
+        m->setGroupsDigits(false);
+        QVERIFY(!m.store->contains(QStringLiteral("showsEditor")));
+        QVERIFY(!m.store->contains(QStringLiteral("lastQuery")));
+        QVERIFY(!m.store->contains(QStringLiteral("recentFiles")));
+        QCOMPARE(m.store->value(QStringLiteral("groupsDigits")), QVariant(false));
+        m->setGroupsDigits(true);
+    }
+
+    void recentsMoveToTheFrontAndKeepEight()
+    {
+        TestModel m;
+        for (int n = 1; n <= 9; ++n)
+            m->noteRecent(QStringLiteral("/f%1.csv").arg(n));
+        QCOMPARE(m->recents().size(), 8);
+        QCOMPARE(m->recents().first(), QStringLiteral("/f9.csv"));
+        QVERIFY(!m->recents().contains(QStringLiteral("/f1.csv")));
+        m->noteRecent(QStringLiteral("/f5.csv"));
+        QCOMPARE(m->recents().first(), QStringLiteral("/f5.csv"));
+        QCOMPARE(m->recents().count(QStringLiteral("/f5.csv")), 1);
+        QCOMPARE(m.store->value(QStringLiteral("recentFiles")).toStringList(), m->recents());
+        m->clearRecents();
+        QVERIFY(!m.store->contains(QStringLiteral("recentFiles")));
+    }
+
+    void sameNamesGetTwoTableNames()
+    {
+        TestModel m;
+        QDir(m.dir.path()).mkdir(QStringLiteral("a"));
+        QDir(m.dir.path()).mkdir(QStringLiteral("b"));
+        const QString a = m.file(QStringLiteral("a/sales.csv"), csv("x"));
+        const QString b = m.file(QStringLiteral("b/sales.csv"), csv("y"));
+        m->open({a, b});
+        until([&] { return m->sheets().size() == 2 && m->opening().isEmpty(); });
+        QCOMPARE(m->sheets().size(), 2);
+        QSet<QString> names;
+        for (const Sheet *sheet : m->sheets())
+            names.insert(sheet->base().name);
+        QCOMPARE(names, (QSet<QString>{QStringLiteral("sales"), QStringLiteral("sales_2")}));
+        QVERIFY(m->reserved().isEmpty());
+        QVERIFY(!m->notice());
+    }
+
+    void queryResultIsNeverTaken()
+    {
+        TestModel m;
+        const QString path = m.file(QStringLiteral("query_result.csv"), csv("x"));
+        Sheet *sheet = await(m->openFile(path, true, true));
+        QCOMPARE(sheet->base().name, QStringLiteral("query_result_2"));
+    }
+
+    void twoOpensOfOneFileLeaveOneSheet()
+    {
+        TestModel m;
+        const QString path = m.file(QStringLiteral("one.csv"), csv("x"));
+        const QStringList before = tablesIn(*m->engine());
+        auto first = m->openFile(path, true, true);
+        auto second = m->openFile(path, false, true);
+        Sheet *a = await(std::move(first));
+        Sheet *b = await(std::move(second));
+        QCOMPARE(a, b);
+        QCOMPARE(m->sheets().size(), 1);
+        // Whichever read finished second dropped its own table.
+        until([&] { return tablesIn(*m->engine()).size() == before.size() + 1; });
+        QCOMPARE(tablesIn(*m->engine()), before + QStringList{a->base().name});
+        QVERIFY(m->opening().isEmpty());
+        // Already open: selected, not read again.
+        m->setSelection(std::nullopt);
+        QCOMPARE(await(m->openFile(path, true, true)), a);
+        QCOMPARE(m->selection(), std::optional<QUuid>(a->id()));
+    }
+
+    void openWithoutSelectSelectsWhenNothingIs()
+    {
+        TestModel m;
+        Sheet *a = await(m->openFile(m.file(QStringLiteral("a.csv"), csv("x")), false, true));
+        QCOMPARE(m->selection(), std::optional<QUuid>(a->id()));
+        await(m->openFile(m.file(QStringLiteral("b.csv"), csv("x")), false, true));
+        QCOMPARE(m->selection(), std::optional<QUuid>(a->id()));
+    }
+
+    void failingFileShowsItsNameInTheNotice()
+    {
+        TestModel m;
+        const QString good = m.file(QStringLiteral("good.csv"), csv("x"));
+        const QString bad = m.file(QStringLiteral("bad.parquet"), "not parquet");
+        m->open({good});
+        until([&] { return m->sheets().size() == 1; });
+        m->open({bad});
+        until([&] { return m->opening().isEmpty() && m->notice(); });
+        QCOMPARE(m->sheets().size(), 1);
+        QVERIFY(m->notice());
+        QVERIFY2(m->notice()->startsWith(QStringLiteral("bad.parquet: ")),
+                 qPrintable(*m->notice()));
+    }
+
+    void restoreSkipsADeletedFile()
+    {
+        TestModel m;
+        const QString a = m.file(QStringLiteral("a.csv"), csv("x"));
+        const QString gone = m.file(QStringLiteral("gone.csv"), csv("y"));
+        const QString c = m.file(QStringLiteral("c.csv"), csv("z"));
+        m.store->setValue(QStringLiteral("openFiles"), QStringList{a, gone, c});
+        m.store->setValue(QStringLiteral("frontTable"), QStringLiteral("c.csv"));
+        QFile::remove(gone);
+        await(m->restore());
+        QCOMPARE(m->sheets().size(), 2);
+        QCOMPARE(m->current()->title(), QStringLiteral("c.csv"));
+        QCOMPARE(m.store->value(QStringLiteral("openFiles")).toStringList(), (QStringList{a, c}));
+        QCOMPARE(m.store->value(QStringLiteral("frontTable")), QVariant(QStringLiteral("c.csv")));
+    }
+
+    void restoreLeavesTheSelectionToAskedFiles()
+    {
+        TestModel m;
+        const QString a = m.file(QStringLiteral("a.csv"), csv("x"));
+        const QString b = m.file(QStringLiteral("b.csv"), csv("y"));
+        m.store->setValue(QStringLiteral("openFiles"), QStringList{a});
+        m.store->setValue(QStringLiteral("frontTable"), QStringLiteral("a.csv"));
+        auto restoring = m->restore();
+        m->open({b});
+        await(std::move(restoring));
+        until([&] { return m->sheets().size() == 2; });
+        QCOMPARE(m->current()->title(), QStringLiteral("b.csv"));
+    }
+
+    void openPanelOffersTheDataFiles()
+    {
+        TestModel m;
+        m.dialogs.opens = {m.file(QStringLiteral("p.csv"), csv("x"))};
+        await(m->chooseFiles());
+        QCOMPARE(m.dialogs.openPanels.size(), 1);
+        const Dialogs::OpenPanel panel = m.dialogs.openPanels.first();
+        QCOMPARE(panel.extensions, (QStringList{"csv", "tsv", "tab", "txt", "psv", "parquet", "pq",
+                                                "json", "jsonl", "ndjson", "xlsx", "xlsm", "xls"}));
+        QVERIFY(panel.multiple);
+        QVERIFY(!panel.folders);
+        until([&] { return m->sheets().size() == 1; });
+        QVERIFY(m->asked());
+    }
+
+    void automationArrangesTheWindow()
+    {
+        TestModel m({QStringLiteral("-renderWindow"), QStringLiteral("x"),
+                     QStringLiteral("-renderOrder"), QStringLiteral("b.csv,a.csv"),
+                     QStringLiteral("-renderFront"), QStringLiteral("a.csv"),
+                     QStringLiteral("-renderFilters"), QStringLiteral("name|is|x;bad;id|nope|1")});
+        await(m->openFile(m.file(QStringLiteral("a.csv"), csv("x")), true, true));
+        await(m->openFile(m.file(QStringLiteral("c.csv"), csv("x")), true, true));
+        await(m->openFile(m.file(QStringLiteral("b.csv"), csv("x")), true, true));
+        m->renderSetUp();
+        QStringList titles;
+        for (const Sheet *sheet : m->sheets())
+            titles.append(sheet->title());
+        QCOMPARE(titles, (QStringList{"b.csv", "a.csv", "c.csv"}));
+        QCOMPARE(m->current()->title(), QStringLiteral("a.csv"));
+        QCOMPARE(m->current()->filters().size(), 1);
+        QCOMPARE(m->current()->filters().first().column, QStringLiteral("name"));
+        QCOMPARE(m->current()->filters().first().operation, Filter::Operation::equals);
+        QVERIFY(!m.store->contains(QStringLiteral("openFiles")));
+    }
+
+    void workbookOpensOneTablePerSheet()
+    {
+        TestModel m;
+        const QString path = m.dir.filePath(QStringLiteral("Budget.xlsx"));
+        budget(path);
+        Sheet *first = await(m->openFile(path, true, true));
+        QStringList titles;
+        for (const Sheet *sheet : m->sheets())
+            titles.append(sheet->title());
+        QCOMPARE(titles, (QStringList{QStringLiteral("Budget.xlsx \u203A Jan"),
+                                      QStringLiteral("Budget.xlsx \u203A Feb"),
+                                      QStringLiteral("Budget.xlsx \u203A Mar")}));
+        QCOMPARE(first, m->sheets().first());
+        QCOMPARE(m->current(), first);
+        QCOMPARE(first->base().name, QStringLiteral("budget_jan"));
+        QCOMPARE(first->workbookSheet(), std::optional<QString>(QStringLiteral("Jan")));
+        QCOMPARE(first->base().rowCount, 2);
+        QCOMPARE(m->recents(), QStringList{path});
+        QVERIFY(csvFilesIn(m->engine()->folder()).isEmpty());
+        // The three tables share one file: it is stored once.
+        QCOMPARE(m.store->value(QStringLiteral("openFiles")).toStringList(), QStringList{path});
+    }
+
+    void twoOpensOfOneWorkbookOpenItOnce()
+    {
+        TestModel m;
+        const QString path = m.dir.filePath(QStringLiteral("Budget.xlsx"));
+        budget(path);
+        auto first = m->openFile(path, true, true);
+        auto second = m->openFile(path, true, true);
+        Sheet *a = await(std::move(first));
+        Sheet *b = await(std::move(second));
+        QCOMPARE(m->sheets().size(), 3);
+        QCOMPARE(a, b);
+        QVERIFY(csvFilesIn(m->engine()->folder()).isEmpty());
+    }
+
+    void workbookReloadReadsTheSheetsAgain()
+    {
+        TestModel m;
+        const QString path = m.dir.filePath(QStringLiteral("Budget.xlsx"));
+        budget(path);
+        await(m->openFile(path, true, true));
+        Sheet *feb = m->sheets().at(1);
+        await(m->reload(feb));
+        QCOMPARE(feb->base().rowCount, 2);
+        QVERIFY(!feb->error());
+        QVERIFY(csvFilesIn(m->engine()->folder()).isEmpty());
+    }
+
+    void workbookReloadLeavesEditedSheetsAlone()
+    {
+        TestModel m;
+        const QString path = m.dir.filePath(QStringLiteral("Budget.xlsx"));
+        budget(path);
+        Sheet *jan = await(m->openFile(path, true, true));
+        Sheet *feb = m->sheets().at(1);
+        Sheet *mar = m->sheets().at(2);
+        await(feb->edit(0, 0, QStringLiteral("mine")));
+        await(mar->edit(0, 0, QStringLiteral("asked")));
+        QCOMPARE(feb->changes().size(), 1);
+        // Mar asks: it and the unedited Jan are read again, the edited Feb keeps its edit.
+        await(m->reload(mar));
+        QVERIFY(mar->changes().isEmpty());
+        QCOMPARE(feb->changes().size(), 1);
+        QCOMPARE(await(feb->page(0, 1)).at(0).at(0), Cell(QStringLiteral("mine")));
+        QCOMPARE(await(mar->page(0, 1)).at(0).at(0), Cell(QStringLiteral("Mar")));
+        QVERIFY(!jan->error());
+        QVERIFY(csvFilesIn(m->engine()->folder()).isEmpty());
+    }
+
+    void listOfAJSONDocumentOpensAsATable()
+    {
+        TestModel m;
+        const QByteArray list = R"([{"a": 1}, {"a": 2}, {"a": 3}])";
+        const QString path = m.file(QStringLiteral("orders.json"), R"({"items": )" + list + "}");
+        Sheet *document = await(m->openFile(path, true, true));
+        m->openList(list, QStringLiteral(".items"), document);
+        until([&] { return m->sheets().size() == 2; });
+        Sheet *items = m->sheets().at(1);
+        QCOMPARE(items->title(), QStringLiteral("orders.json \u203A .items"));
+        QVERIFY(items->isPart());
+        QCOMPARE(items->base().rowCount, 3);
+        QCOMPARE(items->base().name, QStringLiteral("orders_items"));
+        QCOMPARE(m->current(), items);
+        // Again: the open table is selected, nothing is read.
+        m->setSelection(document->id());
+        m->openList(list, QStringLiteral(".items"), document);
+        QCOMPARE(m->current(), items);
+        QCOMPARE(m->sheets().size(), 2);
+        // Its copy was in the private temporary folder, and is gone.
+        QDir temporary(Platform::temporaryDirectory());
+        QVERIFY(temporary.entryList({QStringLiteral("tessary-list-*")}).isEmpty());
+        QVERIFY(QDir::temp().entryList({QStringLiteral("tessary-list-*")}).isEmpty());
+    }
+
+    void listThatCantBeReadSaysWhy()
+    {
+        TestModel m;
+        const QString path = m.file(QStringLiteral("orders.json"), R"({"items": [1]})");
+        Sheet *document = await(m->openFile(path, true, true));
+        m->openList("[{\"a\": ", QStringLiteral(".items"), document);
+        until([&] { return bool(m->notice()); });
+        QVERIFY2(m->notice()->startsWith(QStringLiteral(".items: ")), qPrintable(*m->notice()));
+        QCOMPARE(m->sheets().size(), 1);
+        QVERIFY(QDir(Platform::temporaryDirectory())
+                    .entryList({QStringLiteral("tessary-list-*")})
+                    .isEmpty());
+    }
+};
+
+TESSARY_TEST(AppModelTests);
+#include "AppModelTests.moc"

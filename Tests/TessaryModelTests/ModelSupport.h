@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Await.h"
+#include "Model/AppModel.h"
+#include "Model/Settings.h"
+#include "Model/Sheet.h"
+#include "Platform/Defaults.h"
+#include "Platform/TemporaryFolder.h"
+#include "TestFiles.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <deque>
+#include <memory>
+
+// Dialogs answered by the test: save panels take the queued paths (none: cancelled), alerts
+// the queued button indexes; every panel and alert asked is kept to be read.
+class ScriptedDialogs final : public Dialogs {
+public:
+    QStringList opens; // the files an Open panel answers with
+    QList<OpenPanel> openPanels;
+    std::deque<std::optional<QString>> saves;
+    std::deque<int> answers;
+    QList<SavePanel> savePanels;
+    QList<Alert> alerts;
+    std::optional<QString> clipboard;
+    QStringList recentDocuments;
+
+    QCoro::Task<QStringList> open(OpenPanel panel) override
+    {
+        openPanels.append(panel);
+        co_return opens;
+    }
+    QCoro::Task<std::optional<QString>> save(SavePanel panel) override
+    {
+        savePanels.append(panel);
+        if (saves.empty())
+            co_return std::nullopt;
+        const std::optional<QString> answer = saves.front();
+        saves.pop_front();
+        co_return answer;
+    }
+    QCoro::Task<int> alert(Alert alert) override
+    {
+        alerts.append(alert);
+        if (answers.empty())
+            co_return 1;
+        const int answer = answers.front();
+        answers.pop_front();
+        co_return answer;
+    }
+    std::optional<QString> clipboardText() override { return clipboard; }
+    void setClipboardText(const QString &text) override { clipboard = text; }
+    void noteRecentDocument(const QString &path) override { recentDocuments.append(path); }
+    void clearRecentDocuments() override { recentDocuments.clear(); }
+};
+
+// A model of the test's own over settings in a folder of its own.
+struct TestModel {
+    QTemporaryDir dir;
+    std::unique_ptr<Defaults> store;
+    std::unique_ptr<Settings> settings;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<AppModel> model;
+
+    // arguments: the launch arguments of the run ("-renderWindow x" for automation mode).
+    explicit TestModel(const QStringList &arguments = {})
+    {
+        store = std::make_unique<Defaults>(dir.filePath(QStringLiteral("settings.json")));
+        settings = std::make_unique<Settings>(*store);
+        settings->setLaunchArguments(arguments);
+        model = std::make_unique<AppModel>(*settings, dialogs, false);
+    }
+    ~TestModel()
+    {
+        if (Engine *engine = model->engine())
+            engine->discard();
+        model.reset();
+    }
+    AppModel *operator->() const { return model.get(); }
+    QString file(const QString &name, const QByteArray &bytes) const
+    {
+        return writeFile(dir, name, bytes);
+    }
+};
+
+// Lets tasks started and not awaited run to their end.
+inline void until(const std::function<bool()> &done)
+{
+    for (int turn = 0; turn < 2000 && !done(); ++turn) {
+        auto waiting = []() -> QCoro::Task<void> {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(5);
+            co_await timer;
+        }();
+        await(std::move(waiting));
+    }
+}
+
+inline QStringList tablesIn(Engine &engine)
+{
+    return await(engine.run([](Connection &c) {
+        QStringList names;
+        const Rows rows = c.rows(QStringLiteral("SELECT table_name FROM duckdb_tables() "
+                                                "ORDER BY table_name"));
+        for (const Row &row : rows)
+            names.append(row.at(0).value_or(QString()));
+        return names;
+    }));
+}

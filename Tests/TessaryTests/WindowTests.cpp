@@ -1,0 +1,543 @@
+#include "../TessaryModelTests/ModelSupport.h"
+#include "Look/Look.h"
+#include "LookSupport.h"
+#include "TestRegistry.h"
+#include "Window/CompactSearch.h"
+#include "Window/FilterBar.h"
+#include "Window/FilterLine.h"
+#include "Window/MainToolbar.h"
+#include "Window/MainWindow.h"
+#include "Window/MenuBar.h"
+#include "Window/RowInspector.h"
+#include "Window/SheetArea.h"
+#include "Window/Sidebar.h"
+#include "Window/SidebarRow.h"
+#include "Window/StatusBar.h"
+#include "Window/TessaryApp.h"
+#include "Window/Welcome.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+
+// The main window offscreen over a real model and engine: titles, toolbar, the search pause,
+// the sidebar's rows, menus and rename, the status line and the quit questions.
+class WindowTests final : public QObject {
+    Q_OBJECT
+
+    // A CSV of rows id,name: "1,a" … up to count.
+    static QByteArray csv(int count)
+    {
+        QByteArray bytes = "id,name\n";
+        for (int at = 1; at <= count; ++at)
+            bytes += QByteArray::number(at) + ",n" + QByteArray::number(at) + "\n";
+        return bytes;
+    }
+
+    static Sheet *open(TestModel &m, const QString &name, int rows)
+    {
+        auto opening = m->openFile(m.file(name, csv(rows)), true, false);
+        return await(std::move(opening));
+    }
+
+private Q_SLOTS:
+    void titleWithoutTables()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        QCOMPARE(MainWindow::title(*m.model), QStringLiteral("Tessary"));
+        QCOMPARE(MainWindow::subtitle(*m.model), QString());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tessary"));
+        QVERIFY(!window.sheetArea());
+        QCOMPARE(window.toolbar()->items(), QStringList{QStringLiteral("Query")});
+        m->setShowsAgents(true);
+        QCOMPARE(MainWindow::title(*m.model), QStringLiteral("AI Agents"));
+        window.toolbar()->update();
+        QCOMPARE(window.toolbar()->items(), QStringList{});
+    }
+
+    void subtitle_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << 1 << QStringLiteral("1 row · 2 columns");
+        QTest::newRow("none") << 0 << QStringLiteral("0 rows · 2 columns");
+        QTest::newRow("grouped") << 12345 << QStringLiteral("12,345 rows · 2 columns");
+    }
+    void subtitle()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        TestModel m;
+        MainWindow window(*m.model);
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), rows);
+        QVERIFY(sheet);
+        QCOMPARE(MainWindow::title(*m.model), QStringLiteral("t.csv"));
+        QCOMPARE(MainWindow::subtitle(*m.model), text);
+        QTRY_COMPARE(window.windowSubtitle(), text);
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void toolbarOfATable()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        open(m, QStringLiteral("t.csv"), 3);
+        window.toolbar()->update();
+        const QStringList bar = {QStringLiteral("Filter"), QStringLiteral("|"),
+                                 QStringLiteral("Query"),  QStringLiteral("Summary"),
+                                 QStringLiteral("Chart"),  QStringLiteral("|"),
+                                 QStringLiteral("Export"), QStringLiteral("Inspector"),
+                                 QStringLiteral("|"),      QStringLiteral("search")};
+        QCOMPARE(window.toolbar()->items(), bar);
+    }
+
+    void toolbarOfAJsonFile()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        // Two records as a JSON array.
+        auto opening =
+            m->openFile(m.file(QStringLiteral("t.JSON"), "[{\"a\": 1}, {\"a\": 2}]"), true, false);
+        QVERIFY(await(std::move(opening)));
+        window.toolbar()->update();
+        QCOMPARE(
+            window.toolbar()->items().mid(0, 5),
+            (QStringList{QStringLiteral("Table"), QStringLiteral("Tree"), QStringLiteral("Graph"),
+                         QStringLiteral("|"), QStringLiteral("Filter")}));
+    }
+
+    void filterHelp_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("hidden none") << false << 0 << QStringLiteral("Show the filter line (⌘F)");
+        QTest::newRow("hidden one")
+            << false << 1 << QStringLiteral("Show the filter line, where a condition holds (⌘F)");
+        QTest::newRow("hidden three")
+            << false << 3 << QStringLiteral("Show the filter line, where 3 conditions hold (⌘F)");
+        QTest::newRow("shown three")
+            << true << 3 << QStringLiteral("Hide the filter line: its 3 conditions still hold");
+        QTest::newRow("shown none") << true << 0 << QStringLiteral("Hide the filter line");
+    }
+    void filterHelp()
+    {
+        QFETCH(bool, shown);
+        QFETCH(int, count);
+        QFETCH(QString, help);
+        QCOMPARE(MainToolbar::filterHelp(shown, count), help);
+    }
+
+    void threeKeysMakeOneSearch()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        window.show();
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 30);
+        window.toolbar()->update();
+        CompactSearch *search = window.toolbar()->search();
+        search->openSearch();
+        QTest::keyClicks(search->field(), QStringLiteral("n12"));
+        QCOMPARE(sheet->search(), QStringLiteral("n12"));
+        // Nothing is applied while the keys come; once after the pause.
+        QCOMPARE(sheet->searched(), QString());
+        QTRY_COMPARE(sheet->searched(), QStringLiteral("n12"));
+        QTRY_COMPARE(sheet->shown().rowCount, 1);
+    }
+
+    void aTableSwitchCancelsTheSearch()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        Sheet *first = open(m, QStringLiteral("a.csv"), 5);
+        Sheet *second = open(m, QStringLiteral("b.csv"), 5);
+        m->setSelection(first->id());
+        first->setSearch(QStringLiteral("n1"));
+        m->setSelection(second->id());
+        QTest::qWait(MainWindow::searchPause * 2);
+        QCOMPARE(first->searched(), QString());
+        m->setSelection(first->id());
+        QTRY_COMPARE(first->searched(), QStringLiteral("n1"));
+    }
+
+    void threeDropsMakeThreeOpens()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(m.file(QStringLiteral("a.csv"), csv(2))),
+                      QUrl::fromLocalFile(m.dir.filePath(QStringLiteral("gone.csv"))),
+                      QUrl::fromLocalFile(m.file(QStringLiteral("c.csv"), csv(3)))});
+        window.openDropped(data.urls());
+        // The file that can't be read leaves the others opening.
+        QTRY_COMPARE(m->sheets().size(), 2);
+        QTRY_VERIFY(m->opening().isEmpty());
+        window.openDropped({QUrl::fromLocalFile(m.dir.filePath(QStringLiteral("gone.csv")))});
+        QTRY_VERIFY(m->notice().has_value());
+        QVERIFY(m->notice()->startsWith(QStringLiteral("gone.csv")));
+        QTRY_VERIFY(m->opening().isEmpty());
+    }
+
+    void sidebarSections()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        Sidebar *sidebar = window.sidebar();
+        QMenu *empty = sidebar->menu(std::nullopt);
+        QStringList entries;
+        for (QAction *item : empty->actions())
+            entries.append(item->text());
+        QCOMPARE(entries, (QStringList{QStringLiteral("Open…"), QStringLiteral("New Table…"),
+                                       QStringLiteral("New Table from Clipboard"),
+                                       QStringLiteral("New Query")}));
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 1500);
+        sidebar->settle();
+        SidebarRow *row = sidebar->row(sheet->id());
+        QVERIFY(row);
+        QCOMPARE(row->titleText(), QStringLiteral("t.csv"));
+        QCOMPARE(row->detailText(), sheet->base().name);
+        QCOMPARE(row->countText(), QStringLiteral("1.5K"));
+        entries.clear();
+        for (QAction *item : sidebar->menu(sheet->id())->actions())
+            entries.append(item->text());
+        QCOMPARE(entries, (QStringList{QStringLiteral("Show in Finder"), QStringLiteral("Rename"),
+                                       QStringLiteral("Copy Table Name"), QString(),
+                                       QStringLiteral("Close")}));
+        sidebar->menu(sheet->id())->actions().at(2)->trigger();
+        QCOMPARE(m.dialogs.clipboard, sheet->base().name);
+    }
+
+    void shortCount_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("999") << qint64(999) << QStringLiteral("999");
+        QTest::newRow("1000") << qint64(1000) << QStringLiteral("1K");
+        QTest::newRow("1250") << qint64(1250) << QStringLiteral("1.2K");
+        QTest::newRow("9999") << qint64(9999) << QStringLiteral("10K");
+        QTest::newRow("45678") << qint64(45678) << QStringLiteral("45K");
+        QTest::newRow("1000000") << qint64(1000000) << QStringLiteral("1M");
+        QTest::newRow("2540000") << qint64(2540000) << QStringLiteral("2.5M");
+    }
+    void shortCount()
+    {
+        QFETCH(qint64, count);
+        QFETCH(QString, text);
+        QCOMPARE(SidebarRow::shortCount(count), text);
+    }
+
+    void renameInPlace()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        window.show();
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 2);
+        window.sidebar()->settle();
+        SidebarRow *row = window.sidebar()->row(sheet->id());
+        m->setRenaming(sheet->id());
+        QVERIFY(row->field()->isVisible());
+        QCOMPARE(row->field()->text(), QStringLiteral("t.csv"));
+        row->field()->setText(QStringLiteral("people"));
+        // Model signals meanwhile keep the same row and field.
+        Q_EMIT m->sheetsChanged();
+        window.sidebar()->settle();
+        QCOMPARE(window.sidebar()->row(sheet->id()), row);
+        QTest::keyClick(row->field(), Qt::Key_Return);
+        QCOMPARE(m->renaming(), std::nullopt);
+        QTRY_COMPARE(sheet->title(), QStringLiteral("people.csv"));
+        // Escape ends the edit without renaming.
+        m->setRenaming(sheet->id());
+        row->field()->setText(QStringLiteral("other"));
+        QTest::keyClick(row->field(), Qt::Key_Escape);
+        QCOMPARE(m->renaming(), std::nullopt);
+        QCOMPARE(sheet->title(), QStringLiteral("people.csv"));
+    }
+
+    void statusTexts()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        TestModel m;
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 12345);
+        QCOMPARE(StatusBar::rows(*sheet), QStringLiteral("12,345 rows"));
+        sheet->setSearch(QStringLiteral("n1234"));
+        sheet->applySearch();
+        until([&] { return sheet->shown().rowCount != 12345; });
+        QCOMPARE(StatusBar::rows(*sheet), QStringLiteral("7 of 12,345 rows"));
+        QCOMPARE(StatusBar::seconds(0.012), QStringLiteral("12 ms"));
+        QCOMPARE(StatusBar::seconds(0.9996), QStringLiteral("1000 ms"));
+        QCOMPARE(StatusBar::seconds(1.5), QStringLiteral("1.50 s"));
+        QCOMPARE(StatusBar::about(*sheet, QStringLiteral("2 kB")), QStringLiteral("CSV · 2 kB"));
+        QCOMPARE(StatusBar::about(*sheet, std::nullopt), QStringLiteral("CSV"));
+        sheet->setSorts({Sort{QStringLiteral("id"), true}, Sort{QStringLiteral("name"), false}});
+        QCOMPARE(StatusBar::sortHelp(*sheet),
+                 QStringLiteral("Sorted by id, smallest first, then by name, largest first. "
+                                "Click for the file's own order."));
+        StatusBar bar(sheet);
+        QTRY_VERIFY(bar.texts().contains(QStringLiteral("“n1234”")));
+        QVERIFY(bar.texts().contains(QStringLiteral("2 columns")));
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void oneRowSaysRow()
+    {
+        TestModel m;
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 1);
+        QCOMPARE(StatusBar::rows(*sheet), QStringLiteral("1 row"));
+        QCOMPARE(SheetArea::reloadTitle(*sheet), QStringLiteral("Reload"));
+    }
+
+    void quitQuestions_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("cancel") << 1 << false;
+        QTest::newRow("don't save") << 2 << true;
+    }
+    void quitQuestions()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, quits);
+        TestModel m;
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 2);
+        auto *clean = open(m, QStringLiteral("u.csv"), 2);
+        QVERIFY(clean);
+        auto editing = sheet->edit(1, 1, QStringLiteral("changed"));
+        await(std::move(editing));
+        QCOMPARE(sheet->changes().size(), 1);
+        m.dialogs.answers.push_back(answer);
+        auto asking = TessaryApp::mayQuit(*m.model);
+        QCOMPARE(await(std::move(asking)), quits);
+        // Only the table with changes is asked about.
+        QCOMPARE(m.dialogs.alerts.size(), 1);
+        QCOMPARE(m.dialogs.alerts.at(0).message,
+                 QStringLiteral("Do you want to save the changes to t.csv?"));
+        QCOMPARE(m.dialogs.alerts.at(0).buttons,
+                 (QStringList{QStringLiteral("Save"), QStringLiteral("Cancel"),
+                              QStringLiteral("Don't Save")}));
+    }
+
+    void menusWithoutATable()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        MenuBar *menus = window.menus();
+        for (const char *title :
+             {"Rename…", "Export As", "Copy Selected Rows As", "Export Selected Rows…",
+              "Keep Only Selected Rows", "Hide Selected Rows", "Show All Rows", "Find and Replace…",
+              "Remove Duplicates…", "Clean Up Column", "Show Hidden Columns", "Reading Options…",
+              "Show Chart", "Show JSON Structure", "Undo", "Redo"}) {
+            QVERIFY2(menus->item(QString::fromUtf8(title)), title);
+            QVERIFY2(!menus->item(QString::fromUtf8(title))->isEnabled(), title);
+        }
+        for (const char *title : {"New Table…", "Open…", "Save", "Export as CSV…", "Close Table",
+                                  "Filter", "Clear Filters", "Summarize Columns", "Quit",
+                                  "Settings…", "About Tessary", "Search Every Column"})
+            QVERIFY2(menus->item(QString::fromUtf8(title))->isEnabled(), title);
+        QCOMPARE(menus->item(QStringLiteral("Open…"))->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_O));
+    }
+
+    void menusOfACsv()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        MenuBar *menus = window.menus();
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 3);
+        QTRY_VERIFY(menus->item(QStringLiteral("Rename…"))->isEnabled());
+        for (const char *title : {"Export As", "Find and Replace…", "Remove Duplicates…",
+                                  "Reading Options…", "Show Chart"})
+            QVERIFY2(menus->item(QString::fromUtf8(title))->isEnabled(), title);
+        for (const char *title : {"Copy Selected Rows As", "Show All Rows", "Show JSON Structure",
+                                  "Clean Up Column", "Undo"})
+            QVERIFY2(!menus->item(QString::fromUtf8(title))->isEnabled(), title);
+        // Enabling follows the sheet without a menu being opened.
+        sheet->setSelection({0});
+        QTRY_VERIFY(menus->item(QStringLiteral("Copy Selected Rows As"))->isEnabled());
+        sheet->setShowsChart(true);
+        QTRY_COMPARE(menus->item(QStringLiteral("Show Chart"))->text(),
+                     QStringLiteral("Hide Chart"));
+        sheet->setCells(Sheet::Cells{{0, 1}, {1}});
+        QTRY_VERIFY(menus->cleanUp()->menuAction()->isEnabled());
+        QCOMPARE(menus->cleanUp()->actions().size(), 8);
+        // An edit is one step on the window's undo manager.
+        auto editing = sheet->edit(1, 1, QStringLiteral("changed"));
+        await(std::move(editing));
+        QTRY_VERIFY(menus->item(QStringLiteral("Undo"))->isEnabled());
+        QVERIFY(menus->item(QStringLiteral("Undo"))->text().startsWith(QStringLiteral("Undo")));
+    }
+
+    void filterFolding()
+    {
+        TestModel m;
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 20);
+        FilterBar bar(sheet);
+        QCOMPARE(sheet->filters().size(), 1);
+        QVERIFY(!bar.folded());
+        QVERIFY(!bar.doneButton()->isEnabled() || sheet->filters().size() < 2);
+        sheet->setFilters(
+            {Filter(QStringLiteral("name"), Filter::Operation::contains, QStringLiteral("n1")),
+             Filter(QStringLiteral("id"), Filter::Operation::equals, QString())});
+        bar.settle();
+        QVERIFY(!bar.folded());
+        QVERIFY(bar.doneButton()->isEnabled());
+        bar.doneButton()->click();
+        bar.settle();
+        // Only the complete condition gets a chip.
+        QVERIFY(bar.folded());
+        QCOMPARE(bar.chips(),
+                 QStringList{QStringLiteral("name ") + Filter::title(Filter::Operation::contains) +
+                             QStringLiteral(" n1")});
+        QTRY_COMPARE(sheet->shown().rowCount, 11);
+        FilterLine::clear(*sheet);
+        bar.settle();
+        QVERIFY(!bar.folded());
+        QVERIFY(sheet->filtersOpen());
+        QCOMPARE(sheet->filters().size(), 1);
+        QTRY_COMPARE(sheet->shown().rowCount, 20);
+    }
+
+    void returnAppliesOnce()
+    {
+        TestModel m;
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 20);
+        FilterBar bar(sheet);
+        bar.show();
+        FilterLine *line = bar.line(sheet->filters().at(0).id);
+        QVERIFY(line);
+        line->operation()->setCurrentIndex(
+            line->operation()->findData(int(Filter::Operation::contains)));
+        QList<Filter> filters = sheet->filters();
+        filters[0].column = QStringLiteral("name");
+        sheet->setFilters(filters);
+        bar.settle();
+        // Each refresh asks the engine once, under a new token.
+        const qint64 before = sheet->asked();
+        line->value()->setFocus();
+        QTest::keyClicks(line->value(), QStringLiteral("n2"));
+        bar.settle();
+        // Typing stores the value and keeps the same line; nothing is applied yet.
+        QCOMPARE(bar.line(sheet->filters().at(0).id), line);
+        QCOMPARE(sheet->filters().at(0).value, QStringLiteral("n2"));
+        QCOMPARE(sheet->asked(), before);
+        QTest::keyClick(line->value(), Qt::Key_Return);
+        QTRY_COMPARE(sheet->shown().rowCount, 2);
+        QCOMPARE(sheet->asked(), before + 1);
+    }
+
+    // A table of one row over columns c1 … cN.
+    static Sheet *wide(TestModel &m, int columns)
+    {
+        QStringList names;
+        QStringList values;
+        for (int at = 1; at <= columns; ++at) {
+            names.append(QStringLiteral("c%1").arg(at));
+            values.append(QString::number(at));
+        }
+        const QByteArray bytes = (names.join(u',') + u'\n' + values.join(u',') + u'\n').toUtf8();
+        auto opening = m->openFile(m.file(QStringLiteral("w.csv"), bytes), true, false);
+        return await(std::move(opening));
+    }
+
+    void inspectorSearchFrom_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("search");
+        QTest::newRow("8") << 8 << false;
+        QTest::newRow("9") << 9 << true;
+    }
+    void inspectorSearchFrom()
+    {
+        QFETCH(int, columns);
+        QFETCH(bool, search);
+        TestModel m;
+        Sheet *sheet = wide(m, columns);
+        RowInspector inspector(sheet);
+        QCOMPARE(inspector.find()->isVisibleTo(&inspector), search);
+        QCOMPARE(inspector.heading(), QStringLiteral("w.csv %1 columns").arg(columns));
+        QCOMPARE(inspector.shownColumns().size(), columns);
+        if (search) {
+            // Anywhere in the name, whatever the case; the positions stay.
+            inspector.find()->setText(QStringLiteral(" C9 "));
+            QCOMPARE(inspector.shownColumns(), QList<int>{8});
+        }
+    }
+
+    void inspectorMenuThresholds()
+    {
+        TestModel m;
+        Sheet *sheet = wide(m, 2);
+        RowInspector inspector(sheet);
+        auto entries = [&](int offset) {
+            QHash<QString, bool> found;
+            for (QAction *item : inspector.menu(offset)->actions())
+                if (!item->text().isEmpty())
+                    found.insert(item->text(), item->isEnabled());
+            return found;
+        };
+        QHash<QString, bool> menu = entries(0);
+        QVERIFY(menu.value(QStringLiteral("Hide Column")));
+        QVERIFY(menu.value(QStringLiteral("Delete Column")));
+        QVERIFY(menu.contains(QStringLiteral("Show Insight")));
+        sheet->setHidden({QStringLiteral("c1")});
+        inspector.settle();
+        // One column left on show can't be hidden; the hidden one can be shown again.
+        QVERIFY(!entries(1).value(QStringLiteral("Hide Column"), true));
+        QVERIFY(entries(0).value(QStringLiteral("Show Column")));
+        sheet->setInspected(Sheet::Inspected{1, {QStringLiteral("1"), QStringLiteral("2")}});
+        inspector.settle();
+        QCOMPARE(inspector.heading(), QStringLiteral("Row 1 of 1"));
+    }
+
+    void terminalGround()
+    {
+        TestModel m;
+        TestSettings test;
+        Look look(*test.settings);
+        MainWindow window(*m.model, &look);
+        window.resize(600, 400);
+        look.setTheme(Theme::terminal);
+        look.setAppearance(Appearance::dark);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QColor ground(QRgb(Themes::ground(Theme::terminal)->second));
+        QCOMPARE(window.palette().color(QPalette::Window), ground);
+        look.setAppearance(Appearance::system);
+        QCoreApplication::processEvents();
+    }
+
+    void welcomeRecents()
+    {
+        TestModel m;
+        Welcome welcome(*m.model);
+        QCOMPARE(welcome.heading(), QStringLiteral("Drop files here"));
+        QStringList made;
+        for (int at = 1; at <= 8; ++at)
+            made.append(m.file(QStringLiteral("r%1.csv").arg(at), csv(1)));
+        for (const QString &path : made) {
+            auto opening = m->openFile(path, false, true);
+            await(std::move(opening));
+        }
+        QFile::remove(made.at(7));
+        // Newest first, a file gone from disk left out, six at most.
+        const QStringList shown = Welcome::recents(*m.model);
+        QCOMPARE(shown.size(), 6);
+        QCOMPARE(shown.first(), made.at(6));
+        QVERIFY(!shown.contains(made.at(7)));
+    }
+
+    void launchFiles()
+    {
+        const QStringList files =
+            TessaryApp::files({QStringLiteral("a.csv"), QStringLiteral("-renderWindow"),
+                               QStringLiteral("x"), QStringLiteral("/tmp/b.csv")});
+        QCOMPARE(files, (QStringList{QDir::current().absoluteFilePath(QStringLiteral("a.csv")),
+                                     QStringLiteral("/tmp/b.csv")}));
+    }
+};
+
+TESSARY_TEST(WindowTests);
+#include "WindowTests.moc"
