@@ -451,6 +451,21 @@ private Q_SLOTS:
         QCOMPARE(m->sheets().size(), 1);
     }
 
+    // Save writes the sheet's edits into its own file and starts its change log afresh.
+    void saveWritesTheEdits()
+    {
+        TestModel m;
+        const QString path = m.file(QStringLiteral("s.csv"), "a,b\r\n1,x\r\n2,y\r\n");
+        Sheet *sheet = await(m->openFile(path, true, true));
+        await(sheet->edit(1, 1, QStringLiteral("z")));
+        QVERIFY(await(m->save(sheet)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("a,b\r\n1,x\r\n2,z\r\n"));
+        QVERIFY(sheet->changes().isEmpty());
+        QVERIFY(!sheet->error());
+    }
+
     void closeAllAsksForEachSheetWithWork()
     {
         TestModel m;

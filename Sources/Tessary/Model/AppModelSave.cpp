@@ -95,12 +95,9 @@ QCoro::Task<bool> AppModel::save(Sheet *asking)
 
 QCoro::Task<bool> AppModel::write(Sheet *sheet, QList<Sheet *> book)
 {
-    Q_UNUSED(book);
-    // The sheet writes itself back by its file kind once it can; until then it says so rather
-    // than reporting a save that didn't happen.
-    sheet->setError(
-        tr("%1 couldn't be saved: saving edits isn't available yet.").arg(sheet->title()));
-    co_return false;
+    // The sheet writes itself back by its file kind; a workbook's open sheets go together.
+    auto saving = sheet->save(book);
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<void> AppModel::exported(Sheet *asking, Engine::ExportFormat as)
