@@ -1,3 +1,4 @@
+#include "FontSupport.h"
 #include "Look/AttributedText.h"
 #include "Look/FigureFont.h"
 #include "TestRegistry.h"
@@ -89,7 +90,7 @@ private Q_SLOTS:
         const QFont made = font.font(12, QFont::Bold);
         const QFont mono = SystemFont::monospaced(12, QFont::Bold);
         QCOMPARE(made.family(), mono.family());
-        QVERIFY(QFontInfo(made).fixedPitch());
+        QVERIFY(isMonospaced(made));
         QCOMPARE(made.weight(), QFont::Bold);
     }
 
@@ -97,7 +98,7 @@ private Q_SLOTS:
     {
         for (FigureFont font : {FigureFont(), FigureFont(FigureFont::Kind::mono)}) {
             const QFont made = font.font(12, QFont::Normal);
-            QVERIFY(QFontInfo(made).fixedPitch());
+            QVERIFY(isMonospaced(made));
         }
     }
 

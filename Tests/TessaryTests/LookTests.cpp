@@ -1,3 +1,4 @@
+#include "FontSupport.h"
 #include "Look/Brand.h"
 #include "Look/Look.h"
 #include "LookSupport.h"
@@ -90,7 +91,7 @@ private Q_SLOTS:
         TestSettings test;
         Look look(*test.settings);
         QCOMPARE(RowSizes::height(look.rows()), 26);
-        QCOMPARE(QFontInfo(look.figureFont()).fixedPitch(), true);
+        QVERIFY(isMonospaced(look.figureFont()));
         QCOMPARE(look.figureFont().pointSizeF(), 12 * 0.75);
         QCOMPARE(look.textFont().pointSizeF(), 12.5 * 0.75);
         QCOMPARE(look.tagFont().pointSizeF(), 11 * 0.75);
