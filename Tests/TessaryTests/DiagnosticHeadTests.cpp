@@ -1,3 +1,4 @@
+#include "../TessaryModelTests/ModelSupport.h"
 #include "Diagnostics/DiagnosticHead.h"
 #include "Model/Sheet.h"
 #include "TestRegistry.h"
@@ -104,6 +105,19 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, shown);
         QCOMPARE(DiagnosticReport::runningFrom(path, QStringLiteral("/home/me")), shown);
+    }
+
+    void copyReadsTheModelsTables()
+    {
+        TestModel m;
+        await(m->openFile(m.file(QStringLiteral("a.csv"), "n\n1\n2\n3\n"), true, true));
+        await(m->openFile(m.file(QStringLiteral("b.CSV"), "n\n1\n2\n"), true, true));
+        await(DiagnosticReport::copy(*m.model));
+        const QString text = QGuiApplication::clipboard()->text();
+        QVERIFY(text.contains(QStringLiteral("\nFiles open: 2 (2 csv)\n")));
+        QVERIFY(text.contains(QStringLiteral("\nRows: largest 3, all together 5\n")));
+        QVERIFY(text.contains(QStringLiteral("\nAgents: off, changes off, not listening\n")));
+        QVERIFY(!text.contains(m.dir.path()));
     }
 
     void copyPutsTheReportOnTheClipboard()

@@ -1,6 +1,7 @@
 #include "Diagnostics/DiagnosticHead.h"
 
 #include "Model/AppInfo.h"
+#include "Model/AppModel.h"
 #include "Model/DiagnosticReport.h"
 #include "Model/Sheet.h"
 #include "Platform/Defaults.h"
@@ -170,6 +171,15 @@ QCoro::Task<void> copy(QList<const Sheet *> sheets, AgentFacts agents)
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(report);
+}
+
+QCoro::Task<void> copy(const AppModel &model)
+{
+    QList<const Sheet *> sheets;
+    for (const Sheet *sheet : model.sheets())
+        sheets.append(sheet);
+    auto copying = copy(std::move(sheets), AgentFacts{});
+    co_await std::move(copying);
 }
 
 } // namespace DiagnosticReport

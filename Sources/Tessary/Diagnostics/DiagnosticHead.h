@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class AppModel;
 class Sheet;
 
 namespace DiagnosticReport {
@@ -25,6 +26,9 @@ QStringList state(const QList<const Sheet *> &sheets, const AgentFacts &agents);
 QCoro::Task<QString> text(QList<const Sheet *> sheets, AgentFacts agents);
 // Puts the whole report on the clipboard as plain text.
 QCoro::Task<void> copy(QList<const Sheet *> sheets, AgentFacts agents);
+// The report over the application's open tables ("Copy Report"); the agent service is off
+// until it exists.
+QCoro::Task<void> copy(const AppModel &model);
 
 // The parts of the head that read the system, for the tests.
 QString systemName();

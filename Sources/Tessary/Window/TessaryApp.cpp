@@ -3,8 +3,10 @@
 #include "Look/Look.h"
 #include "Look/WindowTint.h"
 #include "Model/AppModel.h"
+#include "Model/DiagnosticReport.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
+#include "Platform/LogStore.h"
 #include "Shell/SingleInstance.h"
 #include "Shell/Termination.h"
 #include "Window/MainWindow.h"
@@ -46,6 +48,10 @@ int TessaryApp::run(const QStringList &arguments)
         qWarning("Tessary: no instance socket; later launches open a window of their own");
 
     Settings::shared().setLaunchArguments(arguments);
+    // Only the one running copy keeps the log; the report reads back this launch's part.
+    Platform::LogStore::install();
+    if (!Settings::shared().rendering())
+        DiagnosticReport::launchUptime();
     Look::shared();
     Appearances::apply(Look::shared().appearance());
     LookRefresher::start();
