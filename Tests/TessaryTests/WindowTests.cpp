@@ -363,6 +363,14 @@ private Q_SLOTS:
         sheet->setCells(Sheet::Cells{{0, 1}, {1}});
         QTRY_VERIFY(menus->cleanUp()->menuAction()->isEnabled());
         QCOMPARE(menus->cleanUp()->actions().size(), 8);
+        // Its tidy items change the column as one step.
+        QAction *upper = nullptr;
+        for (QAction *action : menus->cleanUp()->actions())
+            if (action->text() == QStringLiteral("Make Upper Case"))
+                upper = action;
+        QVERIFY(upper && upper->isEnabled());
+        upper->trigger();
+        QTRY_COMPARE(sheet->changes().size(), 1);
         // An edit is one step on the window's undo manager.
         auto editing = sheet->edit(1, 1, QStringLiteral("changed"));
         await(std::move(editing));

@@ -345,14 +345,17 @@ void MenuBar::updateCleanUp()
     m_cleanUp->menuAction()->setEnabled(column.has_value());
     if (!column)
         return;
-    for (TextChange change : TextChanges::allCases()) {
-        // The column's tidy command belongs to the sheet's edits, still to come here.
-        QAction *tidy = m_cleanUp->addAction(TextChanges::title(change));
-        tidy->setEnabled(false);
-    }
-    m_cleanUp->addSeparator();
     QPointer<Sheet> held(sheet);
     const int at = *column;
+    for (TextChange change : TextChanges::allCases()) {
+        m_cleanUp->addAction(TextChanges::title(change), this, [this, held, at, change] {
+            if (!held)
+                return;
+            auto tidying = held->tidy(change, at);
+            QCoro::connect(std::move(tidying), this, [](std::optional<qint64>) {});
+        });
+    }
+    m_cleanUp->addSeparator();
     m_cleanUp->addAction(tr("Split…"), this, [this, held, at] {
         if (held)
             m_model.rework(held, Rework::Kind{Rework::Tool::split, at});

@@ -45,6 +45,14 @@ SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
     auto *mark = new QLabel(QStringLiteral("⚠"), m_banner);
     mark->setStyleSheet(QStringLiteral("color: orange"));
     m_bannerText = new QLabel(m_banner);
+    auto *keep = new QPushButton(tr("Keep Mine"), m_banner);
+    keep->setObjectName(QStringLiteral("keepMine"));
+    keep->setToolTip(tr("Leaves this table as it is. Saving over the file is off until it is read "
+                        "again; Export writes your version to a new file."));
+    connect(keep, &QPushButton::clicked, this, [this] {
+        if (m_sheet)
+            m_sheet->keepMine();
+    });
     m_reload = new QPushButton(m_banner);
     m_reload->setToolTip(tr("Reads the file again as it now is"));
     connect(m_reload, &QPushButton::clicked, this, [this] {
@@ -56,6 +64,8 @@ SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
     row->addWidget(mark);
     row->addWidget(m_bannerText);
     row->addStretch(1);
+    row->addSpacing(12);
+    row->addWidget(keep);
     row->addWidget(m_reload);
     stack->addWidget(m_banner);
 
