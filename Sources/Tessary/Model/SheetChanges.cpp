@@ -322,20 +322,27 @@ QCoro::Task<Relation> Sheet::deleteBaseRows(std::optional<QString> bin,
     co_return co_await std::move(task);
 }
 
+QCoro::Task<void> Sheet::writeCell(Edit edit, bool back)
+{
+    QPointer<Sheet> self(this);
+    const std::optional<int> column = position(edit.column);
+    if (!column)
+        throw EngineError(columnGone());
+    auto task = m_engine.setCell(m_base.name, edit.row, std::nullopt, m_base.columns[*column],
+                                 back ? edit.old : edit.text);
+    co_await std::move(task);
+    if (self)
+        redrawCells();
+}
+
 QCoro::Task<void> Sheet::revert(Change change)
 {
     QPointer<Sheet> self(this);
     using K = Change::Kind;
     switch (change.kind) {
     case K::cell: {
-        const std::optional<int> column = position(change.edit.column);
-        if (!column)
-            throw EngineError(columnGone());
-        auto task = m_engine.setCell(m_base.name, change.edit.row, std::nullopt,
-                                     m_base.columns[*column], change.edit.old);
-        co_await std::move(task);
-        if (self)
-            redrawCells();
+        auto writing = writeCell(change.edit, true);
+        co_await std::move(writing);
         co_return;
     }
     case K::cells: {
@@ -387,14 +394,8 @@ QCoro::Task<void> Sheet::reapply(Change change)
     using K = Change::Kind;
     switch (change.kind) {
     case K::cell: {
-        const std::optional<int> column = position(change.edit.column);
-        if (!column)
-            throw EngineError(columnGone());
-        auto task = m_engine.setCell(m_base.name, change.edit.row, std::nullopt,
-                                     m_base.columns[*column], change.edit.text);
-        co_await std::move(task);
-        if (self)
-            redrawCells();
+        auto writing = writeCell(change.edit, false);
+        co_await std::move(writing);
         co_return;
     }
     case K::cells: {
