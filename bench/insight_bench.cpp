@@ -202,9 +202,9 @@ QCoro::Task<void> bench(qint64 rows, int runs)
             co_await std::move(t);
         };
     };
-    auto chart = [&](Engine::ChartSpec spec) {
-        return [&engine, spec]() -> QCoro::Task<void> {
-            auto t = engine.chart(QStringLiteral("t"), spec);
+    auto chart = [&](Engine::ChartSpec wanted) {
+        return [&engine, wanted]() -> QCoro::Task<void> {
+            auto t = engine.chart(QStringLiteral("t"), wanted);
             co_await std::move(t);
         };
     };

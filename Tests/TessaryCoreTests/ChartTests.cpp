@@ -35,12 +35,12 @@ class ChartTests final : public QObject {
                             const std::optional<QString> &value = std::nullopt,
                             const QString &of = QStringLiteral("t"))
     {
-        Engine::ChartSpec spec{column(group), std::nullopt, measure, limit, std::nullopt};
+        Engine::ChartSpec wanted{column(group), std::nullopt, measure, limit, std::nullopt};
         if (value)
-            spec.value = column(*value);
+            wanted.value = column(*value);
         if (split)
-            spec.split = column(*split);
-        return await(m_engine->chart(of, spec));
+            wanted.split = column(*split);
+        return await(m_engine->chart(of, wanted));
     }
 
     static QStringList labels(const Engine::ChartData &data)

@@ -257,14 +257,14 @@ private Q_SLOTS:
         QCOMPARE(s->shown().rowCount, 3);
         const Engine::Insight insight = await(s->insight(s->base().columns[1]));
         QCOMPARE(insight.rows, 3);
-        Engine::ChartSpec spec;
-        spec.group = s->base().columns[3];
-        spec.measure = Engine::ChartSpec::Measure::count;
-        spec.limit = 24;
-        const Engine::ChartData data = await(s->chartData(spec));
+        Engine::ChartSpec wanted;
+        wanted.group = s->base().columns[3];
+        wanted.measure = Engine::ChartSpec::Measure::count;
+        wanted.limit = 24;
+        const Engine::ChartData data = await(s->chartData(wanted));
         QCOMPARE(data.points.size(), 3);
 
-        Engine::ChartSpec missing = spec;
+        Engine::ChartSpec missing = wanted;
         missing.group = ColumnInfo{QStringLiteral("nowhere"), QStringLiteral("VARCHAR")};
         bool failed = false;
         try {

@@ -349,7 +349,7 @@ public:
     ChartSetup startingChart() const;
     // Opens the chart pane on a column.
     void chart(const ColumnInfo &column);
-    QCoro::Task<Engine::ChartData> chartData(Engine::ChartSpec spec);
+    QCoro::Task<Engine::ChartData> chartData(Engine::ChartSpec wanted);
     QCoro::Task<Engine::Insight> insight(ColumnInfo column);
 
     // The count of changed cells; none when refused or failed.

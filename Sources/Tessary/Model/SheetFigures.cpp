@@ -174,9 +174,9 @@ void Sheet::chart(const ColumnInfo &column)
     setShowsChart(true);
 }
 
-QCoro::Task<Engine::ChartData> Sheet::chartData(Engine::ChartSpec spec)
+QCoro::Task<Engine::ChartData> Sheet::chartData(Engine::ChartSpec wanted)
 {
-    auto task = m_engine.chart(m_shown.name, std::move(spec));
+    auto task = m_engine.chart(m_shown.name, std::move(wanted));
     co_return co_await std::move(task);
 }
 

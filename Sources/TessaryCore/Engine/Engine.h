@@ -377,7 +377,7 @@ public:
     // The series that gathers the smaller ones of a split: "Other".
     static QString otherSeries();
     // The rows on show grouped by a column into categories, number ranges or date buckets.
-    QCoro::Task<ChartData> chart(QString of, ChartSpec spec);
+    QCoro::Task<ChartData> chart(QString of, ChartSpec wanted);
 
     struct Figures {
         qint64 count = 0;

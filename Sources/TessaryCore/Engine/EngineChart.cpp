@@ -258,13 +258,13 @@ QString Engine::otherSeries()
     return name;
 }
 
-QCoro::Task<Engine::ChartData> Engine::chart(QString of, ChartSpec spec)
+QCoro::Task<Engine::ChartData> Engine::chart(QString of, ChartSpec wanted)
 {
-    const QString g = quote(spec.group.name);
+    const QString g = quote(wanted.group.name);
     QString f = QStringLiteral("count(*)");
-    if (spec.value && spec.measure != Measure::count) {
-        const QString v = QStringLiteral("CAST(%1 AS DOUBLE)").arg(quote(spec.value->name));
-        switch (spec.measure) {
+    if (wanted.value && wanted.measure != Measure::count) {
+        const QString v = QStringLiteral("CAST(%1 AS DOUBLE)").arg(quote(wanted.value->name));
+        switch (wanted.measure) {
         case Measure::count: break;
         case Measure::sum: f = QStringLiteral("sum(%1)").arg(v); break;
         case Measure::average: f = QStringLiteral("avg(%1)").arg(v); break;
@@ -273,16 +273,16 @@ QCoro::Task<Engine::ChartData> Engine::chart(QString of, ChartSpec spec)
         }
     }
     const bool whole =
-        !spec.value || spec.measure == Measure::count || spec.measure == Measure::sum;
-    const QString upper = spec.group.type.toUpper();
+        !wanted.value || wanted.measure == Measure::count || wanted.measure == Measure::sum;
+    const QString upper = wanted.group.type.toUpper();
     const bool timeLike =
         upper == QLatin1StringView("DATE") || upper.startsWith(QLatin1StringView("TIMESTAMP"));
-    const bool numeric = ColumnInfo::isNumericType(spec.group.type);
+    const bool numeric = ColumnInfo::isNumericType(wanted.group.type);
     std::optional<QString> splitting;
-    if (spec.split && spec.split->name != spec.group.name)
-        splitting = spec.split->name;
+    if (wanted.split && wanted.split->name != wanted.group.name)
+        splitting = wanted.split->name;
 
-    auto future = run([of, spec, g, f, whole, timeLike, numeric, splitting,
+    auto future = run([of, wanted, g, f, whole, timeLike, numeric, splitting,
                        views = m_views](Connection &c) {
         const QString src = u'(' + rows(of, *views, {}) + u')';
         Grouping grouping;
@@ -308,7 +308,7 @@ QCoro::Task<Engine::ChartData> Engine::chart(QString of, ChartSpec spec)
             if (numeric && groups >= 41 && least && most && *least < *most)
                 grouping = ranges(g, f, src, *least, *most, c);
             else
-                grouping = categories(k, f, src, groups, spec.limit, c);
+                grouping = categories(k, f, src, groups, wanted.limit, c);
         }
         if (splitting && !grouping.data.points.isEmpty())
             split(grouping, *splitting, f, src, c);
