@@ -525,7 +525,10 @@ private Q_SLOTS:
             return QByteArray::number(sheets.value(0).rows);
         });
         QCOMPARE(cost.output, QByteArray("100000"));
+        // The sanitizer keeps freed memory aside, so growth says nothing there.
+#ifndef __SANITIZE_ADDRESS__
         QVERIFY2(cost.growth < 24 << 20, qPrintable(QString::number(cost.growth)));
+#endif
     }
 };
 
