@@ -1,0 +1,186 @@
+#include "../TessaryModelTests/ModelSupport.h"
+#include "LookSupport.h"
+#include "SQLEditor/SQLEditor.h"
+#include "TestRegistry.h"
+#include "Window/MainWindow.h"
+#include "Window/QueryPane.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+// The query pane over a real model and engine: running over open files into the query result
+// with its note, the example placeholder, table chips, the enabled buttons and the handle.
+class QueryPaneTests final : public QObject {
+    Q_OBJECT
+
+    // Rows id,<column>: "1,<column>1" … up to count.
+    static QByteArray csv(const QByteArray &column, int count)
+    {
+        QByteArray bytes = "id," + column + "\n";
+        for (int at = 1; at <= count; ++at)
+            bytes += QByteArray::number(at) + "," + column + QByteArray::number(at) + "\n";
+        return bytes;
+    }
+
+    static Sheet *open(TestModel &m, const QString &name, const QByteArray &column, int rows)
+    {
+        auto opening = m->openFile(m.file(name, csv(column, rows)), true, false);
+        return await(std::move(opening));
+    }
+
+private Q_SLOTS:
+    void runsOverTwoFilesAndShowsTheNote()
+    {
+        TestModel m;
+        open(m, QStringLiteral("sales.csv"), "amount", 3);
+        open(m, QStringLiteral("costs.csv"), "cost", 2);
+        m->setShowsEditor(true);
+        MainWindow window(*m.model);
+        QueryPane *pane = window.queryPane();
+        QVERIFY(pane);
+        QVERIFY(window.editorHandle());
+
+        QCOMPARE(pane->placeholder(*m.model).section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("SELECT * FROM sales JOIN costs USING (id) LIMIT 100"));
+        QVERIFY(!pane->placeholderLabel()->isHidden());
+
+        // Typed with a non-breaking space, which the engine must read as a plain one.
+        const QString typed = QStringLiteral("SELECT amount, cost FROM sales JOIN costs "
+                                             "USING\u00A0(id) ORDER BY id");
+        pane->editor()->view()->insertPlainText(typed);
+        QCOMPARE(m->sql(), SQLEditor::plain(typed));
+        QVERIFY(pane->placeholderLabel()->isHidden());
+        QVERIFY(pane->runButton()->isEnabled());
+
+        pane->runButton()->click();
+        until([&] { return !m->running() && m->queryNote().has_value(); });
+        QVERIFY2(!m->queryError(), qPrintable(m->queryError().value_or(QString())));
+        Sheet *result = m->current();
+        QVERIFY(result);
+        QCOMPARE(result->kind(), Sheet::Kind::query);
+        QCOMPARE(result->title(), QStringLiteral("Query Result"));
+        QCOMPARE(result->base().rowCount, 2);
+        QCOMPARE(pane->outcome()->text(), *m->queryNote());
+        QVERIFY(!pane->outcome()->isHidden());
+        // The result gets a chip; the files keep theirs.
+        QCOMPARE(pane->chips()->findChildren<QToolButton *>().size(), 3);
+    }
+
+    void errorShowsInRed()
+    {
+        TestModel m;
+        QueryPane pane(*m.model);
+        m->setSql(QStringLiteral("SELECT * FROM nowhere"));
+        pane.editor()->run();
+        until([&] { return !m->running() && m->queryError().has_value(); });
+        QVERIFY(pane.outcome()->text().contains(*m->queryError()));
+        QCOMPARE(pane.outcome()->toolTip(), *m->queryError());
+    }
+
+    void blankTextRunsAndSavesNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("placeholder");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("space") << QStringLiteral(" ") << false;
+        QTest::newRow("newlines") << QStringLiteral("\n \t\n") << false;
+    }
+    void blankTextRunsAndSavesNothing()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, placeholder);
+        TestModel m;
+        QueryPane pane(*m.model);
+        m->setSql(text);
+        QVERIFY(!pane.runButton()->isEnabled());
+        QVERIFY(!pane.saveButton()->isEnabled());
+        QCOMPARE(!pane.placeholderLabel()->isHidden(), placeholder);
+        pane.editor()->run();
+        QVERIFY(!m->running());
+        QVERIFY(!m->queryNote());
+        m->setSql(QStringLiteral("SELECT 1"));
+        QVERIFY(pane.runButton()->isEnabled());
+        QVERIFY(pane.saveButton()->isEnabled());
+    }
+
+    void placeholderFollowsTheFiles()
+    {
+        TestModel m;
+        QVERIFY(QueryPane::placeholder(*m.model).startsWith(QStringLiteral("-- ")));
+        QVERIFY(!QueryPane::placeholder(*m.model).contains(QLatin1Char('\n')));
+        open(m, QStringLiteral("sales.csv"), "amount", 1);
+        QCOMPARE(QueryPane::placeholder(*m.model).section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("SELECT * FROM sales LIMIT 100"));
+        QVERIFY(QueryPane::placeholder(*m.model)
+                    .section(QLatin1Char('\n'), 1)
+                    .startsWith(QStringLiteral("-- ")));
+    }
+
+    void chipAppends_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("empty") << QString() << QStringLiteral("sales");
+        QTest::newRow("space") << QStringLiteral("FROM ") << QStringLiteral("FROM sales");
+        QTest::newRow("letter") << QStringLiteral("FROM") << QStringLiteral("FROM sales");
+        QTest::newRow("newline") << QStringLiteral("x\n") << QStringLiteral("x\n sales");
+    }
+    void chipAppends()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        QCOMPARE(QueryPane::appending(text, QStringLiteral("sales")), result);
+    }
+
+    void handleClamps_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("translation");
+        QTest::addColumn<double>("height");
+        QTest::newRow("down") << 170.0 << 30.0 << 200.0;
+        QTest::newRow("up") << 170.0 << -50.0 << 120.0;
+        QTest::newRow("far up") << 170.0 << -400.0 << 90.0;
+        QTest::newRow("exactly least") << 170.0 << -80.0 << 90.0;
+        QTest::newRow("far down") << 170.0 << 900.0 << 520.0;
+    }
+    void handleClamps()
+    {
+        QFETCH(double, start);
+        QFETCH(double, translation);
+        QFETCH(double, height);
+        QCOMPARE(EditorHandle::clamped(start, translation), height);
+    }
+
+    void handleDragsThePaneAndStoresTheHeight()
+    {
+        TestModel m;
+        m->setShowsEditor(true);
+        MainWindow window(*m.model);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        EditorHandle *handle = window.editorHandle();
+        QCOMPARE(window.queryPane()->height(), 170);
+        const QPoint middle = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+        QMouseEvent far(QEvent::MouseMove, QPointF(middle) + QPointF(0, -500),
+                        handle->mapToGlobal(QPointF(middle) + QPointF(0, -500)), Qt::NoButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &far);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, middle);
+        QCOMPARE(handle->editorHeight(), 90.0);
+        QCOMPARE(window.queryPane()->maximumHeight(), 90);
+        QCOMPARE(m->settings().value(QStringLiteral("editorHeight")).toDouble(), 90.0);
+        // A new drag starts from the height reached.
+        QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+        QMouseEvent down(QEvent::MouseMove, QPointF(middle) + QPointF(0, 40),
+                         handle->mapToGlobal(QPointF(middle) + QPointF(0, 40)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &down);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, middle);
+        QCOMPARE(handle->editorHeight(), 130.0);
+    }
+};
+
+TESSARY_TEST(QueryPaneTests);
+#include "QueryPaneTests.moc"
