@@ -1,11 +1,13 @@
 #include "../TessaryModelTests/ModelSupport.h"
 #include "LookSupport.h"
+#include "Model/QueryLibrary.h"
 #include "SQLEditor/SQLEditor.h"
 #include "TestRegistry.h"
 #include "Window/MainWindow.h"
 #include "Window/QueryPane.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -102,6 +104,55 @@ private Q_SLOTS:
         m->setSql(QStringLiteral("SELECT 1"));
         QVERIFY(pane.runButton()->isEnabled());
         QVERIFY(pane.saveButton()->isEnabled());
+    }
+
+    void saveProposesANameAndStores()
+    {
+        TestModel m;
+        open(m, QStringLiteral("sales.csv"), "amount", 1);
+        QueryPane pane(*m.model);
+        QVERIFY(!pane.shelfOpen());
+        const QString sql = QStringLiteral("  select * from SALES  ");
+        m->setSql(sql);
+        pane.saveButton()->click();
+        const QString first = QueryLibrary::shared().freshName(sql, {QStringLiteral("sales")});
+        QVERIFY(first.startsWith(QStringLiteral("sales")));
+        QCOMPARE(pane.naming(), std::optional<QString>(first));
+        QCOMPARE(pane.nameField()->text(), first);
+        QVERIFY(pane.shelfOpen());
+        pane.saveNamed();
+        QVERIFY(!pane.naming());
+        QCOMPARE(QueryLibrary::shared().saved().first(),
+                 (QueryLibrary::Saved{first, QStringLiteral("select * from SALES")}));
+        // The name is taken now: the next proposal counts on.
+        pane.saveButton()->click();
+        QVERIFY(*pane.naming() != first);
+        QVERIFY(pane.naming()->startsWith(QStringLiteral("sales ")));
+        // Escape cancels, storing nothing.
+        const qsizetype before = QueryLibrary::shared().saved().size();
+        QTest::keyClick(pane.nameField(), Qt::Key_Escape);
+        QVERIFY(!pane.naming());
+        QCOMPARE(QueryLibrary::shared().saved().size(), before);
+        // A blank name stores nothing and keeps the naming open.
+        pane.setNaming(QStringLiteral("  "));
+        pane.saveNamed();
+        QVERIFY(pane.naming());
+        QCOMPARE(QueryLibrary::shared().saved().size(), before);
+    }
+
+    void freshNameWithoutTables()
+    {
+        TestModel m;
+        QueryLibrary library(*m.settings);
+        QCOMPARE(library.freshName(QStringLiteral("select 1"), {QStringLiteral("sales")}),
+                 QStringLiteral("Query"));
+        QVERIFY(library.save(QStringLiteral("select 1"), QStringLiteral("query")));
+        QCOMPARE(library.freshName(QStringLiteral("select 1"), {}), QStringLiteral("Query 2"));
+        QVERIFY(!library.save(QStringLiteral(" "), QStringLiteral("x")));
+        // Saving again under a name in another case replaces the old entry.
+        QVERIFY(library.save(QStringLiteral("select 2"), QStringLiteral("QUERY")));
+        QCOMPARE(library.saved().size(), 1);
+        QCOMPARE(QueryLibrary(*m.settings).saved(), library.saved());
     }
 
     void placeholderFollowsTheFiles()

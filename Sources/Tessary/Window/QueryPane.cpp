@@ -1,6 +1,7 @@
 #include "Window/QueryPane.h"
 
 #include "Model/AppModel.h"
+#include "Model/QueryLibrary.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Platform/Defaults.h"
@@ -8,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -126,6 +129,30 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
     connect(m_run, &QPushButton::clicked, &model, &AppModel::runQuery);
     row->addWidget(m_run);
     column->addWidget(bar);
+
+    // The naming field of a save: Return stores, Escape cancels.
+    m_namingRow = new QWidget(this);
+    auto *naming = new QHBoxLayout(m_namingRow);
+    naming->setContentsMargins(12, 0, 12, 8);
+    naming->setSpacing(8);
+    m_nameField = new QLineEdit(m_namingRow);
+    m_nameField->setObjectName(QStringLiteral("queryName"));
+    //: The field where a saved query's name is entered
+    m_nameField->setPlaceholderText(tr("Name"));
+    m_nameField->installEventFilter(this);
+    connect(m_nameField, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_naming = text;
+        Q_EMIT namingChanged();
+    });
+    connect(m_nameField, &QLineEdit::returnPressed, this, &QueryPane::saveNamed);
+    //: Stores the statement under the name entered
+    auto *store = new QPushButton(tr("Save"), m_namingRow);
+    store->setObjectName(QStringLiteral("queryStore"));
+    connect(store, &QPushButton::clicked, this, &QueryPane::saveNamed);
+    naming->addWidget(m_nameField, 1);
+    naming->addWidget(store);
+    m_namingRow->hide();
+    column->addWidget(m_namingRow);
 
     connect(&model, &AppModel::sqlChanged, this, &QueryPane::updateText);
     connect(&model, &AppModel::sheetsChanged, this, &QueryPane::updateTables);
@@ -256,15 +283,40 @@ void QueryPane::save()
     const QString sql = m_model.sql();
     if (blank(sql))
         return;
-    // The first open table the statement names, else "Query".
-    QString proposal = tr("Query");
+    QStringList names;
     for (const SQLComplete::Table &table : tables(m_model))
-        if (sql.contains(table.name, Qt::CaseInsensitive)) {
-            proposal = table.name;
-            break;
-        }
-    m_naming = proposal;
+        names.append(table.name);
+    setNaming(QueryLibrary::shared().freshName(sql, names));
+    m_nameField->setFocus();
+    m_nameField->selectAll();
+}
+
+void QueryPane::setNaming(const std::optional<QString> &value)
+{
+    m_naming = value;
+    if (value && m_nameField->text() != *value)
+        m_nameField->setText(*value);
+    m_namingRow->setVisible(value.has_value());
     Q_EMIT namingChanged();
+}
+
+void QueryPane::saveNamed()
+{
+    if (!m_naming)
+        return;
+    // A blank name or statement stores nothing and keeps the field open to be mended.
+    if (QueryLibrary::shared().save(m_model.sql(), *m_naming))
+        setNaming(std::nullopt);
+}
+
+bool QueryPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_nameField && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        setNaming(std::nullopt);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 EditorHandle::EditorHandle(Settings &settings, QWidget *parent)

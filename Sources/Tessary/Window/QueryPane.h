@@ -13,6 +13,8 @@ class QProgressBar;
 class QHBoxLayout;
 class QToolButton;
 class QPushButton;
+class QLineEdit;
+class QueryLibrary;
 class SQLEditor;
 class Sheet;
 
@@ -33,6 +35,9 @@ public:
 
     // The proposed name of the statement being saved; none outside a save.
     std::optional<QString> naming() const { return m_naming; }
+    void setNaming(const std::optional<QString> &value);
+    // Stores the statement under the name being entered and ends the naming.
+    void saveNamed();
     // The shelf of saved queries shows: chosen, a name being entered, or forced by automation.
     bool shelfOpen() const;
 
@@ -43,6 +48,7 @@ public:
     QLabel *placeholderLabel() const { return m_placeholder; }
     QLabel *outcome() const { return m_outcome; }
     QWidget *chips() const { return m_chips; }
+    QLineEdit *nameField() const { return m_nameField; }
 
 Q_SIGNALS:
     void namingChanged();
@@ -55,6 +61,7 @@ private:
     void updateTables();
     void updateOutcome();
     void save();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     AppModel &m_model;
     SQLEditor *m_editor = nullptr;
@@ -66,6 +73,8 @@ private:
     QToolButton *m_save = nullptr;
     QToolButton *m_shelf = nullptr;
     QPushButton *m_run = nullptr;
+    QWidget *m_namingRow = nullptr;
+    QLineEdit *m_nameField = nullptr;
     std::optional<QString> m_naming;
 };
 
