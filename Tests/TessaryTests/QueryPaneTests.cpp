@@ -155,6 +155,27 @@ private Q_SLOTS:
         QCOMPARE(QueryLibrary(*m.settings).saved(), library.saved());
     }
 
+    // A query result gets a chip and completion but never the example; a summary gets neither.
+    void resultsAndSummariesAmongTheTables()
+    {
+        TestModel m;
+        QueryPane pane(*m.model);
+        m->setSql(QStringLiteral("SELECT 1 AS id"));
+        m->runQuery();
+        until([&] { return !m->running() && m->queryNote().has_value(); });
+        QCOMPARE(m->sheets().size(), 1);
+        QVERIFY(!QueryPane::placeholder(*m.model).contains(QLatin1Char('\n')));
+        QCOMPARE(pane.chips()->findChildren<QToolButton *>().size(), 1);
+        QCOMPARE(pane.editor()->tables().size(), 1);
+
+        m->summarize(m->sheets().first());
+        until([&] { return m->sheets().size() == 2; });
+        QCOMPARE(m->sheets().last()->kind(), Sheet::Kind::summary);
+        QCOMPARE(QueryPane::tables(*m.model).size(), 1);
+        QCOMPARE(pane.chips()->findChildren<QToolButton *>().size(), 1);
+        QCOMPARE(pane.editor()->tables().size(), 1);
+    }
+
     void placeholderFollowsTheFiles()
     {
         TestModel m;
