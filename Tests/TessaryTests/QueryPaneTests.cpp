@@ -176,6 +176,31 @@ private Q_SLOTS:
         QCOMPARE(pane.editor()->tables().size(), 1);
     }
 
+    void shelfForcedOnlyByLaunchArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("forced");
+        QTest::newRow("none") << QStringList{} << false;
+        QTest::newRow("yes") << QStringList{QStringLiteral("-renderShelf"), QStringLiteral("YES")}
+                             << true;
+        QTest::newRow("no") << QStringList{QStringLiteral("-renderShelf"), QStringLiteral("NO")}
+                            << false;
+    }
+    void shelfForcedOnlyByLaunchArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, forced);
+        // A stored value is never read: only the launch decides.
+        TestModel m;
+        m.settings->setValue(QStringLiteral("renderShelf"), true);
+        QCOMPARE(QueryPane::forcesShelf(arguments), forced);
+        QueryPane pane(*m.model);
+        QVERIFY(!pane.shelfOpen());
+        pane.shelfButton()->click();
+        QVERIFY(pane.shelfOpen());
+        QVERIFY(m->settings().boolean(QStringLiteral("showsQueryShelf")));
+    }
+
     void placeholderFollowsTheFiles()
     {
         TestModel m;

@@ -28,12 +28,7 @@ namespace {
 // "renderShelf" comes from the launch arguments alone, never from the stored settings.
 bool renderShelf()
 {
-    static const bool value = [] {
-        Defaults nothing(QStringLiteral("/dev/null")); // nothing here ever writes
-        Settings settings(nothing);
-        settings.setLaunchArguments(QCoreApplication::arguments());
-        return settings.boolean(QStringLiteral("renderShelf"));
-    }();
+    static const bool value = QueryPane::forcesShelf(QCoreApplication::arguments());
     return value;
 }
 
@@ -204,6 +199,14 @@ QString QueryPane::appending(const QString &text, const QString &name)
 {
     const bool bare = text.isEmpty() || text.endsWith(QLatin1Char(' '));
     return text + (bare ? QString() : QStringLiteral(" ")) + name;
+}
+
+bool QueryPane::forcesShelf(const QStringList &arguments)
+{
+    Defaults nothing(QStringLiteral("/dev/null")); // reads as empty; nothing here ever writes
+    Settings settings(nothing);
+    settings.setLaunchArguments(arguments);
+    return settings.boolean(QStringLiteral("renderShelf"));
 }
 
 bool QueryPane::shelfOpen() const

@@ -40,6 +40,8 @@ public:
     void saveNamed();
     // The shelf of saved queries shows: chosen, a name being entered, or forced by automation.
     bool shelfOpen() const;
+    // Whether launch arguments force the shelf open in automation ("-renderShelf YES").
+    static bool forcesShelf(const QStringList &arguments);
 
     SQLEditor *editor() const { return m_editor; }
     QPushButton *runButton() const { return m_run; }
