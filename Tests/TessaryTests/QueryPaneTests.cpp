@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -199,6 +200,34 @@ private Q_SLOTS:
         pane.shelfButton()->click();
         QVERIFY(pane.shelfOpen());
         QVERIFY(m->settings().boolean(QStringLiteral("showsQueryShelf")));
+    }
+
+    // While a run goes Run is off and the progress shows; a chip puts its table's name in.
+    void runningStateAndChips()
+    {
+        TestModel m;
+        open(m, QStringLiteral("sales.csv"), "amount", 2);
+        QueryPane pane(*m.model);
+        QToolButton *chip = pane.chips()->findChild<QToolButton *>(QStringLiteral("tableChip"));
+        QVERIFY(chip);
+        chip->click();
+        QCOMPARE(m->sql(), QStringLiteral("sales"));
+        m->setSql(QStringLiteral("SELECT * FROM "));
+        chip->click();
+        QCOMPARE(m->sql(), QStringLiteral("SELECT * FROM sales"));
+        QCOMPARE(pane.editor()->text(), m->sql());
+
+        QList<bool> runEnabled, progressShown;
+        const QMetaObject::Connection watching =
+            connect(m.model.get(), &AppModel::runningChanged, this, [&] {
+                runEnabled.append(pane.runButton()->isEnabled());
+                progressShown.append(!pane.findChild<QProgressBar *>()->isHidden());
+            });
+        pane.runButton()->click();
+        until([&] { return !m->running() && m->queryNote().has_value(); });
+        disconnect(watching);
+        QCOMPARE(runEnabled, (QList<bool>{false, true}));
+        QCOMPARE(progressShown, (QList<bool>{true, false}));
     }
 
     void placeholderFollowsTheFiles()
