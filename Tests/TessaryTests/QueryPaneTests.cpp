@@ -77,7 +77,13 @@ private Q_SLOTS:
         m->setSql(QStringLiteral("SELECT * FROM nowhere"));
         pane.editor()->run();
         until([&] { return !m->running() && m->queryError().has_value(); });
-        QVERIFY(pane.outcome()->text().contains(*m->queryError()));
+        // One line, shown in part when long; the help holds the whole text.
+        const QString shown = pane.outcome()->text();
+        QVERIFY(shown.startsWith(QStringLiteral("⚠ ")));
+        QVERIFY(!shown.contains(QLatin1Char('\n')));
+        QVERIFY(QString(*m->queryError())
+                    .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                    .startsWith(shown.mid(2).chopped(shown.endsWith(QChar(0x2026)) ? 1 : 0)));
         QCOMPARE(pane.outcome()->toolTip(), *m->queryError());
     }
 

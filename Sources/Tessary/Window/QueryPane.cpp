@@ -265,7 +265,11 @@ void QueryPane::updateOutcome()
     m_progress->setVisible(m_model.running());
     m_run->setEnabled(!blank(m_model.sql()) && !m_model.running());
     if (const std::optional<QString> error = m_model.queryError()) {
-        m_outcome->setText(QStringLiteral("⚠ ") + *error);
+        // One line, cut to fit beside the buttons; the help holds the whole text.
+        QString line = *error;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        m_outcome->setText(
+            m_outcome->fontMetrics().elidedText(QStringLiteral("⚠ ") + line, Qt::ElideRight, 420));
         m_outcome->setToolTip(*error);
         m_outcome->setStyleSheet(QStringLiteral("color: red"));
         m_outcome->show();
