@@ -8,6 +8,7 @@
 #include "Window/CompactSearch.h"
 #include "Window/MainToolbar.h"
 #include "Window/MenuBar.h"
+#include "Window/QueryPane.h"
 #include "Window/RowInspector.h"
 #include "Window/SheetArea.h"
 #include "Window/Sidebar.h"
@@ -69,11 +70,14 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_agents = place(QStringLiteral("agentsScreen"), m_detail);
-    m_queryPane = place(QStringLiteral("queryPane"), m_detail);
-    m_queryPane->setMinimumHeight(90);
-    m_queryPane->setFixedHeight(170);
+    m_queryPane = new QueryPane(model, m_detail);
+    m_editorHandle = new EditorHandle(model.settings(), m_detail);
+    m_queryPane->setFixedHeight(qRound(m_editorHandle->editorHeight()));
+    connect(m_editorHandle, &EditorHandle::editorHeightChanged, this,
+            [this](double value) { m_queryPane->setFixedHeight(qRound(value)); });
     column->addWidget(m_agents, 1);
     column->addWidget(m_queryPane);
+    column->addWidget(m_editorHandle);
     auto *below = new QWidget(m_detail);
     m_stack = new QStackedLayout(below);
     m_welcome = new Welcome(model, below);
@@ -162,6 +166,7 @@ void MainWindow::updateDetail()
     const bool agents = m_model.showsAgents();
     m_agents->setVisible(agents);
     m_queryPane->setVisible(!agents && m_model.showsEditor());
+    m_editorHandle->setVisible(!agents && m_model.showsEditor());
     m_stack->parentWidget()->setVisible(!agents);
     m_inspector->setVisible(m_model.showsInspector());
     if (current != m_shown || (current && !m_sheetArea)) {

@@ -19,6 +19,8 @@ class QLabel;
 class QToolButton;
 
 class SheetArea;
+class QueryPane;
+class EditorHandle;
 class RowInspector;
 class Sidebar;
 class Welcome;
@@ -43,6 +45,8 @@ public:
     MenuBar *menus() const { return m_menus; }
     UndoManager *undoManager() const { return m_undo; }
     SheetArea *sheetArea() const { return m_sheetArea; }
+    QueryPane *queryPane() const { return m_queryPane; }
+    EditorHandle *editorHandle() const { return m_editorHandle; }
     RowInspector *rowInspector() const { return m_rowInspector; }
     QString windowSubtitle() const { return m_subtitle; }
     // Dropped files: one open each.
@@ -73,7 +77,8 @@ private:
     QStackedLayout *m_stack = nullptr;
     Welcome *m_welcome = nullptr;
     QWidget *m_agents = nullptr;
-    QWidget *m_queryPane = nullptr;
+    QueryPane *m_queryPane = nullptr;
+    EditorHandle *m_editorHandle = nullptr;
     QWidget *m_inspector = nullptr;
     QWidget *m_notice = nullptr;
     QLabel *m_noticeText = nullptr;

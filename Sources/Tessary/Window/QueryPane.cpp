@@ -1,0 +1,390 @@
+#include "Window/QueryPane.h"
+
+#include "Model/AppModel.h"
+#include "Model/QueryLibrary.h"
+#include "Model/Settings.h"
+#include "Model/Sheet.h"
+#include "Platform/Defaults.h"
+#include "SQLEditor/SQLEditor.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// "renderShelf" comes from the launch arguments alone, never from the stored settings.
+bool renderShelf()
+{
+    static const bool value = QueryPane::forcesShelf(QCoreApplication::arguments());
+    return value;
+}
+
+bool blank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+QueryPane::QueryPane(AppModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("queryPane"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_editor = new SQLEditor(model.sql(), this);
+    column->addWidget(m_editor, 1);
+    // The editor hands over its text with non-breaking spaces made plain.
+    connect(m_editor, &SQLEditor::textEdited, &model, &AppModel::setSql);
+    connect(m_editor, &SQLEditor::run, &model, &AppModel::runQuery);
+
+    m_placeholder = new QLabel(m_editor);
+    m_placeholder->setObjectName(QStringLiteral("queryPlaceholder"));
+    m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_placeholder->setForegroundRole(QPalette::PlaceholderText);
+    QFont mono = QFont(QStringLiteral("monospace"), 13);
+    mono.setStyleHint(QFont::Monospace);
+    m_placeholder->setFont(mono);
+    m_placeholder->move(15, 10);
+
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(8);
+
+    auto *scroll = new QScrollArea(bar);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedHeight(26);
+    m_chips = new QWidget(scroll);
+    m_chipRow = new QHBoxLayout(m_chips);
+    m_chipRow->setContentsMargins(0, 0, 0, 0);
+    m_chipRow->setSpacing(6);
+    scroll->setWidget(m_chips);
+    row->addWidget(scroll, 1);
+    row->addSpacing(8);
+
+    m_progress = new QProgressBar(bar);
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedSize(60, 8);
+    row->addWidget(m_progress);
+
+    m_outcome = new QLabel(bar);
+    m_outcome->setObjectName(QStringLiteral("queryOutcome"));
+    m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_outcome->setWordWrap(false);
+    row->addWidget(m_outcome);
+
+    m_save = new QToolButton(bar);
+    m_save->setObjectName(QStringLiteral("querySave"));
+    m_save->setText(QStringLiteral("🔖"));
+    m_save->setAutoRaise(true);
+    m_save->setFixedSize(22, 22);
+    m_save->setToolTip(tr("Save this query under a name"));
+    connect(m_save, &QToolButton::clicked, this, &QueryPane::save);
+    row->addWidget(m_save);
+
+    m_shelf = new QToolButton(bar);
+    m_shelf->setObjectName(QStringLiteral("queryShelf"));
+    m_shelf->setText(QStringLiteral("🕘"));
+    m_shelf->setAutoRaise(true);
+    m_shelf->setCheckable(true);
+    m_shelf->setFixedSize(22, 22);
+    m_shelf->setToolTip(tr("Saved queries and history"));
+    m_shelf->setChecked(model.settings().boolean(QStringLiteral("showsQueryShelf")));
+    connect(m_shelf, &QToolButton::toggled, this, [this](bool on) {
+        m_model.settings().setValue(QStringLiteral("showsQueryShelf"), on);
+    });
+    row->addWidget(m_shelf);
+
+    //: The query pane's button that runs the statement
+    m_run = new QPushButton(tr("▶ Run"), bar);
+    m_run->setObjectName(QStringLiteral("queryRun"));
+    m_run->setDefault(false);
+    m_run->setToolTip(tr("Run (Ctrl+↩)"));
+    connect(m_run, &QPushButton::clicked, &model, &AppModel::runQuery);
+    row->addWidget(m_run);
+    column->addWidget(bar);
+
+    // The naming field of a save: Return stores, Escape cancels.
+    m_namingRow = new QWidget(this);
+    auto *naming = new QHBoxLayout(m_namingRow);
+    naming->setContentsMargins(12, 0, 12, 8);
+    naming->setSpacing(8);
+    m_nameField = new QLineEdit(m_namingRow);
+    m_nameField->setObjectName(QStringLiteral("queryName"));
+    //: The field where a saved query's name is entered
+    m_nameField->setPlaceholderText(tr("Name"));
+    m_nameField->installEventFilter(this);
+    connect(m_nameField, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_naming = text;
+        Q_EMIT namingChanged();
+    });
+    connect(m_nameField, &QLineEdit::returnPressed, this, &QueryPane::saveNamed);
+    //: Stores the statement under the name entered
+    auto *store = new QPushButton(tr("Save"), m_namingRow);
+    store->setObjectName(QStringLiteral("queryStore"));
+    connect(store, &QPushButton::clicked, this, &QueryPane::saveNamed);
+    naming->addWidget(m_nameField, 1);
+    naming->addWidget(store);
+    m_namingRow->hide();
+    column->addWidget(m_namingRow);
+
+    connect(&model, &AppModel::sqlChanged, this, &QueryPane::updateText);
+    connect(&model, &AppModel::sheetsChanged, this, &QueryPane::updateTables);
+    connect(&model, &AppModel::changed, this, &QueryPane::updateTables);
+    for (auto signal :
+         {&AppModel::runningChanged, &AppModel::queryErrorChanged, &AppModel::queryNoteChanged})
+        connect(&model, signal, this, &QueryPane::updateOutcome);
+    updateTables();
+    updateText();
+    updateOutcome();
+}
+
+QList<SQLComplete::Table> QueryPane::tables(const AppModel &model)
+{
+    QList<SQLComplete::Table> result;
+    for (const Sheet *sheet : model.sheets()) {
+        if (sheet->kind() == Sheet::Kind::summary)
+            continue;
+        const Relation base = sheet->base();
+        result.append({base.name, base.columns});
+    }
+    return result;
+}
+
+QString QueryPane::placeholder(const AppModel &model)
+{
+    QStringList names;
+    for (const Sheet *sheet : model.files())
+        names.append(sheet->base().name);
+    if (names.isEmpty())
+        return QStringLiteral("-- ") +
+               //: SQL editor placeholder
+               QCoreApplication::translate(
+                   "QueryPane", "Open a file, then query it here. Each file is a table named "
+                                "after it.");
+    const QString query =
+        names.size() == 1
+            ? QStringLiteral("SELECT * FROM ") + names[0] + QStringLiteral(" LIMIT 100")
+            : QStringLiteral("SELECT * FROM ") + names[0] + QStringLiteral(" JOIN ") + names[1] +
+                  QStringLiteral(" USING (id) LIMIT 100");
+    return query + QStringLiteral("\n-- ") +
+           //: SQL editor placeholder, under an example query
+           QCoreApplication::translate("QueryPane",
+                                       "Ctrl+↩ runs it. Names are offered as you type: Tab takes "
+                                       "one.");
+}
+
+QString QueryPane::appending(const QString &text, const QString &name)
+{
+    const bool bare = text.isEmpty() || text.endsWith(QLatin1Char(' '));
+    return text + (bare ? QString() : QStringLiteral(" ")) + name;
+}
+
+bool QueryPane::forcesShelf(const QStringList &arguments)
+{
+    Defaults nothing(QStringLiteral("/dev/null")); // reads as empty; nothing here ever writes
+    Settings settings(nothing);
+    settings.setLaunchArguments(arguments);
+    return settings.boolean(QStringLiteral("renderShelf"));
+}
+
+bool QueryPane::shelfOpen() const
+{
+    return m_shelf->isChecked() || m_naming.has_value() || renderShelf();
+}
+
+void QueryPane::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_placeholder->adjustSize();
+}
+
+void QueryPane::updateText()
+{
+    const QString sql = m_model.sql();
+    m_editor->setText(sql);
+    // Only an exactly empty text shows the example: a single space already hides it.
+    m_placeholder->setVisible(sql.isEmpty());
+    m_save->setEnabled(!blank(sql));
+    m_run->setEnabled(!blank(sql) && !m_model.running());
+}
+
+void QueryPane::updateTables()
+{
+    const QList<SQLComplete::Table> now = tables(m_model);
+    m_editor->setTables(now);
+    m_placeholder->setText(placeholder(m_model));
+    m_placeholder->adjustSize();
+    while (QLayoutItem *item = m_chipRow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const SQLComplete::Table &table : now) {
+        auto *chip = new QToolButton(m_chips);
+        chip->setObjectName(QStringLiteral("tableChip"));
+        chip->setText(table.name);
+        chip->setAutoRaise(true);
+        QFont font(QStringLiteral("monospace"), 10);
+        font.setStyleHint(QFont::Monospace);
+        chip->setFont(font);
+        chip->setStyleSheet(QStringLiteral("QToolButton { padding: 3px 8px; border-radius: 9px;"
+                                           " background: rgba(128, 128, 128, 30); }"));
+        //: Help of a table chip in the query pane
+        chip->setToolTip(tr("Add %1 to the query").arg(table.name));
+        const QString name = table.name;
+        connect(chip, &QToolButton::clicked, this,
+                [this, name] { m_model.setSql(appending(m_model.sql(), name)); });
+        m_chipRow->addWidget(chip);
+    }
+    m_chipRow->addStretch(1);
+}
+
+void QueryPane::updateOutcome()
+{
+    m_progress->setVisible(m_model.running());
+    m_run->setEnabled(!blank(m_model.sql()) && !m_model.running());
+    if (const std::optional<QString> error = m_model.queryError()) {
+        // One line, cut to fit beside the buttons; the help holds the whole text.
+        QString line = *error;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        m_outcome->setText(
+            m_outcome->fontMetrics().elidedText(QStringLiteral("⚠ ") + line, Qt::ElideRight, 420));
+        m_outcome->setToolTip(*error);
+        m_outcome->setStyleSheet(QStringLiteral("color: red"));
+        m_outcome->show();
+    } else if (const std::optional<QString> note = m_model.queryNote()) {
+        m_outcome->setText(*note);
+        m_outcome->setToolTip({});
+        m_outcome->setStyleSheet({});
+        m_outcome->setForegroundRole(QPalette::PlaceholderText);
+        m_outcome->show();
+    } else {
+        m_outcome->clear();
+        m_outcome->hide();
+    }
+}
+
+void QueryPane::save()
+{
+    const QString sql = m_model.sql();
+    if (blank(sql))
+        return;
+    QStringList names;
+    for (const SQLComplete::Table &table : tables(m_model))
+        names.append(table.name);
+    setNaming(QueryLibrary::shared().freshName(sql, names));
+    m_nameField->setFocus();
+    m_nameField->selectAll();
+}
+
+void QueryPane::setNaming(const std::optional<QString> &value)
+{
+    m_naming = value;
+    if (value && m_nameField->text() != *value)
+        m_nameField->setText(*value);
+    m_namingRow->setVisible(value.has_value());
+    Q_EMIT namingChanged();
+}
+
+void QueryPane::saveNamed()
+{
+    if (!m_naming)
+        return;
+    // A blank name or statement stores nothing and keeps the field open to be mended.
+    if (QueryLibrary::shared().save(m_model.sql(), *m_naming))
+        setNaming(std::nullopt);
+}
+
+bool QueryPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_nameField && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        setNaming(std::nullopt);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+EditorHandle::EditorHandle(Settings &settings, QWidget *parent)
+    : QWidget(parent)
+    , m_settings(settings)
+    , m_height(170)
+{
+    const QVariant stored = settings.value(QStringLiteral("editorHeight"));
+    bool number = false;
+    const double value = stored.toDouble(&number);
+    if (number && value > 0)
+        m_height = std::clamp(value, least, most);
+    setObjectName(QStringLiteral("editorHandle"));
+    setFixedHeight(9);
+    setCursor(Qt::SizeVerCursor);
+}
+
+void EditorHandle::setEditorHeight(double value)
+{
+    if (value == m_height)
+        return;
+    m_height = value;
+    // Stored at once, so the height survives a restart.
+    m_settings.setValue(QStringLiteral("editorHeight"), value);
+    Q_EMIT editorHeightChanged(value);
+}
+
+double EditorHandle::clamped(double start, double translation)
+{
+    return std::clamp(start + translation, least, most);
+}
+
+void EditorHandle::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    const int middle = height() / 2;
+    painter.drawLine(0, middle, width(), middle);
+}
+
+void EditorHandle::mousePressEvent(QMouseEvent *event)
+{
+    m_pressY = event->globalPosition().y();
+    event->accept();
+}
+
+void EditorHandle::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    // Measured on the screen: the strip itself moves as the pane grows.
+    const double translation = event->globalPosition().y() - m_pressY;
+    if (!m_start && std::abs(translation) < 1)
+        return;
+    if (!m_start)
+        m_start = m_height;
+    setEditorHeight(clamped(*m_start, translation));
+}
+
+void EditorHandle::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_start.reset();
+    event->accept();
+}
