@@ -49,7 +49,7 @@ private:
 
 size_t qHash(const FigureFont &font, size_t seed = 0) noexcept;
 
-// Fonts of the look's sizes, which are logical pixels as the Parts' points are.
+// Fonts of the look's sizes, given in logical pixels.
 namespace FontSize {
 // A Qt font of the platform's system family at that many logical pixels.
 void apply(QFont &font, qreal size);

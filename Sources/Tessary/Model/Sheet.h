@@ -323,6 +323,7 @@ private:
     QCoro::Task<bool> reshape(QString name, std::function<QCoro::Task<Change>()> body);
     // One cell edit written back to its old text, or forward to its new one.
     QCoro::Task<void> writeCell(Edit edit, bool back);
+    QCoro::Task<void> writeCells(QList<Edit> edits, bool back);
     QCoro::Task<void> revertColumn(Change change);
     // The column steps undo and redo share: away into a bin, back from one (or empty), a new
     // name, a new place.

@@ -335,6 +335,15 @@ QCoro::Task<void> Sheet::writeCell(Edit edit, bool back)
         redrawCells();
 }
 
+QCoro::Task<void> Sheet::writeCells(QList<Edit> edits, bool back)
+{
+    QPointer<Sheet> self(this);
+    auto writing = set(edits, back);
+    co_await std::move(writing);
+    if (self)
+        redrawCells();
+}
+
 QCoro::Task<void> Sheet::revert(Change change)
 {
     QPointer<Sheet> self(this);
@@ -346,9 +355,8 @@ QCoro::Task<void> Sheet::revert(Change change)
         co_return;
     }
     case K::cells: {
-        co_await set(change.edits, true);
-        if (self)
-            redrawCells();
+        auto writing = writeCells(change.edits, true);
+        co_await std::move(writing);
         co_return;
     }
     case K::added: {
@@ -399,9 +407,8 @@ QCoro::Task<void> Sheet::reapply(Change change)
         co_return;
     }
     case K::cells: {
-        co_await set(change.edits, false);
-        if (self)
-            redrawCells();
+        auto writing = writeCells(change.edits, false);
+        co_await std::move(writing);
         co_return;
     }
     case K::added: {
