@@ -115,11 +115,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("help");
-        QTest::newRow("hidden none") << false << 0 << QStringLiteral("Show the filter line (⌘F)");
+        QTest::newRow("hidden none")
+            << false << 0 << QStringLiteral("Show the filter line (Ctrl+F)");
         QTest::newRow("hidden one")
-            << false << 1 << QStringLiteral("Show the filter line, where a condition holds (⌘F)");
+            << false << 1
+            << QStringLiteral("Show the filter line, where a condition holds (Ctrl+F)");
         QTest::newRow("hidden three")
-            << false << 3 << QStringLiteral("Show the filter line, where 3 conditions hold (⌘F)");
+            << false << 3
+            << QStringLiteral("Show the filter line, where 3 conditions hold (Ctrl+F)");
         QTest::newRow("shown three")
             << true << 3 << QStringLiteral("Hide the filter line: its 3 conditions still hold");
         QTest::newRow("shown none") << true << 0 << QStringLiteral("Hide the filter line");

@@ -41,7 +41,7 @@ FilterBar::FilterBar(Sheet *sheet, QWidget *parent)
     });
     auto *clearAll = new QPushButton(tr("Clear All"), m_foot);
     clearAll->setFlat(true);
-    clearAll->setToolTip(tr("Remove every condition (⇧⌘F)"));
+    clearAll->setToolTip(tr("Remove every condition (Ctrl+Shift+F)"));
     connect(clearAll, &QPushButton::clicked, this, [this] {
         if (m_sheet)
             FilterLine::clear(*m_sheet);
@@ -81,7 +81,7 @@ FilterBar::FilterBar(Sheet *sheet, QWidget *parent)
     });
     auto *clear = new QPushButton(tr("Clear"), m_summary);
     clear->setFlat(true);
-    clear->setToolTip(tr("Remove every condition (⇧⌘F)"));
+    clear->setToolTip(tr("Remove every condition (Ctrl+Shift+F)"));
     connect(clear, &QPushButton::clicked, this, [this] {
         if (m_sheet)
             FilterLine::clear(*m_sheet);

@@ -34,7 +34,7 @@ FilterLine::FilterLine(Sheet *sheet, const QUuid &id, QWidget *parent)
     m_add->setFlat(true);
     m_clear = new QPushButton(tr("Clear"), this);
     m_clear->setFlat(true);
-    m_clear->setToolTip(tr("Remove every condition (⇧⌘F)"));
+    m_clear->setToolTip(tr("Remove every condition (Ctrl+Shift+F)"));
     row->addWidget(m_column);
     row->addWidget(m_operation);
     row->addWidget(m_value, 1);

@@ -43,7 +43,7 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
     m_jsonTree = addAction(tr("Tree"));
     m_jsonGraph = addAction(tr("Graph"));
     const QString jsonHelp = tr("The file's records as a table, or the file as it is written: a "
-                                "tree of its keys and items, or a graph of cards (⌥⌘J)");
+                                "tree of its keys and items, or a graph of cards (Ctrl+Alt+J)");
     for (QAction *choice : {m_jsonTable, m_jsonTree, m_jsonGraph}) {
         choice->setCheckable(true);
         choice->setToolTip(jsonHelp);
@@ -67,7 +67,7 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
     //: a SQL query
     m_query =
         addAction(tr("Query"), this, [this] { m_model.setShowsEditor(!m_model.showsEditor()); });
-    m_query->setToolTip(tr("Query: write SQL across the open files (⌘E)"));
+    m_query->setToolTip(tr("Query: write SQL across the open files (Ctrl+E)"));
     //: a table of each column's figures: toolbar button and status line
     m_summary = addAction(tr("Summary"), this, [this] {
         if (Sheet *sheet = m_model.current())
@@ -111,17 +111,18 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
     m_export = addAction(tr("Export"));
     m_export->setMenu(menu);
     m_export->setToolTip(tr("Export: the rows on show as CSV, tab-separated, JSON, Parquet or "
-                            "Excel (⇧⌘E for CSV)"));
+                            "Excel (Ctrl+Shift+E for CSV)"));
     if (auto *button = qobject_cast<QToolButton *>(widgetForAction(m_export)))
         button->setPopupMode(QToolButton::InstantPopup);
     //: toolbar button
     m_inspector = addAction(tr("Inspector"), this,
                             [this] { m_model.setShowsInspector(!m_model.showsInspector()); });
     m_inspector->setToolTip(tr("Inspector: the columns, and the selected row with one value to a "
-                               "line (⌥⌘I, or Space on a row)"));
+                               "line (Ctrl+Alt+I, or Space on a row)"));
     m_gap3 = gap();
     //: placeholder of the table's search field
-    m_search = new CompactSearch(tr("Search every column"), tr("Search every column (⌥⌘F)"), this);
+    m_search =
+        new CompactSearch(tr("Search every column"), tr("Search every column (Ctrl+Alt+F)"), this);
     m_searchItem = addWidget(m_search);
     connect(m_search, &CompactSearch::edited, this, [this](const QString &text) {
         if (Sheet *sheet = m_model.current())
@@ -152,10 +153,10 @@ QString MainToolbar::filterHelp(bool shown, int count)
         return tr("Hide the filter line: its %1 conditions still hold").arg(count);
     }
     if (count == 0)
-        return tr("Show the filter line (⌘F)");
+        return tr("Show the filter line (Ctrl+F)");
     if (count == 1)
-        return tr("Show the filter line, where a condition holds (⌘F)");
-    return tr("Show the filter line, where %1 conditions hold (⌘F)").arg(count);
+        return tr("Show the filter line, where a condition holds (Ctrl+F)");
+    return tr("Show the filter line, where %1 conditions hold (Ctrl+F)").arg(count);
 }
 
 void MainToolbar::schedule()

@@ -50,8 +50,9 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     auto *open = new QToolButton(this);
     //: opens files
     open->setText(tr("Open"));
-    open->setToolTip(tr("Open files (⌘O). Right-click the sidebar for a new CSV file, a query, or "
-                        "a file opened before"));
+    open->setToolTip(
+        tr("Open files (Ctrl+O). Right-click the sidebar for a new CSV file, a query, or "
+           "a file opened before"));
     open->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(open, &QToolButton::clicked, this, [this] {
         auto choosing = m_model.chooseFiles();
@@ -95,7 +96,7 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     inbox->setForegroundRole(QPalette::PlaceholderText);
     empty->addWidget(inbox, 0, Qt::AlignHCenter);
     auto *none = new QLabel(tr("No files open"), m_empty);
-    auto *hint = new QLabel(tr("Drop files on the window, or press ⌘O."), m_empty);
+    auto *hint = new QLabel(tr("Drop files on the window, or press Ctrl+O."), m_empty);
     for (QLabel *label : {none, hint}) {
         label->setAlignment(Qt::AlignCenter);
         label->setForegroundRole(QPalette::PlaceholderText);
@@ -117,7 +118,8 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     m_agents->setFlat(true);
     m_agents->setCheckable(true);
     m_agents->setMinimumHeight(34);
-    m_agents->setToolTip(tr("How agents connect, what they can do, and what they did (⇧⌘A)"));
+    m_agents->setToolTip(
+        tr("How agents connect, what they can do, and what they did (Ctrl+Shift+A)"));
     //: the Agents button while agents are off
     m_agents->setAccessibleName(tr("AI Agents, off"));
     connect(m_agents, &QPushButton::clicked, this, [this] {
@@ -127,7 +129,7 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     auto *settings = new QPushButton(QStringLiteral("⚙"), this);
     settings->setFlat(true);
     settings->setFixedSize(34, 34);
-    settings->setToolTip(tr("Settings (⌘,)"));
+    settings->setToolTip(tr("Settings (Ctrl+,)"));
     settings->setAccessibleName(tr("Settings"));
     connect(settings, &QPushButton::clicked, this, &Sidebar::settingsAsked);
     foot->addWidget(m_agents, 1);

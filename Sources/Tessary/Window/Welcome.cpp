@@ -62,15 +62,15 @@ Welcome::Welcome(AppModel &model, QWidget *parent)
     auto *hints = new QHBoxLayout;
     hints->setSpacing(18);
     //: opens files
-    hints->addWidget(new KeyHint(QStringLiteral("⌘O"), tr("Open"), this));
+    hints->addWidget(new KeyHint(QStringLiteral("Ctrl+O"), tr("Open"), this));
     //: shortcut hint on the empty window
-    hints->addWidget(new KeyHint(QStringLiteral("⌘N"), tr("New table"), this));
+    hints->addWidget(new KeyHint(QStringLiteral("Ctrl+N"), tr("New table"), this));
     //: filters the rows: toolbar button and shortcut hint
-    hints->addWidget(new KeyHint(QStringLiteral("⌘F"), tr("Filter"), this));
+    hints->addWidget(new KeyHint(QStringLiteral("Ctrl+F"), tr("Filter"), this));
     //: shortcut hint on the empty window
-    hints->addWidget(new KeyHint(QStringLiteral("⌘E"), tr("Query with SQL"), this));
+    hints->addWidget(new KeyHint(QStringLiteral("Ctrl+E"), tr("Query with SQL"), this));
     //: shortcut hint on the empty window: opens the inspector
-    hints->addWidget(new KeyHint(QStringLiteral("⌥⌘I"), tr("Read one row"), this));
+    hints->addWidget(new KeyHint(QStringLiteral("Ctrl+Alt+I"), tr("Read one row"), this));
     page->addLayout(hints);
 
     m_recent = new QWidget(this);
