@@ -3,6 +3,7 @@
 //
 //   save_bench [gigabytes] [folder]     default 1 GB in $TMPDIR or /tmp; 10 for the large run
 
+#include "BenchSupport.h"
 #include "Engine/Engine.h"
 
 #include <QCoreApplication>
@@ -76,6 +77,9 @@ QCoro::Task<void> bench(double gigabytes, QString folder)
     timer.start();
     QProcess::execute(QStringLiteral("cp"), {path, copy});
     const double cp = timer.nsecsElapsed() / 1e9;
+    // The save makes its copy durable before it takes the file's place: so does this one.
+    QProcess::execute(QStringLiteral("sync"), {copy});
+    const double synced = timer.nsecsElapsed() / 1e9;
     QFile::remove(copy);
 
     Engine engine;
@@ -89,15 +93,33 @@ QCoro::Task<void> bench(double gigabytes, QString folder)
         std::fprintf(stderr, "save: %s\n", qPrintable(error.message));
     }
     const double save = timer.nsecsElapsed() / 1e9;
+    const double peak = peakMegabytes();
     engine.discard();
     const qint64 size = QFileInfo(path).size();
+
+    // DuckDB alone rewriting the file with the one cell changed, as a program using it for the
+    // save would.
+    double direct = 0;
+    {
+        Direct duck(QStringLiteral(":memory:"));
+        timer.restart();
+        duck.rows(QStringLiteral("COPY (SELECT * REPLACE (CASE WHEN id = '%1' THEN 'Bergen' ELSE "
+                                 "city END AS city) FROM read_csv('%2', all_varchar = true)) TO "
+                                 "'%3' (HEADER)")
+                      .arg(QString::number(rows / 2), path, copy));
+        direct = timer.nsecsElapsed() / 1e9;
+    }
+    QFile::remove(copy);
     QFile::remove(path);
 
     std::printf("file          %10.2f GB, %lld rows, %+lld bytes after the save\n",
                 double(original) / (1 << 30), qlonglong(rows), qlonglong(size - original));
     std::printf("cp            %10.2f s\n", cp);
-    std::printf("save          %10.2f s  (%.2f times cp)\n", save, save / cp);
-    std::printf("peak memory   %10.0f MB  (%.0f MB before the save)\n", peakMegabytes(), before);
+    std::printf("cp and sync   %10.2f s\n", synced);
+    std::printf("save          %10.2f s  (%.2f times cp, %.2f times cp and sync)\n", save,
+                save / cp, save / synced);
+    std::printf("DuckDB alone  %10.2f s  (the same file read and written by COPY)\n", direct);
+    std::printf("peak memory   %10.0f MB  through the save (%.0f MB before it)\n", peak, before);
 }
 
 } // namespace

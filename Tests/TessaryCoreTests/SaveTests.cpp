@@ -207,6 +207,72 @@ private Q_SLOTS:
         QCOMPARE(contents(path), edited);
     }
 
+    // Cell edits alone are written by copying the file with their rows rewritten; the whole
+    // round trip through the database must give the same bytes for every shape of text.
+    void cellsOnly_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("row");
+        QTest::addColumn<qint64>("column");
+        QTest::addColumn<Cell>("text");
+        const QByteArray plain("a,b,c\n1,\"q\",x\n2,,y\n3,\"\",z\n");
+        const QByteArray crlf("a;b\r\n1;x\r\n\r\n2;\"y;z\"\r\n");
+        const QByteArray backslash("a,b\n1,\"x \\\"y\\\"\"\n2,plain\n");
+        const QByteArray single("a\n1\n\n3\n");
+        struct Case {
+            const char *name;
+            QByteArray bytes;
+            qint64 row;
+            qint64 column;
+            Cell text;
+        };
+        const Case cases[] = {
+            {"bare to bare", plain, 1, 2, QStringLiteral("new")},
+            {"into a quoted field", plain, 0, 1, QStringLiteral("new")},
+            {"into an empty field", plain, 1, 1, QStringLiteral("new")},
+            {"the same text kept", plain, 0, 1, QStringLiteral("q")},
+            {"an empty text", plain, 0, 2, QStringLiteral("")},
+            {"no value", plain, 0, 1, std::nullopt},
+            {"no value into a bare field", plain, 0, 2, std::nullopt},
+            {"a delimiter", plain, 2, 0, QStringLiteral("4,5")},
+            {"quotes", plain, 0, 2, QStringLiteral("say \"hi\"")},
+            {"a line break", plain, 1, 2, QStringLiteral("two\nlines")},
+            {"a carriage return", plain, 1, 2, QStringLiteral("two\rlines")},
+            {"spaces around", plain, 1, 2, QStringLiteral(" padded ")},
+            {"letters beyond ASCII", plain, 1, 2, QStringLiteral("Zürich — ü")},
+            {"CR LF and a blank line", crlf, 1, 1, QStringLiteral("new")},
+            {"CR LF with the delimiter", crlf, 0, 1, QStringLiteral("p;q")},
+            {"backslash escapes", backslash, 0, 1, QStringLiteral("new \"one\"")},
+            {"a backslash in bare text", backslash, 1, 1, QStringLiteral("a\\b")},
+            {"a backslash among quotes", backslash, 1, 1, QStringLiteral("say \"a\\b\"")},
+            {"one column, no value", single, 0, 0, std::nullopt},
+            {"one column, an empty text", single, 0, 0, QStringLiteral("")},
+            {"one column, a blank row given a text", single, 1, 0, QStringLiteral("new")},
+        };
+        for (const Case &c : cases)
+            QTest::newRow(c.name) << c.bytes << c.row << c.column << c.text;
+    }
+    void cellsOnly()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, row);
+        QFETCH(qint64, column);
+        QFETCH(Cell, text);
+        QTemporaryDir dir;
+        const QString copied = writeFile(dir, QStringLiteral("copied.csv"), bytes);
+        const QString whole = writeFile(dir, QStringLiteral("whole.csv"), bytes);
+        const Relation table = await(m_engine->importFile(copied, QStringLiteral("cells"), {}));
+        const QList<Engine::SaveEdit> edits = {{row, column, text}};
+        await(m_engine->save(copied, edits, table.rowCount, table.columns.size(), std::nullopt,
+                             std::nullopt, std::nullopt, {}, std::nullopt));
+        // A table named without rows or columns changed takes the whole way.
+        await(m_engine->save(whole, edits, table.rowCount, table.columns.size(), table.name,
+                             std::nullopt, std::nullopt, {}, std::nullopt));
+        QCOMPARE(contents(copied), contents(whole));
+        QVERIFY(contents(copied) != bytes || text == QStringLiteral("q"));
+        verifyClean(dir, {QStringLiteral("copied.csv"), QStringLiteral("whole.csv")});
+    }
+
     // A quote the file never closes: the database reads on past it and the merge can't follow,
     // so the rows are written as the database wrote them, without their row numbers.
     void unclosedQuote()

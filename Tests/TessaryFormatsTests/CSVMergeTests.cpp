@@ -215,6 +215,57 @@ private Q_SLOTS:
             QCOMPARE(out, source);
     }
 
+    // Cell edits copied into the file: the walk finds rows past every shape of record, and
+    // declines (false) where the file isn't the one expected.
+    void patches_data()
+    {
+        QTest::addColumn<CSVMerge>("merge");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<qint64>("row");
+        QTest::addColumn<QByteArray>("expected"); // empty when declined
+        const CSVMerge two = merge(3, 2);
+        QTest::newRow("a quote inside a bare field")
+            << two << QByteArray("a,b\n1,say \"hi\n2,x\n3,y\n") << qint64(2)
+            << QByteArray("a,b\n1,say \"hi\n2,x\n3,new\n");
+        QTest::newRow("line breaks inside quotes ahead of the row")
+            << two << QByteArray("a,b\n\"1\n\n1\",x\n2,\"y\r\nz\"\n3,w") << qint64(2)
+            << QByteArray("a,b\n\"1\n\n1\",x\n2,\"y\r\nz\"\n3,new");
+        QTest::newRow("bare CR endings") << two << QByteArray("a,b\r1,x\r2,\"y\"\r3,z\r")
+                                         << qint64(1) << QByteArray("a,b\r1,x\r2,\"new\"\r3,z\r");
+        CSVMerge gaps = merge(3, 2);
+        gaps.comment = '#';
+        gaps.skip = 1;
+        QTest::newRow("a skipped line, a mark, comments and blank lines")
+            << gaps << QByteArray("\xEF\xBB\xBFtitle\na,b\n# c\n1,x\n\n\n2,y\n# d\n3,z\n")
+            << qint64(1) << QByteArray("\xEF\xBB\xBFtitle\na,b\n# c\n1,x\n\n\n2,new\n# d\n3,z\n");
+        CSVMerge bare = merge(2, 2);
+        bare.header = false;
+        QTest::newRow("no header row")
+            << bare << QByteArray("1,x\n2,y\n") << qint64(0) << QByteArray("1,new\n2,y\n");
+        QTest::newRow("a row fewer than expected declines")
+            << merge(4, 2) << QByteArray("a,b\n1,x\n2,y\n3,z\n") << qint64(0) << QByteArray();
+        QTest::newRow("a row more than expected declines")
+            << merge(2, 2) << QByteArray("a,b\n1,x\n2,y\n3,z\n") << qint64(0) << QByteArray();
+        QTest::newRow("another column count declines")
+            << merge(3, 3) << QByteArray("a,b\n1,x\n2,y\n3,z\n") << qint64(0) << QByteArray();
+        QTest::newRow("an edit past the last row declines")
+            << two << QByteArray("a,b\n1,x\n2,y\n3,z\n") << qint64(3) << QByteArray();
+    }
+    void patches()
+    {
+        QFETCH(CSVMerge, merge);
+        QFETCH(QByteArray, source);
+        QFETCH(qint64, row);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString to = dir.filePath(QStringLiteral("patched"));
+        const bool whole = merge.patch(writeFile(dir, QStringLiteral("source.csv"), source), to,
+                                       {{row, {{1, QStringLiteral("new")}}}});
+        QCOMPARE(whole, !expected.isEmpty());
+        if (whole)
+            QCOMPARE(contents(to), expected);
+    }
+
     // Rows longer than the output buffer pass around it, and many rows fill it over and over.
     void largeRuns()
     {
@@ -231,8 +282,13 @@ private Q_SLOTS:
             expected += n + ',' + (i % 1000 == 3 ? "new" : value) + '\n';
         }
         const QString to = dir.filePath(QStringLiteral("merged"));
-        merge(20000, 2).run(writeFile(dir, QStringLiteral("written.csv"), written),
-                            writeFile(dir, QStringLiteral("source.csv"), source), to);
+        const QString from = writeFile(dir, QStringLiteral("source.csv"), source);
+        merge(20000, 2).run(writeFile(dir, QStringLiteral("written.csv"), written), from, to);
+        QVERIFY(contents(to) == expected);
+        CSVMerge::Edits edits;
+        for (int i = 3; i < 20000; i += 1000)
+            edits[i][1] = QStringLiteral("new");
+        QVERIFY(merge(20000, 2).patch(from, to, edits));
         QVERIFY(contents(to) == expected);
     }
 

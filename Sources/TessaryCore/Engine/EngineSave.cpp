@@ -125,6 +125,11 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     const QString draft = merged.path() + QStringLiteral(".draft");
     const Remove draftFile{draft};
 
+    bool cellsOnly = !copied.path && !table && !origin && !layout;
+    for (const SaveEdit &edit : edits)
+        cellsOnly = cellsOnly && edit.row >= 0 && edit.row < rows && edit.column >= 0 &&
+                    edit.column < columns;
+
     auto body = [=, mergedPath = merged.path()](Connection &c) {
         QElapsedTimer clock;
         clock.start();
@@ -159,6 +164,37 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
         const qint64 skip = std::max<qint64>(0, SQLText::integer(sniffed[3]).value_or(0));
         const std::optional<char> comment =
             usable(sniffed[5]) ? singleByte(*sniffed[5]) : std::nullopt;
+
+        const std::optional<char> delimiterByte = singleByte(delimiter);
+        const std::optional<char> quoteByte = singleByte(quoteMark);
+        const std::optional<char> escapeByte = singleByte(escapeMark);
+        if (!delimiterByte || !quoteByte || !escapeByte)
+            throw EngineError(
+                QCoreApplication::translate("Engine", "A file separated by “%1” can't be saved.")
+                    .arg(delimiter) +
+                u' ' + useExport());
+        CSVMerge merge;
+        merge.delimiter = *delimiterByte;
+        merge.quote = *quoteByte;
+        merge.escape = *escapeByte;
+        merge.comment = comment;
+        merge.header = header;
+        merge.skip = skip;
+        merge.rows = rows;
+        merge.columns = columns;
+
+        // Cell edits alone change only their rows: the file is copied with those rows rewritten,
+        // at the speed of a copy. Anything it doesn't read as expected takes the whole way.
+        if (cellsOnly) {
+            qCDebug(lcEngine, "save: sniffed in %lld ms", qlonglong(clock.restart()));
+            CSVMerge::Edits changed;
+            for (const SaveEdit &edit : edits)
+                changed[edit.row][edit.column] = edit.text;
+            if (merge.patch(reading, mergedPath, changed)) {
+                qCDebug(lcEngine, "save: cells patched in %lld ms", qlonglong(clock.elapsed()));
+                return;
+            }
+        }
 
         QString reader = QStringLiteral("all_varchar = true, null_padding = true, header = ") +
                          (header ? QStringLiteral("true") : QStringLiteral("false"));
@@ -320,15 +356,6 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                     QStringLiteral("__tessary_id"), c);
         }
 
-        const std::optional<char> delimiterByte = singleByte(delimiter);
-        const std::optional<char> quoteByte = singleByte(quoteMark);
-        const std::optional<char> escapeByte = singleByte(escapeMark);
-        if (!delimiterByte || !quoteByte || !escapeByte)
-            throw EngineError(
-                QCoreApplication::translate("Engine", "A file separated by “%1” can't be saved.")
-                    .arg(delimiter) +
-                u' ' + useExport());
-
         // The draft is a new name: DuckDB needs no file of its own ahead of it.
         c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT CSV, HEADER %3, DELIMITER %4, QUOTE %5, "
                                  "ESCAPE %6, USE_TMP_FILE false)")
@@ -337,15 +364,6 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                            literal(delimiter), literal(quoteMark), literal(escapeMark)));
 
         const qint64 drafted = clock.restart();
-        CSVMerge merge;
-        merge.delimiter = *delimiterByte;
-        merge.quote = *quoteByte;
-        merge.escape = *escapeByte;
-        merge.comment = comment;
-        merge.header = header;
-        merge.skip = skip;
-        merge.rows = rows;
-        merge.columns = columns;
         merge.sources = sources;
         merge.named = named;
         merge.run(draft, reading, mergedPath);

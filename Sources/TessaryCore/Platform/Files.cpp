@@ -36,6 +36,28 @@ FileDescriptor createPrivateFile(const QString &path)
     return file;
 }
 
+qint64 copyRange(int from, qint64 offset, int to, qint64 length, const QString &path)
+{
+    loff_t at = offset;
+    qint64 copied = 0;
+    while (copied < length) {
+        const ssize_t moved = ::copy_file_range(from, &at, to, nullptr, size_t(length - copied), 0);
+        if (moved > 0) {
+            copied += moved;
+            continue;
+        }
+        if (moved == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+            errno == EBADF)
+            break;
+        throw fileError(FileAction::write, path, errno);
+    }
+    return copied;
+}
+
 void copyPrivately(const QString &from, const QString &to)
 {
     const FileDescriptor in = FileDescriptor::openForReading(from);

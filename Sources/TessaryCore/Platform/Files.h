@@ -25,6 +25,11 @@ FileDescriptor createPrivateFile(const QString &path);
 // caller to remove.
 void copyPrivately(const QString &from, const QString &to);
 
+// Copies length bytes of from, starting at offset, to the end of what was written to to, in
+// the kernel. Answers how many it copied: fewer (down to none) where the system can't copy
+// between these two, and the caller writes the rest itself. Throws Platform::fileError.
+qint64 copyRange(int from, qint64 offset, int to, qint64 length, const QString &path);
+
 // Writes all of the bytes to a descriptor, retrying short writes. Throws Platform::fileError
 // naming path.
 void writeAll(int fd, const char *data, qint64 size, const QString &path);

@@ -10,14 +10,43 @@
 #include <limits>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // How far behind the walk an input must fall before its pages are let go.
 constexpr qint64 releaseStep = qint64(8) << 20;
+// The longest run of kept bytes written at once.
+constexpr qint64 copyStep = qint64(64) << 20;
 
 bool isLineEnd(char byte)
 {
     return byte == '\n' || byte == '\r';
+}
+
+// The first place from from on holding a, b or c; n when none does.
+qint64 firstOf(const char *d, qint64 from, qint64 n, char a, char b, char c)
+{
+    qint64 p = from;
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c);
+    for (; p + 16 <= n; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + p));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, va), _mm_cmpeq_epi8(block, vb)),
+                         _mm_cmpeq_epi8(block, vc));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return p + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    for (; p < n; ++p)
+        if (d[p] == a || d[p] == b || d[p] == c)
+            return p;
+    return n;
 }
 
 } // namespace
@@ -61,6 +90,18 @@ void CSVMerge::Output::write(char byte)
     if (used == size)
         flush();
     buffer[used++] = byte;
+}
+
+void CSVMerge::Output::copy(int source, qint64 offset, const char *bytes, qint64 n)
+{
+    // Short runs go through the buffer; long ones skip a trip through memory.
+    if (source < 0 || n < (qint64(1) << 20)) {
+        write(bytes, n);
+        return;
+    }
+    flush();
+    const qint64 copied = Platform::copyRange(source, offset, handle.get(), n, m_path);
+    write(bytes + copied, n - copied);
 }
 
 void CSVMerge::Output::restart()
@@ -199,13 +240,208 @@ qint64 CSVMerge::pastGaps(Bytes in, qint64 at) const
 
 bool CSVMerge::countsRows(Bytes source, qint64 from, qint64 counted) const
 {
-    Record record;
+    Record scratch;
     qint64 count = counted;
-    for (qint64 p = from; p < source.size; p = record.next) {
-        scan(source, p, record, true);
+    qint64 contentEnd = 0;
+    for (qint64 p = from; p < source.size;) {
+        pass(source, p, contentEnd, p, scratch);
         ++count;
     }
     return count - (header ? 1 : 0) == rows;
+}
+
+qint64 CSVMerge::dataStart(Bytes source) const
+{
+    const char *s = source.data;
+    const qint64 n = source.size;
+    qint64 at = 0;
+    if (n >= 3 && std::memcmp(s, "\xEF\xBB\xBF", 3) == 0)
+        at = 3;
+    for (qint64 line = 0; line < skip && at < n; ++line) {
+        while (at < n && !isLineEnd(s[at]))
+            ++at;
+        if (at < n)
+            at += s[at] == '\r' && at + 1 < n && s[at + 1] == '\n' ? 2 : 1;
+    }
+    return pastGaps(source, at);
+}
+
+void CSVMerge::pass(Bytes in, qint64 at, qint64 &contentEnd, qint64 &next, Record &scratch) const
+{
+    // Only a quote opening a field needs a closer look; the rest is a search for the first of
+    // three bytes, sixteen at a time.
+    const char *d = in.data;
+    const qint64 n = in.size;
+    qint64 p = at;
+    for (;;) {
+        const qint64 x = firstOf(d, p, n, '\n', '\r', quote);
+        if (x == n || d[x] != quote) {
+            contentEnd = x;
+            qint64 after = x;
+            if (after < n)
+                after += d[after] == '\r' && after + 1 < n && d[after + 1] == '\n' ? 2 : 1;
+            next = pastGaps(in, after);
+            return;
+        }
+        if (x != at && d[x - 1] != delimiter) {
+            p = x + 1; // a quote inside a bare field is only a byte
+            continue;
+        }
+        if (escape != quote) {
+            // Escapes inside quotes need the record walk.
+            scan(in, at, scratch, true);
+            contentEnd = scratch.contentEnd;
+            next = scratch.next;
+            return;
+        }
+        // A quoted field, which may hold line ends: on past its closing quote.
+        p = x + 1;
+        for (;;) {
+            const void *found = p < n ? std::memchr(d + p, quote, size_t(n - p)) : nullptr;
+            p = found ? static_cast<const char *>(found) - d : n;
+            if (p + 1 < n && d[p + 1] == quote) {
+                p += 2;
+                continue;
+            }
+            p = std::min(p + 1, n);
+            break;
+        }
+    }
+}
+
+bool CSVMerge::patch(const QString &source, const QString &to, const Edits &edits) const
+{
+    const Platform::FileDescriptor file = Platform::FileDescriptor::openForReading(source);
+    const auto original = Platform::MappedFile::open(source);
+    Output out(Platform::createPrivateFile(to), to);
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    const bool whole = patch(
+        original->data(), original->size(), edits, out,
+        [&](qint64 from, qint64 until) {
+            const qint64 start = (from + page - 1) / page * page;
+            const qint64 end = until / page * page;
+            if (end > start)
+                original->release(start, end - start);
+        },
+        file.get());
+    out.close();
+    return whole;
+}
+
+bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edits, Output &out,
+                     const std::function<void(qint64, qint64)> &done, int descriptor) const
+{
+    prepare();
+    const Bytes source{sourceData, sourceSize};
+    // The edits' texts in the file's bytes, in the order the walk meets them.
+    std::map<qint64, std::map<qint64, std::optional<QByteArray>>> cells;
+    for (const auto &[row, columnsEdited] : edits)
+        for (const auto &[column, text] : columnsEdited)
+            cells[row][column] = text ? std::optional(text->toUtf8()) : std::nullopt;
+
+    qint64 p = dataStart(source);
+    Record record;
+    if (p < sourceSize) {
+        // The first record shows how many columns the file holds.
+        scan(source, p, record, true);
+        if (qint64(record.fields.size()) != columns)
+            return false;
+        if (header)
+            p = record.next;
+    }
+    // First the walk: the rows counted and each edited row found, so that nothing is written
+    // of a file that isn't the one expected, and the rows between edits go out in long runs.
+    std::vector<qint64> places;
+    places.reserve(cells.size());
+    qint64 row = 0;
+    qint64 reported = 0;
+    qint64 contentEnd = 0;
+    auto edit = cells.cbegin();
+    while (p < sourceSize) {
+        if (edit != cells.cend() && edit->first == row) {
+            places.push_back(p);
+            ++edit;
+        }
+        pass(source, p, contentEnd, p, record);
+        ++row;
+        if (done && p - reported >= releaseStep) {
+            done(reported, p);
+            reported = p;
+        }
+    }
+    if (row != rows || edit != cells.cend())
+        return false;
+
+    // Then the writing: every byte but the edited rows' as it is.
+    qint64 kept = 0;
+    const auto keep = [&](qint64 to) {
+        while (kept < to) {
+            const qint64 n = std::min(to - kept, copyStep);
+            out.copy(descriptor, kept, sourceData + kept, n);
+            if (done)
+                done(kept, kept + n);
+            kept += n;
+        }
+    };
+    edit = cells.cbegin();
+    for (const qint64 at : places) {
+        keep(at);
+        scan(source, at, record, true);
+        patchRecord(source, record, edit->second, out);
+        kept = record.contentEnd;
+        ++edit;
+    }
+    keep(sourceSize);
+    return true;
+}
+
+void CSVMerge::patchRecord(Bytes source, const Record &record,
+                           const std::map<qint64, std::optional<QByteArray>> &cells,
+                           Output &out) const
+{
+    const qint64 f = qint64(record.fields.size());
+    const qint64 n = std::max(f, columns);
+    for (qint64 i = 0; i < n; ++i) {
+        if (i > 0)
+            out.write(delimiter);
+        const auto found = cells.find(i);
+        const Field *kept = i < f ? &record.fields[size_t(i)] : nullptr;
+        if (found == cells.end()) {
+            if (kept)
+                out.write(source.data + kept->start, kept->size());
+            continue;
+        }
+        const std::optional<QByteArray> &text = found->second;
+        const QByteArray value = text.value_or(QByteArray());
+        if (kept && unquoted(source, *kept) == value) {
+            out.write(source.data + kept->start, kept->size());
+            continue;
+        }
+        if (!text) {
+            // No value is an empty field; a one-column file needs "" to keep the row a row.
+            if (columns == 1) {
+                out.write(quote);
+                out.write(quote);
+            }
+            continue;
+        }
+        // Quoted where the source quoted this field, and where the text needs it as the
+        // database decides it: an escape mark outside quotes is read as itself.
+        bool quoted = (kept && isQuoted(source, *kept)) || value.isEmpty();
+        for (const char byte : value)
+            quoted = quoted || byte == delimiter || byte == quote || isLineEnd(byte);
+        if (!quoted) {
+            out.write(value.constData(), value.size());
+            continue;
+        }
+        out.write(quote);
+        for (const char byte : value) {
+            if (byte == quote || byte == escape)
+                out.write(escape);
+            out.write(byte);
+        }
+        out.write(quote);
+    }
 }
 
 std::optional<qint64> CSVMerge::number(Bytes in, const Field &field)
@@ -223,6 +459,22 @@ std::optional<qint64> CSVMerge::number(Bytes in, const Field &field)
         value = value * 10 + digit;
     }
     return value;
+}
+
+QByteArray CSVMerge::unquoted(Bytes in, const Field &field) const
+{
+    if (!isQuoted(in, field))
+        return QByteArray(in.data + field.start, field.size());
+    QByteArray text;
+    text.reserve(field.size());
+    for (qint64 i = field.start + 1; i < field.end - 1; ++i) {
+        char byte = in.data[i];
+        if (byte == escape && i + 1 < field.end - 1 &&
+            (in.data[i + 1] == quote || in.data[i + 1] == escape))
+            byte = in.data[++i];
+        text.append(byte);
+    }
+    return text;
 }
 
 bool CSVMerge::isQuoted(Bytes in, const Field &field) const
@@ -381,16 +633,7 @@ void CSVMerge::merge(const char *writtenData, qint64 writtenSize, const char *so
     const Bytes source{sourceData, sourceSize};
     const char *s = sourceData;
 
-    qint64 at = 0;
-    if (sourceSize >= 3 && std::memcmp(s, "\xEF\xBB\xBF", 3) == 0)
-        at = 3;
-    for (qint64 line = 0; line < skip && at < sourceSize; ++line) {
-        while (at < sourceSize && !isLineEnd(s[at]))
-            ++at;
-        if (at < sourceSize)
-            at += s[at] == '\r' && at + 1 < sourceSize && s[at + 1] == '\n' ? 2 : 1;
-    }
-    const qint64 start = pastGaps(source, at);
+    const qint64 start = dataStart(source);
 
     // The row count check reads the same records the walk reads, so both happen in one pass: an
     // unexpected count throws the walk's output away for the fallback.

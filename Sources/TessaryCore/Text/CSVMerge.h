@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Cell.h"
 #include "Platform/FileDescriptor.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -44,6 +46,9 @@ struct CSVMerge {
 
         void write(const char *bytes, qint64 n);
         void write(char byte);
+        // The n bytes at offset of the file open as source, which bytes holds in memory:
+        // copied by the kernel where it can.
+        void copy(int source, qint64 offset, const char *bytes, qint64 n);
         // Drops everything written so far, buffered or in the file.
         void restart();
         // Writes out the buffer and closes the descriptor. Throws the system's error.
@@ -62,6 +67,18 @@ struct CSVMerge {
     // Merges written and source into a new file at to, replacing one there. File errors are
     // thrown as they come; what was written stays, and the caller removes it.
     void run(const QString &written, const QString &source, const QString &to) const;
+
+    // Cell edits alone, by source row and then source column: the new text, or none for no value.
+    using Edits = std::map<qint64, std::map<qint64, Cell>>;
+
+    // Writes source with the edited cells changed into a new file at to: every byte of every
+    // other row stays as it is, so no database round trip is needed. False when the source
+    // doesn't hold the rows and columns expected; what was written then is of no use.
+    bool patch(const QString &source, const QString &to, const Edits &edits) const;
+    // The same over bytes in memory, which descriptor, when given, holds as a file; done hears
+    // now and then of a range of the source the patch is through with.
+    bool patch(const char *source, qint64 sourceSize, const Edits &edits, Output &out,
+               const std::function<void(qint64, qint64)> &done = {}, int descriptor = -1) const;
 
     // One scanned record: each field's range (a quoted field's with its quotes), the record's
     // start, the end of its last field and where the next record begins.
@@ -89,12 +106,21 @@ private:
     };
     void scan(Bytes in, qint64 at, Record &record, bool isSource) const;
     qint64 pastGaps(Bytes in, qint64 at) const;
+    // Where the data starts: past a byte-order mark, the skipped lines and any gap.
+    qint64 dataStart(Bytes source) const;
+    // Where the record starting at at ends (contentEnd) and the next begins, without keeping
+    // its fields.
+    void pass(Bytes source, qint64 at, qint64 &contentEnd, qint64 &next, Record &scratch) const;
+    void patchRecord(Bytes source, const Record &record,
+                     const std::map<qint64, std::optional<QByteArray>> &cells, Output &out) const;
     // Whether the records from from to the end, with counted ones before them, are the rows
     // the source must hold.
     bool countsRows(Bytes source, qint64 from, qint64 counted) const;
     void prepare() const;
     static std::optional<qint64> number(Bytes in, const Field &field);
     bool isQuoted(Bytes in, const Field &field) const;
+    // A field's text: a quoted field's inside with its escapes undone.
+    QByteArray unquoted(Bytes in, const Field &field) const;
     bool same(Bytes source, const Field &a, Bytes written, const Field &b) const;
     void write(Bytes written, const Record &record, Bytes source, const Record &over,
                Output &out) const;
