@@ -1,4 +1,5 @@
-// The save's merge of the database's CSV with the untouched source: both are outside bytes.
+// The save's merge of the database's CSV with the untouched source, and its patch of cell edits
+// into the source: all outside bytes.
 #include "FuzzSupport.h"
 
 #include "Base/EngineError.h"
@@ -38,7 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString to = Fuzz::folder() + QStringLiteral("/merged.csv");
     try {
         CSVMerge::Output out(Platform::createPrivateFile(to), to);
-        merge.merge(written.constData(), written.size(), source.constData(), source.size(), out);
+        if (data[0] & 128) {
+            // The written part is the text of an edited cell.
+            CSVMerge::Edits edits;
+            edits[data[1] % 8][data[3] % merge.columns] =
+                written.isEmpty() ? Cell() : Cell(QString::fromUtf8(written));
+            merge.patch(source.constData(), source.size(), edits, out);
+        } else {
+            merge.merge(written.constData(), written.size(), source.constData(), source.size(),
+                        out);
+        }
         out.close();
     } catch (const EngineError &) {
     }
