@@ -1,7 +1,11 @@
 #include "../TessaryModelTests/ModelSupport.h"
+#include "Grid/GridCoordinator.h"
+#include "Grid/GridTableView.h"
+#include "Grid/GridView.h"
 #include "Look/Look.h"
 #include "LookSupport.h"
 #include "TestRegistry.h"
+#include "Window/ColumnLine.h"
 #include "Window/CompactSearch.h"
 #include "Window/FilterBar.h"
 #include "Window/FilterLine.h"
@@ -21,6 +25,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 
 // The main window offscreen over a real model and engine: titles, toolbar, the search pause,
 // the sidebar's rows, menus and rename, the status line and the quit questions.
@@ -501,6 +506,74 @@ private Q_SLOTS:
         sheet->setInspected(Sheet::Inspected{1, {QStringLiteral("1"), QStringLiteral("2")}});
         inspector.settle();
         QCOMPARE(inspector.heading(), QStringLiteral("Row 1 of 1"));
+    }
+
+    // A click on a column line opens its insight and brings the column into the grid's view.
+    void inspectorLineRevealsTheColumn()
+    {
+        TestModel m;
+        Sheet *sheet = wide(m, 40);
+        GridView grid(*sheet);
+        grid.resize(600, 400);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QScrollBar *across = grid.table()->horizontalScrollBar();
+        QCOMPARE(across->value(), 0);
+        RowInspector inspector(sheet);
+        inspector.show();
+        QVERIFY(inspector.line(35));
+        QTest::mouseClick(inspector.line(35), Qt::LeftButton);
+        QCOMPARE(sheet->insightColumn(), QStringLiteral("c36"));
+        QTRY_COMPARE(grid.coordinator().highlighted(), 36);
+        QVERIFY(across->value() > 0);
+        QCOMPARE(sheet->revealed(), std::nullopt);
+        // A second click closes the card and still asks for the scroll.
+        const qint64 asked = sheet->revealing();
+        QTest::mouseClick(inspector.line(35), Qt::LeftButton);
+        QCOMPARE(sheet->insightColumn(), std::nullopt);
+        QCOMPARE(sheet->revealing(), asked + 1);
+    }
+
+    // The grid's heading menu reaches the model: the inspector, find and replace, the tools.
+    void gridMenusReachTheModel()
+    {
+        TestModel m;
+        Sheet *sheet = open(m, QStringLiteral("g.csv"), 3);
+        SheetArea area(*m.model, sheet);
+        area.resize(700, 400);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        GridView::Coordinator &c = area.grid()->coordinator();
+        auto trigger = [&](const QString &title, const QString &within = {}) {
+            QMenu *menu = c.menu(2, area.grid()->table());
+            QVERIFY(menu);
+            QList<QAction *> actions = menu->actions();
+            if (!within.isEmpty())
+                for (QAction *action : menu->actions())
+                    if (action->menu() && action->text() == within)
+                        actions = action->menu()->actions();
+            for (QAction *action : actions)
+                if (action->text() == title) {
+                    action->trigger();
+                    delete menu;
+                    return;
+                }
+            delete menu;
+            QFAIL(qPrintable(title));
+        };
+        m->setShowsInspector(false);
+        trigger(QStringLiteral("Column Insight"));
+        QVERIFY(m->showsInspector());
+        QCOMPARE(sheet->insightColumn(), QStringLiteral("name"));
+        trigger(QStringLiteral("Find and Replace…"));
+        QVERIFY(m->replacing());
+        QCOMPARE(m->replacing()->column, QStringLiteral("name"));
+        trigger(QStringLiteral("Split…"), QStringLiteral("Clean Up"));
+        QVERIFY(m->reworking());
+        QCOMPARE(m->reworking()->kind, (Rework::Kind{Rework::Tool::split, 1}));
+        trigger(QStringLiteral("Make Upper Case"), QStringLiteral("Clean Up"));
+        QTRY_COMPARE(sheet->base().rowCount, 3);
+        QTRY_VERIFY(!sheet->changes().isEmpty());
     }
 
     void terminalGround()

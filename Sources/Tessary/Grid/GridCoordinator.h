@@ -3,6 +3,7 @@
 #include "Engine/TextChange.h"
 #include "Grid/GridDialogs.h"
 #include "Grid/GridView.h"
+#include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Text/RowText.h"
 
@@ -140,7 +141,7 @@ public:
     // What the grid asks of the window: tools and panes it doesn't own.
     struct Hooks {
         std::function<void()> exportRows;
-        std::function<void(QString kind, int column)> rework;
+        std::function<void(Rework::Tool tool, int column)> rework;
         std::function<void(QString column)> replace;
         std::function<void(TextChange change, int column)> tidy;
         std::function<void(ColumnInfo column)> chart;

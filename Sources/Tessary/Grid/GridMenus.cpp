@@ -205,7 +205,7 @@ QMenu *GridView::Coordinator::menu(int position, GridTableView *of)
         fillCleanUp(clean, column);
         item(menu, says("Remove Duplicates…"), canChange, [this, column] {
             if (hooks.rework)
-                hooks.rework(QStringLiteral("repeats"), column);
+                hooks.rework(Rework::Tool::repeats, column);
         });
         menu->addSeparator();
         item(menu, says("Move Left", "Moves a column one place left"), canChange && column != 0,
@@ -333,18 +333,18 @@ void GridView::Coordinator::fillCleanUp(QMenu *menu, int column)
     item(menu, says("Split…", "Splits a column's values into several columns"), true,
          [this, column] {
              if (hooks.rework)
-                 hooks.rework(QStringLiteral("split"), column);
+                 hooks.rework(Rework::Tool::split, column);
          });
     item(menu, says("Join with Others…", "Joins a column with other columns into one"),
          m_columns.size() > 1, [this, column] {
              if (hooks.rework)
-                 hooks.rework(QStringLiteral("join"), column);
+                 hooks.rework(Rework::Tool::join, column);
          });
     const auto saving = m_sheet.savingKind();
     if (saving == Sheet::Saving::delimited || saving == Sheet::Saving::json)
         item(menu, says("Change Date Format…"), m_sheet.canEdit(column), [this, column] {
             if (hooks.rework)
-                hooks.rework(QStringLiteral("dates"), column);
+                hooks.rework(Rework::Tool::dates, column);
         });
 }
 

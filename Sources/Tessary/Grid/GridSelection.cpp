@@ -92,14 +92,14 @@ void GridView::Coordinator::showRevealed()
 {
     if (!table)
         return;
-    // The sheet offers no way to take its request back, so each one is answered once by its
-    // count.
+    // Each request is answered once, by its count.
     if (m_sheet.revealing() == m_seenRevealing)
         return;
     m_seenRevealing = m_sheet.revealing();
     const std::optional<QString> name = m_sheet.revealed();
     if (!name)
         return;
+    m_sheet.clearRevealed();
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_columns.at(i).name != *name)
             continue;

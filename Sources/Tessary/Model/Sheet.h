@@ -225,6 +225,9 @@ public:
     bool holdsRows() const { return m_holdsRows; }
     void setHoldsRows(bool value) { m_holdsRows = value; }
     std::optional<QString> revealed() const { return m_revealed; }
+    // Asks the grid to scroll the named column into view; the grid clears the name once done.
+    void reveal(const QString &column);
+    void clearRevealed() { m_revealed.reset(); }
 
     // Members of the change log and the file as read.
     QList<Change> undone() const { return m_undone; }

@@ -119,10 +119,15 @@ QCoro::Task<std::optional<QString>> Sheet::addColumn(std::optional<int> after)
     const bool done = co_await std::move(task);
     if (!self || !done)
         co_return std::nullopt;
-    m_revealed = name;
+    reveal(name);
+    co_return name;
+}
+
+void Sheet::reveal(const QString &column)
+{
+    m_revealed = column;
     ++m_revealing;
     Q_EMIT revealingChanged();
-    co_return name;
 }
 
 QCoro::Task<bool> Sheet::deleteColumn(int column)

@@ -220,9 +220,7 @@ QCoro::Task<bool> Sheet::makeTask(QList<Engine::NewColumn> columns, int at, QLis
     adopt(*relation, std::nullopt, std::nullopt);
     record(Change::group(std::move(noted), name));
     registerUndo(name);
-    m_revealed = columns.first().name;
-    ++m_revealing;
-    Q_EMIT revealingChanged();
+    reveal(columns.first().name);
     setError(std::nullopt);
     co_return true;
 }

@@ -138,7 +138,7 @@ void RowInspector::update()
         const int offset = int(m_entries.size());
         Entry entry;
         entry.line = new ColumnLine(columns.at(offset), content);
-        connect(entry.line, &ColumnLine::shown, this, [this, offset] { show(offset); });
+        connect(entry.line, &ColumnLine::shown, this, [this, offset] { showColumn(offset); });
         connect(entry.line, &ColumnLine::menuAsked, this,
                 [this, offset](QPoint at) { menu(offset)->popup(at); });
         m_entries.append(entry);
@@ -199,15 +199,19 @@ void RowInspector::update()
     m_help->setVisible(!inspected && m_find->text().isEmpty());
 }
 
-void RowInspector::show(int offset)
+ColumnLine *RowInspector::line(int offset) const
+{
+    return offset >= 0 && offset < m_entries.size() ? m_entries.at(offset).line : nullptr;
+}
+
+void RowInspector::showColumn(int offset)
 {
     if (!m_sheet || offset >= m_sheet->base().columns.size())
         return;
     const QString name = m_sheet->base().columns.at(offset).name;
     m_sheet->setInsightColumn(m_sheet->insightColumn() == name ? std::nullopt
                                                                : std::optional(name));
-    // The grid's scroll to the column is asked through the sheet's reveal request, which only
-    // the sheet's own commands raise so far.
+    m_sheet->reveal(name);
 }
 
 QMenu *RowInspector::menu(int offset)

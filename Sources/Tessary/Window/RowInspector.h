@@ -28,6 +28,7 @@ public:
     QList<int> shownColumns() const;
     QMenu *menu(int offset);
     void settle();
+    ColumnLine *line(int offset) const;
 
 private:
     struct Entry {
@@ -38,7 +39,8 @@ private:
     };
     void schedule();
     void update();
-    void show(int offset);
+    // A click on a line: its insight card opens or closes, and the grid scrolls to it.
+    void showColumn(int offset);
 
     QPointer<Sheet> m_sheet;
     QLabel *m_title = nullptr;

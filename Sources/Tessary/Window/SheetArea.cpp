@@ -1,11 +1,13 @@
 #include "Window/SheetArea.h"
 
+#include "Grid/GridCoordinator.h"
 #include "Grid/GridView.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Window/FilterBar.h"
 #include "Window/StatusBar.h"
 
+#include <QCoro/QCoroTask>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,6 +77,7 @@ SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
             [this] { m_filters->setVisible(m_model.showsFilters()); });
     stack->addWidget(m_filters);
     m_grid = new GridView(*sheet, this);
+    connectGrid();
     stack->addWidget(m_grid, 1);
     stack->addWidget(place(QStringLiteral("chartPane"), this));
     m_status = new StatusBar(sheet, this);
@@ -83,6 +86,35 @@ SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
     connect(sheet, &Sheet::changedOnDiskChanged, this, &SheetArea::updateBanner);
     connect(sheet, &Sheet::changesChanged, this, &SheetArea::updateBanner);
     updateBanner();
+}
+
+void SheetArea::connectGrid()
+{
+    // What the grid's menus ask of the model: the tools, find and replace, the inspector.
+    GridView::Coordinator::Hooks &hooks = m_grid->coordinator().hooks;
+    QPointer<Sheet> sheet(m_sheet);
+    AppModel *model = &m_model;
+    hooks.exportRows = [this, model, sheet] {
+        if (sheet)
+            QCoro::connect(model->exportRows(sheet), this, [] {});
+    };
+    hooks.rework = [model, sheet](Rework::Tool tool, int column) {
+        if (sheet)
+            model->rework(sheet, {tool, column});
+    };
+    hooks.replace = [model, sheet](QString column) {
+        if (sheet)
+            model->setReplacing(ReplaceRequest{QUuid::createUuid(), sheet, column});
+    };
+    hooks.tidy = [this, sheet](TextChange change, int column) {
+        if (sheet)
+            QCoro::connect(sheet->tidy(change, column), this, [](std::optional<qint64>) {});
+    };
+    hooks.chart = [sheet](ColumnInfo column) {
+        if (sheet)
+            sheet->chart(column);
+    };
+    hooks.showInspector = [model] { model->setShowsInspector(true); };
 }
 
 QString SheetArea::reloadTitle(const Sheet &sheet)

@@ -31,6 +31,7 @@ public:
 
 private:
     void updateBanner();
+    void connectGrid();
 
     AppModel &m_model;
     QPointer<Sheet> m_sheet;
