@@ -3,6 +3,7 @@
 //
 //   startup_bench [rows]      default 1,000,000 rows; runs offscreen, in a folder of its own
 
+#include "BenchSupport.h"
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
@@ -98,6 +99,21 @@ double start(Settings &settings, const QStringList &files)
     return painted ? took : -1;
 }
 
+// DuckDB alone doing a start's database work: each file read into a table, then the first page
+// of the front one.
+double direct(const QString &database, const QStringList &files)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Direct duck(database);
+    for (qsizetype at = 0; at < files.size(); ++at)
+        duck.run(QStringLiteral("CREATE TABLE t%1 AS SELECT * FROM read_csv('%2')")
+                     .arg(at)
+                     .arg(files.at(at)));
+    duck.rows(QStringLiteral("SELECT * FROM t0 LIMIT 200"));
+    return ms(timer);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -111,8 +127,9 @@ int main(int argc, char **argv)
     Defaults store(dir.filePath(QStringLiteral("settings.json")));
     Settings settings(store);
     settings.setValue(QStringLiteral("reopenFiles"), false);
-    std::printf("start to first painted page of %lld rows: %.0f ms\n", qlonglong(rows),
-                start(settings, {big}));
+    std::printf("start to first painted page of %lld rows: %.0f ms (DuckDB alone: %.0f ms)\n",
+                qlonglong(rows), start(settings, {big}),
+                direct(dir.filePath(QStringLiteral("one.db")), {big}));
 
     QStringList eight;
     for (int at = 1; at <= 8; ++at) {
@@ -122,7 +139,8 @@ int main(int argc, char **argv)
     }
     settings.setValue(QStringLiteral("reopenFiles"), true);
     settings.setValue(QStringLiteral("openFiles"), eight);
-    std::printf("start with 8 files of %lld rows reopened: %.0f ms\n", qlonglong(rows / 8),
-                start(settings, {}));
+    std::printf("start with 8 files of %lld rows reopened: %.0f ms (DuckDB alone: %.0f ms)\n",
+                qlonglong(rows / 8), start(settings, {}),
+                direct(dir.filePath(QStringLiteral("eight.db")), eight));
     return 0;
 }

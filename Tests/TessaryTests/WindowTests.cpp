@@ -386,6 +386,22 @@ private Q_SLOTS:
         QVERIFY(menus->item(QStringLiteral("Undo"))->text().startsWith(QStringLiteral("Undo")));
     }
 
+    // A query result can be exported and renamed, not edited or read again.
+    void menusOfAQueryResult()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        MenuBar *menus = window.menus();
+        QVERIFY(await(m->run(QStringLiteral("select 1 as a, 'x' as b"))));
+        QVERIFY(m->current() && m->current()->kind() == Sheet::Kind::query);
+        QTRY_VERIFY(menus->item(QStringLiteral("Rename…"))->isEnabled());
+        for (const char *title : {"Export As", "Save", "Close Table", "Show Chart"})
+            QVERIFY2(menus->item(QString::fromUtf8(title))->isEnabled(), title);
+        for (const char *title : {"Add Column", "Find and Replace…", "Remove Duplicates…",
+                                  "Reading Options…", "Show JSON Structure", "Undo"})
+            QVERIFY2(!menus->item(QString::fromUtf8(title))->isEnabled(), title);
+    }
+
     void filterFolding()
     {
         TestModel m;
