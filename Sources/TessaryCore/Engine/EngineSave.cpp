@@ -194,6 +194,10 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                 qCDebug(lcEngine, "save: cells patched in %lld ms", qlonglong(clock.elapsed()));
                 return;
             }
+            qCDebug(lcEngine,
+                    "save: the file doesn't read as %lld rows of %lld columns with %lld "
+                    "lines skipped; saving the whole way",
+                    qlonglong(rows), qlonglong(columns), qlonglong(skip));
         }
 
         QString reader = QStringLiteral("all_varchar = true, null_padding = true, header = ") +

@@ -36,6 +36,17 @@ FileDescriptor createPrivateFile(const QString &path)
     return file;
 }
 
+namespace {
+
+// The kernel can't copy between these two descriptors; reading and writing them still works.
+bool cannotCopyHere(int error)
+{
+    return error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP ||
+           error == EBADF;
+}
+
+} // namespace
+
 qint64 copyRange(int from, qint64 offset, int to, qint64 length, const QString &path)
 {
     loff_t at = offset;
@@ -50,8 +61,7 @@ qint64 copyRange(int from, qint64 offset, int to, qint64 length, const QString &
             break;
         if (errno == EINTR)
             continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
-            errno == EBADF)
+        if (cannotCopyHere(errno))
             break;
         throw fileError(FileAction::write, path, errno);
     }
@@ -81,8 +91,7 @@ void copyPrivately(const QString &from, const QString &to)
         if (errno == EINTR)
             continue;
         // Not between these two: the buffered copy below goes on from where this stopped.
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
-            errno == EBADF)
+        if (cannotCopyHere(errno))
             break;
         throw fileError(FileAction::read, from, errno);
     }
