@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             // The written part is the text of an edited cell.
             CSVMerge::Edits edits;
             edits[data[1] % 8][data[3] % merge.columns] =
-                written.isEmpty() ? Cell() : Cell(QString::fromUtf8(written));
+                written.isEmpty() ? std::nullopt : std::optional(written);
             merge.patch(source.constData(), source.size(), edits, out);
         } else {
             merge.merge(written.constData(), written.size(), source.constData(), source.size(),

@@ -273,6 +273,52 @@ private Q_SLOTS:
         verifyClean(dir, {QStringLiteral("copied.csv"), QStringLiteral("whole.csv")});
     }
 
+    // One-byte encodings are patched as bytes too, the dialect sniffed from a sample; a file
+    // the patch declines takes the whole way through a whole copy.
+    void encodedCells_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("row");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("Windows-1252, a euro sign")
+            << QStringLiteral("windows-1252") << QByteArray("name,price\nCaf\xe9,5\n") << qint64(0)
+            << QStringLiteral("5 €") << QByteArray("name,price\nCaf\xe9,5 \x80\n");
+        QTest::newRow("Latin-1, a longer row taking the whole way")
+            << QStringLiteral("latin-1") << QByteArray("a,b\n\xe9,2\n3,4,5\n6,7\n") << qint64(1)
+            << QStringLiteral("ñ") << QByteArray("a,b\n\xe9,2\n3,\xf1,5\n6,7\n");
+        QByteArray large = "id,city\n";
+        QByteArray edited = large;
+        for (int i = 0; i < 400000; ++i) {
+            const QByteArray line =
+                QByteArray::number(i) + ",Z\xfcrich " + QByteArray::number(i) + '\n';
+            large += line;
+            edited += i == 399990 ? QByteArray::number(i) + ",M\xfcnchen\n" : line;
+        }
+        QTest::newRow("Latin-1 beyond the sniffer's sample")
+            << QStringLiteral("latin-1") << large << qint64(399990) << QStringLiteral("München")
+            << edited;
+    }
+    void encodedCells()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, row);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("e.csv"), bytes);
+        ReadOptions options;
+        options.encoding = encoding;
+        const Relation table =
+            await(m_engine->importFile(path, QStringLiteral("encoded"), options));
+        await(m_engine->save(path, {{row, 1, text}}, table.rowCount, table.columns.size(),
+                             std::nullopt, std::nullopt, std::nullopt, options, std::nullopt));
+        QVERIFY(contents(path) == expected);
+        verifyClean(dir, {QStringLiteral("e.csv")});
+    }
+
     // A quote the file never closes: the database reads on past it and the merge can't follow,
     // so the rows are written as the database wrote them, without their row numbers.
     void unclosedQuote()

@@ -260,7 +260,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString to = dir.filePath(QStringLiteral("patched"));
         const bool whole = merge.patch(writeFile(dir, QStringLiteral("source.csv"), source), to,
-                                       {{row, {{1, QStringLiteral("new")}}}});
+                                       {{row, {{1, QByteArray("new")}}}});
         QCOMPARE(whole, !expected.isEmpty());
         if (whole)
             QCOMPARE(contents(to), expected);
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(contents(to) == expected);
         CSVMerge::Edits edits;
         for (int i = 3; i < 20000; i += 1000)
-            edits[i][1] = QStringLiteral("new");
+            edits[i][1] = QByteArray("new");
         QVERIFY(merge(20000, 2).patch(from, to, edits));
         QVERIFY(contents(to) == expected);
     }

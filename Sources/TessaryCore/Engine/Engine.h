@@ -119,8 +119,10 @@ public:
                                const std::optional<QString> &reading, const QString &extra = {});
     QCoro::Task<Relation> importFile(QString file, QString as, ReadOptions options);
     // A UTF-8 copy of a file read in the options' encoding, in the engine's folder; absent when
-    // the options name no other encoding. The caller removes it.
-    std::optional<QString> utf8Copy(const QString &of, const ReadOptions &options) const;
+    // the options name no other encoding. The caller removes it. With a sample size, only the
+    // whole lines in about that many bytes of a plain file are copied.
+    std::optional<QString> utf8Copy(const QString &of, const ReadOptions &options,
+                                    qint64 sample = -1) const;
     QCoro::Task<Relation> setTypes(QString table, QList<QPair<QString, QString>> types);
     QCoro::Task<Relation> summarize(QString source, QString as);
     QCoro::Task<void> execute(QString statement);

@@ -201,7 +201,8 @@ bool Engine::isReserved(const QString &name)
            name.startsWith(QLatin1StringView("__tessary"), Qt::CaseInsensitive);
 }
 
-std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &options) const
+std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &options,
+                                        qint64 sample) const
 {
     const std::optional<QByteArray> encoding = options.textEncoding();
     if (!encoding)
@@ -255,12 +256,19 @@ std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &op
             throw EngineError(cutShort(name));
         write({}, true);
     } else {
+        qint64 read = 0;
         for (;;) {
-            const QByteArray piece = source.read(4 << 20);
+            QByteArray piece = source.read(4 << 20);
             if (source.error() != QFileDevice::NoError)
                 throw fail();
+            read += piece.size();
+            const bool enough = sample >= 0 && read >= sample && !piece.isEmpty();
+            if (enough && piece.lastIndexOf('\n') >= 0)
+                piece.truncate(piece.lastIndexOf('\n') + 1);
             write(piece, piece.isEmpty());
-            if (piece.isEmpty())
+            if (enough)
+                write({}, true);
+            if (piece.isEmpty() || enough)
                 break;
         }
     }

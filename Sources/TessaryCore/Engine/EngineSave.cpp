@@ -78,6 +78,44 @@ bool reencode(const QString &from, const QString &into, const QByteArray &encodi
     }
 }
 
+// How much of a file in another encoding is copied to sniff its dialect when only cells
+// changed: the database's sniffer reads no more than its first twenty thousand lines or so.
+constexpr qint64 sniffSample = qint64(8) << 20;
+
+// Encodings whose every character is one byte with ASCII as its first half: their files are
+// walked and patched as bytes, as UTF-8 is.
+bool oneByte(const QByteArray &encoding)
+{
+    return encoding == "ISO-8859-1" || encoding == "WINDOWS-1252" || encoding == "MACINTOSH";
+}
+
+// The edits' texts in the file's encoding (UTF-8 when none is named).
+CSVMerge::Edits encoded(const QList<Engine::SaveEdit> &edits,
+                        const std::optional<QByteArray> &encoding, const ReadOptions &options)
+{
+    std::optional<Platform::TextConverter> converter;
+    if (encoding)
+        converter.emplace(QByteArrayLiteral("UTF-8"), *encoding);
+    CSVMerge::Edits changed;
+    for (const Engine::SaveEdit &edit : edits) {
+        std::optional<QByteArray> bytes;
+        if (edit.text) {
+            bytes = edit.text->toUtf8();
+            if (converter) {
+                QByteArray converted;
+                if (!converter->isValid() || !converter->convert(*bytes, converted, true))
+                    throw EngineError(QCoreApplication::translate(
+                                          "Engine", "Some of the text can't be written as %1.")
+                                          .arg(options.encoding.value_or(QString())) +
+                                      u' ' + useExport());
+                bytes = converted;
+            }
+        }
+        changed[edit.row][edit.column] = bytes;
+    }
+    return changed;
+}
+
 } // namespace
 
 QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows, qint64 columns,
@@ -91,13 +129,24 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                                ? info.canonicalFilePath()
                                : info.absoluteFilePath();
 
+    // Cell edits alone change only their rows: the file is copied with those rows rewritten,
+    // at the speed of a copy, where its text can be walked byte by byte (UTF-8 and the one-byte
+    // encodings). Anything it doesn't read as expected takes the whole way.
+    const std::optional<QByteArray> encoding = options.textEncoding();
+    bool cellsOnly = !table && !origin && !layout && (!encoding || oneByte(*encoding));
+    for (const SaveEdit &edit : edits)
+        cellsOnly = cellsOnly && edit.row >= 0 && edit.row < rows && edit.column >= 0 &&
+                    edit.column < columns;
+    // The dialect is sniffed from a UTF-8 copy; for cell edits a sample is enough.
+    const bool sampled = cellsOnly && encoding;
+
     struct Copied {
         std::optional<QString> path;
         std::optional<QString> error;
     };
-    auto copying = QtConcurrent::run([this, source, options]() -> Copied {
+    auto copying = QtConcurrent::run([this, source, options, sampled]() -> Copied {
         try {
-            return {utf8Copy(source, options), std::nullopt};
+            return {utf8Copy(source, options, sampled ? sniffSample : -1), std::nullopt};
         } catch (const EngineError &error) {
             return {std::nullopt, error.message};
         }
@@ -117,23 +166,20 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     const Remove copy{copied.path};
     // DuckDB reads a path with *, ? or [ as a pattern, which could bring in another file's
     // rows: such a file is read through a plainly named link.
-    const Remove link{copied.path ? std::nullopt : plainLink(source)};
-    const QString reading = copied.path ? *copied.path : link.path.value_or(source);
+    const Remove link{copied.path && !sampled ? std::nullopt : plainLink(source)};
+    const QString original = link.path.value_or(source);
+    const QString sniffing = copied.path.value_or(original);
 
     const QFileInfo place(source);
     HiddenSibling merged(place.absolutePath(), place.fileName());
     const QString draft = merged.path() + QStringLiteral(".draft");
     const Remove draftFile{draft};
 
-    bool cellsOnly = !copied.path && !table && !origin && !layout;
-    for (const SaveEdit &edit : edits)
-        cellsOnly = cellsOnly && edit.row >= 0 && edit.row < rows && edit.column >= 0 &&
-                    edit.column < columns;
-
-    auto body = [=, mergedPath = merged.path()](Connection &c) {
+    auto body = [=, this, mergedPath = merged.path()](Connection &c) -> bool {
         QElapsedTimer clock;
         clock.start();
-        const QString path = literal(reading);
+        QString reading = sniffing;
+        QString path = literal(reading);
 
         Row sniffed;
         try {
@@ -183,21 +229,22 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
         merge.rows = rows;
         merge.columns = columns;
 
-        // Cell edits alone change only their rows: the file is copied with those rows rewritten,
-        // at the speed of a copy. Anything it doesn't read as expected takes the whole way.
+        std::optional<Remove> wholeCopy;
         if (cellsOnly) {
             qCDebug(lcEngine, "save: sniffed in %lld ms", qlonglong(clock.restart()));
-            CSVMerge::Edits changed;
-            for (const SaveEdit &edit : edits)
-                changed[edit.row][edit.column] = edit.text;
-            if (merge.patch(reading, mergedPath, changed)) {
-                qCDebug(lcEngine, "save: cells patched in %lld ms", qlonglong(clock.elapsed()));
-                return;
-            }
+            if (merge.patch(original, mergedPath, encoded(edits, encoding, options)))
+                return true;
             qCDebug(lcEngine,
                     "save: the file doesn't read as %lld rows of %lld columns with %lld "
                     "lines skipped; saving the whole way",
                     qlonglong(rows), qlonglong(columns), qlonglong(skip));
+            if (sampled) {
+                // The whole way reads the whole file in UTF-8.
+                wholeCopy.emplace();
+                wholeCopy->path = utf8Copy(source, options);
+                reading = wholeCopy->path.value_or(original);
+                path = literal(reading);
+            }
         }
 
         QString reader = QStringLiteral("all_varchar = true, null_padding = true, header = ") +
@@ -373,14 +420,18 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
         merge.run(draft, reading, mergedPath);
         qCDebug(lcEngine, "save: re-read %lld ms, draft %lld ms, merge %lld ms", qlonglong(reread),
                 qlonglong(drafted), qlonglong(clock.elapsed()));
+        return false;
     };
     auto future = run(body);
-    co_await future;
+    const bool patched = co_await future;
+    if (patched)
+        qCDebug(lcEngine, "save: cells patched");
 
     // Re-encoding and flushing a large file take a while: off the caller's thread, as the copy.
-    auto finishing = QtConcurrent::run([&]() -> std::optional<QString> {
+    auto finishing = QtConcurrent::run([&, patched]() -> std::optional<QString> {
         try {
-            if (const std::optional<QByteArray> encoding = options.textEncoding()) {
+            // A patched file is already in its own encoding.
+            if (encoding && !patched) {
                 // The database's draft is done with: its name takes the text in the file's
                 // encoding, which then stands in for the merged copy.
                 QFile::remove(draft);

@@ -333,11 +333,6 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
 {
     prepare();
     const Bytes source{sourceData, sourceSize};
-    // The edits' texts in the file's bytes, in the order the walk meets them.
-    std::map<qint64, std::map<qint64, std::optional<QByteArray>>> cells;
-    for (const auto &[row, columnsEdited] : edits)
-        for (const auto &[column, text] : columnsEdited)
-            cells[row][column] = text ? std::optional(text->toUtf8()) : std::nullopt;
 
     qint64 p = dataStart(source);
     Record record;
@@ -352,13 +347,13 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
     // First the walk: the rows counted and each edited row found, so that nothing is written
     // of a file that isn't the one expected, and the rows between edits go out in long runs.
     std::vector<qint64> places;
-    places.reserve(cells.size());
+    places.reserve(edits.size());
     qint64 row = 0;
     qint64 reported = 0;
     qint64 contentEnd = 0;
-    auto edit = cells.cbegin();
+    auto edit = edits.cbegin();
     while (p < sourceSize) {
-        if (edit != cells.cend() && edit->first == row) {
+        if (edit != edits.cend() && edit->first == row) {
             places.push_back(p);
             ++edit;
         }
@@ -369,7 +364,7 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
             reported = p;
         }
     }
-    if (row != rows || edit != cells.cend())
+    if (row != rows || edit != edits.cend())
         return false;
 
     // Then the writing: every byte but the edited rows' as it is.
@@ -383,7 +378,7 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
             kept += n;
         }
     };
-    edit = cells.cbegin();
+    edit = edits.cbegin();
     for (const qint64 at : places) {
         keep(at);
         scan(source, at, record, true);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Base/Cell.h"
 #include "Platform/FileDescriptor.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -68,8 +68,9 @@ struct CSVMerge {
     // thrown as they come; what was written stays, and the caller removes it.
     void run(const QString &written, const QString &source, const QString &to) const;
 
-    // Cell edits alone, by source row and then source column: the new text, or none for no value.
-    using Edits = std::map<qint64, std::map<qint64, Cell>>;
+    // Cell edits alone, by source row and then source column: the new text in the file's own
+    // bytes, or none for no value.
+    using Edits = std::map<qint64, std::map<qint64, std::optional<QByteArray>>>;
 
     // Writes source with the edited cells changed into a new file at to: every byte of every
     // other row stays as it is, so no database round trip is needed. False when the source
