@@ -259,11 +259,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, expected);
         QTemporaryDir dir;
         const QString to = dir.filePath(QStringLiteral("patched"));
-        const bool whole = merge.patch(writeFile(dir, QStringLiteral("source.csv"), source), to,
-                                       {{row, {{1, QByteArray("new")}}}});
-        QCOMPARE(whole, !expected.isEmpty());
-        if (whole)
-            QCOMPARE(contents(to), expected);
+        const QString from = writeFile(dir, QStringLiteral("source.csv"), source);
+        // One after the other, and side by side as large files go.
+        for (const qint64 parallelFrom : {merge.parallelFrom, qint64(0)}) {
+            merge.parallelFrom = parallelFrom;
+            const bool whole = merge.patch(from, to, {{row, {{1, QByteArray("new")}}}});
+            QCOMPARE(whole, !expected.isEmpty());
+            if (whole)
+                QCOMPARE(contents(to), expected);
+        }
     }
 
     // Rows longer than the output buffer pass around it, and many rows fill it over and over.
@@ -288,8 +292,42 @@ private Q_SLOTS:
         CSVMerge::Edits edits;
         for (int i = 3; i < 20000; i += 1000)
             edits[i][1] = QByteArray("new");
-        QVERIFY(merge(20000, 2).patch(from, to, edits));
+        for (const qint64 parallelFrom : {qint64(64) << 20, qint64(0)}) {
+            CSVMerge patching = merge(20000, 2);
+            patching.parallelFrom = parallelFrom;
+            QVERIFY(patching.patch(from, to, edits));
+            QVERIFY(contents(to) == expected);
+        }
+    }
+
+    // Past several steps of the walk, with edits all along: the writing follows the walk.
+    void patchSideBySide()
+    {
+        QTemporaryDir dir;
+        QByteArray source = "a,b\n";
+        QByteArray expected = source;
+        CSVMerge::Edits edits;
+        for (int i = 0; i < 1000000; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            const QByteArray line = n + ",\"v " + n + "\"\n";
+            source += line;
+            if (i % 997 == 5) {
+                edits[i][1] = "w" + n;
+                expected += n + ",\"w" + n + "\"\n";
+            } else {
+                expected += line;
+            }
+        }
+        QVERIFY(source.size() > (qint64(16) << 20));
+        const QString from = writeFile(dir, QStringLiteral("source.csv"), source);
+        const QString to = dir.filePath(QStringLiteral("patched"));
+        CSVMerge patching = merge(1000000, 2);
+        patching.parallelFrom = 0;
+        QVERIFY(patching.patch(from, to, edits));
         QVERIFY(contents(to) == expected);
+        // A row short: declined, wherever the writing had got to.
+        patching.rows = 1000001;
+        QVERIFY(!patching.patch(from, to, edits));
     }
 
     void missingInput()

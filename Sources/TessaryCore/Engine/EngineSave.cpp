@@ -232,8 +232,10 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
         std::optional<Remove> wholeCopy;
         if (cellsOnly) {
             qCDebug(lcEngine, "save: sniffed in %lld ms", qlonglong(clock.restart()));
-            if (merge.patch(original, mergedPath, encoded(edits, encoding, options)))
+            if (merge.patch(original, mergedPath, encoded(edits, encoding, options))) {
+                qCDebug(lcEngine, "save: cells patched in %lld ms", qlonglong(clock.elapsed()));
                 return true;
+            }
             qCDebug(lcEngine,
                     "save: the file doesn't read as %lld rows of %lld columns with %lld "
                     "lines skipped; saving the whole way",
@@ -424,8 +426,6 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     };
     auto future = run(body);
     const bool patched = co_await future;
-    if (patched)
-        qCDebug(lcEngine, "save: cells patched");
 
     // Re-encoding and flushing a large file take a while: off the caller's thread, as the copy.
     auto finishing = QtConcurrent::run([&, patched]() -> std::optional<QString> {

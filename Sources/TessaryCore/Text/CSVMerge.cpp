@@ -5,9 +5,14 @@
 #include "Platform/MappedFile.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <fcntl.h>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -102,6 +107,9 @@ void CSVMerge::Output::copy(int source, qint64 offset, const char *bytes, qint64
     flush();
     const qint64 copied = Platform::copyRange(source, offset, handle.get(), n, m_path);
     write(bytes + copied, n - copied);
+    // The disk starts on what is copied now rather than on all of it at the final sync, which
+    // is where a failure is reported: this is only a hint.
+    ::sync_file_range(handle.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void CSVMerge::Output::restart()
@@ -334,60 +342,153 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
     prepare();
     const Bytes source{sourceData, sourceSize};
 
-    qint64 p = dataStart(source);
-    Record record;
-    if (p < sourceSize) {
+    qint64 start = dataStart(source);
+    if (start < sourceSize) {
         // The first record shows how many columns the file holds.
-        scan(source, p, record, true);
-        if (qint64(record.fields.size()) != columns)
+        Record first;
+        scan(source, start, first, true);
+        if (qint64(first.fields.size()) != columns)
             return false;
         if (header)
-            p = record.next;
+            start = first.next;
     }
-    // First the walk: the rows counted and each edited row found, so that nothing is written
-    // of a file that isn't the one expected, and the rows between edits go out in long runs.
-    std::vector<qint64> places;
-    places.reserve(edits.size());
-    qint64 row = 0;
-    qint64 reported = 0;
-    qint64 contentEnd = 0;
-    auto edit = edits.cbegin();
-    while (p < sourceSize) {
-        if (edit != edits.cend() && edit->first == row) {
-            places.push_back(p);
-            ++edit;
-        }
-        pass(source, p, contentEnd, p, record);
-        ++row;
-        if (done && p - reported >= releaseStep) {
-            done(reported, p);
-            reported = p;
-        }
-    }
-    if (row != rows || edit != edits.cend())
-        return false;
 
-    // Then the writing: every byte but the edited rows' as it is.
-    qint64 kept = 0;
-    const auto keep = [&](qint64 to) {
-        while (kept < to) {
-            const qint64 n = std::min(to - kept, copyStep);
-            out.copy(descriptor, kept, sourceData + kept, n);
+    // The walk counts the rows and finds the edited ones; the writing copies every byte but
+    // theirs behind it. On a large file the two go side by side, the writing in a thread of
+    // its own; a file that turns out not to hold the rows expected leaves a draft of no use.
+    struct Found {
+        std::mutex lock;
+        std::condition_variable moved;
+        std::vector<qint64> places; // where each edited row starts
+        qint64 walked = 0;          // how far every record is known
+        bool ended = false;         // the walk is over, or the writing gave up
+        bool whole = false;         // the walk found the rows expected
+    } found;
+
+    const auto walk = [&] {
+        Record scratch;
+        std::vector<qint64> fresh;
+        qint64 p = start;
+        qint64 row = 0;
+        qint64 contentEnd = 0;
+        qint64 published = p;
+        auto edit = edits.cbegin();
+        while (p < sourceSize) {
+            if (edit != edits.cend() && edit->first == row) {
+                fresh.push_back(p);
+                ++edit;
+            }
+            pass(source, p, contentEnd, p, scratch);
+            ++row;
+            if (p - published < releaseStep)
+                continue;
+            bool stop = false;
+            {
+                const std::lock_guard<std::mutex> hold(found.lock);
+                found.places.insert(found.places.end(), fresh.begin(), fresh.end());
+                found.walked = p;
+                stop = found.ended;
+            }
+            found.moved.notify_one();
+            fresh.clear();
+            if (stop)
+                return;
             if (done)
-                done(kept, kept + n);
-            kept += n;
+                done(published, p);
+            published = p;
+        }
+        {
+            const std::lock_guard<std::mutex> hold(found.lock);
+            found.places.insert(found.places.end(), fresh.begin(), fresh.end());
+            found.walked = sourceSize;
+            found.whole = row == rows && edit == edits.cend();
+            found.ended = true;
+        }
+        found.moved.notify_one();
+    };
+
+    const auto write = [&]() -> bool {
+        Record record;
+        qint64 kept = 0;
+        const auto keep = [&](qint64 to) {
+            while (kept < to) {
+                const qint64 n = std::min(to - kept, copyStep);
+                out.copy(descriptor, kept, sourceData + kept, n);
+                if (done)
+                    done(kept, kept + n);
+                kept += n;
+            }
+        };
+        size_t next = 0;
+        auto edit = edits.cbegin();
+        for (;;) {
+            std::optional<qint64> place;
+            qint64 walked = 0;
+            bool ended = false;
+            bool whole = false;
+            {
+                std::unique_lock<std::mutex> hold(found.lock);
+                found.moved.wait(hold, [&] {
+                    return found.ended || next < found.places.size() ||
+                           found.walked - kept >= copyStep;
+                });
+                if (next < found.places.size())
+                    place = found.places[next];
+                walked = found.walked;
+                ended = found.ended;
+                whole = found.whole;
+            }
+            if (ended && !whole)
+                return false;
+            if (place) {
+                keep(*place);
+                scan(source, *place, record, true);
+                patchRecord(source, record, edit->second, out);
+                kept = record.contentEnd;
+                ++next;
+                ++edit;
+            } else if (ended) {
+                keep(sourceSize);
+                return true;
+            } else {
+                keep(walked);
+            }
         }
     };
-    edit = edits.cbegin();
-    for (const qint64 at : places) {
-        keep(at);
-        scan(source, at, record, true);
-        patchRecord(source, record, edit->second, out);
-        kept = record.contentEnd;
-        ++edit;
+
+    if (sourceSize < parallelFrom) {
+        walk();
+        return write();
     }
-    keep(sourceSize);
-    return true;
+    bool written = false;
+    std::exception_ptr failure;
+    std::thread writing([&] {
+        try {
+            written = write();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Whatever the writing's end, the walk needn't go on for it.
+        const std::lock_guard<std::mutex> hold(found.lock);
+        found.ended = true;
+    });
+    std::exception_ptr walkFailure;
+    try {
+        walk();
+    } catch (...) {
+        walkFailure = std::current_exception();
+        {
+            const std::lock_guard<std::mutex> hold(found.lock);
+            found.ended = true;
+        }
+        found.moved.notify_one();
+    }
+    writing.join();
+    if (walkFailure)
+        std::rethrow_exception(walkFailure);
+    if (failure)
+        std::rethrow_exception(failure);
+    return written;
 }
 
 void CSVMerge::patchRecord(Bytes source, const Record &record,

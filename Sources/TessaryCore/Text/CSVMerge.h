@@ -33,6 +33,8 @@ struct CSVMerge {
     std::optional<QList<std::optional<qint64>>> sources;
     // Per output column, whether its header field may keep the source's bytes (with sources).
     QList<bool> named;
+    // Sources at least this large are walked and written side by side by patch.
+    qint64 parallelFrom = qint64(64) << 20;
 
     // The destination, written through one 1 MiB buffer.
     class Output final {
