@@ -212,9 +212,9 @@ private Q_SLOTS:
         entries.clear();
         for (QAction *item : sidebar->menu(sheet->id())->actions())
             entries.append(item->text());
-        QCOMPARE(entries, (QStringList{QStringLiteral("Show in Finder"), QStringLiteral("Rename"),
-                                       QStringLiteral("Copy Table Name"), QString(),
-                                       QStringLiteral("Close")}));
+        QCOMPARE(entries, (QStringList{QStringLiteral("Show in File Manager"),
+                                       QStringLiteral("Rename"), QStringLiteral("Copy Table Name"),
+                                       QString(), QStringLiteral("Close")}));
         sidebar->menu(sheet->id())->actions().at(2)->trigger();
         QCOMPARE(m.dialogs.clipboard, sheet->base().name);
     }

@@ -1,5 +1,7 @@
 #include "Window/MainToolbar.h"
 
+#include "Icons.h"
+#include "Icons/RoleGlyphs.h"
 #include "Model/AppModel.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
@@ -36,7 +38,8 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
     setObjectName(QStringLiteral("mainToolbar"));
     setMovable(false);
     setFloatable(false);
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Titles beside the icons or not, as the platform's style has it.
+    setToolButtonStyle(Qt::ToolButtonFollowStyle);
 
     auto *picker = new QActionGroup(this);
     m_jsonTable = addAction(tr("Table"));
@@ -99,7 +102,7 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
         Sheet *sheet = m_model.current();
         if (sheet && sheet->url()) {
             menu->addSeparator();
-            menu->addAction(tr("Show in Finder"), this,
+            menu->addAction(tr("Show in File Manager"), this,
                             [url = *sheet->url()] { Reveal::show(url); });
         }
         menu->addAction(tr("Copy Table Name"), this, [this] {
@@ -120,6 +123,16 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
     m_inspector->setToolTip(tr("Inspector: the columns, and the selected row with one value to a "
                                "line (Ctrl+Alt+I, or Space on a row)"));
     m_gap3 = gap();
+    for (const auto &[action, glyph] :
+         {std::pair{m_filter, &Icons::filter()}, std::pair{m_query, &Role::query()},
+          std::pair{m_summary, &Role::summary()}, std::pair{m_chart, &Role::chart()},
+          std::pair{m_export, &Role::exported()}, std::pair{m_inspector, &Role::inspector()}})
+        action->setIcon(glyph->image(18));
+    // The filter switch always shows its title too, so that its count stays in sight.
+    if (auto *button = qobject_cast<QToolButton *>(widgetForAction(m_filter))) {
+        disconnect(this, &QToolBar::toolButtonStyleChanged, button, nullptr);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     //: placeholder of the table's search field
     m_search =
         new CompactSearch(tr("Search every column"), tr("Search every column (Ctrl+Alt+F)"), this);

@@ -281,7 +281,7 @@ QMenu *Sidebar::menu(const std::optional<QUuid> &id)
     if (sheet) {
         QPointer<Sheet> held(sheet);
         if (const std::optional<QString> url = sheet->url())
-            menu->addAction(tr("Show in Finder"), this, [url] { Reveal::show(*url); });
+            menu->addAction(tr("Show in File Manager"), this, [url] { Reveal::show(*url); });
         menu->addAction(tr("Rename"), this, [this, held] {
             if (held)
                 m_model.setRenaming(held->id());

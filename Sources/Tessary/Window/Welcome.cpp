@@ -150,7 +150,7 @@ void Welcome::update()
         connect(row, &QWidget::customContextMenuRequested, row, [row, url](QPoint at) {
             auto *menu = new QMenu(row);
             menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->addAction(tr("Show in Finder"), row, [url] { Reveal::show(url); });
+            menu->addAction(tr("Show in File Manager"), row, [url] { Reveal::show(url); });
             menu->popup(row->mapToGlobal(at));
         });
         m_list->addWidget(row);
