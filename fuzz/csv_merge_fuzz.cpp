@@ -42,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (data[0] & 128) {
             // The written part is the text of an edited cell.
             CSVMerge::Edits edits;
+            // Now and then the walk and the writing side by side, as for a large file.
+            if (data[1] & 64)
+                merge.parallelFrom = 0;
             edits[data[1] % 8][data[3] % merge.columns] =
                 written.isEmpty() ? std::nullopt : std::optional(written);
             merge.patch(source.constData(), source.size(), edits, out);
