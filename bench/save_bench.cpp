@@ -1,5 +1,6 @@
-// Saves a generated CSV file with one edited cell, beside cp of the same file, and reports the
-// peak memory of the process. The file is made in the temporary folder and removed afterwards.
+// Saves a generated CSV file with one edited cell, beside cp of the same file and DuckDB alone,
+// and reports the peak memory of the process; then reads the file into a table, deletes a row and
+// saves that. The file is made in the temporary folder and removed afterwards.
 //
 //   save_bench [gigabytes] [folder]     default 1 GB in $TMPDIR or /tmp; 10 for the large run
 
@@ -94,8 +95,26 @@ QCoro::Task<void> bench(double gigabytes, QString folder)
     }
     const double save = timer.nsecsElapsed() / 1e9;
     const double peak = peakMegabytes();
-    engine.discard();
     const qint64 size = QFileInfo(path).size();
+
+    // A row deleted from the table the engine read of the file, then saved.
+    double deleted = -1;
+    try {
+        auto importing = engine.importFile(path, QStringLiteral("bench"), ReadOptions());
+        const Relation table = co_await std::move(importing);
+        auto deleting = engine.deleteRows(table.name, QStringLiteral("bench_origin"), std::nullopt,
+                                          {.ranges = {{rows / 3, rows / 3}}});
+        co_await std::move(deleting);
+        timer.restart();
+        auto dropping =
+            engine.save(path, {}, rows, columns, table.name, QStringLiteral("bench_origin"),
+                        std::nullopt, ReadOptions(), QStringLiteral("bench_copies"));
+        co_await std::move(dropping);
+        deleted = timer.nsecsElapsed() / 1e9;
+    } catch (const EngineError &error) {
+        std::fprintf(stderr, "delete: %s\n", qPrintable(error.message));
+    }
+    engine.discard();
 
     // DuckDB alone rewriting the file with the one cell changed, as a program using it for the
     // save would.
@@ -119,6 +138,7 @@ QCoro::Task<void> bench(double gigabytes, QString folder)
     std::printf("save          %10.2f s  (%.2f times cp, %.2f times cp and sync)\n", save,
                 save / cp, save / synced);
     std::printf("DuckDB alone  %10.2f s  (the same file read and written by COPY)\n", direct);
+    std::printf("a row deleted %10.2f s  (saved after the file was read into a table)\n", deleted);
     std::printf("peak memory   %10.0f MB  through the save (%.0f MB before it)\n", peak, before);
 }
 

@@ -77,10 +77,10 @@ class SaveTests final : public QObject {
     void verifyClean(const QTemporaryDir &dir, const QStringList &names)
     {
         QCOMPARE(everything(dir.path()), names);
-        const QStringList left =
-            QDir(m_engine->folder())
-                .entryList({QStringLiteral("utf8-*"), QStringLiteral("link-*")},
-                           QDir::AllEntries | QDir::Hidden | QDir::System);
+        const QStringList left = QDir(m_engine->folder())
+                                     .entryList({QStringLiteral("utf8-*"), QStringLiteral("link-*"),
+                                                 QStringLiteral("rows-*")},
+                                                QDir::AllEntries | QDir::Hidden | QDir::System);
         QCOMPARE(left, QStringList());
     }
 
@@ -271,6 +271,60 @@ private Q_SLOTS:
         QCOMPARE(contents(copied), contents(whole));
         QVERIFY(contents(copied) != bytes || text == QStringLiteral("q"));
         verifyClean(dir, {QStringLiteral("copied.csv"), QStringLiteral("whole.csv")});
+    }
+
+    // Deleted rows are left out as the file is copied, with the lines after them; a row
+    // deleted and put back, or rows added, take the file's own bytes again.
+    void deletedRows_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("lo");
+        QTest::addColumn<qint64>("hi");
+        QTest::addColumn<QString>("then"); // "", "edit" row 0, "restore" or "add"
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray commented("a,b\r\n1,x\r\n2,\"y,y\"\r\n\r\n3,z\r\n4,w");
+        QTest::newRow("a row with the lines after it")
+            << commented << qint64(1) << qint64(1) << QString()
+            << QByteArray("a,b\r\n1,x\r\n3,z\r\n4,w");
+        QTest::newRow("the first row, then an edit")
+            << commented << qint64(0) << qint64(0) << QStringLiteral("edit")
+            << QByteArray("a,b\r\n2,\"new\"\r\n\r\n3,z\r\n4,w");
+        QTest::newRow("the last rows") << commented << qint64(2) << qint64(3) << QString()
+                                       << QByteArray("a,b\r\n1,x\r\n2,\"y,y\"\r\n\r\n");
+        QTest::newRow("every row")
+            << commented << qint64(0) << qint64(3) << QString() << QByteArray("a,b\r\n");
+        QTest::newRow("deleted and put back")
+            << commented << qint64(1) << qint64(2) << QStringLiteral("restore") << commented;
+        QTest::newRow("deleted, and a row added")
+            << QByteArray("a,b\n1,x\n2,y\n") << qint64(0) << qint64(0) << QStringLiteral("add")
+            << QByteArray("a,b\n2,y\n,\n");
+    }
+    void deletedRows()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, lo);
+        QFETCH(qint64, hi);
+        QFETCH(QString, then);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("d.csv"), bytes);
+        const ReadOptions options;
+        const QString name = QStringLiteral("deleted%1").arg(++m_tables);
+        const Relation table = await(m_engine->importFile(path, name, options));
+        const QString origin = name + QStringLiteral("_origin");
+        const QString bin = name + QStringLiteral("_bin");
+        await(m_engine->deleteRows(name, origin, bin, {.ranges = {{lo, hi}}}));
+        QList<Engine::SaveEdit> edits;
+        if (then == u"edit")
+            edits = {{1, 1, QStringLiteral("new")}};
+        else if (then == u"restore")
+            await(m_engine->restoreRows(name, origin, bin));
+        else if (then == u"add")
+            await(m_engine->addRow(name, origin, std::nullopt, std::nullopt, -1));
+        await(m_engine->save(path, edits, table.rowCount, table.columns.size(), name, origin,
+                             std::nullopt, options, name + QStringLiteral("_copies")));
+        QCOMPARE(contents(path), expected);
+        verifyClean(dir, {QStringLiteral("d.csv")});
     }
 
     // One-byte encodings are patched as bytes too, the dialect sniffed from a sample; a file

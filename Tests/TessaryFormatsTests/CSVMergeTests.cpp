@@ -300,6 +300,60 @@ private Q_SLOTS:
         }
     }
 
+    // Rows left out of the list of kept ones go with the lines after them, as in a merge.
+    void keepsListedRows_data()
+    {
+        QTest::addColumn<CSVMerge>("merge");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<QByteArray>("expected"); // empty when declined
+        CSVMerge commented = merge(6, 2);
+        commented.comment = '#';
+        const QByteArray crlf = "a,b\r\n1,x\r\n2,y\r\n3,z\r\n# note\r\n4,w\r\n5,v\r\n\r\n6,u\r\n";
+        QTest::newRow("a row takes its comment line along")
+            << commented << crlf << QByteArray("0\n1\n3\n4\n5\n")
+            << QByteArray("a,b\r\n1,new\r\n2,y\r\n4,w\r\n5,v\r\n\r\n6,u\r\n");
+        QTest::newRow("a run of rows, the edited row after it kept")
+            << commented << crlf << QByteArray("0\n4\n5\n")
+            << QByteArray("a,b\r\n1,new\r\n5,v\r\n\r\n6,u\r\n");
+        CSVMerge bare = merge(2, 2);
+        bare.header = false;
+        QTest::newRow("the first row of a file without a header")
+            << bare << QByteArray("1,x\n2,y\n") << QByteArray("1\n") << QByteArray("2,y\n");
+        QTest::newRow("the last row, with no line break after it")
+            << merge(2, 2) << QByteArray("a,b\n1,x\n2,y") << QByteArray("0\n")
+            << QByteArray("a,b\n1,new\n");
+        QTest::newRow("every row")
+            << merge(2, 2) << QByteArray("a,b\n1,x\n2,y\n") << QByteArray() << QByteArray("a,b\n");
+        QTest::newRow("a falling list declines")
+            << merge(2, 2) << QByteArray("a,b\n1,x\n2,y\n") << QByteArray("1\n0\n") << QByteArray();
+        QTest::newRow("a row listed twice declines")
+            << merge(2, 2) << QByteArray("a,b\n1,x\n2,y\n") << QByteArray("0\n0\n") << QByteArray();
+        QTest::newRow("a row past the file declines")
+            << merge(2, 2) << QByteArray("a,b\n1,x\n2,y\n") << QByteArray("0\n2\n") << QByteArray();
+        QTest::newRow("a list of something else declines")
+            << merge(2, 2) << QByteArray("a,b\n1,x\n2,y\n") << QByteArray("0\n-1\n")
+            << QByteArray();
+    }
+    void keepsListedRows()
+    {
+        QFETCH(CSVMerge, merge);
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, kept);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString to = dir.filePath(QStringLiteral("patched"));
+        const QString from = writeFile(dir, QStringLiteral("source.csv"), source);
+        const QString list = writeFile(dir, QStringLiteral("kept"), kept);
+        for (const qint64 parallelFrom : {merge.parallelFrom, qint64(0)}) {
+            merge.parallelFrom = parallelFrom;
+            const bool whole = merge.patch(from, to, {{0, {{1, QByteArray("new")}}}}, list);
+            QCOMPARE(whole, !expected.isEmpty());
+            if (whole)
+                QCOMPARE(contents(to), expected);
+        }
+    }
+
     // Past several steps of the walk, with edits all along: the writing follows the walk.
     void patchSideBySide()
     {
@@ -328,6 +382,20 @@ private Q_SLOTS:
         // A row short: declined, wherever the writing had got to.
         patching.rows = 1000001;
         QVERIFY(!patching.patch(from, to, edits));
+
+        // Every third row dropped: more runs than the walk may keep waiting for the writing.
+        patching.rows = 1000000;
+        QByteArray list;
+        QByteArray kept = "a,b\n";
+        for (int i = 0; i < 1000000; ++i) {
+            if (i % 3 == 1)
+                continue;
+            const QByteArray n = QByteArray::number(i);
+            list += n + '\n';
+            kept += n + ",\"" + (i % 997 == 5 ? "w" : "v ") + n + "\"\n";
+        }
+        QVERIFY(patching.patch(from, to, edits, writeFile(dir, QStringLiteral("kept"), list)));
+        QVERIFY(contents(to) == kept);
     }
 
     void missingInput()

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
+#include <QUuid>
 #include <QtConcurrent>
 
 #include <cerrno>
@@ -129,14 +130,22 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                                ? info.canonicalFilePath()
                                : info.absoluteFilePath();
 
-    // Cell edits alone change only their rows: the file is copied with those rows rewritten,
-    // at the speed of a copy, where its text can be walked byte by byte (UTF-8 and the one-byte
-    // encodings). Anything it doesn't read as expected takes the whole way.
+    // Cell edits and deleted rows change only their rows: the file is copied with those rows
+    // rewritten or left out, at the speed of a copy, where its text can be walked byte by byte
+    // (UTF-8 and the one-byte encodings). Added, copied or moved rows, changed columns and
+    // anything the file doesn't read as expected take the whole way. (A table named without
+    // an origin takes it too.)
     const std::optional<QByteArray> encoding = options.textEncoding();
-    bool cellsOnly = !table && !origin && !layout && (!encoding || oneByte(*encoding));
+    bool cellsOnly =
+        !layout && table.has_value() == origin.has_value() && (!encoding || oneByte(*encoding));
     for (const SaveEdit &edit : edits)
         cellsOnly = cellsOnly && edit.row >= 0 && edit.row < rows && edit.column >= 0 &&
                     edit.column < columns;
+    const std::optional<QString> keptRows =
+        origin && cellsOnly ? std::optional(m_folder + QStringLiteral("/rows-") +
+                                            QUuid::createUuid().toString(QUuid::Id128).left(8) +
+                                            QStringLiteral(".csv"))
+                            : std::nullopt;
     // The dialect is sniffed from a UTF-8 copy; for cell edits a sample is enough.
     const bool sampled = cellsOnly && encoding;
 
@@ -174,6 +183,7 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     HiddenSibling merged(place.absolutePath(), place.fileName());
     const QString draft = merged.path() + QStringLiteral(".draft");
     const Remove draftFile{draft};
+    const Remove keptFile{keptRows};
 
     auto body = [=, this, mergedPath = merged.path()](Connection &c) -> bool {
         QElapsedTimer clock;
@@ -230,9 +240,22 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
         merge.columns = columns;
 
         std::optional<Remove> wholeCopy;
-        if (cellsOnly) {
+        // The source rows the table still holds, in its order, when rows were deleted: none may
+        // be new.
+        const bool listed =
+            keptRows &&
+            SQLText::integer(
+                c.rows(QStringLiteral("SELECT count(*) FROM %1 WHERE id < 0").arg(quote(*origin)))
+                    .front()
+                    .front()) == 0;
+        if (listed)
+            c.execute(QStringLiteral("COPY (SELECT id FROM %1 ORDER BY rowid) TO %2 (FORMAT CSV, "
+                                     "HEADER false, USE_TMP_FILE false)")
+                          .arg(quote(*origin), literal(*keptRows)));
+        if (cellsOnly && (listed || !keptRows)) {
             qCDebug(lcEngine, "save: sniffed in %lld ms", qlonglong(clock.restart()));
-            if (merge.patch(original, mergedPath, encoded(edits, encoding, options))) {
+            if (merge.patch(original, mergedPath, encoded(edits, encoding, options),
+                            listed ? keptRows : std::nullopt)) {
                 qCDebug(lcEngine, "save: cells patched in %lld ms", qlonglong(clock.elapsed()));
                 return true;
             }
@@ -240,6 +263,8 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                     "save: the file doesn't read as %lld rows of %lld columns with %lld "
                     "lines skipped; saving the whole way",
                     qlonglong(rows), qlonglong(columns), qlonglong(skip));
+        }
+        if (cellsOnly) {
             if (sampled) {
                 // The whole way reads the whole file in UTF-8.
                 wholeCopy.emplace();

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <fcntl.h>
 #include <limits>
@@ -317,10 +318,14 @@ void CSVMerge::pass(Bytes in, qint64 at, qint64 &contentEnd, qint64 &next, Recor
     }
 }
 
-bool CSVMerge::patch(const QString &source, const QString &to, const Edits &edits) const
+bool CSVMerge::patch(const QString &source, const QString &to, const Edits &edits,
+                     const std::optional<QString> &kept) const
 {
     const Platform::FileDescriptor file = Platform::FileDescriptor::openForReading(source);
     const auto original = Platform::MappedFile::open(source);
+    std::shared_ptr<const Platform::MappedFile> list;
+    if (kept)
+        list = Platform::MappedFile::open(*kept);
     Output out(Platform::createPrivateFile(to), to);
     const qint64 page = ::sysconf(_SC_PAGESIZE);
     const bool whole = patch(
@@ -331,13 +336,14 @@ bool CSVMerge::patch(const QString &source, const QString &to, const Edits &edit
             if (end > start)
                 original->release(start, end - start);
         },
-        file.get());
+        file.get(), list ? list->data() : nullptr, list ? list->size() : 0);
     out.close();
     return whole;
 }
 
 bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edits, Output &out,
-                     const std::function<void(qint64, qint64)> &done, int descriptor) const
+                     const std::function<void(qint64, qint64)> &done, int descriptor,
+                     const char *kept, qint64 keptSize) const
 {
     prepare();
     const Bytes source{sourceData, sourceSize};
@@ -353,39 +359,93 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
             start = first.next;
     }
 
-    // The walk counts the rows and finds the edited ones; the writing copies every byte but
-    // theirs behind it. On a large file the two go side by side, the writing in a thread of
-    // its own; a file that turns out not to hold the rows expected leaves a draft of no use.
+    // The walk counts the rows and finds the edited and the dropped ones; the writing copies
+    // every other byte behind it. On a large file the two go side by side, the writing in a
+    // thread of its own; a file that turns out not to hold the rows expected leaves a draft of
+    // no use.
+    struct Event {
+        qint64 start = 0; // of the record
+        qint64 end = -1;  // past the dropped records and the lines after them; -1 for an edit
+        const std::map<qint64, std::optional<QByteArray>> *cells = nullptr;
+    };
     struct Found {
         std::mutex lock;
-        std::condition_variable moved;
-        std::vector<qint64> places; // where each edited row starts
-        qint64 walked = 0;          // how far every record is known
-        bool ended = false;         // the walk is over, or the writing gave up
-        bool whole = false;         // the walk found the rows expected
+        std::condition_variable moved; // the walk got on
+        std::condition_variable taken; // the writing took events
+        std::deque<Event> events;
+        qint64 walked = 0;  // how far every record is known
+        bool ended = false; // the walk is over, or the writing gave up
+        bool whole = false; // the walk found the rows expected
     } found;
+    // Far enough ahead of the writing, the walk waits, so that what it found stays small.
+    constexpr size_t queued = 1 << 16;
+    const bool sideBySide = sourceSize >= parallelFrom;
 
     const auto walk = [&] {
         Record scratch;
-        std::vector<qint64> fresh;
+        std::vector<Event> fresh;
         qint64 p = start;
         qint64 row = 0;
         qint64 contentEnd = 0;
         qint64 published = p;
         auto edit = edits.cbegin();
-        while (p < sourceSize) {
-            if (edit != edits.cend() && edit->first == row) {
-                fresh.push_back(p);
-                ++edit;
+        // The next row to keep, read from the list as the walk reaches it; -1 past its end.
+        qint64 at = 0;
+        qint64 next = 0;
+        bool listed = true;
+        const auto readNext = [&] {
+            if (at >= keptSize) {
+                next = -1;
+                return;
             }
+            qint64 value = 0;
+            qint64 digits = 0;
+            for (; at < keptSize && kept[at] != '\n'; ++at, ++digits) {
+                const char byte = kept[at];
+                if (byte < '0' || byte > '9' || digits > 17) {
+                    listed = false;
+                    return;
+                }
+                value = value * 10 + (byte - '0');
+            }
+            ++at;
+            // Rising order only: anything else isn't a list of rows kept in the file's order.
+            if (digits == 0 || value < next)
+                listed = false;
+            next = value;
+        };
+        if (kept)
+            readNext();
+        while (p < sourceSize && listed) {
+            const qint64 begin = p;
+            const bool keep = !kept || next == row;
+            if (kept && keep) {
+                const qint64 was = next;
+                readNext();
+                if (next == was)
+                    listed = false;
+            }
+            while (edit != edits.cend() && edit->first < row)
+                ++edit;
             pass(source, p, contentEnd, p, scratch);
+            if (edit != edits.cend() && edit->first == row && keep)
+                fresh.push_back({begin, -1, &edit->second});
+            if (!keep) {
+                if (!fresh.empty() && fresh.back().end == begin)
+                    fresh.back().end = p; // one run of dropped rows
+                else
+                    fresh.push_back({begin, p, nullptr});
+            }
             ++row;
-            if (p - published < releaseStep)
+            if (p - published < releaseStep && fresh.size() < queued)
                 continue;
             bool stop = false;
             {
-                const std::lock_guard<std::mutex> hold(found.lock);
-                found.places.insert(found.places.end(), fresh.begin(), fresh.end());
+                std::unique_lock<std::mutex> hold(found.lock);
+                if (sideBySide)
+                    found.taken.wait(hold,
+                                     [&] { return found.ended || found.events.size() < queued; });
+                found.events.insert(found.events.end(), fresh.begin(), fresh.end());
                 found.walked = p;
                 stop = found.ended;
             }
@@ -397,11 +457,14 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
                 done(published, p);
             published = p;
         }
+        // An edit past the last row is of another file.
+        while (edit != edits.cend() && edit->first < row)
+            ++edit;
         {
             const std::lock_guard<std::mutex> hold(found.lock);
-            found.places.insert(found.places.end(), fresh.begin(), fresh.end());
+            found.events.insert(found.events.end(), fresh.begin(), fresh.end());
             found.walked = sourceSize;
-            found.whole = row == rows && edit == edits.cend();
+            found.whole = listed && row == rows && (!kept || next == -1) && edit == edits.cend();
             found.ended = true;
         }
         found.moved.notify_one();
@@ -409,44 +472,47 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
 
     const auto write = [&]() -> bool {
         Record record;
-        qint64 kept = 0;
+        qint64 copied = 0;
         const auto keep = [&](qint64 to) {
-            while (kept < to) {
-                const qint64 n = std::min(to - kept, copyStep);
-                out.copy(descriptor, kept, sourceData + kept, n);
+            while (copied < to) {
+                const qint64 n = std::min(to - copied, copyStep);
+                out.copy(descriptor, copied, sourceData + copied, n);
                 if (done)
-                    done(kept, kept + n);
-                kept += n;
+                    done(copied, copied + n);
+                copied += n;
             }
         };
-        size_t next = 0;
-        auto edit = edits.cbegin();
         for (;;) {
-            std::optional<qint64> place;
+            std::optional<Event> event;
             qint64 walked = 0;
             bool ended = false;
             bool whole = false;
             {
                 std::unique_lock<std::mutex> hold(found.lock);
                 found.moved.wait(hold, [&] {
-                    return found.ended || next < found.places.size() ||
-                           found.walked - kept >= copyStep;
+                    return found.ended || !found.events.empty() ||
+                           found.walked - copied >= copyStep;
                 });
-                if (next < found.places.size())
-                    place = found.places[next];
+                if (!found.events.empty()) {
+                    event = found.events.front();
+                    found.events.pop_front();
+                }
                 walked = found.walked;
                 ended = found.ended;
                 whole = found.whole;
             }
+            found.taken.notify_one();
             if (ended && !whole)
                 return false;
-            if (place) {
-                keep(*place);
-                scan(source, *place, record, true);
-                patchRecord(source, record, edit->second, out);
-                kept = record.contentEnd;
-                ++next;
-                ++edit;
+            if (event) {
+                keep(event->start);
+                if (event->cells) {
+                    scan(source, event->start, record, true);
+                    patchRecord(source, record, *event->cells, out);
+                    copied = record.contentEnd;
+                } else {
+                    copied = event->end;
+                }
             } else if (ended) {
                 keep(sourceSize);
                 return true;
@@ -456,7 +522,7 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
         }
     };
 
-    if (sourceSize < parallelFrom) {
+    if (!sideBySide) {
         walk();
         return write();
     }
@@ -469,8 +535,11 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
             failure = std::current_exception();
         }
         // Whatever the writing's end, the walk needn't go on for it.
-        const std::lock_guard<std::mutex> hold(found.lock);
-        found.ended = true;
+        {
+            const std::lock_guard<std::mutex> hold(found.lock);
+            found.ended = true;
+        }
+        found.taken.notify_one();
     });
     std::exception_ptr walkFailure;
     try {

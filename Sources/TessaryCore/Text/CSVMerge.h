@@ -75,13 +75,19 @@ struct CSVMerge {
     using Edits = std::map<qint64, std::map<qint64, std::optional<QByteArray>>>;
 
     // Writes source with the edited cells changed into a new file at to: every byte of every
-    // other row stays as it is, so no database round trip is needed. False when the source
-    // doesn't hold the rows and columns expected; what was written then is of no use.
-    bool patch(const QString &source, const QString &to, const Edits &edits) const;
+    // other row stays as it is, so no database round trip is needed. With kept, the path of a
+    // file listing the source rows to keep, one number a line in rising order, the others go
+    // with the lines after them, as deleted rows do in merge. False when the source doesn't
+    // hold the rows and columns expected or the list isn't such a list; what was written then
+    // is of no use.
+    bool patch(const QString &source, const QString &to, const Edits &edits,
+               const std::optional<QString> &kept = std::nullopt) const;
     // The same over bytes in memory, which descriptor, when given, holds as a file; done hears
-    // now and then of a range of the source the patch is through with.
+    // now and then of a range of the source the patch is through with. kept is the list's
+    // bytes, or null for every row.
     bool patch(const char *source, qint64 sourceSize, const Edits &edits, Output &out,
-               const std::function<void(qint64, qint64)> &done = {}, int descriptor = -1) const;
+               const std::function<void(qint64, qint64)> &done = {}, int descriptor = -1,
+               const char *kept = nullptr, qint64 keptSize = 0) const;
 
     // One scanned record: each field's range (a quoted field's with its quotes), the record's
     // start, the end of its last field and where the next record begins.
