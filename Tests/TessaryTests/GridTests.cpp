@@ -832,6 +832,40 @@ private Q_SLOTS:
         QCOMPARE(at(4), at(0));
     }
 
+    // A selected row is filled with the highlight in every theme, for its text is drawn in the
+    // highlight's ink.
+    void selectedRowsAreFilled_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("tessary") << int(Theme::tessary);
+        QTest::newRow("midnight") << int(Theme::midnight);
+    }
+    void selectedRowsAreFilled()
+    {
+        QFETCH(int, theme);
+        auto s = sheet(3);
+        auto grid = show(*s);
+        QVERIFY(idle(*grid, 0));
+        Look::shared().setTheme(Theme(theme));
+        grid->table()->applyLook();
+        grid->table()->setFocus();
+        // Inside the first column, clear of its text: before the row is selected, and after.
+        const QRect cell = grid->table()->visualRect(grid->table()->model()->index(1, 1));
+        const QPoint spot(cell.left() + 2, cell.center().y());
+        const QRgb plain = grid->table()->viewport()->grab().toImage().pixel(spot);
+        // The row by its number: a row selection, not a block of cells.
+        QHeaderView *numbers = grid->table()->verticalHeader();
+        QTest::mouseClick(numbers->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(numbers->width() / 2, numbers->sectionViewportPosition(1) + 4));
+        QTRY_COMPARE(grid->coordinator().selectedRows().size(), 1);
+        QVERIFY(!s->cells());
+        const QRgb chosen = grid->table()->viewport()->grab().toImage().pixel(spot);
+        Look::shared().setTheme(Theme::tessary);
+        grid->table()->applyLook();
+        QVERIFY(chosen != plain);
+        QVERIFY(qAlpha(chosen) == 255);
+    }
+
     void frozenColumnsStayPut()
     {
         auto s = sheet(300);

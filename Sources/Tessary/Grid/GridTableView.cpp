@@ -439,10 +439,11 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         }
     } else if (selected) {
         const bool focused = grid->table && grid->table->hasFocus();
+        // The table's own palette has no highlight (see applyLook): the platform's is the one.
         QColor fill =
             theme == Theme::tessary
-                ? m_table->palette().color(focused ? QPalette::Active : QPalette::Inactive,
-                                           QPalette::Highlight)
+                ? QApplication::palette(m_table).color(
+                      focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight)
                 : Themes::accent(theme).value_or(Brand::blue()).resolve(m_table);
         if (theme != Theme::tessary && !focused)
             fill.setAlphaF(0.3);
