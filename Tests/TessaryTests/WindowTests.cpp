@@ -12,6 +12,7 @@
 #include "Window/MainToolbar.h"
 #include "Window/MainWindow.h"
 #include "Window/MenuBar.h"
+#include "Window/QueryPane.h"
 #include "Window/RowInspector.h"
 #include "Window/SheetArea.h"
 #include "Window/Sidebar.h"
@@ -384,6 +385,22 @@ private Q_SLOTS:
         await(std::move(editing));
         QTRY_VERIFY(menus->item(QStringLiteral("Undo"))->isEnabled());
         QVERIFY(menus->item(QStringLiteral("Undo"))->text().startsWith(QStringLiteral("Undo")));
+    }
+
+    // The query pane opens above the table, at the height the handle keeps.
+    void queryPaneOpens()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        open(m, QStringLiteral("q.csv"), 3);
+        m->setShowsEditor(false);
+        QTRY_VERIFY(!window.queryPane()->isVisible());
+        m->setShowsEditor(true);
+        QTRY_VERIFY(window.queryPane()->isVisible());
+        QVERIFY(window.queryPane()->height() >= 60);
     }
 
     // A query result can be exported and renamed, not edited or read again.

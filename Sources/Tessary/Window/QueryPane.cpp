@@ -120,7 +120,7 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
     m_run = new QPushButton(tr("▶ Run"), bar);
     m_run->setObjectName(QStringLiteral("queryRun"));
     m_run->setDefault(false);
-    m_run->setToolTip(tr("Run (Ctrl+↩)"));
+    m_run->setToolTip(tr("Run (Ctrl+Return)"));
     connect(m_run, &QPushButton::clicked, &model, &AppModel::runQuery);
     row->addWidget(m_run);
     column->addWidget(bar);
@@ -190,9 +190,9 @@ QString QueryPane::placeholder(const AppModel &model)
                   QStringLiteral(" USING (id) LIMIT 100");
     return query + QStringLiteral("\n-- ") +
            //: SQL editor placeholder, under an example query
-           QCoreApplication::translate("QueryPane",
-                                       "Ctrl+↩ runs it. Names are offered as you type: Tab takes "
-                                       "one.");
+           QCoreApplication::translate(
+               "QueryPane", "Ctrl+Return runs it. Names are offered as you type: Tab takes "
+                            "one.");
 }
 
 QString QueryPane::appending(const QString &text, const QString &name)
