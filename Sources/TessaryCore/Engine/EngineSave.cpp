@@ -79,6 +79,76 @@ bool reencode(const QString &from, const QString &into, const QByteArray &encodi
     }
 }
 
+// The dialect a save writes in: the file sniffed again, the reading options first.
+struct Dialect {
+    bool header = true;
+    QString delimiter;
+    QString quoteMark;
+    QString escapeMark;
+    qint64 skip = 0;
+    std::optional<char> comment;
+    // What the sniffer said of quotes and escapes, when it said something, for the reader.
+    std::optional<QString> quoteOption;
+    std::optional<QString> escapeOption;
+};
+
+Dialect sniffDialect(const Connection &c, const QString &path, const ReadOptions &options)
+{
+    Row sniffed;
+    try {
+        const Rows found =
+            c.rows(QStringLiteral("SELECT Delimiter, Quote, Escape, SkipRows, HasHeader, Comment "
+                                  "FROM sniff_csv(%1, null_padding = true)")
+                       .arg(path));
+        if (!found.empty())
+            sniffed = found.front();
+    } catch (const EngineError &) {
+    }
+    if (sniffed.size() < 6) {
+        if (options.isGuess())
+            throw EngineError(
+                QCoreApplication::translate("Engine", "The file's format couldn't be read again."));
+        sniffed = {QStringLiteral(","), QStringLiteral("\""),   std::nullopt,
+                   QStringLiteral("0"), QStringLiteral("true"), std::nullopt};
+    }
+    Dialect dialect;
+    dialect.header = options.header ? *options.header
+                                    : sniffed[4].value_or(QString()) == QLatin1StringView("true");
+    dialect.delimiter = options.delimiter && !options.delimiter->isEmpty() ? *options.delimiter
+                        : usable(sniffed[0])                               ? *sniffed[0]
+                                                                           : QStringLiteral(",");
+    dialect.quoteMark = usable(sniffed[1]) ? *sniffed[1] : QStringLiteral("\"");
+    dialect.escapeMark = usable(sniffed[2]) ? *sniffed[2] : dialect.quoteMark;
+    dialect.skip = std::max<qint64>(0, SQLText::integer(sniffed[3]).value_or(0));
+    dialect.comment = usable(sniffed[5]) ? singleByte(*sniffed[5]) : std::nullopt;
+    if (usable(sniffed[1]))
+        dialect.quoteOption = sniffed[1];
+    if (usable(sniffed[2]))
+        dialect.escapeOption = sniffed[2];
+    return dialect;
+}
+
+// The byte-wise merge in the dialect, which must be single bytes.
+CSVMerge mergeFor(const Dialect &dialect)
+{
+    const std::optional<char> delimiter = singleByte(dialect.delimiter);
+    const std::optional<char> quote = singleByte(dialect.quoteMark);
+    const std::optional<char> escape = singleByte(dialect.escapeMark);
+    if (!delimiter || !quote || !escape)
+        throw EngineError(
+            QCoreApplication::translate("Engine", "A file separated by “%1” can't be saved.")
+                .arg(dialect.delimiter) +
+            u' ' + useExport());
+    CSVMerge merge;
+    merge.delimiter = *delimiter;
+    merge.quote = *quote;
+    merge.escape = *escape;
+    merge.comment = dialect.comment;
+    merge.header = dialect.header;
+    merge.skip = dialect.skip;
+    return merge;
+}
+
 // How much of a file in another encoding is copied to sniff its dialect when only cells
 // changed: the database's sniffer reads no more than its first twenty thousand lines or so.
 constexpr qint64 sniffSample = qint64(8) << 20;
@@ -191,51 +261,11 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
         QString reading = sniffing;
         QString path = literal(reading);
 
-        Row sniffed;
-        try {
-            const Rows found = c.rows(
-                QStringLiteral("SELECT Delimiter, Quote, Escape, SkipRows, HasHeader, Comment "
-                               "FROM sniff_csv(%1, null_padding = true)")
-                    .arg(path));
-            if (!found.empty())
-                sniffed = found.front();
-        } catch (const EngineError &) {
-        }
-        if (sniffed.size() < 6) {
-            if (options.isGuess())
-                throw EngineError(QCoreApplication::translate(
-                    "Engine", "The file's format couldn't be read again."));
-            sniffed = {QStringLiteral(","), QStringLiteral("\""),   std::nullopt,
-                       QStringLiteral("0"), QStringLiteral("true"), std::nullopt};
-        }
-        const bool header = options.header
-                                ? *options.header
-                                : sniffed[4].value_or(QString()) == QLatin1StringView("true");
-        const QString delimiter = options.delimiter && !options.delimiter->isEmpty()
-                                      ? *options.delimiter
-                                  : usable(sniffed[0]) ? *sniffed[0]
-                                                       : QStringLiteral(",");
-        const QString quoteMark = usable(sniffed[1]) ? *sniffed[1] : QStringLiteral("\"");
-        const QString escapeMark = usable(sniffed[2]) ? *sniffed[2] : quoteMark;
-        const qint64 skip = std::max<qint64>(0, SQLText::integer(sniffed[3]).value_or(0));
-        const std::optional<char> comment =
-            usable(sniffed[5]) ? singleByte(*sniffed[5]) : std::nullopt;
-
-        const std::optional<char> delimiterByte = singleByte(delimiter);
-        const std::optional<char> quoteByte = singleByte(quoteMark);
-        const std::optional<char> escapeByte = singleByte(escapeMark);
-        if (!delimiterByte || !quoteByte || !escapeByte)
-            throw EngineError(
-                QCoreApplication::translate("Engine", "A file separated by “%1” can't be saved.")
-                    .arg(delimiter) +
-                u' ' + useExport());
-        CSVMerge merge;
-        merge.delimiter = *delimiterByte;
-        merge.quote = *quoteByte;
-        merge.escape = *escapeByte;
-        merge.comment = comment;
-        merge.header = header;
-        merge.skip = skip;
+        const Dialect dialect = sniffDialect(c, path, options);
+        const bool header = dialect.header;
+        const QString &delimiter = dialect.delimiter;
+        const qint64 skip = dialect.skip;
+        CSVMerge merge = mergeFor(dialect);
         merge.rows = rows;
         merge.columns = columns;
 
@@ -279,10 +309,10 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
         if (skip > 0)
             reader += QStringLiteral(", skip = ") + QString::number(skip);
         reader += QStringLiteral(", delim = ") + literal(delimiter);
-        if (usable(sniffed[1]))
-            reader += QStringLiteral(", quote = ") + literal(*sniffed[1]);
-        if (usable(sniffed[2]))
-            reader += QStringLiteral(", escape = ") + literal(*sniffed[2]);
+        if (dialect.quoteOption)
+            reader += QStringLiteral(", quote = ") + literal(*dialect.quoteOption);
+        if (dialect.escapeOption)
+            reader += QStringLiteral(", escape = ") + literal(*dialect.escapeOption);
 
         std::optional<EngineError> first;
         bool read = false;
@@ -439,7 +469,8 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                                  "ESCAPE %6, USE_TMP_FILE false)")
                       .arg(query, literal(draft),
                            header ? QStringLiteral("true") : QStringLiteral("false"),
-                           literal(delimiter), literal(quoteMark), literal(escapeMark)));
+                           literal(delimiter), literal(dialect.quoteMark),
+                           literal(dialect.escapeMark)));
 
         const qint64 drafted = clock.restart();
         merge.sources = sources;
