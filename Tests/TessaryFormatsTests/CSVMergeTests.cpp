@@ -354,6 +354,79 @@ private Q_SLOTS:
         }
     }
 
+    // Rows added after the last one come out as a merge writes them: the same bytes as a merge
+    // of the database's rows in which the kept rows stand as the file holds them.
+    void appendsAsAMerge_data()
+    {
+        QTest::addColumn<qint64>("columns");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QList<qint64>>("kept"); // the data rows kept
+        QTest::addColumn<QByteArray>("added");   // records led by an empty field
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray crlf = "a,b\r\n1,x\r\n2,\"y\"\r\n3,z\r\n";
+        QTest::newRow("CR LF, quoted like the row ahead")
+            << qint64(2) << true << crlf << QList<qint64>{0, 1, 2}
+            << QByteArray(",4,w\n,5,\"v,u\"\n")
+            << QByteArray("a,b\r\n1,x\r\n2,\"y\"\r\n3,z\r\n4,w\r\n5,\"v,u\"\r\n");
+        QTest::newRow("after a deleted last row")
+            << qint64(2) << true << crlf << QList<qint64>{0, 1} << QByteArray(",4,w\n")
+            << QByteArray("a,b\r\n1,x\r\n2,\"y\"\r\n4,\"w\"\r\n");
+        QTest::newRow("every row deleted") << qint64(2) << true << crlf << QList<qint64>{}
+                                           << QByteArray(",4,w\n") << QByteArray("a,b\r\n4,w\r\n");
+        QTest::newRow("no final line break")
+            << qint64(2) << true << QByteArray("a,b\n1,x") << QList<qint64>{0}
+            << QByteArray(",2,y\n") << QByteArray("a,b\n1,x\n2,y");
+        QTest::newRow("a header alone")
+            << qint64(2) << true << QByteArray("a,b\n") << QList<qint64>{}
+            << QByteArray(",1,x\n,2,y\n") << QByteArray("a,b\n1,x\n2,y\n");
+        QTest::newRow("a header alone, no line break")
+            << qint64(2) << true << QByteArray("a,b") << QList<qint64>{} << QByteArray(",1,x\n")
+            << QByteArray("a,b\n1,x");
+        QTest::newRow("one column, an empty value")
+            << qint64(1) << true << QByteArray("v\n1\n") << QList<qint64>{0} << QByteArray(",\n")
+            << QByteArray("v\n1\n\"\"\n");
+        QTest::newRow("no header")
+            << qint64(2) << false << QByteArray("1,x\n2,y\n") << QList<qint64>{1}
+            << QByteArray(",3,z\n") << QByteArray("2,y\n3,z\n");
+    }
+    void appendsAsAMerge()
+    {
+        QFETCH(qint64, columns);
+        QFETCH(bool, header);
+        QFETCH(QByteArray, source);
+        QFETCH(QList<qint64>, kept);
+        QFETCH(QByteArray, added);
+        QFETCH(QByteArray, expected);
+        // The database's rows for the merge: the header, the kept rows, then the added ones.
+        QList<QByteArray> lines = source.split('\n');
+        for (QByteArray &line : lines)
+            if (line.endsWith('\r'))
+                line.chop(1);
+        QByteArray written = header ? "__src," + lines.first() + "\n" : QByteArray();
+        QByteArray list;
+        for (const qint64 row : kept) {
+            written += QByteArray::number(row) + ',' + lines.at(row + (header ? 1 : 0)) + '\n';
+            list += QByteArray::number(row) + '\n';
+        }
+        written += added;
+        const qint64 rows = lines.size() - (header ? 1 : 0) - (source.endsWith('\n') ? 1 : 0);
+        CSVMerge merging = merge(rows, columns);
+        merging.header = header;
+        QTemporaryDir dir;
+        const QString from = writeFile(dir, QStringLiteral("source.csv"), source);
+        const QString merged = dir.filePath(QStringLiteral("merged"));
+        merging.run(writeFile(dir, QStringLiteral("written.csv"), written), from, merged);
+        QCOMPARE(contents(merged), expected);
+        const QString patched = dir.filePath(QStringLiteral("patched"));
+        for (const qint64 parallelFrom : {merging.parallelFrom, qint64(0)}) {
+            merging.parallelFrom = parallelFrom;
+            QVERIFY(merging.patch(from, patched, {}, writeFile(dir, QStringLiteral("kept"), list),
+                                  writeFile(dir, QStringLiteral("added.csv"), added)));
+            QCOMPARE(contents(patched), expected);
+        }
+    }
+
     // Past several steps of the walk, with edits all along: the writing follows the walk.
     void patchSideBySide()
     {

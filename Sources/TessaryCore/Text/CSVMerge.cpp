@@ -81,6 +81,7 @@ void CSVMerge::Output::write(const char *bytes, qint64 n)
 {
     if (n <= 0)
         return;
+    last = static_cast<unsigned char>(bytes[n - 1]);
     if (used > 0 && size - used < n)
         flush();
     if (n > size) {
@@ -93,6 +94,7 @@ void CSVMerge::Output::write(const char *bytes, qint64 n)
 
 void CSVMerge::Output::write(char byte)
 {
+    last = static_cast<unsigned char>(byte);
     if (used == size)
         flush();
     buffer[used++] = byte;
@@ -108,6 +110,7 @@ void CSVMerge::Output::copy(int source, qint64 offset, const char *bytes, qint64
     flush();
     const qint64 copied = Platform::copyRange(source, offset, handle.get(), n, m_path);
     write(bytes + copied, n - copied);
+    last = static_cast<unsigned char>(bytes[n - 1]);
     // The disk starts on what is copied now rather than on all of it at the final sync, which
     // is where a failure is reported: this is only a hint.
     ::sync_file_range(handle.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
@@ -319,13 +322,16 @@ void CSVMerge::pass(Bytes in, qint64 at, qint64 &contentEnd, qint64 &next, Recor
 }
 
 bool CSVMerge::patch(const QString &source, const QString &to, const Edits &edits,
-                     const std::optional<QString> &kept) const
+                     const std::optional<QString> &kept, const std::optional<QString> &added) const
 {
     const Platform::FileDescriptor file = Platform::FileDescriptor::openForReading(source);
     const auto original = Platform::MappedFile::open(source);
     std::shared_ptr<const Platform::MappedFile> list;
     if (kept)
         list = Platform::MappedFile::open(*kept);
+    std::shared_ptr<const Platform::MappedFile> rowsAdded;
+    if (added)
+        rowsAdded = Platform::MappedFile::open(*added);
     Output out(Platform::createPrivateFile(to), to);
     const qint64 page = ::sysconf(_SC_PAGESIZE);
     const bool whole = patch(
@@ -336,25 +342,33 @@ bool CSVMerge::patch(const QString &source, const QString &to, const Edits &edit
             if (end > start)
                 original->release(start, end - start);
         },
-        file.get(), list ? list->data() : nullptr, list ? list->size() : 0);
+        file.get(), list ? list->data() : nullptr, list ? list->size() : 0,
+        rowsAdded ? rowsAdded->data() : nullptr, rowsAdded ? rowsAdded->size() : 0);
     out.close();
     return whole;
 }
 
 bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edits, Output &out,
                      const std::function<void(qint64, qint64)> &done, int descriptor,
-                     const char *kept, qint64 keptSize) const
+                     const char *kept, qint64 keptSize, const char *added, qint64 addedSize) const
 {
     prepare();
     const Bytes source{sourceData, sourceSize};
 
     qint64 start = dataStart(source);
+    // Rows added take the line ending of the file's first record.
+    QByteArray ending = QByteArrayLiteral("\n");
+    const bool headed = header && start < sourceSize;
     if (start < sourceSize) {
         // The first record shows how many columns the file holds.
         Record first;
         scan(source, start, first, true);
         if (qint64(first.fields.size()) != columns)
             return false;
+        if (first.contentEnd < sourceSize && sourceData[first.contentEnd] == '\r')
+            ending = first.contentEnd + 1 < sourceSize && sourceData[first.contentEnd + 1] == '\n'
+                         ? QByteArrayLiteral("\r\n")
+                         : QByteArrayLiteral("\r");
         if (header)
             start = first.next;
     }
@@ -373,9 +387,10 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
         std::condition_variable moved; // the walk got on
         std::condition_variable taken; // the writing took events
         std::deque<Event> events;
-        qint64 walked = 0;  // how far every record is known
-        bool ended = false; // the walk is over, or the writing gave up
-        bool whole = false; // the walk found the rows expected
+        qint64 walked = 0;    // how far every record is known
+        bool ended = false;   // the walk is over, or the writing gave up
+        bool whole = false;   // the walk found the rows expected
+        qint64 lastKept = -1; // where the last row kept starts
     } found;
     // Far enough ahead of the writing, the walk waits, so that what it found stays small.
     constexpr size_t queued = 1 << 16;
@@ -388,6 +403,7 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
         qint64 row = 0;
         qint64 contentEnd = 0;
         qint64 published = p;
+        qint64 lastKept = -1;
         auto edit = edits.cbegin();
         // The next row to keep, read from the list as the walk reaches it; -1 past its end.
         qint64 at = 0;
@@ -428,6 +444,8 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
             while (edit != edits.cend() && edit->first < row)
                 ++edit;
             pass(source, p, contentEnd, p, scratch);
+            if (keep)
+                lastKept = begin;
             if (edit != edits.cend() && edit->first == row && keep)
                 fresh.push_back({begin, -1, &edit->second});
             if (!keep) {
@@ -465,6 +483,7 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
             found.events.insert(found.events.end(), fresh.begin(), fresh.end());
             found.walked = sourceSize;
             found.whole = listed && row == rows && (!kept || next == -1) && edit == edits.cend();
+            found.lastKept = lastKept;
             found.ended = true;
         }
         found.moved.notify_one();
@@ -515,6 +534,8 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
                 }
             } else if (ended) {
                 keep(sourceSize);
+                if (added)
+                    append(Bytes{added, addedSize}, source, found.lastKept, headed, ending, out);
                 return true;
             } else {
                 keep(walked);
@@ -558,6 +579,32 @@ bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edi
     if (failure)
         std::rethrow_exception(failure);
     return written;
+}
+
+void CSVMerge::append(Bytes added, Bytes source, qint64 lastKept, bool headed,
+                      const QByteArray &ending, Output &out) const
+{
+    // As a merge writes rows added after the last one: quoted like the row ahead of them, the
+    // file's line ending between, and after the last only where the file ends with one.
+    Record ahead;
+    if (lastKept >= 0)
+        scan(source, lastKept, ahead, true);
+    const bool endsWithBreak = source.size > 0 && isLineEnd(source.data[source.size - 1]);
+    bool first = true;
+    Record record;
+    for (qint64 p = 0; p < added.size; p = record.next) {
+        scan(added, p, record, false);
+        if (first) {
+            if ((headed || lastKept >= 0) && out.last >= 0 && !isLineEnd(char(out.last)))
+                out.write(ending.constData(), ending.size());
+        } else {
+            out.write(ending.constData(), ending.size());
+        }
+        first = false;
+        fresh(added, record, source, lastKept >= 0 ? &ahead : nullptr, out);
+    }
+    if (!first && endsWithBreak)
+        out.write(ending.constData(), ending.size());
 }
 
 void CSVMerge::patchRecord(Bytes source, const Record &record,

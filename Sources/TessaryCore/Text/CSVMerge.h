@@ -57,6 +57,8 @@ struct CSVMerge {
         void close();
 
         Platform::FileDescriptor handle;
+        // The last byte written, or -1 before the first.
+        int last = -1;
         char *buffer = nullptr;
         qint64 size = 1 << 20;
         qint64 used = 0;
@@ -77,17 +79,21 @@ struct CSVMerge {
     // Writes source with the edited cells changed into a new file at to: every byte of every
     // other row stays as it is, so no database round trip is needed. With kept, the path of a
     // file listing the source rows to keep, one number a line in rising order, the others go
-    // with the lines after them, as deleted rows do in merge. False when the source doesn't
-    // hold the rows and columns expected or the list isn't such a list; what was written then
-    // is of no use.
+    // with the lines after them, as deleted rows do in merge. With added, the path of a CSV in
+    // the file's dialect whose records each lead with an empty field, as the database writes
+    // them, its rows follow the last one, quoted like the row ahead of them. False when the
+    // source doesn't hold the rows and columns expected or the list isn't such a list; what was
+    // written then is of no use.
     bool patch(const QString &source, const QString &to, const Edits &edits,
-               const std::optional<QString> &kept = std::nullopt) const;
+               const std::optional<QString> &kept = std::nullopt,
+               const std::optional<QString> &added = std::nullopt) const;
     // The same over bytes in memory, which descriptor, when given, holds as a file; done hears
-    // now and then of a range of the source the patch is through with. kept is the list's
-    // bytes, or null for every row.
+    // now and then of a range of the source the patch is through with. kept and added are the
+    // files' bytes, or null.
     bool patch(const char *source, qint64 sourceSize, const Edits &edits, Output &out,
                const std::function<void(qint64, qint64)> &done = {}, int descriptor = -1,
-               const char *kept = nullptr, qint64 keptSize = 0) const;
+               const char *kept = nullptr, qint64 keptSize = 0, const char *added = nullptr,
+               qint64 addedSize = 0) const;
 
     // One scanned record: each field's range (a quoted field's with its quotes), the record's
     // start, the end of its last field and where the next record begins.
@@ -120,6 +126,8 @@ private:
     // Where the record starting at at ends (contentEnd) and the next begins, without keeping
     // its fields.
     void pass(Bytes source, qint64 at, qint64 &contentEnd, qint64 &next, Record &scratch) const;
+    void append(Bytes added, Bytes source, qint64 lastKept, bool headed, const QByteArray &ending,
+                Output &out) const;
     void patchRecord(Bytes source, const Record &record,
                      const std::map<qint64, std::optional<QByteArray>> &cells, Output &out) const;
     // Whether the records from from to the end, with counted ones before them, are the rows
