@@ -327,6 +327,57 @@ private Q_SLOTS:
         verifyClean(dir, {QStringLiteral("d.csv")});
     }
 
+    // Rows added after the file's own are written after them, typed text as typed and quoted
+    // like the row ahead; a row added between the file's rows takes the whole way.
+    void appendedRows_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<qint64>("after"); // -1 for the end
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("two rows typed into, CR LF and quotes")
+            << QByteArray("a,b\r\n1,\"x\"\r\n2,\"y\"\r\n") << QString() << qint64(-1)
+            << QByteArray("a,b\r\n1,\"x\"\r\n2,\"y\"\r\n3,\"z, w\"\r\n4.50,\r\n");
+        QTest::newRow("Latin-1") << QByteArray("a,b\n1,\xe9\n") << QStringLiteral("latin-1")
+                                 << qint64(-1) << QByteArray("a,b\n1,\xe9\n3,\"z, w\"\n4.50,\n");
+        QTest::newRow("between the file's rows")
+            << QByteArray("a,b\n1,x\n2,y\n") << QString() << qint64(0)
+            << QByteArray("a,b\n1,x\n3,\"z, w\"\n4.50,\n2,y\n");
+    }
+    void appendedRows()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, encoding);
+        QFETCH(qint64, after);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("n.csv"), bytes);
+        ReadOptions options;
+        if (!encoding.isEmpty())
+            options.encoding = encoding;
+        const QString name = QStringLiteral("appended%1").arg(++m_tables);
+        const Relation table = await(m_engine->importFile(path, name, options));
+        const QString origin = name + QStringLiteral("_origin");
+        const std::optional<qint64> place = after < 0 ? std::nullopt : std::optional(after);
+        await(m_engine->addRow(name, origin, std::nullopt, place, -1));
+        await(m_engine->addRow(name, origin, std::nullopt,
+                               place ? std::optional(*place + 1) : place, -2));
+        // The second row's second cell stays without a value.
+        QList<Engine::SaveEdit> edits = {{-1, 0, QStringLiteral("3")},
+                                         {-1, 1, QStringLiteral("z, w")},
+                                         {-2, 0, QStringLiteral("4.50")}};
+        await(m_engine->save(path, edits, table.rowCount, table.columns.size(), name, origin,
+                             std::nullopt, options, name + QStringLiteral("_copies")));
+        QCOMPARE(contents(path), expected);
+        // The whole way (an edit of no column sends the save there) writes the same.
+        const QString whole = writeFile(dir, QStringLiteral("w.csv"), bytes);
+        edits.append({0, 99, QStringLiteral("nowhere")});
+        await(m_engine->save(whole, edits, table.rowCount, table.columns.size(), name, origin,
+                             std::nullopt, options, name + QStringLiteral("_copies")));
+        QCOMPARE(contents(whole), expected);
+        verifyClean(dir, {QStringLiteral("n.csv"), QStringLiteral("w.csv")});
+    }
+
     // One-byte encodings are patched as bytes too, the dialect sniffed from a sample; a file
     // the patch declines takes the whole way through a whole copy.
     void encodedCells_data()

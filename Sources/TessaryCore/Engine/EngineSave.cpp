@@ -208,14 +208,18 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     const std::optional<QByteArray> encoding = options.textEncoding();
     bool cellsOnly =
         !layout && table.has_value() == origin.has_value() && (!encoding || oneByte(*encoding));
+    // A negative row is an added row's identity, which only a table of moved rows has.
     for (const SaveEdit &edit : edits)
-        cellsOnly = cellsOnly && edit.row >= 0 && edit.row < rows && edit.column >= 0 &&
+        cellsOnly = cellsOnly && edit.row < rows && (edit.row >= 0 || origin) && edit.column >= 0 &&
                     edit.column < columns;
+    const auto workFile = [this](const QString &kind) {
+        return m_folder + u'/' + kind + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(8) +
+               QStringLiteral(".csv");
+    };
     const std::optional<QString> keptRows =
-        origin && cellsOnly ? std::optional(m_folder + QStringLiteral("/rows-") +
-                                            QUuid::createUuid().toString(QUuid::Id128).left(8) +
-                                            QStringLiteral(".csv"))
-                            : std::nullopt;
+        origin && cellsOnly ? std::optional(workFile(QStringLiteral("rows"))) : std::nullopt;
+    const std::optional<QString> addedRows =
+        origin && cellsOnly ? std::optional(workFile(QStringLiteral("added"))) : std::nullopt;
     // The dialect is sniffed from a UTF-8 copy; for cell edits a sample is enough.
     const bool sampled = cellsOnly && encoding;
 
@@ -254,6 +258,7 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     const QString draft = merged.path() + QStringLiteral(".draft");
     const Remove draftFile{draft};
     const Remove keptFile{keptRows};
+    const Remove addedFile{addedRows};
 
     auto body = [=, this, mergedPath = merged.path()](Connection &c) -> bool {
         QElapsedTimer clock;
@@ -270,22 +275,88 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
         merge.columns = columns;
 
         std::optional<Remove> wholeCopy;
-        // The source rows the table still holds, in its order, when rows were deleted: none may
-        // be new.
-        const bool listed =
-            keptRows &&
-            SQLText::integer(
-                c.rows(QStringLiteral("SELECT count(*) FROM %1 WHERE id < 0").arg(quote(*origin)))
-                    .front()
-                    .front()) == 0;
+        // When rows moved: the file's rows the table still holds, listed in its order, and the
+        // rows added after the last of them written out by the database. None may be copied or
+        // stand between the file's own.
+        bool listed = false;
+        bool appended = false;
+        struct DropAdded {
+            const Connection &on;
+            ~DropAdded() { dropQuietly(QStringLiteral("_tessary_appended"), on); }
+        } dropAdded{c};
+        if (keptRows) {
+            const Row shape =
+                c.rows(QStringLiteral("SELECT count(*) FILTER (WHERE id < 0), coalesce(min(rowid) "
+                                      "FILTER (WHERE id < 0), -1), coalesce(max(rowid) FILTER "
+                                      "(WHERE id >= 0), -1) FROM %1")
+                           .arg(quote(*origin)))
+                    .front();
+            const qint64 added = SQLText::integer(shape[0]).value_or(-1);
+            const qint64 firstAdded = SQLText::integer(shape[1]).value_or(-1);
+            const qint64 lastKept = SQLText::integer(shape[2]).value_or(-1);
+            bool copiedRows = false;
+            if (added > 0 && copies)
+                copiedRows =
+                    !c.rows(QStringLiteral("SELECT 1 FROM information_schema.tables "
+                                           "WHERE table_name = %1")
+                                .arg(literal(*copies)))
+                         .empty() &&
+                    !c.rows(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quote(*copies))).empty();
+            listed = added == 0 || (added > 0 && firstAdded > lastKept && !copiedRows);
+            appended = listed && added > 0;
+        }
         if (listed)
-            c.execute(QStringLiteral("COPY (SELECT id FROM %1 ORDER BY rowid) TO %2 (FORMAT CSV, "
-                                     "HEADER false, USE_TMP_FILE false)")
+            c.execute(QStringLiteral("COPY (SELECT id FROM %1 WHERE id >= 0 ORDER BY rowid) TO %2 "
+                                     "(FORMAT CSV, HEADER false, USE_TMP_FILE false)")
                           .arg(quote(*origin), literal(*keptRows)));
+        if (appended) {
+            // Typed text is written as typed, as for the file's rows.
+            const Relation current = describe(*table, c);
+            QStringList values;
+            QStringList names;
+            for (qsizetype i = 0; i < columns && i < current.columns.size(); ++i) {
+                const QString name = quote(current.columns[i].name);
+                values.append(QStringLiteral("CAST(b.%1 AS VARCHAR) AS %1").arg(name));
+                names.append(name);
+            }
+            c.execute(QStringLiteral("CREATE OR REPLACE %1 _tessary_appended AS SELECT o.place AS "
+                                     "__k, o.id AS __tessary_id, %2\nFROM (SELECT rowid AS place, "
+                                     "id FROM %3) o JOIN %4 b ON b.rowid = o.place WHERE o.id < 0")
+                          .arg(Engine::table(), values.join(QStringLiteral(", ")), quote(*origin),
+                               quote(*table)));
+            QMap<qint64, QList<KeyedText>> fresh;
+            for (const SaveEdit &edit : edits)
+                if (edit.row < 0 && edit.column < current.columns.size())
+                    fresh[edit.column].append({edit.row, edit.text});
+            for (auto column = fresh.cbegin(); column != fresh.cend(); ++column)
+                set(*column, QStringLiteral("_tessary_appended"),
+                    current.columns[column.key()].name, QStringLiteral("VARCHAR"),
+                    QStringLiteral("__tessary_id"), c);
+            c.execute(QStringLiteral("COPY (SELECT NULL AS __src, %1 FROM _tessary_appended ORDER "
+                                     "BY __k) TO %2 (FORMAT CSV, HEADER false, DELIMITER %3, QUOTE "
+                                     "%4, ESCAPE %5, USE_TMP_FILE false)")
+                          .arg(names.join(QStringLiteral(", ")), literal(*addedRows),
+                               literal(delimiter), literal(dialect.quoteMark),
+                               literal(dialect.escapeMark)));
+            if (encoding) {
+                // In the file's own encoding, as the rows it sits beside.
+                const QString converted = *addedRows + QStringLiteral(".encoded");
+                const Remove removeConverted{converted};
+                if (!reencode(*addedRows, converted, *encoding))
+                    throw EngineError(QCoreApplication::translate(
+                                          "Engine", "Some of the text can't be written as %1.")
+                                          .arg(options.encoding.value_or(QString())) +
+                                      u' ' + useExport());
+                if (::rename(QFile::encodeName(converted).constData(),
+                             QFile::encodeName(*addedRows).constData()) != 0)
+                    throw Platform::fileError(Platform::FileAction::write, *addedRows, errno);
+            }
+        }
         if (cellsOnly && (listed || !keptRows)) {
             qCDebug(lcEngine, "save: sniffed in %lld ms", qlonglong(clock.restart()));
             if (merge.patch(original, mergedPath, encoded(edits, encoding, options),
-                            listed ? keptRows : std::nullopt)) {
+                            listed ? keptRows : std::nullopt,
+                            appended ? addedRows : std::nullopt)) {
                 qCDebug(lcEngine, "save: cells patched in %lld ms", qlonglong(clock.elapsed()));
                 return true;
             }
