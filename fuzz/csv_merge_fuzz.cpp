@@ -47,7 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 merge.parallelFrom = 0;
             edits[data[1] % 8][data[3] % merge.columns] =
                 written.isEmpty() ? std::nullopt : std::optional(written);
-            merge.patch(source.constData(), source.size(), edits, out);
+            // Now and then the written part is also a list of rows kept and rows added after.
+            const bool reshaped = data[2] & 128;
+            merge.patch(source.constData(), source.size(), edits, out, {}, -1,
+                        reshaped ? written.constData() : nullptr, reshaped ? written.size() : 0,
+                        reshaped ? written.constData() : nullptr, reshaped ? written.size() : 0);
         } else {
             merge.merge(written.constData(), written.size(), source.constData(), source.size(),
                         out);
