@@ -13,7 +13,7 @@
 #include "Window/MainWindow.h"
 #include "Window/MenuBar.h"
 #include "Window/QueryPane.h"
-#include "Window/RowInspector.h"
+#include "Window/RowPanel.h"
 #include "Window/SheetArea.h"
 #include "Window/Sidebar.h"
 #include "Window/SidebarRow.h"

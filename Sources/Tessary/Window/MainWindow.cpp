@@ -9,7 +9,7 @@
 #include "Window/MainToolbar.h"
 #include "Window/MenuBar.h"
 #include "Window/QueryPane.h"
-#include "Window/RowInspector.h"
+#include "Window/RowPanel.h"
 #include "Window/SheetArea.h"
 #include "Window/Sidebar.h"
 #include "Window/Welcome.h"

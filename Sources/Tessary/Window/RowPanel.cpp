@@ -1,4 +1,4 @@
-#include "Window/RowInspector.h"
+#include "Window/RowPanel.h"
 
 #include "Grid/GridCoordinator.h"
 #include "Look/ValueView.h"
