@@ -1,12 +1,19 @@
 #pragma once
 
+#include "Base/EngineError.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <duckdb.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <vector>
 
 // What the benchmarks share: the middle of several timings, and DuckDB on its own, run as a
@@ -15,6 +22,24 @@ inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// Waits for a benchmark, says what engine error ended it, and quits the event loop.
+inline QCoro::Task<void> finish(QCoro::Task<void> running)
+{
+    try {
+        co_await std::move(running);
+    } catch (const EngineError &error) {
+        std::fprintf(stderr, "engine: %s\n", qPrintable(error.message));
+    }
+    QCoreApplication::quit();
+}
+
+// Starts the benchmark start makes once the event loop runs; answers the loop's exit code.
+inline int runBench(std::function<QCoro::Task<void>()> start)
+{
+    QTimer::singleShot(0, [start] { finish(start()); });
+    return QCoreApplication::exec();
 }
 
 class Direct final {

@@ -3,6 +3,7 @@
 //
 //   grid_bench [rows] [frames]      default 10,000,000 rows, 20 frames; runs offscreen
 
+#include "Await.h"
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
@@ -28,31 +29,6 @@ void keepReads(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     if (message.startsWith(QStringLiteral("grid: reading page")))
         reads.append(message);
-}
-
-template <typename T> T wait(QCoro::Task<T> &&task)
-{
-    QEventLoop loop;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    auto runner = [&](QCoro::Task<T> inner) -> QCoro::Task<void> {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(inner);
-            result = true;
-        } else {
-            result = co_await std::move(inner);
-        }
-        loop.quit();
-    };
-    auto running = runner(std::move(task));
-    if (!result)
-        loop.exec();
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-}
-
-template <typename T> T wait(QFuture<T> future)
-{
-    return wait([](QFuture<T> f) -> QCoro::Task<T> { co_return co_await f; }(future));
 }
 
 // Spins the event loop until the condition holds (a minute at most).
@@ -86,12 +62,12 @@ int main(int argc, char **argv)
     qInstallMessageHandler(keepReads);
 
     Engine engine;
-    wait(engine.execute(QStringLiteral("CREATE TABLE bench AS SELECT range AS id, 'name ' || "
-                                       "(range % 100000) AS name, ((range * 7919) % 1000003) / "
-                                       "100.0 AS score, ['Oslo', 'Lima', 'Bern', 'Riga'][range % "
-                                       "4 + 1] AS city FROM range(") +
-                        QString::number(rows) + u')'));
-    const Relation relation = wait(
+    await(engine.execute(QStringLiteral("CREATE TABLE bench AS SELECT range AS id, 'name ' || "
+                                        "(range % 100000) AS name, ((range * 7919) % 1000003) / "
+                                        "100.0 AS score, ['Oslo', 'Lima', 'Bern', 'Riga'][range % "
+                                        "4 + 1] AS city FROM range(") +
+                         QString::number(rows) + u')'));
+    const Relation relation = await(
         engine.run([](Connection &c) { return Engine::describe(QStringLiteral("bench"), c); }));
     Sheet sheet(Sheet::Kind::file, QStringLiteral("bench.csv"), QStringLiteral("/bench/bench.csv"),
                 relation, engine, false);

@@ -271,16 +271,5 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 10000000;
     const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 3;
-    QTimer::singleShot(0, [&] {
-        [](qint64 count, int times) -> QCoro::Task<void> {
-            auto running = bench(count, times);
-            try {
-                co_await std::move(running);
-            } catch (const EngineError &error) {
-                std::fprintf(stderr, "engine: %s\n", qPrintable(error.message));
-            }
-            QCoreApplication::quit();
-        }(rows, runs);
-    });
-    return app.exec();
+    return runBench([rows, runs] { return bench(rows, runs); });
 }

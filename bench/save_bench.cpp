@@ -152,12 +152,5 @@ int main(int argc, char **argv)
     const double gigabytes = argc > 1 ? QByteArray(argv[1]).toDouble() : 1;
     QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2])
                               : qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
-    QTimer::singleShot(0, [&] {
-        [](double size, QString where) -> QCoro::Task<void> {
-            auto running = bench(size, where);
-            co_await std::move(running);
-            QCoreApplication::quit();
-        }(gigabytes, folder);
-    });
-    return app.exec();
+    return runBench([gigabytes, folder] { return bench(gigabytes, folder); });
 }

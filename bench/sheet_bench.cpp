@@ -4,6 +4,7 @@
 //
 //   sheet_bench [rows] [runs]      default 10,000,000 rows, 3 runs; prints medians and ratios
 
+#include "Await.h"
 #include "BenchSupport.h"
 #include "Engine/Engine.h"
 #include "Engine/ViewQuery.h"
@@ -34,31 +35,6 @@ QString generator(qint64 rows)
            QString::number(rows) + u')';
 }
 
-template <typename T> T wait(QCoro::Task<T> &&task)
-{
-    QEventLoop loop;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    auto runner = [&](QCoro::Task<T> inner) -> QCoro::Task<void> {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(inner);
-            result = true;
-        } else {
-            result = co_await std::move(inner);
-        }
-        loop.quit();
-    };
-    auto running = runner(std::move(task));
-    if (!result)
-        loop.exec();
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-}
-
-template <typename T> T wait(QFuture<T> future)
-{
-    return wait([](QFuture<T> f) -> QCoro::Task<T> { co_return co_await f; }(future));
-}
-
 // Until the sheet has no refresh in flight and nothing queued.
 void settle(Sheet &sheet)
 {
@@ -72,7 +48,7 @@ void settle(Sheet &sheet)
                 co_await qCoro(s, &Sheet::busyChanged);
         }
     };
-    wait(waiting(&sheet));
+    await(waiting(&sheet));
 }
 
 double seconds(const QElapsedTimer &timer)
@@ -88,10 +64,10 @@ int bench(qint64 rows, int runs)
 
     QElapsedTimer timer;
     timer.start();
-    wait(engine.execute(QStringLiteral("CREATE TABLE bench AS ") + generator(rows)));
+    await(engine.execute(QStringLiteral("CREATE TABLE bench AS ") + generator(rows)));
     const double made = seconds(timer);
     direct.run(QStringLiteral("CREATE TABLE bench AS ") + generator(rows));
-    const Relation relation = wait(
+    const Relation relation = await(
         engine.run([](Connection &c) { return Engine::describe(QStringLiteral("bench"), c); }));
     std::printf("table: %lld rows made in %.2f s\n", qlonglong(relation.rowCount), made);
 
@@ -135,7 +111,7 @@ int bench(qint64 rows, int runs)
         lines.append(QStringLiteral("%1\tpasted %1\t%2\tQuito").arg(i).arg(i / 8.0));
     sheet.setCells(Sheet::Cells{{0, 12499}, {0, 1, 2, 3}});
     timer.restart();
-    const auto block = wait(sheet.paste(lines.join(u'\n')));
+    const auto block = await(sheet.paste(lines.join(u'\n')));
     settle(sheet);
     const double pasted = seconds(timer);
     std::printf("paste of 50,000 cells: %.3f s (%s)\n", pasted,
@@ -147,7 +123,7 @@ int bench(qint64 rows, int runs)
     settle(sheet);
     timer.restart();
     for (int i = 0; i < 200; ++i)
-        wait(sheet.edit(i * 1000, 1, QStringLiteral("edited %1").arg(i)));
+        await(sheet.edit(i * 1000, 1, QStringLiteral("edited %1").arg(i)));
     const double edited = seconds(timer);
     timer.restart();
     for (int i = 0; i < 200; ++i)
@@ -167,7 +143,7 @@ int bench(qint64 rows, int runs)
     for (qsizetype n = 1; n <= typed.size(); ++n) {
         const Engine::TextMatch match{typed.left(n), false, false, false};
         timer.restart();
-        wait(sheet.count(match, 1));
+        await(sheet.count(match, 1));
         counts.push_back(seconds(timer));
         timer.restart();
         direct.run(QStringLiteral("SELECT count(*) FROM bench WHERE ") + match.condition(text));
@@ -184,7 +160,7 @@ int bench(qint64 rows, int runs)
         const Engine::TextMatch match{QStringLiteral("name %1").arg(1000 + run), false, true,
                                       false};
         timer.restart();
-        changed = wait(sheet.replace(match, QStringLiteral("replaced"), 1)).value_or(-1);
+        changed = await(sheet.replace(match, QStringLiteral("replaced"), 1)).value_or(-1);
         replaces.push_back(seconds(timer));
         timer.restart();
         direct.run(
@@ -198,7 +174,7 @@ int bench(qint64 rows, int runs)
                 median(replaces) / median(replacesStraight));
     timer.restart();
     const auto refused =
-        wait(sheet.replace({QStringLiteral("name"), false, false, false}, QStringLiteral("n"), 1));
+        await(sheet.replace({QStringLiteral("name"), false, false, false}, QStringLiteral("n"), 1));
     std::printf("replace past the cell limit refused in %.3f s (%s)\n", seconds(timer),
                 refused ? "not refused" : qPrintable(sheet.error().value_or(QString())));
     engine.discard();
