@@ -206,22 +206,22 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     // anything the file doesn't read as expected take the whole way. (A table named without
     // an origin takes it too.)
     const std::optional<QByteArray> encoding = options.textEncoding();
-    bool cellsOnly =
+    bool patchable =
         !layout && table.has_value() == origin.has_value() && (!encoding || oneByte(*encoding));
     // A negative row is an added row's identity, which only a table of moved rows has.
     for (const SaveEdit &edit : edits)
-        cellsOnly = cellsOnly && edit.row < rows && (edit.row >= 0 || origin) && edit.column >= 0 &&
+        patchable = patchable && edit.row < rows && (edit.row >= 0 || origin) && edit.column >= 0 &&
                     edit.column < columns;
     const auto workFile = [this](const QString &kind) {
         return m_folder + u'/' + kind + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(8) +
                QStringLiteral(".csv");
     };
     const std::optional<QString> keptRows =
-        origin && cellsOnly ? std::optional(workFile(QStringLiteral("rows"))) : std::nullopt;
+        origin && patchable ? std::optional(workFile(QStringLiteral("rows"))) : std::nullopt;
     const std::optional<QString> addedRows =
-        origin && cellsOnly ? std::optional(workFile(QStringLiteral("added"))) : std::nullopt;
+        origin && patchable ? std::optional(workFile(QStringLiteral("added"))) : std::nullopt;
     // The dialect is sniffed from a UTF-8 copy; for cell edits a sample is enough.
-    const bool sampled = cellsOnly && encoding;
+    const bool sampled = patchable && encoding;
 
     struct Copied {
         std::optional<QString> path;
@@ -352,7 +352,7 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                     throw Platform::fileError(Platform::FileAction::write, *addedRows, errno);
             }
         }
-        if (cellsOnly && (listed || !keptRows)) {
+        if (patchable && (listed || !keptRows)) {
             qCDebug(lcEngine, "save: sniffed in %lld ms", qlonglong(clock.restart()));
             if (merge.patch(original, mergedPath, encoded(edits, encoding, options),
                             listed ? keptRows : std::nullopt,
@@ -365,14 +365,12 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                     "lines skipped; saving the whole way",
                     qlonglong(rows), qlonglong(columns), qlonglong(skip));
         }
-        if (cellsOnly) {
-            if (sampled) {
-                // The whole way reads the whole file in UTF-8.
-                wholeCopy.emplace();
-                wholeCopy->path = utf8Copy(source, options);
-                reading = wholeCopy->path.value_or(original);
-                path = literal(reading);
-            }
+        if (sampled) {
+            // The whole way reads the whole file in UTF-8.
+            wholeCopy.emplace();
+            wholeCopy->path = utf8Copy(source, options);
+            reading = wholeCopy->path.value_or(original);
+            path = literal(reading);
         }
 
         QString reader = QStringLiteral("all_varchar = true, null_padding = true, header = ") +
