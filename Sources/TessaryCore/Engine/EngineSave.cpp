@@ -324,14 +324,18 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                                      "id FROM %3) o JOIN %4 b ON b.rowid = o.place WHERE o.id < 0")
                           .arg(Engine::table(), values.join(QStringLiteral(", ")), quote(*origin),
                                quote(*table)));
-            QMap<qint64, QList<KeyedText>> fresh;
+            // One text a cell: a later edit replaces an earlier one.
+            QMap<qint64, QMap<qint64, Cell>> fresh;
             for (const SaveEdit &edit : edits)
                 if (edit.row < 0 && edit.column < current.columns.size())
-                    fresh[edit.column].append({edit.row, edit.text});
-            for (auto column = fresh.cbegin(); column != fresh.cend(); ++column)
-                set(*column, QStringLiteral("_tessary_appended"),
-                    current.columns[column.key()].name, QStringLiteral("VARCHAR"),
-                    QStringLiteral("__tessary_id"), c);
+                    fresh[edit.column].insert(edit.row, edit.text);
+            for (auto column = fresh.cbegin(); column != fresh.cend(); ++column) {
+                QList<KeyedText> cells;
+                for (auto cell = column->cbegin(); cell != column->cend(); ++cell)
+                    cells.append({cell.key(), cell.value()});
+                set(cells, QStringLiteral("_tessary_appended"), current.columns[column.key()].name,
+                    QStringLiteral("VARCHAR"), QStringLiteral("__tessary_id"), c);
+            }
             c.execute(QStringLiteral("COPY (SELECT NULL AS __src, %1 FROM _tessary_appended ORDER "
                                      "BY __k) TO %2 (FORMAT CSV, HEADER false, DELIMITER %3, QUOTE "
                                      "%4, ESCAPE %5, USE_TMP_FILE false)")
