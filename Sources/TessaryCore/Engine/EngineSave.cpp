@@ -54,16 +54,17 @@ void dropQuietly(const QString &table, const Connection &on)
 
 // The merged UTF-8 text in the file's own encoding, streamed into into. False when some of it
 // has no form there.
-bool reencode(const QString &from, const QString &into, const QByteArray &encoding)
+bool reencode(const QString &from, const QString &into, const Platform::WrittenForm &form)
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         throw EngineError(in.errorString());
     Platform::FileDescriptor file = Platform::createPrivateFile(into);
     const int out = file.get();
-    Platform::TextConverter converter(QByteArrayLiteral("UTF-8"), encoding);
+    Platform::TextConverter converter(QByteArrayLiteral("UTF-8"), form.encoding);
     if (!converter.isValid())
         return false;
+    Platform::writeAll(out, form.mark.constData(), form.mark.size(), into);
     QByteArray converted;
     for (;;) {
         const QByteArray piece = in.read(4 << 20);
@@ -346,7 +347,7 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                 // In the file's own encoding, as the rows it sits beside.
                 const QString converted = *addedRows + QStringLiteral(".encoded");
                 const Remove removeConverted{converted};
-                if (!reencode(*addedRows, converted, *encoding))
+                if (!reencode(*addedRows, converted, {*encoding, {}}))
                     throw EngineError(QCoreApplication::translate(
                                           "Engine", "Some of the text can't be written as %1.")
                                           .arg(options.encoding.value_or(QString())) +
@@ -564,7 +565,10 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                 // The database's draft is done with: its name takes the text in the file's
                 // encoding, which then stands in for the merged copy.
                 QFile::remove(draft);
-                if (!reencode(merged.path(), draft, *encoding))
+                QFile head(source);
+                if (!head.open(QIODevice::ReadOnly))
+                    throw EngineError(head.errorString());
+                if (!reencode(merged.path(), draft, Platform::writtenForm(head.read(4), *encoding)))
                     return QCoreApplication::translate("Engine",
                                                        "Some of the text can't be written as %1.")
                                .arg(options.encoding.value_or(QString())) +
