@@ -262,6 +262,8 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     const Remove addedFile{addedRows};
 
     auto body = [=, this, mergedPath = merged.path()](Connection &c) -> bool {
+        // The whole way re-reads the file and copies every row of it, as opening does.
+        const Room room(c);
         QElapsedTimer clock;
         clock.start();
         QString reading = sniffing;
