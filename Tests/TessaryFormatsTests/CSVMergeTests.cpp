@@ -270,6 +270,40 @@ private Q_SLOTS:
         }
     }
 
+    // A patched value is quoted wherever DuckDB's reader would take its bare text for
+    // something else, and left bare where the reader keeps it as it is.
+    void patchQuotes_data()
+    {
+        QTest::addColumn<CSVMerge>("merge");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("written");
+        CSVMerge plain = merge(2, 2);
+        CSVMerge commented = merge(2, 2);
+        commented.comment = ';';
+        CSVMerge backslash = merge(2, 2);
+        backslash.escape = '\\';
+        QTest::newRow("# first, which the sniffer takes for a comment mark")
+            << plain << QByteArray("#2") << QByteArray("\"#2\"");
+        QTest::newRow("# inside, the rest of a commented line")
+            << plain << QByteArray("C#") << QByteArray("\"C#\"");
+        QTest::newRow("the file's comment mark")
+            << commented << QByteArray("a;b") << QByteArray("\"a;b\"");
+        QTest::newRow("spaces are kept") << plain << QByteArray(" x ") << QByteArray(" x ");
+        QTest::newRow("an escape mark outside quotes is itself")
+            << backslash << QByteArray("a\\b") << QByteArray("a\\b");
+    }
+    void patchQuotes()
+    {
+        QFETCH(CSVMerge, merge);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, written);
+        QTemporaryDir dir;
+        const QString from = writeFile(dir, QStringLiteral("source.csv"), "a,b\n1,x\n2,y\n");
+        const QString to = dir.filePath(QStringLiteral("patched"));
+        QVERIFY(merge.patch(from, to, {{1, {{0, value}}}}));
+        QCOMPARE(contents(to), "a,b\n1,x\n" + written + ",y\n");
+    }
+
     // Rows longer than the output buffer pass around it, and many rows fill it over and over.
     void largeRuns()
     {

@@ -54,16 +54,17 @@ void dropQuietly(const QString &table, const Connection &on)
 
 // The merged UTF-8 text in the file's own encoding, streamed into into. False when some of it
 // has no form there.
-bool reencode(const QString &from, const QString &into, const QByteArray &encoding)
+bool reencode(const QString &from, const QString &into, const Platform::WrittenForm &form)
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         throw EngineError(in.errorString());
     Platform::FileDescriptor file = Platform::createPrivateFile(into);
     const int out = file.get();
-    Platform::TextConverter converter(QByteArrayLiteral("UTF-8"), encoding);
+    Platform::TextConverter converter(QByteArrayLiteral("UTF-8"), form.encoding);
     if (!converter.isValid())
         return false;
+    Platform::writeAll(out, form.mark.constData(), form.mark.size(), into);
     QByteArray converted;
     for (;;) {
         const QByteArray piece = in.read(4 << 20);
@@ -261,6 +262,8 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     const Remove addedFile{addedRows};
 
     auto body = [=, this, mergedPath = merged.path()](Connection &c) -> bool {
+        // The whole way re-reads the file and copies every row of it, as opening does.
+        const Room room(c);
         QElapsedTimer clock;
         clock.start();
         QString reading = sniffing;
@@ -324,14 +327,18 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                                      "id FROM %3) o JOIN %4 b ON b.rowid = o.place WHERE o.id < 0")
                           .arg(Engine::table(), values.join(QStringLiteral(", ")), quote(*origin),
                                quote(*table)));
-            QMap<qint64, QList<KeyedText>> fresh;
+            // One text a cell: a later edit replaces an earlier one.
+            QMap<qint64, QMap<qint64, Cell>> fresh;
             for (const SaveEdit &edit : edits)
                 if (edit.row < 0 && edit.column < current.columns.size())
-                    fresh[edit.column].append({edit.row, edit.text});
-            for (auto column = fresh.cbegin(); column != fresh.cend(); ++column)
-                set(*column, QStringLiteral("_tessary_appended"),
-                    current.columns[column.key()].name, QStringLiteral("VARCHAR"),
-                    QStringLiteral("__tessary_id"), c);
+                    fresh[edit.column].insert(edit.row, edit.text);
+            for (auto column = fresh.cbegin(); column != fresh.cend(); ++column) {
+                QList<KeyedText> cells;
+                for (auto cell = column->cbegin(); cell != column->cend(); ++cell)
+                    cells.append({cell.key(), cell.value()});
+                set(cells, QStringLiteral("_tessary_appended"), current.columns[column.key()].name,
+                    QStringLiteral("VARCHAR"), QStringLiteral("__tessary_id"), c);
+            }
             c.execute(QStringLiteral("COPY (SELECT NULL AS __src, %1 FROM _tessary_appended ORDER "
                                      "BY __k) TO %2 (FORMAT CSV, HEADER false, DELIMITER %3, QUOTE "
                                      "%4, ESCAPE %5, USE_TMP_FILE false)")
@@ -342,7 +349,7 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                 // In the file's own encoding, as the rows it sits beside.
                 const QString converted = *addedRows + QStringLiteral(".encoded");
                 const Remove removeConverted{converted};
-                if (!reencode(*addedRows, converted, *encoding))
+                if (!reencode(*addedRows, converted, {*encoding, {}}))
                     throw EngineError(QCoreApplication::translate(
                                           "Engine", "Some of the text can't be written as %1.")
                                           .arg(options.encoding.value_or(QString())) +
@@ -560,7 +567,10 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                 // The database's draft is done with: its name takes the text in the file's
                 // encoding, which then stands in for the merged copy.
                 QFile::remove(draft);
-                if (!reencode(merged.path(), draft, *encoding))
+                QFile head(source);
+                if (!head.open(QIODevice::ReadOnly))
+                    throw EngineError(head.errorString());
+                if (!reencode(merged.path(), draft, Platform::writtenForm(head.read(4), *encoding)))
                     return QCoreApplication::translate("Engine",
                                                        "Some of the text can't be written as %1.")
                                .arg(options.encoding.value_or(QString())) +

@@ -60,4 +60,18 @@ std::optional<QString> decode(QByteArrayView bytes, const QByteArray &encoding)
     return QString::fromUtf8(utf8);
 }
 
+WrittenForm writtenForm(QByteArrayView head, const QByteArray &encoding)
+{
+    if (encoding != "UTF-16")
+        return {encoding, {}};
+    if (head.startsWith("\xFE\xFF"))
+        return {QByteArrayLiteral("UTF-16BE"), QByteArrayLiteral("\xFE\xFF")};
+    if (head.startsWith("\xFF\xFE"))
+        return {QByteArrayLiteral("UTF-16LE"), QByteArrayLiteral("\xFF\xFE")};
+    // Without a mark, iconv reads UTF-16 in an order of its own choosing: asked once.
+    static const bool bigEndian =
+        decode(QByteArrayView("\x00\x41", 2), encoding) == QStringLiteral("A");
+    return {bigEndian ? QByteArrayLiteral("UTF-16BE") : QByteArrayLiteral("UTF-16LE"), {}};
+}
+
 } // namespace Platform

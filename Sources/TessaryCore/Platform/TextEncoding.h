@@ -33,4 +33,14 @@ private:
 // The text of bytes in the given encoding; absent when they don't read in it.
 std::optional<QString> decode(QByteArrayView bytes, const QByteArray &encoding);
 
+// How text goes back into a file that was read in encoding and starts with head: the encoding
+// to write and the byte-order mark to put first. UTF-16 keeps the byte order and the mark it
+// came with (without a mark, the order iconv read it in); any other encoding is written as
+// named, with no mark.
+struct WrittenForm {
+    QByteArray encoding;
+    QByteArray mark;
+};
+WrittenForm writtenForm(QByteArrayView head, const QByteArray &encoding);
+
 } // namespace Platform

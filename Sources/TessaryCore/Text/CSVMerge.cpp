@@ -637,11 +637,15 @@ void CSVMerge::patchRecord(Bytes source, const Record &record,
             }
             continue;
         }
-        // Quoted where the source quoted this field, and where the text needs it as the
-        // database decides it: an escape mark outside quotes is read as itself.
+        // Quoted where the source quoted this field, and where the reader would take the bare
+        // text for something else, as the database's own writer decides it: the delimiter, a
+        // quote or a line end; the comment mark, which hides the rest of the line, and "#",
+        // which the reader's sniffer takes for one at the start of a record. An escape mark
+        // outside quotes is read as itself, and spaces are kept.
         bool quoted = (kept && isQuoted(source, *kept)) || value.isEmpty();
         for (const char byte : value)
-            quoted = quoted || byte == delimiter || byte == quote || isLineEnd(byte);
+            quoted = quoted || byte == delimiter || byte == quote || isLineEnd(byte) ||
+                     byte == '#' || (comment && byte == *comment);
         if (!quoted) {
             out.write(value.constData(), value.size());
             continue;
