@@ -4,6 +4,7 @@
 #include "Look/WindowTint.h"
 #include "Model/AppModel.h"
 #include "Model/DiagnosticReport.h"
+#include "Model/LaunchArguments.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Platform/LogStore.h"
@@ -27,14 +28,8 @@ TessaryApp::~TessaryApp()
 QStringList TessaryApp::files(const QStringList &arguments)
 {
     QStringList found;
-    for (qsizetype at = 0; at < arguments.size(); ++at) {
-        const QString &word = arguments.at(at);
-        if (word.size() > 1 && word.startsWith(u'-')) {
-            ++at;
-            continue;
-        }
-        found.append(QFileInfo(word).absoluteFilePath());
-    }
+    for (const QString &file : LaunchArguments::read(arguments).files)
+        found.append(QFileInfo(file).absoluteFilePath());
     return found;
 }
 

@@ -30,7 +30,7 @@ public:
     // Asks about every table with unsaved changes, through the model's dialogs; true when the
     // program may end (nothing was cancelled and every save asked for went through).
     static QCoro::Task<bool> mayQuit(AppModel &model);
-    // Files among launch arguments: words that are not "-key value" settings, made absolute.
+    // Files among launch arguments (LaunchArguments), made absolute.
     static QStringList files(const QStringList &arguments);
 
     void quit();
