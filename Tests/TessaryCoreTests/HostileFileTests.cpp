@@ -484,6 +484,10 @@ private Q_SLOTS:
                                           << function.arg(QStringLiteral("parquet_metadata"));
         QTest::newRow("a statement run by query()")
             << "SELECT * FROM query('SELECT 1')" << function.arg(QStringLiteral("query"));
+        QTest::newRow("a plan that binds a file")
+            << "SELECT json_serialize_plan('SELECT * FROM read_text(''/etc/hostname'')') AS p"
+            << QStringLiteral("query reads only the database's tables: the function "
+                              "json_serialize_plan isn't among those it may call.");
         QTest::newRow("a file named as a table")
             << "SELECT * FROM '/etc/passwd.csv'" << file.arg(QStringLiteral("/etc/passwd.csv"));
         QTest::newRow("a relative file")

@@ -14,6 +14,7 @@ const QString notOne = QStringLiteral(
 class RuleEditTests final : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_dir;
     TestEngine m_engine;
     std::unique_ptr<EditFixture> m_fix = std::make_unique<EditFixture>(EditFixture{*m_engine});
     const ColumnInfo m_qty{QStringLiteral("qty"), QStringLiteral("INTEGER")};
@@ -234,6 +235,71 @@ private Q_SLOTS:
         });
         QCOMPARE(await(std::move(running)), (QStringList{"refused", "refused", "refused", "42"}));
         untouched();
+    }
+
+    // An agent's expression and condition reach only the database's tables, as its queries do:
+    // each text is tried as the new value, as the condition of an edit and as a row search.
+    void agentsReachOnlyTables_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // empty: it runs
+        const QString function = QStringLiteral(
+            "query reads only the database's tables: the table function %1 isn't among those it "
+            "may call.");
+        const QString secret = m_dir.filePath(QStringLiteral("secret.csv"));
+        QTest::newRow("read_text")
+            << QStringLiteral("(SELECT content FROM read_text('%1')) IS NOT NULL").arg(secret)
+            << function.arg(QStringLiteral("read_text"));
+        QTest::newRow("glob") << QStringLiteral("EXISTS (SELECT * FROM glob('%1'))")
+                                     .arg(m_dir.filePath(QStringLiteral("*")))
+                              << function.arg(QStringLiteral("glob"));
+        QTest::newRow("read_csv")
+            << QStringLiteral("name IN (SELECT * FROM read_csv('%1'))").arg(secret)
+            << function.arg(QStringLiteral("read_csv"));
+        QTest::newRow("a statement run by query()")
+            << "EXISTS (SELECT * FROM query('SELECT 1'))" << function.arg(QStringLiteral("query"));
+        QTest::newRow("a file named as a table")
+            << QStringLiteral("name IN (SELECT * FROM '%1')").arg(secret)
+            << QStringLiteral("query reads only the database's tables: %1 names a file.")
+                   .arg(secret);
+        QTest::newRow("a plan that binds a file")
+            << QStringLiteral("json_serialize_plan('SELECT * FROM read_text(''%1'')') IS NOT NULL")
+                   .arg(secret)
+            << "query reads only the database's tables: the function json_serialize_plan isn't "
+               "among those it may call.";
+        QTest::newRow("range") << "qty IN (SELECT range FROM range(3))"
+                               << "";
+        QTest::newRow("another table") << "EXISTS (SELECT 1 FROM victim WHERE answer = 42)"
+                                       << "";
+        QTest::newRow("a dotted text") << "name LIKE '%.csv' OR qty > 2"
+                                       << "";
+        QTest::newRow("a dotted CTE")
+            << "qty IN (WITH \"a.b\" AS (SELECT 2 AS x) SELECT x FROM \"a.b\")"
+            << "";
+    }
+    void agentsReachOnlyTables()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QVERIFY(!writeFile(m_dir, QStringLiteral("secret.csv"), "name\nb\n").isEmpty());
+        const QString expected = message.isEmpty() ? QStringLiteral("(no error)") : message;
+        const QString table = QStringLiteral("r");
+        const auto tried = [&](const char *as, QString said) {
+            QVERIFY2(said == expected, qPrintable(QStringLiteral("%1: %2").arg(as, said)));
+            if (!message.isEmpty())
+                untouched();
+        };
+        make();
+        tried("preview", failure(m_engine->assign(text, std::nullopt, table, std::nullopt, m_note,
+                                                  100, 30, false)));
+        make();
+        tried("new value", failure(m_engine->assign(text, std::nullopt, table, std::nullopt, m_note,
+                                                    100, 30, true)));
+        make();
+        tried("condition", failure(m_engine->assign(QStringLiteral("'z'"), text, table,
+                                                    std::nullopt, m_note, 100, 30, true)));
+        make();
+        tried("row search", failure(m_engine->matching(text, table, 100, 30)));
     }
 
     void matching_data()

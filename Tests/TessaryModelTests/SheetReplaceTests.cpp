@@ -189,6 +189,14 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EngineError, await(s->matching(drop)));
         QCOMPARE(s.fix().column(QStringLiteral("SELECT count(*)::VARCHAR FROM bystander")),
                  QStringList{"1"});
+        // A file's text is refused with the agent's own sentence, as in its queries.
+        const QString file = QStringLiteral("(SELECT content FROM read_text(%1))")
+                                 .arg(Engine::literal(fixture(QStringLiteral("people.csv"))));
+        const QString reach = QStringLiteral("query reads only the database's tables: the table "
+                                             "function read_text isn't among those it may call.");
+        QCOMPARE(failure(s->preview(file, std::nullopt, 1)), reach);
+        QCOMPARE(failure(s->assign(file, std::nullopt, 1, QStringLiteral("Set"))), reach);
+        QCOMPARE(failure(s->matching(file + QStringLiteral(" IS NOT NULL"))), reach);
         s->setSaving(true);
         QVERIFY_THROWS_EXCEPTION(EngineError, await(s->assign(QStringLiteral("name"), std::nullopt,
                                                               1, QStringLiteral("Set"))));

@@ -1,4 +1,5 @@
 #include "Model/AppModel.h"
+#include "Model/Settings.h"
 #include "Platform/Defaults.h"
 #include "SheetSupport.h"
 #include "TestRegistry.h"
@@ -149,7 +150,8 @@ private Q_SLOTS:
         const QString path = m_dir.filePath(QStringLiteral("g.csv"));
         const QString key = QStringLiteral("frozen:") + path;
         Defaults::standard().setValue(key, 2);
-        Defaults::standard().setValue(QStringLiteral("renderWindow"), QStringLiteral("main"));
+        Settings::shared().setLaunchArguments(
+            {QStringLiteral("-renderWindow"), QStringLiteral("main")});
         Relation relation{QStringLiteral("g"),
                           {{QStringLiteral("a"), QStringLiteral("VARCHAR")},
                            {QStringLiteral("b"), QStringLiteral("VARCHAR")},
@@ -159,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(sheet.frozen(), 0);
         sheet.setFrozen(1);
         QCOMPARE(Defaults::standard().integer(key), 2);
-        Defaults::standard().remove(QStringLiteral("renderWindow"));
+        Settings::shared().setLaunchArguments({});
         Defaults::standard().remove(key);
     }
 

@@ -119,7 +119,8 @@ class GridTests final : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        Settings::shared().setValue(QStringLiteral("logGrid"), true);
+        // The page-read log is asked for on the command line alone.
+        Settings::shared().setLaunchArguments({QStringLiteral("-logGrid"), QStringLiteral("YES")});
         Settings::shared().remove(QStringLiteral("deleteWithoutAsking"));
         GridDialogs::replace(&answers);
         qInstallMessageHandler(keepReads);

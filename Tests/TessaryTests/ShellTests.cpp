@@ -2,6 +2,7 @@
 #include "Shell/SingleInstance.h"
 #include "Shell/Termination.h"
 #include "TestRegistry.h"
+#include "Window/TessaryApp.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,46 @@ private Q_SLOTS:
         // A launch with no files hands over too, so the running window comes forward.
         QVERIFY(handOverAside(socket, {}));
         QTRY_COMPARE(opened.size(), 2);
+    }
+
+    // A person's launch hands its files to the running copy, or serves the socket itself; an
+    // automation run does neither, so it neither ends on a running copy's word nor takes in a
+    // person's files.
+    void automationKeepsToItself_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("joins");
+        QTest::newRow("a launch") << QStringList{"/data/a.csv"} << true;
+        QTest::newRow("an automation run")
+            << QStringList{"-renderWindow", "/tmp/shot.png", "/data/a.csv"} << false;
+    }
+    void automationKeepsToItself()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, joins);
+        const QString socket = SingleInstance::socketPath();
+        {
+            SingleInstance running(socket);
+            QVERIFY(running.listen());
+            QSignalSpy opened(&running, &SingleInstance::opened);
+            // Aside, since the hand-over waits for this thread's loop to answer it.
+            QFuture<bool> launched = QtConcurrent::run([arguments] {
+                TessaryApp launch;
+                return launch.handsOver(arguments);
+            });
+            for (int waited = 0; !launched.isFinished() && waited < 10000; waited += 10)
+                QTest::qWait(10);
+            QVERIFY(launched.isFinished());
+            QCOMPARE(launched.result(), joins);
+            QTest::qWait(50);
+            QCOMPARE(opened.size(), joins ? 1 : 0);
+            if (joins)
+                QCOMPARE(opened.first().first().toStringList(), QStringList{"/data/a.csv"});
+        }
+        QVERIFY(!QFileInfo::exists(socket));
+        TessaryApp alone;
+        QVERIFY(!alone.handsOver(arguments));
+        QCOMPARE(QFileInfo::exists(socket), joins);
     }
 
     void aStaleSocketIsReplaced()

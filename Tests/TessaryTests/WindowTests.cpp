@@ -646,13 +646,31 @@ private Q_SLOTS:
         QVERIFY(!shown.contains(made.at(7)));
     }
 
+    // A key always takes the next word, whatever it looks like; "--" ends the keys.
+    void launchFiles_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("files");
+        const QString here = QDir::current().absoluteFilePath(QStringLiteral("a.csv"));
+        QTest::newRow("files around a key")
+            << QStringList{"a.csv", "-renderWindow", "x", "/tmp/b.csv"}
+            << QStringList{here, "/tmp/b.csv"};
+        QTest::newRow("a person's key")
+            << QStringList{"-theme", "paper", "a.csv"} << QStringList{here};
+        QTest::newRow("a value that looks like a key")
+            << QStringList{"-renderSorts", "-city", "a.csv"} << QStringList{here};
+        QTest::newRow("a file after the end of the keys")
+            << QStringList{"-renderFront", "b", "--", "-x", "--"}
+            << QStringList{QDir::current().absoluteFilePath(QStringLiteral("-x")),
+                           QDir::current().absoluteFilePath(QStringLiteral("--"))};
+        QTest::newRow("a key at the end")
+            << QStringList{"a.csv", "-renderFront"} << QStringList{here};
+    }
     void launchFiles()
     {
-        const QStringList files =
-            TessaryApp::files({QStringLiteral("a.csv"), QStringLiteral("-renderWindow"),
-                               QStringLiteral("x"), QStringLiteral("/tmp/b.csv")});
-        QCOMPARE(files, (QStringList{QDir::current().absoluteFilePath(QStringLiteral("a.csv")),
-                                     QStringLiteral("/tmp/b.csv")}));
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, files);
+        QCOMPARE(TessaryApp::files(arguments), files);
     }
 };
 

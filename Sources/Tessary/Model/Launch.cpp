@@ -2,6 +2,7 @@
 
 #include "Base/EngineError.h"
 #include "Model/AppModel.h"
+#include "Model/LaunchArguments.h"
 #include "Model/Sheet.h"
 
 #include <QCoreApplication>
@@ -42,21 +43,6 @@ QCoro::Task<int> openAll(AppModel &model, QStringList files)
     co_return failures == 0 ? 0 : 1;
 }
 
-// Launch arguments ("-key value") are settings, not files.
-QStringList filesIn(const QStringList &arguments)
-{
-    QStringList files;
-    for (qsizetype at = 0; at < arguments.size(); ++at) {
-        const QString &word = arguments.at(at);
-        if (word.size() > 1 && word.startsWith(u'-')) {
-            ++at;
-            continue;
-        }
-        files.append(word);
-    }
-    return files;
-}
-
 } // namespace
 
 int launch(const QStringList &arguments)
@@ -73,7 +59,7 @@ int launch(const QStringList &arguments)
             auto opening = openAll(on, paths);
             result = co_await std::move(opening);
             QCoreApplication::quit();
-        }(model, filesIn(arguments), status);
+        }(model, LaunchArguments::read(arguments).files, status);
     });
     QCoreApplication::exec();
     model.engine()->discard();

@@ -1,5 +1,6 @@
 #include "Model/Settings.h"
 
+#include "Model/LaunchArguments.h"
 #include "Platform/Defaults.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,7 @@ Settings &Settings::shared()
         Settings made(Defaults::standard());
         // The process's own launch arguments, as the program was started.
         if (QCoreApplication::instance())
-            made.setLaunchArguments(QCoreApplication::arguments());
+            made.setLaunchArguments(QCoreApplication::arguments().mid(1));
         return made;
     }();
     return settings;
@@ -23,37 +24,27 @@ Settings::Settings(Defaults &store)
 
 void Settings::setLaunchArguments(const QStringList &arguments)
 {
-    for (qsizetype at = 0; at + 1 < arguments.size(); ++at) {
-        const QString &word = arguments.at(at);
-        if (word.size() < 2 || !word.startsWith(u'-') || word.startsWith(QLatin1StringView("--")))
-            continue;
-        const QString &next = arguments.at(at + 1);
-        if (next.startsWith(u'-') && next.size() > 1 && !next.at(1).isDigit())
-            continue;
-        m_launch.insert(word.mid(1), next);
-        ++at;
-    }
+    m_launch = LaunchArguments::read(arguments).settings;
 }
 
 QVariant Settings::value(const QString &key) const
 {
+    if (!LaunchArguments::launchOnly(key))
+        return m_store.value(key);
     const auto given = m_launch.constFind(key);
-    if (given != m_launch.constEnd())
-        return *given;
-    return m_store.value(key);
+    return given == m_launch.constEnd() ? QVariant() : QVariant(*given);
 }
 
 bool Settings::contains(const QString &key) const
 {
-    return m_launch.contains(key) || m_store.contains(key);
+    return LaunchArguments::launchOnly(key) ? m_launch.contains(key) : m_store.contains(key);
 }
 
 bool Settings::boolean(const QString &key, bool fallback) const
 {
-    const auto given = m_launch.constFind(key);
-    if (given == m_launch.constEnd())
+    if (!LaunchArguments::launchOnly(key))
         return m_store.boolean(key, fallback);
-    const QString &word = *given;
+    const QString word = m_launch.value(key);
     if (word == QLatin1StringView("YES") || word == QLatin1StringView("true") ||
         word == QLatin1StringView("1"))
         return true;
@@ -65,10 +56,9 @@ bool Settings::boolean(const QString &key, bool fallback) const
 
 QString Settings::text(const QString &key, const QString &fallback) const
 {
-    const auto given = m_launch.constFind(key);
-    if (given != m_launch.constEnd())
-        return *given;
-    return m_store.text(key, fallback);
+    if (!LaunchArguments::launchOnly(key))
+        return m_store.text(key, fallback);
+    return m_launch.value(key, fallback);
 }
 
 void Settings::setValue(const QString &key, const QVariant &value)

@@ -7,9 +7,10 @@
 
 class Defaults;
 
-// The application's settings as the program reads them: the values given as launch arguments
-// ("-key value" pairs) lie over the stored defaults in memory and are never written, so a
-// scripted run changes nothing the person keeps. Writes go to the stored defaults alone.
+// The application's settings as the program reads them. The automation keys ("render…" and
+// "logGrid") come from the launch arguments alone and are never written, so a scripted run
+// changes nothing the person keeps and a stored one never makes a later launch scripted; every
+// other key is the person's, read from and written to the stored defaults alone.
 class Settings final {
 public:
     // The running program's settings over Defaults::standard(), with the launch arguments of
@@ -18,10 +19,10 @@ public:
 
     explicit Settings(Defaults &store);
 
-    // Reads "-key value" pairs; a key without a value, or a word without a hyphen, is skipped.
+    // Takes the automation keys of a launch (LaunchArguments), in place of any taken before.
     void setLaunchArguments(const QStringList &arguments);
 
-    // The launch value when one was given (a text), else the stored one.
+    // An automation key's launch value (a text) or nothing; any other key's stored value.
     QVariant value(const QString &key) const;
     bool contains(const QString &key) const;
     // A stored value stays of its own type; a launch text reads as true for "YES", "true"
@@ -32,7 +33,7 @@ public:
     void setValue(const QString &key, const QVariant &value);
     void remove(const QString &key);
 
-    // Automation mode: "renderWindow" is present. Read once, at the first question.
+    // Automation mode: "renderWindow" was given at launch. Read once, at the first question.
     bool rendering() const;
 
     Defaults &store() const { return m_store; }

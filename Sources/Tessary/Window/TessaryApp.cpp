@@ -4,6 +4,7 @@
 #include "Look/WindowTint.h"
 #include "Model/AppModel.h"
 #include "Model/DiagnosticReport.h"
+#include "Model/LaunchArguments.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Platform/LogStore.h"
@@ -27,28 +28,31 @@ TessaryApp::~TessaryApp()
 QStringList TessaryApp::files(const QStringList &arguments)
 {
     QStringList found;
-    for (qsizetype at = 0; at < arguments.size(); ++at) {
-        const QString &word = arguments.at(at);
-        if (word.size() > 1 && word.startsWith(u'-')) {
-            ++at;
-            continue;
-        }
-        found.append(QFileInfo(word).absoluteFilePath());
-    }
+    for (const QString &file : LaunchArguments::read(arguments).files)
+        found.append(QFileInfo(file).absoluteFilePath());
     return found;
+}
+
+bool TessaryApp::handsOver(const QStringList &arguments)
+{
+    if (LaunchArguments::read(arguments).rendering())
+        return false;
+    m_instance = std::make_unique<SingleInstance>();
+    if (m_instance->handOver(files(arguments)))
+        return true;
+    if (!m_instance->listen())
+        qWarning("Tessary: no instance socket; later launches open a window of their own");
+    return false;
 }
 
 int TessaryApp::run(const QStringList &arguments)
 {
-    const QStringList given = files(arguments);
-    m_instance = std::make_unique<SingleInstance>();
-    if (m_instance->handOver(given))
+    if (handsOver(arguments))
         return 0;
-    if (!m_instance->listen())
-        qWarning("Tessary: no instance socket; later launches open a window of their own");
-
+    const QStringList given = files(arguments);
     Settings::shared().setLaunchArguments(arguments);
-    // Only the one running copy keeps the log; the report reads back this launch's part.
+    // A copy that handed its files over has ended, so the log is kept by the running copy (and
+    // by automation runs); the report reads back this launch's part.
     Platform::LogStore::install();
     if (!Settings::shared().rendering())
         DiagnosticReport::launchUptime();
@@ -61,12 +65,13 @@ int TessaryApp::run(const QStringList &arguments)
     m_window = std::make_unique<MainWindow>(*m_model);
     m_dialogs->setWindow(m_window.get());
     connect(m_window.get(), &MainWindow::quitAsked, this, &TessaryApp::quit);
-    connect(m_instance.get(), &SingleInstance::opened, this, [this](const QStringList &paths) {
-        if (!paths.isEmpty())
-            m_model->open(paths);
-        m_window->raise();
-        m_window->activateWindow();
-    });
+    if (m_instance)
+        connect(m_instance.get(), &SingleInstance::opened, this, [this](const QStringList &paths) {
+            if (!paths.isEmpty())
+                m_model->open(paths);
+            m_window->raise();
+            m_window->activateWindow();
+        });
     m_termination = std::make_unique<Termination>();
     connect(m_termination.get(), &Termination::requested, this, &TessaryApp::quit);
     m_window->show();

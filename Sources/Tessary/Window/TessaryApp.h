@@ -15,8 +15,9 @@ class WidgetDialogs;
 
 // The order of a launch and of a quit. A launch hands its files to a running Tessary when
 // there is one; otherwise it serves the instance socket, applies the look, starts the model
-// and the window, and opens the files given and those handed over later. A quit, from the
-// window, the menu or SIGTERM, asks about each table with unsaved changes first.
+// and the window, and opens the files given and those handed over later. An automation run
+// keeps to itself. A quit, from the window, the menu or SIGTERM, asks about each table with
+// unsaved changes first.
 class TessaryApp final : public QObject {
     Q_OBJECT
 
@@ -30,8 +31,12 @@ public:
     // Asks about every table with unsaved changes, through the model's dialogs; true when the
     // program may end (nothing was cancelled and every save asked for went through).
     static QCoro::Task<bool> mayQuit(AppModel &model);
-    // Files among launch arguments: words that are not "-key value" settings, made absolute.
+    // Files among launch arguments (LaunchArguments), made absolute.
     static QStringList files(const QStringList &arguments);
+    // Hands the launch's files to a running Tessary: true when one took them, and this launch
+    // ends. Otherwise this one serves the instance socket for later launches. An automation run
+    // does neither: its files are its own, and a person's launch must never reach it.
+    bool handsOver(const QStringList &arguments);
 
     void quit();
 

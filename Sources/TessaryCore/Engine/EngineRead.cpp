@@ -2,104 +2,18 @@
 
 #include "Base/Log.h"
 #include "Base/SQLText.h"
+#include "Engine/AgentSQL.h"
 #include "Engine/ViewQuery.h"
 #include "Text/ValueDisplay.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
 // Fixed, not localized: agents read it.
 const QString readOnly = QStringLiteral(
     "query only reads: send one SELECT, WITH, DESCRIBE, SHOW or SUMMARIZE statement.");
-
-// The table functions an agent may call: none of them reads or lists a file or runs a statement.
-const QSet<QString> &allowedFunctions()
-{
-    static const QSet<QString> names = {
-        QStringLiteral("range"),           QStringLiteral("generate_series"),
-        QStringLiteral("unnest"),          QStringLiteral("json_each"),
-        QStringLiteral("json_tree"),       QStringLiteral("duckdb_tables"),
-        QStringLiteral("duckdb_columns"),  QStringLiteral("duckdb_views"),
-        QStringLiteral("duckdb_types"),    QStringLiteral("duckdb_functions"),
-        QStringLiteral("duckdb_keywords"), QStringLiteral("duckdb_constraints"),
-        QStringLiteral("duckdb_schemas"),  QStringLiteral("pragma_table_info"),
-        QStringLiteral("pragma_show"),
-    };
-    return names;
-}
-
-struct Reached {
-    QStringList functions;
-    QStringList tables;
-    QSet<QString> named; // common table expressions
-};
-
-void walk(const QJsonValue &value, Reached &reached)
-{
-    if (value.isArray()) {
-        for (const QJsonValue &item : value.toArray())
-            walk(item, reached);
-        return;
-    }
-    if (!value.isObject())
-        return;
-    const QJsonObject object = value.toObject();
-    const QString type = object.value(QLatin1StringView("type")).toString();
-    if (type == QLatin1StringView("TABLE_FUNCTION"))
-        reached.functions.append(object.value(QLatin1StringView("function"))
-                                     .toObject()
-                                     .value(QLatin1StringView("function_name"))
-                                     .toString()
-                                     .toLower());
-    if (type == QLatin1StringView("BASE_TABLE"))
-        reached.tables.append(object.value(QLatin1StringView("table_name")).toString());
-    const QJsonValue ctes = object.value(QLatin1StringView("cte_map"));
-    if (ctes.isObject())
-        for (const QJsonValue &entry : ctes.toObject().value(QLatin1StringView("map")).toArray())
-            reached.named.insert(entry.toObject().value(QLatin1StringView("key")).toString());
-    for (const QJsonValue &child : object)
-        walk(child, reached);
-}
-
-// An agent's statement reaches only the database's tables: DuckDB's own parse of it names every
-// table function and table it reads, and a name DuckDB would read as a file is refused.
-void checkReach(const QString &statement, const Connection &on)
-{
-    const QJsonDocument tree = QJsonDocument::fromJson(
-        on.scalar(QStringLiteral("SELECT json_serialize_sql(%1)").arg(Engine::literal(statement)))
-            .value_or(QString())
-            .toUtf8());
-    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))
-        throw EngineError(readOnly);
-    Reached reached;
-    walk(tree.object(), reached);
-    for (const QString &function : std::as_const(reached.functions))
-        if (!allowedFunctions().contains(function))
-            throw EngineError(
-                QStringLiteral("query reads only the database's tables: the table function %1 "
-                               "isn't among those it may call.")
-                    .arg(function));
-    for (const QString &table : std::as_const(reached.tables)) {
-        const bool pathLike = std::any_of(table.begin(), table.end(), [](QChar c) {
-            return c == u'.' || c == u'/' || c == u'\\' || c == u'*' || c == u'?' || c == u':';
-        });
-        if (!pathLike || reached.named.contains(table))
-            continue;
-        const bool exists =
-            !on.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = %1")
-                         .arg(Engine::literal(table)))
-                 .empty();
-        if (!exists)
-            throw EngineError(
-                QStringLiteral("query reads only the database's tables: %1 names a file.")
-                    .arg(table));
-    }
-}
 
 } // namespace
 
@@ -136,7 +50,7 @@ QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit)
     auto future = run([s = *keepable, limit](Connection &c) {
         if (c.statementCount(s) > 1)
             throw EngineError(readOnly);
-        checkReach(s, c);
+        AgentSQL::checkReach(s, c, readOnly);
         ReadResult result;
         for (const Row &row : c.rows(QStringLiteral("DESCRIBE SELECT * FROM (%1\n)").arg(s)))
             result.columns.append(row.empty() ? QString() : row[0].value_or(QString()));

@@ -1,14 +1,16 @@
 #include "Engine/Engine.h"
 
 #include "Base/SQLText.h"
+#include "Engine/AgentSQL.h"
 #include "Engine/WorkTable.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 #include <QLocale>
 
-// An agent's expression and condition are pasted into several texts; each of them runs through
-// Connection::single, so none can carry a statement of its own past the check of another.
+// An agent's expression and condition are pasted into several texts, and a text can read
+// differently in each; so every one of them is held on its own to one statement (as
+// Connection::single runs it) that reaches only the database's tables.
 
 namespace {
 
@@ -21,6 +23,19 @@ QString notOne()
 QString grouped(qint64 value)
 {
     return QLocale().toString(qlonglong(value));
+}
+
+void checkAgentText(const Connection &c, const QString &sql)
+{
+    if (!c.isSingle(sql))
+        throw EngineError(notOne());
+    AgentSQL::checkReach(sql, c, notOne());
+}
+
+Rows runAgentText(const Connection &c, const QString &sql)
+{
+    checkAgentText(c, sql);
+    return c.single(sql, notOne());
 }
 
 } // namespace
@@ -49,18 +64,16 @@ QCoro::Task<Engine::Assigned> Engine::assign(QString expression, std::optional<Q
                            "%5%6\n) WHERE old IS DISTINCT FROM CAST(new AS VARCHAR) AND (new IS "
                            "NOT NULL OR NOT given)")
                 .arg(label, quote(column.name), e, column.type, t, clause);
-        if (!c.isSingle(select))
-            throw EngineError(notOne());
+        checkAgentText(c, select);
 
         const qint64 misfits =
             SQLText::integer(
-                c.single(QStringLiteral("SELECT count(*) FROM %1%2 (%3\n) IS NOT NULL AND "
-                                        "TRY_CAST((%3\n) AS %4) IS NULL")
-                             .arg(t,
-                                  clause.isEmpty() ? QStringLiteral(" WHERE")
-                                                   : clause + QStringLiteral(" AND"),
-                                  e, column.type),
-                         notOne())
+                runAgentText(c, QStringLiteral("SELECT count(*) FROM %1%2 (%3\n) IS NOT NULL AND "
+                                               "TRY_CAST((%3\n) AS %4) IS NULL")
+                                    .arg(t,
+                                         clause.isEmpty() ? QStringLiteral(" WHERE")
+                                                          : clause + QStringLiteral(" AND"),
+                                         e, column.type))
                     .front()
                     .front())
                 .value_or(0);
@@ -114,11 +127,10 @@ QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qi
     auto future = run([condition, in, limit, sample](Connection &c) {
         const QString select = QStringLiteral("SELECT rowid FROM %1 WHERE (%2\n) ORDER BY rowid")
                                    .arg(quote(in), condition);
-        if (!c.isSingle(select))
-            throw EngineError(notOne());
+        checkAgentText(c, select);
         Matching result;
         const Rows rowids =
-            c.single(select + QStringLiteral(" LIMIT ") + QString::number(limit + 1), notOne());
+            runAgentText(c, select + QStringLiteral(" LIMIT ") + QString::number(limit + 1));
         QList<qint64> found;
         for (const Row &row : rowids) {
             if (const std::optional<qint64> rowid = SQLText::integer(row.at(0)))
@@ -137,10 +149,9 @@ QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qi
                 result.ranges.append({rowid, rowid});
         }
         result.count = found.size();
-        result.rows = c.single(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM %1 WHERE (%2\n) "
-                                              "ORDER BY rowid LIMIT %3")
-                                   .arg(quote(in), condition, QString::number(sample)),
-                               notOne());
+        result.rows = runAgentText(c, QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM %1 WHERE "
+                                                     "(%2\n) ORDER BY rowid LIMIT %3")
+                                          .arg(quote(in), condition, QString::number(sample)));
         return result;
     });
     co_return co_await future;

@@ -1,0 +1,113 @@
+#include "Engine/AgentSQL.h"
+
+#include "Base/EngineError.h"
+#include "Engine/Engine.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+namespace {
+
+// The table functions an agent may call: none of them reads or lists a file or runs a statement.
+const QSet<QString> &allowedFunctions()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("range"),           QStringLiteral("generate_series"),
+        QStringLiteral("unnest"),          QStringLiteral("json_each"),
+        QStringLiteral("json_tree"),       QStringLiteral("duckdb_tables"),
+        QStringLiteral("duckdb_columns"),  QStringLiteral("duckdb_views"),
+        QStringLiteral("duckdb_types"),    QStringLiteral("duckdb_functions"),
+        QStringLiteral("duckdb_keywords"), QStringLiteral("duckdb_constraints"),
+        QStringLiteral("duckdb_schemas"),  QStringLiteral("pragma_table_info"),
+        QStringLiteral("pragma_show"),
+    };
+    return names;
+}
+
+// Scalar functions that open files: a plan binds the statement it is given, and binding reads
+// what its table functions name.
+const QSet<QString> &fileReaders()
+{
+    static const QSet<QString> names = {QStringLiteral("json_serialize_plan")};
+    return names;
+}
+
+struct Reached {
+    QStringList tableFunctions;
+    QStringList functions;
+    QStringList tables;
+    QSet<QString> named; // common table expressions
+};
+
+QString lowerName(const QJsonObject &object)
+{
+    return object.value(QLatin1StringView("function_name")).toString().toLower();
+}
+
+void walk(const QJsonValue &value, Reached &reached)
+{
+    if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            walk(item, reached);
+        return;
+    }
+    if (!value.isObject())
+        return;
+    const QJsonObject object = value.toObject();
+    const QString type = object.value(QLatin1StringView("type")).toString();
+    if (type == QLatin1StringView("TABLE_FUNCTION"))
+        reached.tableFunctions.append(
+            lowerName(object.value(QLatin1StringView("function")).toObject()));
+    if (type == QLatin1StringView("FUNCTION"))
+        reached.functions.append(lowerName(object));
+    if (type == QLatin1StringView("BASE_TABLE"))
+        reached.tables.append(object.value(QLatin1StringView("table_name")).toString());
+    const QJsonValue ctes = object.value(QLatin1StringView("cte_map"));
+    if (ctes.isObject())
+        for (const QJsonValue &entry : ctes.toObject().value(QLatin1StringView("map")).toArray())
+            reached.named.insert(entry.toObject().value(QLatin1StringView("key")).toString());
+    for (const QJsonValue &child : object)
+        walk(child, reached);
+}
+
+} // namespace
+
+void AgentSQL::checkReach(const QString &statement, const Connection &on, const QString &unreadable)
+{
+    const QJsonDocument tree = QJsonDocument::fromJson(
+        on.scalar(QStringLiteral("SELECT json_serialize_sql(%1)").arg(Engine::literal(statement)))
+            .value_or(QString())
+            .toUtf8());
+    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))
+        throw EngineError(unreadable);
+    Reached reached;
+    walk(tree.object(), reached);
+    for (const QString &function : std::as_const(reached.tableFunctions))
+        if (!allowedFunctions().contains(function))
+            throw EngineError(
+                QStringLiteral("query reads only the database's tables: the table function %1 "
+                               "isn't among those it may call.")
+                    .arg(function));
+    for (const QString &function : std::as_const(reached.functions))
+        if (fileReaders().contains(function))
+            throw EngineError(QStringLiteral("query reads only the database's tables: the "
+                                             "function %1 isn't among those it may call.")
+                                  .arg(function));
+    for (const QString &table : std::as_const(reached.tables)) {
+        const bool pathLike = std::any_of(table.begin(), table.end(), [](QChar c) {
+            return c == u'.' || c == u'/' || c == u'\\' || c == u'*' || c == u'?' || c == u':';
+        });
+        if (!pathLike || reached.named.contains(table))
+            continue;
+        const bool exists =
+            !on.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = %1")
+                         .arg(Engine::literal(table)))
+                 .empty();
+        if (!exists)
+            throw EngineError(
+                QStringLiteral("query reads only the database's tables: %1 names a file.")
+                    .arg(table));
+    }
+}
