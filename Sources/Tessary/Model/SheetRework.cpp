@@ -1,5 +1,7 @@
 #include "Model/Sheet.h"
 
+#include "Base/TextRules.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -94,6 +96,9 @@ QCoro::Task<bool> Sheet::make(QList<Engine::NewColumn> columns, int at, QList<in
     for (int position : dropping)
         if (position < 0 || position >= m_base.columns.size())
             co_return false;
+    // The engine keeps each name trimmed; the log and the view name what it keeps.
+    for (Engine::NewColumn &column : columns)
+        column.name = TextRules::trimmed(column.name).toString();
     setRestructuring(true);
     auto task = makeTask(std::move(columns), at, std::move(dropping), std::move(name));
     const bool done = co_await std::move(task);
