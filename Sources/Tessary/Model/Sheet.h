@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QPromise>
 #include <QSet>
 #include <QUuid>
 
@@ -443,6 +444,19 @@ private:
     QCoro::Task<void> recountTask(bool kept, bool hiddenToo);
     // Waits for the queued undo and redo work.
     QCoro::Task<void> afterQueued();
+    // Held by a data-changing command from its start, before it waits for the queue, to its
+    // end: a save waits until none is left, so what was asked for ahead of it is written.
+    class Working final {
+    public:
+        explicit Working(Sheet *sheet);
+        ~Working();
+        Q_DISABLE_COPY_MOVE(Working)
+
+    private:
+        QPointer<Sheet> m_sheet;
+    };
+    // Finished when no data-changing command is under way.
+    QFuture<void> idle() const;
     // Waits for a refresh in flight; false when the rows on show changed since version.
     QCoro::Task<bool> sameRows(qint64 version);
     static QString rowsChanged();
@@ -538,6 +552,8 @@ private:
     bool m_typing = false;
     bool m_reloading = false;
     std::optional<QFuture<void>> m_queued;
+    int m_working = 0;
+    std::shared_ptr<QPromise<void>> m_idle;
     std::optional<QUuid> m_filterFocus;
     bool m_filtersOpen = true;
 
@@ -588,8 +604,9 @@ private:
     void fileChanged();
     QCoro::Task<void> reloadQuietly();
     void setChangedOnDisk(bool value);
-    // Waits until none of the sheets has queued work left. The caller goes on in the same turn,
-    // so nothing queued after this waits can slip in before it marks them as saving.
+    // Waits until none of the sheets has queued work or a command under way left. The caller
+    // goes on in the same turn, so nothing asked for after this waits can slip in before it
+    // marks them as saving.
     static QCoro::Task<void> untilIdle(QList<QPointer<Sheet>> sheets);
     // sheets: the sheets of a workbook copy, in the workbook's order.
     QCoro::Task<void> write(Ledger ledger, QList<QPointer<Sheet>> sheets);

@@ -59,6 +59,7 @@ QString Sheet::freshColumnName() const
 
 QCoro::Task<bool> Sheet::reshape(QString name, std::function<QCoro::Task<Change>()> body)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self || !canChangeRows())

@@ -28,6 +28,7 @@ QString Sheet::repeatsTable() const
 
 QCoro::Task<std::optional<qint64>> Sheet::tidy(TextChange change, int column)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self || !holdsText(column) || !canChangeRows())
@@ -88,6 +89,7 @@ QCoro::Task<std::optional<qint64>> Sheet::tidy(TextChange change, int column)
 QCoro::Task<bool> Sheet::make(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
                               QString name)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self || !canChangeRows() || columns.isEmpty() ||
@@ -232,6 +234,7 @@ QCoro::Task<bool> Sheet::makeTask(QList<Engine::NewColumn> columns, int at, QLis
 
 QCoro::Task<std::optional<qint64>> Sheet::removeRepeats(QStringList in, bool loosely)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self || !canChangeRows())
