@@ -464,6 +464,14 @@ private:
     // The change log's steps.
     void record(const Change &change);
     void registerUndo(const QString &name);
+    // as: what the undo manager was doing when the step was asked for.
+    void registerUndo(const QString &name, UndoManager::Doing as);
+    // The log's steps of undo and redo; none when there is nothing to take.
+    std::optional<Change> takeUndo(UndoManager::Doing as);
+    std::optional<Change> takeRedo(UndoManager::Doing as);
+    // An undo or redo asked for while a save writes: it waits for the save and then takes its
+    // step on the log the save left.
+    QCoro::Task<void> laterStep(bool redo, UndoManager::Doing as);
     void inOrder(std::function<QCoro::Task<void>()> job);
     QCoro::Task<void> chain(QFuture<void> previous, std::function<QCoro::Task<void>()> job,
                             std::shared_ptr<QPromise<void>> done);
@@ -554,6 +562,7 @@ private:
     std::optional<QFuture<void>> m_queued;
     int m_working = 0;
     std::shared_ptr<QPromise<void>> m_idle;
+    int m_later = 0; // undo and redo steps waiting for a save
     std::optional<QUuid> m_filterFocus;
     bool m_filtersOpen = true;
 
