@@ -144,7 +144,8 @@ private Q_SLOTS:
         await(s->edit(2, 1, QStringLiteral("Cleopatra")));
         s->setSaving(true);
         s->undo();
-        QCOMPARE(s->changes().size(), 0);
+        // The save may still be writing the change: it stays in the log until the step runs.
+        QCOMPARE(s->changes().size(), 1);
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QVERIFY(!s->queued().isFinished());
@@ -152,6 +153,8 @@ private Q_SLOTS:
         s->setSaving(false);
         settle(*s.sheet);
         QCOMPARE(s.column(QStringLiteral("name"))[2], QStringLiteral("Cleo"));
+        QCOMPARE(s->changes().size(), 0);
+        QCOMPARE(s->undone().size(), 1);
         QCOMPARE(s.broken(), QString());
     }
 

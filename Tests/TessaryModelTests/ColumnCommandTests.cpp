@@ -225,6 +225,62 @@ private Q_SLOTS:
         QCOMPARE(one.broken(), QString());
     }
 
+    // The engine keeps a name trimmed of every blank; the sheet names what it keeps, so the
+    // view's next query and the undo find the column.
+    void namesAsTheEngineKeepsThem_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("blank");
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("rename, no-break space") << "rename"
+                                                << "\u00A0"
+                                                << "id,who,city,score";
+        QTest::newRow("rename, ideographic space") << "rename"
+                                                   << "\u3000"
+                                                   << "id,who,city,score";
+        QTest::newRow("make, no-break space") << "make"
+                                              << "\u00A0"
+                                              << "id,name,who,city,score";
+        QTest::newRow("make, ideographic space") << "make"
+                                                 << "\u3000"
+                                                 << "id,name,who,city,score";
+    }
+    void namesAsTheEngineKeepsThem()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, blank);
+        QFETCH(QString, columns);
+        OpenSheet s = open();
+        s->setSorts({{QStringLiteral("name"), false}});
+        settle(*s.sheet);
+        const QString wished = QStringLiteral("who") + blank;
+        if (command == QLatin1StringView("rename")) {
+            QVERIFY(await(s->renameColumn(1, QStringLiteral(" ") + wished)));
+            QCOMPARE(following(*s.sheet), QStringLiteral("|who|"));
+        } else {
+            QVERIFY(await(s->make({{wished, QStringLiteral("upper(name)")}}, 2, {},
+                                  QStringLiteral("Rework"))));
+            QCOMPARE(s->revealed(), std::optional<QString>("who"));
+        }
+        settle(*s.sheet);
+        QCOMPARE(names(*s.sheet).join(u','), columns);
+        s->refresh();
+        settle(*s.sheet);
+        QCOMPARE(s->error(), std::optional<QString>());
+        QCOMPARE(s->shown().rowCount, 6);
+
+        s.undo->undo();
+        settle(*s.sheet);
+        QCOMPARE(s->error(), std::optional<QString>());
+        QCOMPARE(names(*s.sheet).join(u','), QStringLiteral("id,name,city,score"));
+        QCOMPARE(following(*s.sheet), QStringLiteral("|name|"));
+        s.undo->redo();
+        settle(*s.sheet);
+        QCOMPARE(s->error(), std::optional<QString>());
+        QCOMPARE(names(*s.sheet).join(u','), columns);
+        QCOMPARE(s.broken(), QString());
+    }
+
     void withoutAViewTheBaseIsShown()
     {
         OpenSheet s = open();

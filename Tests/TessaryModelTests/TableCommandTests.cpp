@@ -127,6 +127,31 @@ private Q_SLOTS:
                                      QStringLiteral("BOOLEAN"), QStringLiteral("DATE")}));
     }
 
+    // The names a new table's columns get: trimmed of blanks (not of line breaks), blanks
+    // numbered, repeats suffixed, whatever characters the typed name holds.
+    void draftNames_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("blank and spaces")
+            << QStringList{"", " ", "b"} << QStringList{"column_1", "column_2", "b"};
+        QTest::newRow("repeats in any case") << QStringList{" Total ", " total ", " TOTAL "}
+                                             << QStringList{"Total", "total_2", "TOTAL_3"};
+        QTest::newRow("a repeat holding %1")
+            << QStringList{"a%1", "a%1", "%2"} << QStringList{"a%1", "a%1_2", "%2"};
+        QTest::newRow("every blank, no line break")
+            << QStringList{"\u00A0x\u3000", "\ty\u2003", "z\n"} << QStringList{"x", "y", "z\n"};
+    }
+    void draftNames()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, names);
+        NewTableDraft made;
+        for (const QString &name : typed)
+            made.columns.append({QUuid::createUuid(), name, NewTableDraft::Kind::text});
+        QCOMPARE(made.names(), names);
+    }
+
     void secondUntitledIsNumbered()
     {
         TestModel m;

@@ -385,6 +385,11 @@ private Q_SLOTS:
         await(std::move(editing));
         QTRY_VERIFY(menus->item(QStringLiteral("Undo"))->isEnabled());
         QVERIFY(menus->item(QStringLiteral("Undo"))->text().startsWith(QStringLiteral("Undo")));
+        // While the table saves, the step would find its change written: Undo waits.
+        sheet->setSaving(true);
+        QTRY_VERIFY(!menus->item(QStringLiteral("Undo"))->isEnabled());
+        sheet->setSaving(false);
+        QTRY_VERIFY(menus->item(QStringLiteral("Undo"))->isEnabled());
     }
 
     // The query pane opens above the table, at the height the handle keeps.

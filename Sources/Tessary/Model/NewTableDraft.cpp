@@ -1,5 +1,7 @@
 #include "Model/NewTableDraft.h"
 
+#include "Base/TextRules.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,12 +45,13 @@ QStringList NewTableDraft::names() const
     QStringList names;
     QSet<QString> seen;
     for (qsizetype at = 0; at < columns.size(); ++at) {
-        QString name = columns.at(at).name.trimmed();
+        // Trimmed as the engine trims a column name, so the table keeps the name given here.
+        QString name = TextRules::trimmed(columns.at(at).name).toString();
         if (name.isEmpty())
             name = QStringLiteral("column_%1").arg(at + 1);
         QString unique = name;
         for (int number = 2; seen.contains(unique.toLower()); ++number)
-            unique = QStringLiteral("%1_%2").arg(name).arg(number);
+            unique = name + u'_' + QString::number(number);
         seen.insert(unique.toLower());
         names.append(unique);
     }

@@ -34,8 +34,8 @@ struct NewTableDraft {
     // The column type a kind gives a JSON table made from empty rows.
     static QString type(Kind kind);
 
-    // The final column names: trimmed, a blank one "column_" + position, repeats (ignoring
-    // case) numbered "_2", "_3", ...
+    // The final column names: trimmed of blanks (not of line breaks), a blank one "column_" +
+    // position, repeats (ignoring case) numbered "_2", "_3", ...
     QStringList names() const;
     // The text of the new file in the draft's format.
     QString emptyFile() const;

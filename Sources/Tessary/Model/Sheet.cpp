@@ -361,3 +361,25 @@ QCoro::Task<void> Sheet::afterQueued()
     QFuture<void> last = *m_queued;
     co_await last;
 }
+
+Sheet::Working::Working(Sheet *sheet)
+    : m_sheet(sheet)
+{
+    if (sheet->m_working++ > 0)
+        return;
+    sheet->m_idle = std::make_shared<QPromise<void>>();
+    sheet->m_idle->start();
+}
+
+Sheet::Working::~Working()
+{
+    if (m_sheet && --m_sheet->m_working == 0)
+        m_sheet->m_idle->finish();
+}
+
+QFuture<void> Sheet::idle() const
+{
+    if (m_idle)
+        return m_idle->future();
+    return QtFuture::makeReadyFuture();
+}

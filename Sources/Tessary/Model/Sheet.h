@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QPromise>
 #include <QSet>
 #include <QUuid>
 
@@ -443,6 +444,19 @@ private:
     QCoro::Task<void> recountTask(bool kept, bool hiddenToo);
     // Waits for the queued undo and redo work.
     QCoro::Task<void> afterQueued();
+    // Held by a data-changing command from its start, before it waits for the queue, to its
+    // end: a save waits until none is left, so what was asked for ahead of it is written.
+    class Working final {
+    public:
+        explicit Working(Sheet *sheet);
+        ~Working();
+        Q_DISABLE_COPY_MOVE(Working)
+
+    private:
+        QPointer<Sheet> m_sheet;
+    };
+    // Finished when no data-changing command is under way.
+    QFuture<void> idle() const;
     // Waits for a refresh in flight; false when the rows on show changed since version.
     QCoro::Task<bool> sameRows(qint64 version);
     static QString rowsChanged();
@@ -450,6 +464,14 @@ private:
     // The change log's steps.
     void record(const Change &change);
     void registerUndo(const QString &name);
+    // as: what the undo manager was doing when the step was asked for.
+    void registerUndo(const QString &name, UndoManager::Doing as);
+    // The log's steps of undo and redo; none when there is nothing to take.
+    std::optional<Change> takeUndo(UndoManager::Doing as);
+    std::optional<Change> takeRedo(UndoManager::Doing as);
+    // An undo or redo asked for while a save writes: it waits for the save and then takes its
+    // step on the log the save left.
+    QCoro::Task<void> laterStep(bool redo, UndoManager::Doing as);
     void inOrder(std::function<QCoro::Task<void>()> job);
     QCoro::Task<void> chain(QFuture<void> previous, std::function<QCoro::Task<void>()> job,
                             std::shared_ptr<QPromise<void>> done);
@@ -538,6 +560,9 @@ private:
     bool m_typing = false;
     bool m_reloading = false;
     std::optional<QFuture<void>> m_queued;
+    int m_working = 0;
+    std::shared_ptr<QPromise<void>> m_idle;
+    int m_later = 0; // undo and redo steps waiting for a save
     std::optional<QUuid> m_filterFocus;
     bool m_filtersOpen = true;
 
@@ -588,8 +613,9 @@ private:
     void fileChanged();
     QCoro::Task<void> reloadQuietly();
     void setChangedOnDisk(bool value);
-    // Waits until none of the sheets has queued work left. The caller goes on in the same turn,
-    // so nothing queued after this waits can slip in before it marks them as saving.
+    // Waits until none of the sheets has queued work or a command under way left. The caller
+    // goes on in the same turn, so nothing asked for after this waits can slip in before it
+    // marks them as saving.
     static QCoro::Task<void> untilIdle(QList<QPointer<Sheet>> sheets);
     // sheets: the sheets of a workbook copy, in the workbook's order.
     QCoro::Task<void> write(Ledger ledger, QList<QPointer<Sheet>> sheets);

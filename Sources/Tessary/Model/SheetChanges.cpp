@@ -180,45 +180,99 @@ void Sheet::record(const Change &change)
 
 void Sheet::registerUndo(const QString &name)
 {
+    registerUndo(name, m_undoManager ? m_undoManager->doing() : UndoManager::Doing::nothing);
+}
+
+void Sheet::registerUndo(const QString &name, UndoManager::Doing as)
+{
     if (m_gathering || !m_undoManager)
         return;
     QPointer<Sheet> self(this);
-    m_undoManager->registerUndo(this, [self] {
-        if (self)
-            self->undo();
-    });
+    m_undoManager->registerUndo(
+        this,
+        [self] {
+            if (self)
+                self->undo();
+        },
+        as);
     m_undoManager->setActionName(name);
 }
 
 void Sheet::undo()
 {
-    if (m_changes.isEmpty())
+    const UndoManager::Doing as =
+        m_undoManager ? m_undoManager->doing() : UndoManager::Doing::nothing;
+    // A save empties the log once it has written it: a step taken now would revert what the
+    // file is about to hold, and the save would forget the step.
+    if (m_saving || m_later > 0) {
+        ++m_later;
+        inOrder([this, as] { return laterStep(false, as); });
         return;
+    }
+    if (const std::optional<Change> change = takeUndo(as))
+        inOrder([this, change = *change] { return undoJob(change); });
+}
+
+void Sheet::redo()
+{
+    const UndoManager::Doing as =
+        m_undoManager ? m_undoManager->doing() : UndoManager::Doing::nothing;
+    if (m_saving || m_later > 0) {
+        ++m_later;
+        inOrder([this, as] { return laterStep(true, as); });
+        return;
+    }
+    if (const std::optional<Change> change = takeRedo(as))
+        inOrder([this, change = *change] { return redoJob(change); });
+}
+
+std::optional<Sheet::Change> Sheet::takeUndo(UndoManager::Doing as)
+{
+    if (m_changes.isEmpty())
+        return std::nullopt;
     QList<Change> changes = m_changes;
     const Change change = changes.takeLast();
     setChanges(changes);
     m_undone.append(change);
     if (m_undoManager) {
         QPointer<Sheet> self(this);
-        m_undoManager->registerUndo(this, [self] {
-            if (self)
-                self->redo();
-        });
+        m_undoManager->registerUndo(
+            this,
+            [self] {
+                if (self)
+                    self->redo();
+            },
+            as);
         m_undoManager->setActionName(name(change));
     }
-    inOrder([this, change] { return undoJob(change); });
+    return change;
 }
 
-void Sheet::redo()
+std::optional<Sheet::Change> Sheet::takeRedo(UndoManager::Doing as)
 {
     if (m_undone.isEmpty())
-        return;
+        return std::nullopt;
     const Change change = m_undone.takeLast();
     QList<Change> changes = m_changes;
     changes.append(change);
     setChanges(changes);
-    registerUndo(name(change));
-    inOrder([this, change] { return redoJob(change); });
+    registerUndo(name(change), as);
+    return change;
+}
+
+QCoro::Task<void> Sheet::laterStep(bool redo, UndoManager::Doing as)
+{
+    QPointer<Sheet> self(this);
+    co_await waitForSave();
+    if (!self)
+        co_return;
+    --m_later;
+    // A save that wrote the log has emptied it: then there is nothing left to take back.
+    const std::optional<Change> change = redo ? takeRedo(as) : takeUndo(as);
+    if (!change)
+        co_return;
+    auto step = redo ? redoJob(*change) : undoJob(*change);
+    co_await std::move(step);
 }
 
 QCoro::Task<void> Sheet::waitForSave()

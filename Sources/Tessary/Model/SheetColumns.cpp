@@ -1,5 +1,7 @@
 #include "Model/Sheet.h"
 
+#include "Base/TextRules.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -10,18 +12,6 @@ QString actionName(const char *text)
 {
     //: An action's name, as Edit › Undo shows it
     return QCoreApplication::translate("Sheet", text);
-}
-
-// Spaces and tabs, not line breaks: a name may hold a line break on purpose.
-QString trimmed(const QString &name)
-{
-    qsizetype from = 0;
-    qsizetype to = name.size();
-    while (from < to && (name[from] == u' ' || name[from] == u'\t'))
-        ++from;
-    while (to > from && (name[to - 1] == u' ' || name[to - 1] == u'\t'))
-        --to;
-    return name.mid(from, to - from);
 }
 
 void moveSlot(QList<int> &slots, int from, int to)
@@ -69,6 +59,7 @@ QString Sheet::freshColumnName() const
 
 QCoro::Task<bool> Sheet::reshape(QString name, std::function<QCoro::Task<Change>()> body)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self || !canChangeRows())
@@ -156,7 +147,8 @@ QCoro::Task<bool> Sheet::renameColumn(int column, QString to)
     if (column < 0 || column >= m_base.columns.size())
         co_return false;
     const QString from = m_base.columns[column].name;
-    const QString name = trimmed(to);
+    // Trimmed as the engine keeps it: the log, filters and sorts name the stored column.
+    const QString name = TextRules::trimmed(to).toString();
     if (name == from)
         co_return true;
     auto body = [this, from, name]() -> QCoro::Task<Change> {

@@ -62,6 +62,7 @@ QCoro::Task<qint64> Sheet::identityOf(qint64 basePosition)
 
 QCoro::Task<Cell> Sheet::edit(qint64 row, int column, QString text)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     const qint64 version = m_version;
     const QString refused = tr("This cell can't be edited.");
@@ -98,6 +99,7 @@ QCoro::Task<Cell> Sheet::edit(qint64 row, int column, QString text)
 
 QCoro::Task<std::optional<Sheet::Cells>> Sheet::paste(QString text)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self)
@@ -157,6 +159,7 @@ QCoro::Task<std::optional<Sheet::Cells>> Sheet::paste(QString text)
 
 QCoro::Task<void> Sheet::clearCells()
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self || !savingKind() || m_restructuring || m_saving || m_busy || !m_cells)
@@ -178,6 +181,7 @@ QCoro::Task<void> Sheet::clearCells()
 
 QCoro::Task<bool> Sheet::fillDown(QList<qint64> rows, int column)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     const qint64 version = m_version;
     co_await afterQueued();

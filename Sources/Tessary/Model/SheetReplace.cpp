@@ -18,6 +18,7 @@ QString actionName(const char *text)
 
 QCoro::Task<std::optional<qint64>> Sheet::replace(Engine::TextMatch match, QString with, int column)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self)
@@ -90,6 +91,7 @@ QCoro::Task<Engine::Assigned> Sheet::preview(QString expression, std::optional<Q
 QCoro::Task<qint64> Sheet::assign(QString expression, std::optional<QString> where, int column,
                                   QString name)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     const QString refused = QStringLiteral("This column can't be edited just now.");
     co_await afterQueued();
@@ -133,6 +135,7 @@ QCoro::Task<Engine::Matching> Sheet::matching(QString condition)
 
 QCoro::Task<qint64> Sheet::appendRows(QList<QMap<QString, Cell>> rows)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self)

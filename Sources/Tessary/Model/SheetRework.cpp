@@ -1,5 +1,7 @@
 #include "Model/Sheet.h"
 
+#include "Base/TextRules.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -26,6 +28,7 @@ QString Sheet::repeatsTable() const
 
 QCoro::Task<std::optional<qint64>> Sheet::tidy(TextChange change, int column)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self || !holdsText(column) || !canChangeRows())
@@ -86,6 +89,7 @@ QCoro::Task<std::optional<qint64>> Sheet::tidy(TextChange change, int column)
 QCoro::Task<bool> Sheet::make(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
                               QString name)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self || !canChangeRows() || columns.isEmpty() ||
@@ -94,6 +98,9 @@ QCoro::Task<bool> Sheet::make(QList<Engine::NewColumn> columns, int at, QList<in
     for (int position : dropping)
         if (position < 0 || position >= m_base.columns.size())
             co_return false;
+    // The engine keeps each name trimmed; the log and the view name what it keeps.
+    for (Engine::NewColumn &column : columns)
+        column.name = TextRules::trimmed(column.name).toString();
     setRestructuring(true);
     auto task = makeTask(std::move(columns), at, std::move(dropping), std::move(name));
     const bool done = co_await std::move(task);
@@ -227,6 +234,7 @@ QCoro::Task<bool> Sheet::makeTask(QList<Engine::NewColumn> columns, int at, QLis
 
 QCoro::Task<std::optional<qint64>> Sheet::removeRepeats(QStringList in, bool loosely)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self || !canChangeRows())

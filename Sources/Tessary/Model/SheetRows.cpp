@@ -21,6 +21,7 @@ QString Sheet::binName(int n) const
 
 QCoro::Task<bool> Sheet::addRow(bool atEnd)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self || !canChangeRows())
@@ -70,6 +71,7 @@ QCoro::Task<bool> Sheet::deleteRows(QList<qint64> rows)
 
 QCoro::Task<bool> Sheet::deleteRows(QList<Engine::RowRange> rows, bool ofTable)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self || !canChangeRows() || rows.isEmpty())
@@ -109,6 +111,7 @@ QCoro::Task<bool> Sheet::deleteRows(QList<Engine::RowRange> rows, bool ofTable)
 
 QCoro::Task<bool> Sheet::duplicateRows(QList<qint64> rows)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
     if (!self || !canChangeRows() || rows.isEmpty())

@@ -56,11 +56,16 @@ QCoro::Task<void> Sheet::untilIdle(QList<QPointer<Sheet>> sheets)
     for (bool waited = true; waited;) {
         waited = false;
         for (const QPointer<Sheet> &sheet : sheets) {
-            if (!sheet || sheet->queued().isFinished())
-                continue;
-            QFuture<void> queued = sheet->queued();
-            co_await queued;
-            waited = true;
+            if (sheet && !sheet->queued().isFinished()) {
+                QFuture<void> queued = sheet->queued();
+                co_await queued;
+                waited = true;
+            }
+            if (sheet && !sheet->idle().isFinished()) {
+                QFuture<void> idle = sheet->idle();
+                co_await idle;
+                waited = true;
+            }
         }
     }
 }
@@ -68,7 +73,10 @@ QCoro::Task<void> Sheet::untilIdle(QList<QPointer<Sheet>> sheets)
 QCoro::Task<bool> Sheet::save(QList<Sheet *> book)
 {
     QPointer<Sheet> self(this);
-    co_await afterQueued();
+    // A command still under way when Save is chosen may be the first change: wait for it
+    // before asking whether anything is pending.
+    auto waiting = untilIdle(QList<QPointer<Sheet>>{self});
+    co_await std::move(waiting);
     if (!self)
         co_return false;
     if (!m_url || !isPending() || m_saving || !savingKind())

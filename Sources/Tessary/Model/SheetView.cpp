@@ -215,6 +215,7 @@ QCoro::Task<bool> Sheet::sameRows(qint64 version)
 
 QCoro::Task<void> Sheet::pick(QList<qint64> rows, bool hiding)
 {
+    const Working working(this);
     QPointer<Sheet> self(this);
     const qint64 version = m_version;
     co_await afterQueued();

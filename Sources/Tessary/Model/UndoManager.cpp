@@ -20,16 +20,28 @@ void UndoManager::watch(QObject *target)
     });
 }
 
+UndoManager::Doing UndoManager::doing() const
+{
+    if (m_undoing)
+        return Doing::undoing;
+    return m_redoing ? Doing::redoing : Doing::nothing;
+}
+
 void UndoManager::registerUndo(QObject *target, std::function<void()> handler)
+{
+    registerUndo(target, std::move(handler), doing());
+}
+
+void UndoManager::registerUndo(QObject *target, std::function<void()> handler, Doing as)
 {
     TESSARY_CHECK(target && handler, return );
     watch(target);
     Action action{target, std::move(handler), QString()};
-    if (m_undoing) {
+    if (as == Doing::undoing) {
         m_redos.append(std::move(action));
         m_last = Last::redo;
     } else {
-        if (!m_redoing)
+        if (as == Doing::nothing)
             m_redos.clear();
         m_undos.append(std::move(action));
         m_last = Last::undo;

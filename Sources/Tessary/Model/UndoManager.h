@@ -17,7 +17,13 @@ class UndoManager final : public QObject {
 public:
     explicit UndoManager(QObject *parent = nullptr);
 
+    enum class Doing { nothing, undoing, redoing };
+    Doing doing() const;
+
     void registerUndo(QObject *target, std::function<void()> handler);
+    // Registers as it would have while the manager was doing as: for a step asked for then
+    // and taken later.
+    void registerUndo(QObject *target, std::function<void()> handler, Doing as);
     // Names the action registered last (the redo action while undoing).
     void setActionName(const QString &name);
     void undo();

@@ -279,7 +279,7 @@ void MenuBar::follow(Sheet *sheet)
     for (auto signal :
          {&Sheet::selectionChanged, &Sheet::cellsChanged, &Sheet::hiddenChanged,
           &Sheet::keptRowsChanged, &Sheet::hiddenRowsChanged, &Sheet::showsChartChanged,
-          &Sheet::showsStructureChanged, &Sheet::baseChanged})
+          &Sheet::showsStructureChanged, &Sheet::baseChanged, &Sheet::savingChanged})
         m_links.append(connect(sheet, signal, this, &MenuBar::schedule));
 }
 
@@ -325,9 +325,12 @@ void MenuBar::update()
         digits->blockSignals(false);
     }
     m_items.value(tr("Check for Updates…"))->setEnabled(Updater::isConfigured());
-    m_undoItem->setEnabled(m_undo.canUndo());
+    // While the table is written, a step would wait for the save and then find its change in
+    // the file: Undo and Redo come back once the save is done.
+    const bool saving = sheet && sheet->saving();
+    m_undoItem->setEnabled(m_undo.canUndo() && !saving);
     m_undoItem->setText(m_undo.undoTitle());
-    m_redoItem->setEnabled(m_undo.canRedo());
+    m_redoItem->setEnabled(m_undo.canRedo() && !saving);
     m_redoItem->setText(m_undo.redoTitle());
     updateCleanUp();
 }
