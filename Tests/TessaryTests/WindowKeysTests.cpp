@@ -210,6 +210,24 @@ private Q_SLOTS:
         choose(s, QStringLiteral("Paste"));
         QCOMPARE(editor->toPlainText(), QStringLiteral("select 42"));
     }
+
+    void spaceTogglesTheInspector()
+    {
+        Shown s;
+        s.m->setShowsInspector(false);
+        s.grid().coordinator().selectRows({4});
+        press(Qt::Key_Space);
+        QVERIFY(s.m->showsInspector());
+        QTRY_VERIFY(s.window.rowInspector() && s.window.rowInspector()->isVisible());
+        // The inspector's column doesn't take the focus from the grid.
+        QCOMPARE(QApplication::focusWidget(), s.table());
+        press(Qt::Key_Space);
+        QVERIFY(!s.m->showsInspector());
+        // With two rows selected Space does nothing.
+        s.grid().coordinator().selectRows({1, 2});
+        press(Qt::Key_Space);
+        QVERIFY(!s.m->showsInspector());
+    }
 };
 
 TESSARY_TEST(WindowKeysTests);
