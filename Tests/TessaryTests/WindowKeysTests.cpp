@@ -228,6 +228,31 @@ private Q_SLOTS:
         press(Qt::Key_Space);
         QVERIFY(!s.m->showsInspector());
     }
+
+    void checkItemsFlipTheirSettings()
+    {
+        Shown s;
+        QAction *reopen = item(s, QStringLiteral("Reopen Files at Launch"));
+        QVERIFY(reopen->isCheckable() && reopen->isEnabled());
+        QVERIFY(reopen->isChecked());
+        reopen->trigger();
+        QCOMPARE(s.m->settings().value(QStringLiteral("reopenFiles")), QVariant(false));
+        QVERIFY(!s.m->reopens());
+        QTRY_VERIFY(!reopen->isChecked());
+        reopen->trigger();
+        QVERIFY(s.m->reopens());
+        QTRY_VERIFY(reopen->isChecked());
+
+        QAction *digits = item(s, QStringLiteral("Group Digits in Numbers"));
+        QVERIFY(digits->isCheckable() && digits->isEnabled());
+        QVERIFY(digits->isChecked());
+        digits->trigger();
+        QVERIFY(!s.m->groupsDigits());
+        QCOMPARE(s.m->settings().value(QStringLiteral("groupsDigits")), QVariant(false));
+        QTRY_VERIFY(!digits->isChecked());
+        digits->trigger();
+        QVERIFY(s.m->groupsDigits());
+    }
 };
 
 TESSARY_TEST(WindowKeysTests);

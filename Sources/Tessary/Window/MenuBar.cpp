@@ -136,10 +136,11 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
     });
     add(file, tr("Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
         [this] { start(m_model.chooseFiles(), this); });
-    QAction *reopen = add(file, tr("Reopen Files at Launch"), {}, {});
+    QAction *reopen = add(file, tr("Reopen Files at Launch"), {}, [this] {
+        m_model.settings().setValue(QStringLiteral("reopenFiles"), !m_model.reopens());
+        schedule();
+    });
     reopen->setCheckable(true);
-    connect(reopen, &QAction::toggled, this,
-            [this](bool on) { m_model.settings().setValue(QStringLiteral("reopenFiles"), on); });
     file->addSeparator();
     add(file, tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this, current] {
         if (Sheet *sheet = current())
@@ -304,9 +305,9 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
         if (Sheet *sheet = current())
             m_model.summarize(sheet);
     });
-    QAction *digits = add(view, tr("Group Digits in Numbers"), {}, {});
-    digits->setCheckable(true);
-    connect(digits, &QAction::toggled, this, [this](bool on) { m_model.setGroupsDigits(on); });
+    add(view, tr("Group Digits in Numbers"), {}, [this] {
+        m_model.setGroupsDigits(!m_model.groupsDigits());
+    })->setCheckable(true);
     view->addSeparator();
     add(view, tr("Show or Hide Query Editor"), QKeySequence(Qt::CTRL | Qt::Key_E),
         [this] { m_model.setShowsEditor(!m_model.showsEditor()); });
@@ -414,17 +415,8 @@ void MenuBar::update()
     m_structure->setText(sheet && sheet->showsStructure() ? tr("Show as Table")
                                                           : tr("Show JSON Structure"));
     m_filterLine->setText(m_model.showsFilters() ? tr("Hide the Filter") : tr("Show the Filter"));
-    {
-        const QSignalBlocker quiet(this);
-        QAction *reopen = m_items.value(tr("Reopen Files at Launch"));
-        reopen->blockSignals(true);
-        reopen->setChecked(m_model.reopens());
-        reopen->blockSignals(false);
-        QAction *digits = m_items.value(tr("Group Digits in Numbers"));
-        digits->blockSignals(true);
-        digits->setChecked(m_model.groupsDigits());
-        digits->blockSignals(false);
-    }
+    m_items.value(tr("Reopen Files at Launch"))->setChecked(m_model.reopens());
+    m_items.value(tr("Group Digits in Numbers"))->setChecked(m_model.groupsDigits());
     m_items.value(tr("Check for Updates…"))->setEnabled(Updater::isConfigured());
     m_undoItem->setEnabled(m_undo.canUndo());
     m_undoItem->setText(m_undo.undoTitle());
