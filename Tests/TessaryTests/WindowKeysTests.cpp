@@ -253,6 +253,31 @@ private Q_SLOTS:
         digits->trigger();
         QVERIFY(s.m->groupsDigits());
     }
+
+    void cleanUpTextItemsNeedText_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("text");
+        QTest::newRow("number") << 0 << false;
+        QTest::newRow("text") << 1 << true;
+    }
+    void cleanUpTextItemsNeedText()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, text);
+        Shown s;
+        s.click(1, column);
+        QMenu *cleanUp = s.menus()->cleanUp();
+        QTRY_VERIFY(cleanUp->menuAction()->isEnabled());
+        QHash<QString, bool> enabled;
+        for (QAction *action : cleanUp->actions())
+            enabled.insert(action->text(), action->isEnabled());
+        for (TextChange change : TextChanges::allCases())
+            QCOMPARE(enabled.value(TextChanges::title(change)), text);
+        QVERIFY(enabled.value(QStringLiteral("Split…")));
+        QVERIFY(enabled.value(QStringLiteral("Join with Others…")));
+        QVERIFY(enabled.value(QStringLiteral("Change Date Format…")));
+    }
 };
 
 TESSARY_TEST(WindowKeysTests);

@@ -448,13 +448,17 @@ void MenuBar::updateCleanUp()
         return;
     QPointer<Sheet> held(sheet);
     const int at = *column;
+    // The text changes need a column of text the sheet can change.
+    const bool text = sheet->holdsText(at);
     for (TextChange change : TextChanges::allCases()) {
-        m_cleanUp->addAction(TextChanges::title(change), this, [this, held, at, change] {
-            if (!held)
-                return;
-            auto tidying = held->tidy(change, at);
-            QCoro::connect(std::move(tidying), this, [](std::optional<qint64>) {});
-        });
+        QAction *tidy =
+            m_cleanUp->addAction(TextChanges::title(change), this, [this, held, at, change] {
+                if (!held)
+                    return;
+                auto tidying = held->tidy(change, at);
+                QCoro::connect(std::move(tidying), this, [](std::optional<qint64>) {});
+            });
+        tidy->setEnabled(text);
     }
     m_cleanUp->addSeparator();
     m_cleanUp->addAction(tr("Split…"), this, [this, held, at] {
