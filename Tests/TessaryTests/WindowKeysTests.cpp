@@ -278,6 +278,42 @@ private Q_SLOTS:
         QVERIFY(enabled.value(QStringLiteral("Join with Others…")));
         QVERIFY(enabled.value(QStringLiteral("Change Date Format…")));
     }
+
+    // Typed, then a click in the grid: the value applies once, as Return would.
+    void aFilterAppliesWhenTheFieldLosesFocus()
+    {
+        Shown s;
+        s.m->setShowsFilters(true);
+        FilterBar *bar = s.window.sheetArea()->filterBar();
+        bar->settle();
+        FilterLine *line = bar->line(s.sheet->filters().at(0).id);
+        QList<Filter> filters = s.sheet->filters();
+        filters[0].column = QStringLiteral("name");
+        s.sheet->setFilters(filters);
+        bar->settle();
+        QLineEdit *field = line->value();
+        QTRY_VERIFY(field->isVisible());
+        const qint64 before = s.sheet->asked();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, QStringLiteral("n2"));
+        QCOMPARE(s.sheet->asked(), before);
+        s.click(0, 0);
+        QCOMPARE(QApplication::focusWidget(), s.table());
+        QTRY_COMPARE(s.sheet->shown().rowCount, 2);
+        QCOMPARE(s.sheet->asked(), before + 1);
+        // In and out again with no change asks nothing; Return after a change asks once.
+        QTest::mouseClick(field, Qt::LeftButton);
+        s.click(0, 0);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(s.sheet->asked(), before + 1);
+        QTest::keyClick(field, Qt::Key_0);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(s.sheet->shown().rowCount, 1);
+        s.click(0, 0);
+        QCOMPARE(s.sheet->asked(), before + 2);
+    }
 };
 
 TESSARY_TEST(WindowKeysTests);

@@ -54,17 +54,14 @@ FilterLine::FilterLine(Sheet *sheet, const QUuid &id, QWidget *parent)
             write(*now, true);
         }
     });
-    // Typing only stores the value; Return applies it, once.
+    // Typing only stores the value; Return or leaving the field applies it, once.
     connect(m_value, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (std::optional<Filter> now = filter()) {
             now->value = text;
             write(*now, false);
         }
     });
-    connect(m_value, &QLineEdit::returnPressed, this, [this] {
-        if (m_sheet)
-            m_sheet->refresh();
-    });
+    connect(m_value, &QLineEdit::editingFinished, this, &FilterLine::applyValue);
     connect(m_remove, &QToolButton::clicked, this, [this] {
         if (m_sheet)
             m_sheet->removeFilter(m_id);
@@ -83,8 +80,20 @@ FilterLine::FilterLine(Sheet *sheet, const QUuid &id, QWidget *parent)
             m_sheet->setFilterFocus(std::nullopt);
         }
     });
+    // A value there already counts as applied.
+    if (const std::optional<Filter> now = filter())
+        m_applied = now->value;
     setMany(false);
     update();
+}
+
+void FilterLine::applyValue()
+{
+    const std::optional<Filter> now = filter();
+    if (!now || now->value == m_applied)
+        return;
+    m_applied = now->value;
+    m_sheet->refresh();
 }
 
 void FilterLine::clear(Sheet &sheet)

@@ -11,9 +11,10 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-// One filter condition: its column, its operation and its value. Return in the value applies
-// it once; a new column or operation applies at once. The line is kept by its condition's id,
-// so its field keeps the focus while the sheet's filters change.
+// One filter condition: its column, its operation and its value. Return in the value, or the
+// focus leaving it, applies a changed value once; a new column or operation applies at once.
+// The line is kept by its condition's id, so its field keeps the focus while the sheet's
+// filters change.
 class FilterLine final : public QWidget {
     Q_OBJECT
 
@@ -26,6 +27,8 @@ public:
     void update();
     QLineEdit *value() const { return m_value; }
     QComboBox *operation() const { return m_operation; }
+    // Rebuilds the rows when the value differs from the one last applied.
+    void applyValue();
 
     // The clearing every clear command shares: no conditions but one empty line, laid out,
     // and no rows kept or hidden by hand.
@@ -37,6 +40,8 @@ private:
 
     QPointer<Sheet> m_sheet;
     QUuid m_id;
+    // The value text the rows were last rebuilt with.
+    QString m_applied;
     QComboBox *m_column = nullptr;
     QComboBox *m_operation = nullptr;
     QLineEdit *m_value = nullptr;
