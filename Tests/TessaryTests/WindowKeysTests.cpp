@@ -314,6 +314,56 @@ private Q_SLOTS:
         s.click(0, 0);
         QCOMPARE(s.sheet->asked(), before + 2);
     }
+
+    void filterLeads()
+    {
+        Shown s;
+        s.m->setShowsFilters(true);
+        FilterBar *bar = s.window.sheetArea()->filterBar();
+        bar->settle();
+        auto lead = [&](const Filter &filter) {
+            FilterLine *line = bar->line(filter.id);
+            auto *label = line->findChild<QLabel *>(QStringLiteral("filterLead"));
+            if (!label)
+                return QStringLiteral("(none)");
+            return label->isVisibleTo(line) ? label->text() : QString();
+        };
+        QCOMPARE(lead(s.sheet->filters().at(0)), QString());
+        s.sheet->addFilter(std::nullopt);
+        s.sheet->addFilter(std::nullopt);
+        bar->settle();
+        QStringList leads;
+        for (const Filter &filter : s.sheet->filters())
+            leads.append(lead(filter));
+        QCOMPARE(leads, (QStringList{QStringLiteral("where"), QStringLiteral("and"),
+                                     QStringLiteral("and")}));
+    }
+
+    void filterPlaceholders_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("placeholder");
+        QTest::newRow("integer") << QStringLiteral("id") << QStringLiteral("Number");
+        QTest::newRow("double") << QStringLiteral("price") << QStringLiteral("Number");
+        QTest::newRow("date") << QStringLiteral("day") << QStringLiteral("2026-01-31");
+        QTest::newRow("timestamp") << QStringLiteral("at") << QStringLiteral("2026-01-31");
+        QTest::newRow("text") << QStringLiteral("name") << QStringLiteral("Value");
+        QTest::newRow("gone") << QStringLiteral("nowhere") << QStringLiteral("Value");
+    }
+    void filterPlaceholders()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, placeholder);
+        Shown s("id,price,day,at,name\n1,2.5,2024-05-01,2024-05-01 10:00:00,a\n");
+        QCOMPARE(s.sheet->base().columns.size(), 5);
+        s.m->setShowsFilters(true);
+        FilterBar *bar = s.window.sheetArea()->filterBar();
+        QList<Filter> filters = s.sheet->filters();
+        filters[0].column = column;
+        s.sheet->setFilters(filters);
+        bar->settle();
+        QCOMPARE(bar->line(filters[0].id)->value()->placeholderText(), placeholder);
+    }
 };
 
 TESSARY_TEST(WindowKeysTests);

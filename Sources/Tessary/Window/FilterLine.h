@@ -6,14 +6,16 @@
 #include <QUuid>
 #include <QWidget>
 
+class Mark;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-// One filter condition: its column, its operation and its value. Return in the value, or the
-// focus leaving it, applies a changed value once; a new column or operation applies at once.
-// The line is kept by its condition's id, so its field keeps the focus while the sheet's
+// One filter condition: its lead, its column, its operation and its value. Return in the value,
+// or the focus leaving it, applies a changed value once; a new column or operation applies at
+// once. The line is kept by its condition's id, so its field keeps the focus while the sheet's
 // filters change.
 class FilterLine final : public QWidget {
     Q_OBJECT
@@ -27,6 +29,8 @@ public:
     void update();
     QLineEdit *value() const { return m_value; }
     QComboBox *operation() const { return m_operation; }
+    // The value field's placeholder for the condition's column: "Number", a date, or "Value".
+    QString prompt(const Filter &filter) const;
     // Rebuilds the rows when the value differs from the one last applied.
     void applyValue();
 
@@ -42,6 +46,8 @@ private:
     QUuid m_id;
     // The value text the rows were last rebuilt with.
     QString m_applied;
+    QLabel *m_lead = nullptr;
+    Mark *m_mark = nullptr;
     QComboBox *m_column = nullptr;
     QComboBox *m_operation = nullptr;
     QLineEdit *m_value = nullptr;
