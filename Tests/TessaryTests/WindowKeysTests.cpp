@@ -364,6 +364,42 @@ private Q_SLOTS:
         bar->settle();
         QCOMPARE(bar->line(filters[0].id)->value()->placeholderText(), placeholder);
     }
+
+    void anAddedColumnIsScrolledIntoView_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("as read") << QString();
+        QTest::newRow("filtered") << QStringLiteral("filtered");
+        QTest::newRow("sorted") << QStringLiteral("sorted");
+    }
+    void anAddedColumnIsScrolledIntoView()
+    {
+        QFETCH(QString, rows);
+        QStringList names;
+        QStringList values;
+        for (int at = 1; at <= 40; ++at) {
+            names.append(QStringLiteral("column%1").arg(at));
+            values.append(QStringLiteral("a value longer than its heading %1").arg(at));
+        }
+        Shown s((names.join(u',') + u'\n' + values.join(u',') + u'\n').toUtf8());
+        GridTableView *table = s.table();
+        if (rows == QStringLiteral("filtered"))
+            s.sheet->setFilters({Filter(QStringLiteral("column1"), Filter::Operation::contains,
+                                        QStringLiteral("heading"))});
+        if (rows == QStringLiteral("sorted"))
+            s.sheet->setSorts({Sort{QStringLiteral("column2"), false}});
+        s.sheet->refresh();
+        s.settle();
+        QCOMPARE(table->horizontalScrollBar()->value(), 0);
+        choose(s, QStringLiteral("Add Column"));
+        QTRY_COMPARE(s.grid().coordinator().columns().size(), 41);
+        s.settle();
+        until([&] { return s.grid().coordinator().pages().contains(0); });
+        const int left = table->columnViewportPosition(41);
+        QVERIFY2(
+            left >= 0 && left + table->columnWidth(41) <= table->viewport()->width(),
+            qPrintable(QStringLiteral("at %1 of %2").arg(left).arg(table->viewport()->width())));
+    }
 };
 
 TESSARY_TEST(WindowKeysTests);
