@@ -49,6 +49,7 @@ void GridView::Coordinator::rebuildColumns()
         table->setColumnWidth(0, 56);
     }
     m_sized = false;
+    m_keptInView = -1;
     const QFontMetricsF metrics(headingFont(table));
     for (int i = 0; i < m_columns.size(); ++i) {
         const ColumnInfo &info = m_columns.at(i);
@@ -102,6 +103,9 @@ void GridView::Coordinator::sizeColumns()
     const int width =
         int(std::ceil(numberMetrics.horizontalAdvance(QLocale().toString(m_rowCount))));
     table->setColumnWidth(0, std::max(width + 24, 40));
+    // The widths moved what was revealed meanwhile.
+    if (m_keptInView >= 0)
+        scrollToColumn(std::exchange(m_keptInView, -1));
 }
 
 void GridView::Coordinator::applyHidden()

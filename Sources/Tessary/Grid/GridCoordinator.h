@@ -171,6 +171,7 @@ private:
     QCoro::Task<void> clearTask();
     static QCoro::Task<void> deleteTask(QPointer<Sheet> sheet, QList<qint64> rows);
     void reloadRows(qint64 first, qint64 end);
+    void scrollToColumn(int tableColumn);
     void endEditing(bool storing);
     int position(int tableColumn) const;
 
@@ -193,6 +194,9 @@ private:
     int m_frozenShown = 0;
     qint64 m_seenRevealing = 0;
     int m_highlighted = -1;
+    // A column revealed before the widths were found from the first page, brought into view
+    // again once they are; -1 when none.
+    int m_keptInView = -1;
     QPointer<GridCell> m_editor;
     struct Editing {
         qint64 row = 0;

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <limits>
 
 QList<qint64> GridView::Coordinator::selectedRows() const
@@ -95,8 +97,15 @@ void GridView::Coordinator::showRevealed()
     // Each request is answered once, by its count.
     if (m_sheet.revealing() == m_seenRevealing)
         return;
-    m_seenRevealing = m_sheet.revealing();
     const std::optional<QString> name = m_sheet.revealed();
+    const auto named = [&](const ColumnInfo &column) { return name && column.name == *name; };
+    // A column added while the rows are filtered or sorted comes with the rebuilt rows: the
+    // request waits for them.
+    const QList<ColumnInfo> base = m_sheet.base().columns;
+    if (std::none_of(m_columns.begin(), m_columns.end(), named) &&
+        std::any_of(base.begin(), base.end(), named))
+        return;
+    m_seenRevealing = m_sheet.revealing();
     if (!name)
         return;
     m_sheet.clearRevealed();
@@ -104,7 +113,8 @@ void GridView::Coordinator::showRevealed()
         if (m_columns.at(i).name != *name)
             continue;
         const int logical = i + 1;
-        table->scrollTo(index(std::max(0, table->rowAt(0)), logical));
+        scrollToColumn(logical);
+        m_keptInView = m_sized ? -1 : logical;
         // The heading stays marked for a moment, unless another column took the mark.
         m_highlighted = logical;
         table->horizontalHeader()->viewport()->update();
@@ -118,6 +128,13 @@ void GridView::Coordinator::showRevealed()
         });
         break;
     }
+}
+
+void GridView::Coordinator::scrollToColumn(int tableColumn)
+{
+    // A column just added lies past the scroll range until the table lays out again.
+    table->updateGeometries();
+    table->scrollTo(index(std::max(0, table->rowAt(0)), tableColumn));
 }
 
 QList<int> GridView::Coordinator::order() const

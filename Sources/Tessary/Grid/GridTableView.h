@@ -39,7 +39,9 @@ public:
     bool canPaste() const;
     bool canDelete() const;
 
-    // Public for the coordinator, which scrolls in whole rows.
+    // Public for the coordinator, which scrolls in whole rows, and scrolls to columns a reset
+    // has just added, before Qt's delayed layout has grown the scroll range.
+    using QTableView::updateGeometries;
     using QTableView::visualRect;
 
 Q_SIGNALS:

@@ -2,6 +2,7 @@
 
 #include "Engine/TextChange.h"
 #include "Grid/GridCoordinator.h"
+#include "Grid/GridTableView.h"
 #include "Model/AppModel.h"
 #include "Model/Settings.h"
 #include "Model/UndoManager.h"
@@ -9,8 +10,15 @@
 #include "Updates/Updater.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
+
+#include <tuple>
 
 namespace {
 
@@ -18,6 +26,93 @@ namespace {
 template <typename T> void start(T task, QObject *context)
 {
     QCoro::connect(std::move(task), context, [](auto &&...) {});
+}
+
+enum class Pasteboard { cut, copy, paste, del, selectAll };
+
+bool clipboardHoldsText()
+{
+    return !QApplication::clipboard()->text().isEmpty();
+}
+
+// Whether the widget with the focus can do the item now: the grid answers for itself, text
+// fields by their selection; any other widget takes none of these items.
+bool can(const QWidget *focused, Pasteboard item)
+{
+    if (const auto *grid = qobject_cast<const GridTableView *>(focused)) {
+        switch (item) {
+        case Pasteboard::cut: return grid->canCut();
+        case Pasteboard::copy: return grid->canCopy();
+        case Pasteboard::paste: return grid->canPaste();
+        case Pasteboard::del: return grid->canDelete();
+        case Pasteboard::selectAll: return grid->grid != nullptr;
+        }
+    }
+    if (const auto *line = qobject_cast<const QLineEdit *>(focused)) {
+        const bool shown = line->echoMode() == QLineEdit::Normal;
+        switch (item) {
+        case Pasteboard::cut: return shown && !line->isReadOnly() && line->hasSelectedText();
+        case Pasteboard::copy: return shown && line->hasSelectedText();
+        case Pasteboard::paste: return !line->isReadOnly() && clipboardHoldsText();
+        case Pasteboard::del: return !line->isReadOnly() && line->hasSelectedText();
+        case Pasteboard::selectAll: return !line->text().isEmpty();
+        }
+    }
+    const auto *plain = qobject_cast<const QPlainTextEdit *>(focused);
+    const auto *rich = qobject_cast<const QTextEdit *>(focused);
+    if (plain || rich) {
+        const bool readOnly = plain ? plain->isReadOnly() : rich->isReadOnly();
+        const bool selected =
+            plain ? plain->textCursor().hasSelection() : rich->textCursor().hasSelection();
+        const QTextDocument *document = plain ? plain->document() : rich->document();
+        switch (item) {
+        case Pasteboard::cut: return !readOnly && selected;
+        case Pasteboard::copy: return selected;
+        case Pasteboard::paste: return plain ? plain->canPaste() : rich->canPaste();
+        case Pasteboard::del: return !readOnly && selected;
+        case Pasteboard::selectAll: return !document->isEmpty();
+        }
+    }
+    return false;
+}
+
+void perform(QWidget *focused, Pasteboard item)
+{
+    if (!can(focused, item))
+        return;
+    if (auto *grid = qobject_cast<GridTableView *>(focused)) {
+        switch (item) {
+        case Pasteboard::cut: grid->cut(); return;
+        case Pasteboard::copy: grid->copy(); return;
+        case Pasteboard::paste: grid->paste(); return;
+        case Pasteboard::del: grid->deleteSelection(); return;
+        case Pasteboard::selectAll: grid->selectAllRows(); return;
+        }
+    }
+    if (item == Pasteboard::del) {
+        // The Delete key of the field, which removes the selection through the field's own
+        // editing (the SQL editor records it as a step of its own).
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(focused, &press);
+        QCoreApplication::sendEvent(focused, &release);
+        return;
+    }
+    const auto run = [item](auto *field) {
+        switch (item) {
+        case Pasteboard::cut: field->cut(); return;
+        case Pasteboard::copy: field->copy(); return;
+        case Pasteboard::paste: field->paste(); return;
+        case Pasteboard::selectAll: field->selectAll(); return;
+        case Pasteboard::del: return;
+        }
+    };
+    if (auto *line = qobject_cast<QLineEdit *>(focused))
+        run(line);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(focused))
+        run(plain);
+    else if (auto *rich = qobject_cast<QTextEdit *>(focused))
+        run(rich);
 }
 
 } // namespace
@@ -41,10 +136,11 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
     });
     add(file, tr("Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
         [this] { start(m_model.chooseFiles(), this); });
-    QAction *reopen = add(file, tr("Reopen Files at Launch"), {}, {});
+    QAction *reopen = add(file, tr("Reopen Files at Launch"), {}, [this] {
+        m_model.settings().setValue(QStringLiteral("reopenFiles"), !m_model.reopens());
+        schedule();
+    });
     reopen->setCheckable(true);
-    connect(reopen, &QAction::toggled, this,
-            [this](bool on) { m_model.settings().setValue(QStringLiteral("reopenFiles"), on); });
     file->addSeparator();
     add(file, tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this, current] {
         if (Sheet *sheet = current())
@@ -80,18 +176,24 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
     m_undoItem = add(edit, tr("Undo"), QKeySequence::Undo, [this] { m_undo.undo(); });
     m_redoItem = add(edit, tr("Redo"), QKeySequence::Redo, [this] { m_undo.redo(); });
     edit->addSeparator();
-    // The pasteboard items go to the widget with the focus: a field, or the grid.
-    auto forward = [](const char *slot) {
-        return [slot] {
-            if (QWidget *focused = QApplication::focusWidget())
-                QMetaObject::invokeMethod(focused, slot);
-        };
-    };
-    add(edit, tr("Cut"), QKeySequence::Cut, forward("cut"));
-    add(edit, tr("Copy"), QKeySequence::Copy, forward("copy"));
-    add(edit, tr("Paste"), QKeySequence::Paste, forward("paste"));
-    add(edit, tr("Delete"), {}, forward("del"));
-    add(edit, tr("Select All"), QKeySequence::SelectAll, forward("selectAll"));
+    // The pasteboard items go to the widget with the focus: a field, or the grid. A text field
+    // takes these keys itself before the window's shortcuts, as Qt's fields do.
+    const std::tuple<QString, QKeySequence, Pasteboard> pasteboard[] = {
+        {tr("Cut"), QKeySequence::Cut, Pasteboard::cut},
+        {tr("Copy"), QKeySequence::Copy, Pasteboard::copy},
+        {tr("Paste"), QKeySequence::Paste, Pasteboard::paste},
+        {tr("Delete"), QKeySequence(), Pasteboard::del},
+        {tr("Select All"), QKeySequence::SelectAll, Pasteboard::selectAll}};
+    for (const auto &[title, keys, which] : pasteboard) {
+        QAction *item = add(edit, title, keys,
+                            [which = which] { perform(QApplication::focusWidget(), which); });
+        item->setData(int(which));
+        m_pasteboard.append(item);
+    }
+    // They follow the focus and what the clipboard holds.
+    connect(edit, &QMenu::aboutToShow, this, &MenuBar::updatePasteboard);
+    connect(qApp, &QApplication::focusChanged, this, &MenuBar::schedule);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MenuBar::schedule);
     edit->addSeparator();
     add(edit, tr("Add Row"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [this, current] {
         if (Sheet *sheet = current())
@@ -203,9 +305,9 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
         if (Sheet *sheet = current())
             m_model.summarize(sheet);
     });
-    QAction *digits = add(view, tr("Group Digits in Numbers"), {}, {});
-    digits->setCheckable(true);
-    connect(digits, &QAction::toggled, this, [this](bool on) { m_model.setGroupsDigits(on); });
+    add(view, tr("Group Digits in Numbers"), {}, [this] {
+        m_model.setGroupsDigits(!m_model.groupsDigits());
+    })->setCheckable(true);
     view->addSeparator();
     add(view, tr("Show or Hide Query Editor"), QKeySequence(Qt::CTRL | Qt::Key_E),
         [this] { m_model.setShowsEditor(!m_model.showsEditor()); });
@@ -313,17 +415,8 @@ void MenuBar::update()
     m_structure->setText(sheet && sheet->showsStructure() ? tr("Show as Table")
                                                           : tr("Show JSON Structure"));
     m_filterLine->setText(m_model.showsFilters() ? tr("Hide the Filter") : tr("Show the Filter"));
-    {
-        const QSignalBlocker quiet(this);
-        QAction *reopen = m_items.value(tr("Reopen Files at Launch"));
-        reopen->blockSignals(true);
-        reopen->setChecked(m_model.reopens());
-        reopen->blockSignals(false);
-        QAction *digits = m_items.value(tr("Group Digits in Numbers"));
-        digits->blockSignals(true);
-        digits->setChecked(m_model.groupsDigits());
-        digits->blockSignals(false);
-    }
+    m_items.value(tr("Reopen Files at Launch"))->setChecked(m_model.reopens());
+    m_items.value(tr("Group Digits in Numbers"))->setChecked(m_model.groupsDigits());
     m_items.value(tr("Check for Updates…"))->setEnabled(Updater::isConfigured());
     // While the table is written, a step would wait for the save and then find its change in
     // the file: Undo and Redo come back once the save is done.
@@ -333,6 +426,14 @@ void MenuBar::update()
     m_redoItem->setEnabled(m_undo.canRedo() && !saving);
     m_redoItem->setText(m_undo.redoTitle());
     updateCleanUp();
+    updatePasteboard();
+}
+
+void MenuBar::updatePasteboard()
+{
+    const QWidget *focused = QApplication::focusWidget();
+    for (QAction *item : std::as_const(m_pasteboard))
+        item->setEnabled(can(focused, Pasteboard(item->data().toInt())));
 }
 
 void MenuBar::updateCleanUp()
@@ -350,13 +451,17 @@ void MenuBar::updateCleanUp()
         return;
     QPointer<Sheet> held(sheet);
     const int at = *column;
+    // The text changes need a column of text the sheet can change.
+    const bool text = sheet->holdsText(at);
     for (TextChange change : TextChanges::allCases()) {
-        m_cleanUp->addAction(TextChanges::title(change), this, [this, held, at, change] {
-            if (!held)
-                return;
-            auto tidying = held->tidy(change, at);
-            QCoro::connect(std::move(tidying), this, [](std::optional<qint64>) {});
-        });
+        QAction *tidy =
+            m_cleanUp->addAction(TextChanges::title(change), this, [this, held, at, change] {
+                if (!held)
+                    return;
+                auto tidying = held->tidy(change, at);
+                QCoro::connect(std::move(tidying), this, [](std::optional<qint64>) {});
+            });
+        tidy->setEnabled(text);
     }
     m_cleanUp->addSeparator();
     m_cleanUp->addAction(tr("Split…"), this, [this, held, at] {

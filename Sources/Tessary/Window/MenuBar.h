@@ -36,6 +36,8 @@ private:
     void schedule();
     void follow(Sheet *sheet);
     void updateCleanUp();
+    // Cut, Copy, Paste, Delete and Select All, as the focused widget can do them now.
+    void updatePasteboard();
     QAction *add(QMenu *menu, const QString &title, const QKeySequence &keys,
                  std::function<void()> action);
 
@@ -52,5 +54,6 @@ private:
     QAction *m_chart = nullptr;
     QAction *m_structure = nullptr;
     QAction *m_filterLine = nullptr;
+    QList<QAction *> m_pasteboard;
     bool m_scheduled = false;
 };

@@ -1,6 +1,7 @@
 #include "Window/SheetArea.h"
 
 #include "Grid/GridCoordinator.h"
+#include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
@@ -115,6 +116,9 @@ void SheetArea::connectGrid()
             sheet->chart(column);
     };
     hooks.showInspector = [model] { model->setShowsInspector(true); };
+    // Space on one selected row opens or closes the inspector on it.
+    connect(m_grid->table(), &GridTableView::inspectorToggled, this,
+            [model] { model->setShowsInspector(!model->showsInspector()); });
 }
 
 QString SheetArea::reloadTitle(const Sheet &sheet)
