@@ -2,9 +2,9 @@
 
 #include "Base/EngineError.h"
 #include "Base/Log.h"
-#include "Engine/HiddenSibling.h"
 #include "Model/Sheet.h"
 #include "Platform/FileError.h"
+#include "Platform/HiddenSibling.h"
 #include "Platform/TemporaryFolder.h"
 
 #include <QDir>
@@ -53,8 +53,8 @@ void place(const QString &from, const QString &to)
             throw Platform::fileError(Platform::FileAction::move, to, errno);
     }
     const QFileInfo info(to);
-    HiddenSibling sibling(info.absolutePath(), info.completeBaseName(),
-                          info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
+    Platform::HiddenSibling sibling(info.absolutePath(), info.completeBaseName(),
+                                    info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
     if (!QFile::copy(from, sibling.path()))
         throw Platform::fileError(Platform::FileAction::write, to, EIO);
     sibling.place(to);

@@ -1,7 +1,7 @@
 #include "Engine/Engine.h"
 
 #include "Base/SQLText.h"
-#include "Engine/HiddenSibling.h"
+#include "Platform/HiddenSibling.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
@@ -117,7 +117,8 @@ QCoro::Task<void> Engine::write(QString table, QString to, ExportFormat as)
 {
     const QString destination = resolved(to);
     const QFileInfo place(destination);
-    HiddenSibling sibling(place.absolutePath(), place.completeBaseName(), u'.' + fileExtension(as));
+    Platform::HiddenSibling sibling(place.absolutePath(), place.completeBaseName(),
+                                    u'.' + fileExtension(as));
     auto future = run([table, path = sibling.path(), as, views = m_views](Connection &c) {
         exportTo(table, path, as, std::nullopt, *views, c, true);
     });

@@ -2,9 +2,9 @@
 
 #include "Base/Log.h"
 #include "Base/SQLText.h"
-#include "Engine/HiddenSibling.h"
 #include "Platform/FileError.h"
 #include "Platform/Files.h"
+#include "Platform/HiddenSibling.h"
 #include "Platform/TextEncoding.h"
 #include "Text/CSVMerge.h"
 
@@ -254,7 +254,7 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     const QString sniffing = copied.path.value_or(original);
 
     const QFileInfo place(source);
-    HiddenSibling merged(place.absolutePath(), place.fileName());
+    Platform::HiddenSibling merged(place.absolutePath(), place.fileName());
     const QString draft = merged.path() + QStringLiteral(".draft");
     const Remove draftFile{draft};
     const Remove keptFile{keptRows};

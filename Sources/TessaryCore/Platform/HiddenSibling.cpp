@@ -1,4 +1,4 @@
-#include "Engine/HiddenSibling.h"
+#include "Platform/HiddenSibling.h"
 
 #include "Platform/FileError.h"
 #include "Platform/Files.h"
@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace Platform {
 
 HiddenSibling::HiddenSibling(const QString &folder, const QString &stem, const QString &suffix)
     : m_six(QUuid::createUuid().toString(QUuid::WithoutBraces).left(6).toUpper())
@@ -28,12 +30,14 @@ void HiddenSibling::place(const QString &destination)
     const QByteArray name = QFile::encodeName(m_path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw Platform::fileError(Platform::FileAction::write, destination, errno);
+        throw fileError(FileAction::write, destination, errno);
     const int synced = ::fsync(fd);
     const int error = errno;
     ::close(fd);
     if (synced != 0)
-        throw Platform::fileError(Platform::FileAction::write, destination, error);
-    Platform::replaceItem(destination, m_path);
+        throw fileError(FileAction::write, destination, error);
+    replaceItem(destination, m_path);
     m_placed = true;
 }
+
+} // namespace Platform

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Platform {
+
 // A hidden file beside a destination, written in full and then put in the destination's place
 // in one step; removed on every other way out. The one place the engine's saves and writes name,
 // finish and clean up such files.
@@ -28,3 +30,5 @@ private:
     QString m_six;
     bool m_placed = false;
 };
+
+} // namespace Platform
