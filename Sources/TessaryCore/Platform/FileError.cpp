@@ -35,6 +35,11 @@ EngineError fileError(FileAction action, const QString &path, int error)
         sentence =
             QCoreApplication::translate("Platform", "“%1” couldn't be moved into place: %2.");
         break;
+    case FileAction::replace:
+        //: A saved file couldn't take the old one's place; %1 is its name, %2 the system's reason.
+        sentence =
+            QCoreApplication::translate("Platform", "The file “%1” couldn't be replaced: %2.");
+        break;
     }
     return EngineError(sentence.arg(name, reason));
 }

@@ -7,7 +7,7 @@
 namespace Platform {
 
 // What was being done to a file when the system refused.
-enum class FileAction { read, write, create, remove, move };
+enum class FileAction { read, write, create, remove, move, replace };
 
 // The system's own sentence for a refused file operation, naming the file and the reason that
 // errno gives, as an EngineError so it reaches the caller the way the engine's errors do.

@@ -1,33 +1,46 @@
 #pragma once
 
+#include "Platform/FileDescriptor.h"
+
 #include <QString>
+
+#include <optional>
+
+#include <sys/types.h>
 
 namespace Platform {
 
-// A hidden file beside a destination, written in full and then put in the destination's place
-// in one step; removed on every other way out. The one place the engine's saves and writes name,
-// finish and clean up such files.
+// A hidden file beside a file that a save writes in full and then puts in the file's place in
+// one step: ".<stem>.tessary-<six><suffix>" in the file's folder, removed on every other way
+// out. It is made empty, readable by its owner only and under the file's owner and group, and
+// it stays so until it takes the file's place: others never read what is being saved.
 class HiddenSibling final {
 public:
-    // "." + stem + ".tessary-" + six characters of a new UUID + suffix, in folder.
-    HiddenSibling(const QString &folder, const QString &stem, const QString &suffix = QString());
-    // Removes the file unless it was placed; a failure to remove is ignored.
+    // Makes the sibling beside target. Throws EngineError naming target: its folder can't be
+    // written to, or the sibling can't have target's owner and group (the save is refused then,
+    // not made under another owner).
+    HiddenSibling(const QString &target, const QString &stem, const QString &suffix = QString());
+    // Removes the file unless it was placed (or a writer took it away); a failure is logged.
     ~HiddenSibling();
     HiddenSibling(const HiddenSibling &) = delete;
     HiddenSibling &operator=(const HiddenSibling &) = delete;
 
-    QString path() const { return m_path; }
+    const QString &path() const { return m_path; }
     // The six characters that name this sibling.
     QString six() const { return m_six; }
+    // Open for writing, for writers that write through it; others may open the path.
+    int descriptor() const { return m_file.get(); }
 
-    // Flushes the file to disk and puts it in destination's place: over an existing file
-    // (whose permission bits it takes first), or moved there when none exists. Throws the
-    // system's error; the sibling then stays to be removed.
-    void place(const QString &destination);
+    // Gives the sibling target's owner, group and permission bits (fresh, or else a new file's
+    // of the user's, when target doesn't exist), flushes it to disk and puts it in target's
+    // place. Throws EngineError naming target; the sibling then stays to be removed.
+    void place(std::optional<mode_t> fresh = std::nullopt);
 
 private:
+    QString m_target;
     QString m_path;
     QString m_six;
+    FileDescriptor m_file;
     bool m_placed = false;
 };
 
