@@ -1,6 +1,8 @@
 #include "SaveWays.h"
 #include "TestRegistry.h"
 
+#include <QDateTime>
+
 #include <mutex>
 #include <thread>
 
@@ -9,6 +11,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/fanotify.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,6 +142,35 @@ private:
     QList<Seen> m_seen;
 };
 
+// Plants a file as a killed save would have left it, written a while ago.
+void leave(const QString &path, qint64 secondsAgo = 2 * 24 * 3600)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("half a save") < 0)
+        qFatal("can't write %s", qPrintable(path));
+    file.close();
+    ::chmod(QFile::encodeName(path).constData(), 0600);
+    const struct timespec then = {::time(nullptr) - secondsAgo, 0};
+    const struct timespec times[2] = {then, then};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// The hidden files a killed save of this way would leave beside the file.
+QStringList leftBy(Way way)
+{
+    switch (way) {
+    case Way::patched:
+    case Way::whole:
+    case Way::encoded:
+        return {QStringLiteral(".p.csv.tessary-0A1B2C"),
+                QStringLiteral(".p.csv.tessary-3D4E5F.draft")};
+    case Way::json: return {QStringLiteral(".p.json.tessary-0A1B2C")};
+    case Way::parquet: return {QStringLiteral(".p.tessary-0A1B2C.parquet")};
+    case Way::workbook: return {QStringLiteral(".p.xlsx.tessary-0A1B2C")};
+    }
+    return {};
+}
+
 constexpr uid_t nobody = 65534;
 constexpr gid_t nogroup = 65534;
 
@@ -208,6 +240,71 @@ private Q_SLOTS:
         QCOMPARE(after.st_gid, nogroup);
         QCOMPARE(after.st_mode & 07777, mode_t(0664));
         QCOMPARE(hidden(dir.path()), QStringList());
+    }
+
+    void killedSaveLeavesNothing_data() { addRows(); }
+    // What a killed save left goes when the file is next opened, and when it is saved.
+    void killedSaveLeavesNothing()
+    {
+        QFETCH(int, way);
+        QTemporaryDir dir;
+        for (const QString &name : leftBy(Way(way)))
+            leave(dir.filePath(name));
+        const Saving saving = made(dir, Way(way));
+        QCOMPARE(hidden(dir.path()), QStringList());
+        for (const QString &name : leftBy(Way(way)))
+            leave(dir.filePath(name));
+        await(save(*m_engine, saving));
+        QCOMPARE(hidden(dir.path()), QStringList());
+    }
+
+    // Only what a dead save of this very file left: not a save at work in another process,
+    // not a file just made, not another user's, not a file of another name.
+    void sweepKeepsTheRest()
+    {
+        QTemporaryDir dir;
+        const QStringList kept = {
+            QStringLiteral(".other.csv.tessary-0A1B2C"),
+            QStringLiteral(".p.csv.tessary-0A1B2"),
+            QStringLiteral(".p.csv.tessary-0a1b2c"),
+            QStringLiteral(".p.csv.tessary-0A1B2C.bak"),
+            QStringLiteral(".p.csv.tessary-0A1B2CD"),
+            QStringLiteral(".p.csv.tessary-0A1B2G"),
+        };
+        for (const QString &name : kept)
+            leave(dir.filePath(name));
+        // Not hidden.
+        leave(dir.filePath(QStringLiteral("p.csv.tessary-0A1B2C")));
+        // The one to go, among them.
+        leave(dir.filePath(QStringLiteral(".p.csv.tessary-EEEEEE")));
+        // Just made: a save between making its sibling and locking it.
+        leave(dir.filePath(QStringLiteral(".p.csv.tessary-AAAAAA")), 5);
+        // Locked: a save at work, as another process's lock on it would show.
+        const QString working = dir.filePath(QStringLiteral(".p.csv.tessary-BBBBBB"));
+        leave(working);
+        const int lock = ::open(QFile::encodeName(working).constData(), O_RDONLY | O_CLOEXEC);
+        QCOMPARE(::flock(lock, LOCK_EX | LOCK_NB), 0);
+        // A link of that name is no file of ours.
+        const QString target = dir.filePath(QStringLiteral("elsewhere"));
+        leave(target);
+        QVERIFY(QFile::link(target, dir.filePath(QStringLiteral(".p.csv.tessary-CCCCCC"))));
+        QStringList expected = kept;
+        expected << QStringLiteral(".p.csv.tessary-AAAAAA")
+                 << QStringLiteral(".p.csv.tessary-BBBBBB")
+                 << QStringLiteral(".p.csv.tessary-CCCCCC");
+        if (::geteuid() == 0) {
+            // Another user's, who doesn't own the file either.
+            const QString theirs = dir.filePath(QStringLiteral(".p.csv.tessary-DDDDDD"));
+            leave(theirs);
+            QCOMPARE(::lchown(QFile::encodeName(theirs).constData(), 4321, 4321), 0);
+            expected << QStringLiteral(".p.csv.tessary-DDDDDD");
+        }
+        expected.sort();
+
+        made(dir, Way::patched);
+        QCOMPARE(hidden(dir.path()), expected);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("p.csv.tessary-0A1B2C"))));
+        ::close(lock);
     }
 };
 

@@ -9,7 +9,10 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -20,6 +23,42 @@ namespace {
 
 const QString marker = QStringLiteral(".tessary-");
 constexpr qsizetype sixLength = 6;
+// A save locks its siblings for as long as they live; the age only covers the moment between
+// making one and locking it, and file systems whose locks other machines don't see.
+constexpr time_t staleAfter = 60 * 60;
+
+bool isSix(QStringView text)
+{
+    if (text.size() != sixLength)
+        return false;
+    for (const QChar c : text)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F')))
+            return false;
+    return true;
+}
+
+// The pieces of a sibling's name: "." + stem + ".tessary-" + six + suffix.
+struct Pieces {
+    QString stem;
+    QString suffix;
+};
+
+std::optional<Pieces> piecesOf(const QString &name)
+{
+    if (!name.startsWith(u'.'))
+        return std::nullopt;
+    // The stem is the file's own name and may hold the marker itself: the last one counts.
+    const qsizetype at = name.lastIndexOf(marker);
+    if (at <= 1)
+        return std::nullopt;
+    const qsizetype six = at + marker.size();
+    if (!isSix(QStringView(name).mid(six, sixLength)))
+        return std::nullopt;
+    const QString suffix = name.mid(six + sixLength);
+    if (!suffix.isEmpty() && (!suffix.startsWith(u'.') || suffix.size() < 2))
+        return std::nullopt;
+    return Pieces{name.mid(1, at - 1), suffix};
+}
 
 // The mode a new file of the user's gets: 0666 less the process's umask, read without
 // changing it (umask() would, for every thread at once).
@@ -71,6 +110,7 @@ void takeOwner(int fd, const struct stat &like, const QString &target)
 HiddenSibling::HiddenSibling(const QString &target, const QString &stem, const QString &suffix)
     : m_target(target)
 {
+    sweep(target);
     const QString folder = QFileInfo(target).absolutePath();
     struct stat info {};
     const bool exists = ::stat(QFile::encodeName(target).constData(), &info) == 0;
@@ -87,6 +127,9 @@ HiddenSibling::HiddenSibling(const QString &target, const QString &stem, const Q
             throw fileError(FileAction::create, target, errno);
         m_file = FileDescriptor(fd);
     }
+    if (::flock(m_file.get(), LOCK_EX | LOCK_NB) != 0)
+        qCWarning(lcPlatform) << "couldn't lock" << m_path << "-"
+                              << std::generic_category().message(errno).c_str();
     // Refused now, ahead of the work, when the file's owner and group can't be kept.
     if (exists)
         takeOwner(m_file.get(), info, target);
@@ -137,6 +180,79 @@ void HiddenSibling::place(std::optional<mode_t> fresh)
         throw fileError(FileAction::replace, m_target, errno);
     m_placed = true;
     m_file = FileDescriptor();
+}
+
+void HiddenSibling::sweep(const QString &target)
+{
+    // Through a link, the siblings lie beside the file it leads to.
+    const QFileInfo named(target);
+    const QFileInfo info(named.isSymLink() && !named.canonicalFilePath().isEmpty()
+                             ? named.canonicalFilePath()
+                             : named.absoluteFilePath());
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return;
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    const FileDescriptor folderFile(dir);
+    struct stat file {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &file) == 0;
+    const uid_t self = ::geteuid();
+    const time_t now = ::time(nullptr);
+
+    const int listing = ::dup(dir);
+    DIR *entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
+    }
+    // Only what this program names so: a merged copy or draft of the file, or a whole file
+    // written for it under its name less the extension.
+    const QString base = info.completeBaseName();
+    const QString extension = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QList<QByteArray> candidates;
+    while (const dirent *entry = ::readdir(entries)) {
+        const std::optional<Pieces> pieces = piecesOf(QFile::decodeName(entry->d_name));
+        if (!pieces)
+            continue;
+        const bool merged = pieces->stem == name && (pieces->suffix.isEmpty() ||
+                                                     pieces->suffix == QLatin1StringView(".draft"));
+        const bool whole =
+            !extension.isEmpty() && pieces->stem == base && pieces->suffix == extension;
+        if (merged || whole)
+            candidates.append(QByteArray(entry->d_name));
+    }
+    ::closedir(entries);
+
+    for (const QByteArray &entry : std::as_const(candidates)) {
+        struct stat seen {};
+        if (::fstatat(dir, entry.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(seen.st_mode))
+            continue;
+        if (seen.st_uid != self && !(exists && seen.st_uid == file.st_uid))
+            continue;
+        if (now - seen.st_mtim.tv_sec < staleAfter)
+            continue;
+        const FileDescriptor opened(
+            ::openat(dir, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        // Locked: a save at work, here or in another process.
+        if (!opened.isOpen() || ::flock(opened.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        struct stat locked {};
+        if (::fstat(opened.get(), &locked) != 0 || locked.st_dev != seen.st_dev ||
+            locked.st_ino != seen.st_ino)
+            continue;
+        if (::unlinkat(dir, entry.constData(), 0) == 0)
+            qCInfo(lcPlatform) << "removed what a killed save left:"
+                               << QFile::decodeName(folder + '/' + entry);
+        else
+            qCWarning(lcPlatform) << "couldn't remove what a killed save left:"
+                                  << QFile::decodeName(folder + '/' + entry) << "-"
+                                  << std::generic_category().message(errno).c_str();
+    }
 }
 
 } // namespace Platform
