@@ -1,6 +1,7 @@
 #include "Engine/Engine.h"
 
 #include "Base/SQLText.h"
+#include "Engine/SaveError.h"
 #include "Platform/HiddenSibling.h"
 
 #include <QCoreApplication>
@@ -122,7 +123,11 @@ QCoro::Task<void> Engine::write(QString table, QString to, ExportFormat as)
     auto future = run([table, path = sibling.path(), as, views = m_views](Connection &c) {
         exportTo(table, path, as, std::nullopt, *views, c, true);
     });
-    co_await future;
+    try {
+        co_await future;
+    } catch (const EngineError &error) {
+        throw saveError(destination, error);
+    }
     // Flushing a large file takes a while: off the caller's thread.
     auto placing = QtConcurrent::run([&]() -> std::optional<QString> {
         try {
@@ -145,7 +150,11 @@ QCoro::Task<void> Engine::writeWorkbook(QList<WorkbookSheet> sheets, QString to)
             sheet(entry.table, entry.name, std::nullopt, writer, c, *views);
         writer.finish(to);
     });
-    co_await future;
+    try {
+        co_await future;
+    } catch (const EngineError &error) {
+        throw saveError(to, error);
+    }
 }
 
 void Engine::sheet(const QString &table, const QString &as,

@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Base/SQLText.h"
+#include "Engine/SaveError.h"
 #include "Platform/FileError.h"
 #include "Platform/Files.h"
 #include "Platform/HiddenSibling.h"
@@ -199,6 +200,11 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     const QString source = info.isSymLink() && !info.canonicalFilePath().isEmpty()
                                ? info.canonicalFilePath()
                                : info.absoluteFilePath();
+    if (!QFileInfo::exists(source))
+        throw EngineError(
+            QCoreApplication::translate("Engine", "“%1” is no longer there, so it wasn't saved.")
+                .arg(info.fileName()) +
+            u' ' + useExport());
 
     // Cell edits and deleted rows change only their rows: the file is copied with those rows
     // rewritten or left out, at the speed of a copy, where its text can be walked byte by byte
@@ -551,7 +557,12 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
         return false;
     };
     auto future = run(body);
-    const bool patched = co_await future;
+    bool patched = false;
+    try {
+        patched = co_await future;
+    } catch (const EngineError &error) {
+        throw saveError(source, error);
+    }
 
     // Re-encoding and flushing a large file take a while: off the caller's thread, as the copy.
     auto finishing = QtConcurrent::run([&, patched]() -> std::optional<QString> {

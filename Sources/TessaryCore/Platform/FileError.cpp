@@ -1,5 +1,7 @@
 #include "Platform/FileError.h"
 
+#include "Platform/HiddenSibling.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -9,8 +11,12 @@ namespace Platform {
 
 EngineError fileError(FileAction action, const QString &path, int error)
 {
-    const QString name = QFileInfo(path).fileName();
     const QString reason = QString::fromStdString(std::generic_category().message(error));
+    // A hidden sibling is the file being saved, to the person: it is named, not the sibling.
+    if (const std::optional<QString> target = HiddenSibling::standsFor(path))
+        return fileError(action == FileAction::replace ? action : FileAction::write, *target,
+                         error);
+    const QString name = QFileInfo(path).fileName();
     QString sentence;
     switch (action) {
     case FileAction::read:

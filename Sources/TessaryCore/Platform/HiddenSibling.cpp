@@ -60,6 +60,15 @@ std::optional<Pieces> piecesOf(const QString &name)
     return Pieces{name.mid(1, at - 1), suffix};
 }
 
+// The name a sibling stands for: its stem with a ".draft" or no suffix (a file's merged copy
+// and its draft), else stem and suffix (the stem is then the name less its extension).
+QString targetName(const Pieces &pieces)
+{
+    return pieces.suffix.isEmpty() || pieces.suffix == QLatin1StringView(".draft")
+               ? pieces.stem
+               : pieces.stem + pieces.suffix;
+}
+
 // The mode a new file of the user's gets: 0666 less the process's umask, read without
 // changing it (umask() would, for every thread at once).
 mode_t newFileMode()
@@ -87,6 +96,18 @@ EngineError ownerRefused(const QString &target)
                            "Platform", "Saving “%1” would change its owner or group, so it wasn't "
                                        "saved. Use Export to keep your edits in a new file.")
                            .arg(QFileInfo(target).fileName()));
+}
+
+EngineError notMade(const QString &target, int error)
+{
+    if (error != EACCES && error != EPERM && error != EROFS)
+        return fileError(FileAction::write, target, error);
+    const QFileInfo info(target);
+    //: A file's folder can't take new files; %1 is the file's name, %2 the folder's.
+    return EngineError(
+        QCoreApplication::translate("Platform", "“%1” couldn't be saved: the folder “%2” can't be "
+                                                "written to.")
+            .arg(info.fileName(), QFileInfo(info.absolutePath()).fileName()));
 }
 
 // Gives fd the owner and group of a file described by like; a refusal of the system is the
@@ -124,15 +145,23 @@ HiddenSibling::HiddenSibling(const QString &target, const QString &stem, const Q
         if (fd < 0 && errno == EEXIST && attempt < 16)
             continue;
         if (fd < 0)
-            throw fileError(FileAction::create, target, errno);
+            throw notMade(target, errno);
         m_file = FileDescriptor(fd);
     }
     if (::flock(m_file.get(), LOCK_EX | LOCK_NB) != 0)
         qCWarning(lcPlatform) << "couldn't lock" << m_path << "-"
                               << std::generic_category().message(errno).c_str();
     // Refused now, ahead of the work, when the file's owner and group can't be kept.
-    if (exists)
+    if (!exists)
+        return;
+    try {
         takeOwner(m_file.get(), info, target);
+    } catch (const EngineError &) {
+        // No destructor runs for what didn't finish being made.
+        m_file = FileDescriptor();
+        ::unlink(QFile::encodeName(m_path).constData());
+        throw;
+    }
 }
 
 HiddenSibling::~HiddenSibling()
@@ -253,6 +282,15 @@ void HiddenSibling::sweep(const QString &target)
                                   << QFile::decodeName(folder + '/' + entry) << "-"
                                   << std::generic_category().message(errno).c_str();
     }
+}
+
+std::optional<QString> HiddenSibling::standsFor(const QString &path)
+{
+    const QFileInfo info(path);
+    const std::optional<Pieces> pieces = piecesOf(info.fileName());
+    if (!pieces)
+        return std::nullopt;
+    return info.path() + u'/' + targetName(*pieces);
 }
 
 } // namespace Platform

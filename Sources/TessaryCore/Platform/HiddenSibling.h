@@ -42,6 +42,9 @@ public:
     // pattern for target's name only, regular files of the user's (or of target's owner), an
     // hour old or more and locked by no one.
     static void sweep(const QString &target);
+    // The file a sibling's path stands for ("/f/p.csv" for "/f/.p.csv.tessary-28CE3C.draft"),
+    // or none for a path of another name.
+    static std::optional<QString> standsFor(const QString &path);
 
 private:
     QString m_target;
