@@ -126,6 +126,29 @@ void takeOwner(int fd, const struct stat &like, const QString &target)
     }
 }
 
+// Gives a new sibling the group of a file described by like, and tries the owner: that is given
+// only as the sibling takes the file's place, since until then its writers open it again, which
+// the system refuses in shared folders for a file of another user's.
+void tryOwner(int fd, const struct stat &like, const QString &target)
+{
+    const uid_t self = ::geteuid();
+    if (like.st_uid != self) {
+        if (::fchown(fd, like.st_uid, gid_t(-1)) != 0 || ::fchown(fd, self, gid_t(-1)) != 0) {
+            qCInfo(lcPlatform) << "can't give a sibling the owner of" << target << "-"
+                               << std::generic_category().message(errno).c_str();
+            throw ownerRefused(target);
+        }
+    }
+    struct stat own {};
+    if (::fstat(fd, &own) != 0)
+        throw fileError(FileAction::write, target, errno);
+    if (own.st_gid != like.st_gid && ::fchown(fd, uid_t(-1), like.st_gid) != 0) {
+        qCInfo(lcPlatform) << "can't give a sibling the group of" << target << "-"
+                           << std::generic_category().message(errno).c_str();
+        throw ownerRefused(target);
+    }
+}
+
 } // namespace
 
 HiddenSibling::HiddenSibling(const QString &target, const QString &stem, const QString &suffix)
@@ -155,7 +178,7 @@ HiddenSibling::HiddenSibling(const QString &target, const QString &stem, const Q
     if (!exists)
         return;
     try {
-        takeOwner(m_file.get(), info, target);
+        tryOwner(m_file.get(), info, target);
     } catch (const EngineError &) {
         // No destructor runs for what didn't finish being made.
         m_file = FileDescriptor();

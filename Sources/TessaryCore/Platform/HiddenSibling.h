@@ -12,10 +12,10 @@ namespace Platform {
 
 // A hidden file beside a file that a save writes in full and then puts in the file's place in
 // one step: ".<stem>.tessary-<six><suffix>" in the file's folder, removed on every other way
-// out. It is made empty, readable by its owner only and under the file's owner and group, and
-// it stays so until it takes the file's place: others never read what is being saved. It is
-// locked while it lives, so that a sweep in any process tells a save at work from the leftover
-// of one that was killed.
+// out. It is made empty, readable by its owner only and in the file's group, and it stays so
+// until it takes the file's place, with the file's owner and bits: others never read what is
+// being saved. It is locked while it lives, so that a sweep in any process tells a save at work
+// from the leftover of one that was killed.
 class HiddenSibling final {
 public:
     // Makes the sibling beside target, after sweeping target's stale ones. Throws EngineError
