@@ -553,14 +553,31 @@ private Q_SLOTS:
         verifyClean(dir, {name});
     }
 
+    void unreadable_data()
+    {
+        QTest::addColumn<bool>("there");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no longer there")
+            << false
+            << QStringLiteral("“gone.csv” is no longer there, so it wasn't saved. Use Export to "
+                              "keep your edits in a new file.");
+        QTest::newRow("bytes that are no text")
+            << true
+            << QStringLiteral("The file's format couldn't be read "
+                              "again.");
+    }
     void unreadable()
     {
+        QFETCH(bool, there);
+        QFETCH(QString, message);
         QTemporaryDir dir;
+        if (there)
+            writeFile(dir, QStringLiteral("gone.csv"), "a,b\n\377\376,\375\n");
         QCOMPARE(
             failure(m_engine->save(dir.filePath(QStringLiteral("gone.csv")), {}, 1, 2, std::nullopt,
                                    std::nullopt, std::nullopt, {}, std::nullopt)),
-            QStringLiteral("The file's format couldn't be read again."));
-        verifyClean(dir, {});
+            message);
+        verifyClean(dir, there ? QStringList{QStringLiteral("gone.csv")} : QStringList());
     }
 
     // A file whose folder can't take the merged copy: the file stays as it was.

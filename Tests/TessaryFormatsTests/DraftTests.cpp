@@ -58,8 +58,8 @@ private Q_SLOTS:
                         .startsWith(QStringLiteral(".data.json.tessary-")));
             QCOMPARE(QFileInfo(draft.path()).fileName().size(), qsizetype(25));
             QCOMPARE(QFileInfo(draft.path()).absolutePath(), QFileInfo(target).absolutePath());
-            // The bits are the target's from the start, not only once it is in place.
-            QCOMPARE(modeOf(draft.path()), mode_t(0640));
+            // The owner's alone while it is written; the target's bits once it is in place.
+            QCOMPARE(modeOf(draft.path()), mode_t(0600));
             draft.write("new ");
             draft.write("text");
             QCOMPARE(contents(target), QByteArray("old"));

@@ -142,6 +142,41 @@ private Q_SLOTS:
         QCOMPARE(everything(QFileInfo(path).absolutePath()), QStringList{"people.csv"});
     }
 
+    void deletedWhileOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("column");
+        QTest::newRow("delimited") << "people.csv" << 1;
+        QTest::newRow("JSON") << "people.json" << 0;
+        QTest::newRow("Parquet") << "people.parquet" << 1;
+    }
+    // A file removed while open is not there to save into, and is not made again.
+    void deletedWhileOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, column);
+        QString path;
+        if (name.endsWith(QLatin1StringView(".parquet"))) {
+            path = folder() + u'/' + name;
+            await(m_engine->execute(
+                QStringLiteral("COPY (SELECT * FROM (VALUES (1, 'Ann'), (2, 'Bea')) t(id, name)) "
+                               "TO %1 (FORMAT parquet)")
+                    .arg(Engine::literal(path))));
+        } else {
+            path = newFile(name, name.endsWith(QLatin1StringView(".json")) ? styled : people);
+        }
+        OpenSheet s = open(path);
+        await(s->edit(0, column, QStringLiteral("Ada")));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(!await(s->save({})));
+        QCOMPARE(s->error(), QStringLiteral("“%1” is no longer there, so it wasn't saved. Use "
+                                            "Export to keep your edits in a new file.")
+                                 .arg(name));
+        QVERIFY(!s->saving());
+        QCOMPARE(s->changes().size(), 1);
+        QCOMPARE(everything(QFileInfo(path).absolutePath()), QStringList());
+    }
+
     // Refusals found while writing: the file as it was, nothing beside it, the edits kept.
     void writerRefusalLeavesFile_data()
     {

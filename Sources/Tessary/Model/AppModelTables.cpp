@@ -2,9 +2,10 @@
 
 #include "Base/EngineError.h"
 #include "Base/Log.h"
-#include "Engine/HiddenSibling.h"
 #include "Model/Sheet.h"
 #include "Platform/FileError.h"
+#include "Platform/Files.h"
+#include "Platform/HiddenSibling.h"
 #include "Platform/TemporaryFolder.h"
 
 #include <QDir>
@@ -42,7 +43,8 @@ bool exists(const QString &path)
 // Puts a file at a destination. A new destination takes the file by a rename that never goes
 // over another file; an existing one, and any destination on another file system, gets the
 // bytes through a hidden sibling beside it that then takes its place (and the existing file's
-// permission bits), so the destination is either the old file or the whole new one.
+// permission bits, owner and group), so the destination is either the old file or the whole new
+// one.
 void place(const QString &from, const QString &to)
 {
     if (!exists(to)) {
@@ -53,11 +55,14 @@ void place(const QString &from, const QString &to)
             throw Platform::fileError(Platform::FileAction::move, to, errno);
     }
     const QFileInfo info(to);
-    HiddenSibling sibling(info.absolutePath(), info.completeBaseName(),
-                          info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
-    if (!QFile::copy(from, sibling.path()))
-        throw Platform::fileError(Platform::FileAction::write, to, EIO);
-    sibling.place(to);
+    Platform::HiddenSibling sibling(to, info.completeBaseName(),
+                                    info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
+    Platform::copyPrivately(from, sibling.path());
+    // A new file has the bits the file had, as a rename would have kept them.
+    struct stat before {};
+    if (::stat(QFile::encodeName(from).constData(), &before) != 0)
+        throw Platform::fileError(Platform::FileAction::read, from, errno);
+    sibling.place(mode_t(before.st_mode & 07777));
     QFile::remove(from);
 }
 

@@ -109,6 +109,13 @@ QCoro::Task<bool> Sheet::save(QList<Sheet *> book)
     if (!m_url || !isPending() || busy)
         co_return !isPending();
     const QString url = *m_url;
+    // A file deleted while open is no file another app changed: there is nothing to save into.
+    if (kind != Saving::workbook && !QFileInfo::exists(url)) {
+        setError(tr("“%1” is no longer there, so it wasn't saved. Use Export to keep your edits in "
+                    "a new file.")
+                     .arg(fileName(url)));
+        co_return false;
+    }
     if (kind != Saving::workbook && modificationDate(url) != m_modified) {
         setError(tr("%1 was changed by another app since you opened it, so it wasn't saved. Use "
                     "Export to keep your edits in a new file.")

@@ -1,7 +1,8 @@
 #include "Engine/Engine.h"
 
 #include "Base/SQLText.h"
-#include "Engine/HiddenSibling.h"
+#include "Engine/SaveError.h"
+#include "Platform/HiddenSibling.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
@@ -15,13 +16,13 @@ constexpr qint64 sheetRows = 1048575;
 constexpr qint64 batchRows = 20000;
 
 // The whole table or view, in view order, written at path in one statement (or one workbook).
-// A fresh path needs no temporary file of DuckDB's beside it; over an existing file DuckDB
-// writes one of its own, which keeps that file whole until the statement is done.
+// Over an existing file DuckDB writes a temporary file of its own, which keeps that file whole
+// until the statement is done; a sibling of ours is written as it is, private, in place.
 void exportTo(const QString &table, const QString &path, Engine::ExportFormat as,
               const std::optional<QStringList> &columns, const Engine::Views &views,
-              const Connection &c, bool fresh = false)
+              const Connection &c, bool sibling = false)
 {
-    const QString own = fresh ? QStringLiteral(", USE_TMP_FILE false") : QString();
+    const QString own = sibling ? QStringLiteral(", USE_TMP_FILE false") : QString();
     QString list = QStringLiteral("* EXCLUDE (__tessary_ord)");
     if (columns) {
         QStringList quoted;
@@ -37,8 +38,8 @@ void exportTo(const QString &table, const QString &path, Engine::ExportFormat as
         c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT CSV, HEADER%3)").arg(rows, to, own));
         break;
     case Engine::ExportFormat::tsv:
-        c.execute(
-            QStringLiteral("COPY (%1) TO %2 (FORMAT CSV, HEADER, DELIMITER '\t')").arg(rows, to));
+        c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT CSV, HEADER, DELIMITER '\t'%3)")
+                      .arg(rows, to, own));
         break;
     case Engine::ExportFormat::json:
         c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT JSON, ARRAY true%3)").arg(rows, to, own));
@@ -117,15 +118,20 @@ QCoro::Task<void> Engine::write(QString table, QString to, ExportFormat as)
 {
     const QString destination = resolved(to);
     const QFileInfo place(destination);
-    HiddenSibling sibling(place.absolutePath(), place.completeBaseName(), u'.' + fileExtension(as));
+    Platform::HiddenSibling sibling(destination, place.completeBaseName(),
+                                    u'.' + fileExtension(as));
     auto future = run([table, path = sibling.path(), as, views = m_views](Connection &c) {
         exportTo(table, path, as, std::nullopt, *views, c, true);
     });
-    co_await future;
+    try {
+        co_await future;
+    } catch (const EngineError &error) {
+        throw saveError(destination, error);
+    }
     // Flushing a large file takes a while: off the caller's thread.
     auto placing = QtConcurrent::run([&]() -> std::optional<QString> {
         try {
-            sibling.place(destination);
+            sibling.place();
         } catch (const EngineError &error) {
             return error.message;
         }
@@ -144,7 +150,11 @@ QCoro::Task<void> Engine::writeWorkbook(QList<WorkbookSheet> sheets, QString to)
             sheet(entry.table, entry.name, std::nullopt, writer, c, *views);
         writer.finish(to);
     });
-    co_await future;
+    try {
+        co_await future;
+    } catch (const EngineError &error) {
+        throw saveError(to, error);
+    }
 }
 
 void Engine::sheet(const QString &table, const QString &as,

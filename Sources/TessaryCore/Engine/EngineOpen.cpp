@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Base/SQLText.h"
+#include "Platform/HiddenSibling.h"
 #include "JSON/JSONScan.h"
 
 #include <QCoreApplication>
@@ -285,6 +286,9 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
     for (bool copying : {false, true}) {
         auto preparing = QtConcurrent::run([this, file, options, copying]() -> Made {
             try {
+                // What killed saves of the file left beside it goes as it is opened again.
+                if (!copying)
+                    Platform::HiddenSibling::sweep(file);
                 return {prepare(file, options, copying), std::nullopt};
             } catch (const EngineError &error) {
                 return {Prepared(), error.message};

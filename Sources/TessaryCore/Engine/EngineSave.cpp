@@ -2,9 +2,10 @@
 
 #include "Base/Log.h"
 #include "Base/SQLText.h"
-#include "Engine/HiddenSibling.h"
+#include "Engine/SaveError.h"
 #include "Platform/FileError.h"
 #include "Platform/Files.h"
+#include "Platform/HiddenSibling.h"
 #include "Platform/TextEncoding.h"
 #include "Text/CSVMerge.h"
 
@@ -200,6 +201,11 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     const QString source = info.isSymLink() && !info.canonicalFilePath().isEmpty()
                                ? info.canonicalFilePath()
                                : info.absoluteFilePath();
+    if (!QFileInfo::exists(source))
+        throw EngineError(
+            QCoreApplication::translate("Engine", "“%1” is no longer there, so it wasn't saved.")
+                .arg(info.fileName()) +
+            u' ' + useExport());
 
     // Cell edits and deleted rows change only their rows: the file is copied with those rows
     // rewritten or left out, at the speed of a copy, where its text can be walked byte by byte
@@ -255,9 +261,10 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
     const QString sniffing = copied.path.value_or(original);
 
     const QFileInfo place(source);
-    HiddenSibling merged(place.absolutePath(), place.fileName());
-    const QString draft = merged.path() + QStringLiteral(".draft");
-    const Remove draftFile{draft};
+    // Both private from the start, under the file's owner: DuckDB writes into its draft as made.
+    Platform::HiddenSibling merged(source, place.fileName());
+    Platform::HiddenSibling draftFile(source, place.fileName(), QStringLiteral(".draft"));
+    const QString draft = draftFile.path();
     const Remove keptFile{keptRows};
     const Remove addedFile{addedRows};
 
@@ -540,7 +547,7 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                     QStringLiteral("__tessary_id"), c);
         }
 
-        // The draft is a new name: DuckDB needs no file of its own ahead of it.
+        // Into the draft as it is, with no file of DuckDB's own beside it.
         c.execute(QStringLiteral("COPY (%1) TO %2 (FORMAT CSV, HEADER %3, DELIMITER %4, QUOTE %5, "
                                  "ESCAPE %6, USE_TMP_FILE false)")
                       .arg(query, literal(draft),
@@ -557,16 +564,21 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
         return false;
     };
     auto future = run(body);
-    const bool patched = co_await future;
+    bool patched = false;
+    try {
+        patched = co_await future;
+    } catch (const EngineError &error) {
+        throw saveError(source, error);
+    }
 
     // Re-encoding and flushing a large file take a while: off the caller's thread, as the copy.
     auto finishing = QtConcurrent::run([&, patched]() -> std::optional<QString> {
+        Platform::HiddenSibling *finished = &merged;
         try {
             // A patched file is already in its own encoding.
             if (encoding && !patched) {
-                // The database's draft is done with: its name takes the text in the file's
-                // encoding, which then stands in for the merged copy.
-                QFile::remove(draft);
+                // The database's draft is done with: it takes the text in the file's encoding,
+                // in the byte order and mark the file came with, and then the file's place.
                 QFile head(source);
                 if (!head.open(QIODevice::ReadOnly))
                     throw EngineError(head.errorString());
@@ -575,20 +587,13 @@ QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows,
                                                        "Some of the text can't be written as %1.")
                                .arg(options.encoding.value_or(QString())) +
                            u' ' + useExport();
-                if (::rename(QFile::encodeName(draft).constData(),
-                             QFile::encodeName(merged.path()).constData()) != 0)
-                    throw Platform::fileError(Platform::FileAction::write, source, errno);
+                finished = &draftFile;
             }
+            finished->place();
         } catch (const EngineError &error) {
             return error.message;
         } catch (const std::exception &error) {
             return QString::fromUtf8(error.what());
-        }
-        try {
-            merged.place(source);
-        } catch (const EngineError &error) {
-            return QCoreApplication::translate("Engine", "The file couldn't be replaced: %1")
-                .arg(error.message);
         }
         return std::nullopt;
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/FileDescriptor.h"
+#include "Platform/HiddenSibling.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -13,32 +13,28 @@ namespace Platform {
 // it.
 class Draft final {
 public:
-    // Creates the draft next to target. It takes the target's permission bits when the target
-    // exists (so saving never changes who may read the file), else those of a new file. Throws
-    // Platform::fileError naming the target.
+    // Creates the draft next to target, readable by its owner only and under the target's owner
+    // and group. Throws EngineError naming the target.
     explicit Draft(const QString &target);
-    // Removes a draft that wasn't committed.
-    ~Draft();
     Draft(const Draft &) = delete;
     Draft &operator=(const Draft &) = delete;
 
-    const QString &path() const { return m_path; }
+    const QString &path() const { return m_sibling.path(); }
     const QString &target() const { return m_target; }
     // The open descriptor, for writers that need one (a kernel copy).
-    int descriptor() const { return m_file.get(); }
+    int descriptor() const { return m_sibling.descriptor(); }
 
     // Appends bytes. Throws Platform::fileError naming the target.
     void write(QByteArrayView bytes);
-    // Syncs the draft to disk, closes it and puts it in the target's place in one step, so a
-    // crash can leave the old file or the new one but never an empty one. Throws
-    // Platform::fileError; the draft is then removed and the target is as it was.
+    // Syncs the draft to disk and puts it in the target's place in one step, with the target's
+    // permission bits, owner and group (those of a new file of the user's when there is no
+    // target yet), so a crash can leave the old file or the new one but never an empty one.
+    // Throws EngineError; the draft is then removed and the target is as it was.
     void commit();
 
 private:
     QString m_target;
-    QString m_path;
-    FileDescriptor m_file;
-    bool m_committed = false;
+    HiddenSibling m_sibling;
 };
 
 } // namespace Platform

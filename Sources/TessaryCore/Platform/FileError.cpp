@@ -1,5 +1,7 @@
 #include "Platform/FileError.h"
 
+#include "Platform/HiddenSibling.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -9,8 +11,12 @@ namespace Platform {
 
 EngineError fileError(FileAction action, const QString &path, int error)
 {
-    const QString name = QFileInfo(path).fileName();
     const QString reason = QString::fromStdString(std::generic_category().message(error));
+    // A hidden sibling is the file being saved, to the person: it is named, not the sibling.
+    if (const std::optional<QString> target = HiddenSibling::standsFor(path))
+        return fileError(action == FileAction::replace ? action : FileAction::write, *target,
+                         error);
+    const QString name = QFileInfo(path).fileName();
     QString sentence;
     switch (action) {
     case FileAction::read:
@@ -34,6 +40,11 @@ EngineError fileError(FileAction action, const QString &path, int error)
         //: A file couldn't take its place; %1 is its name, %2 the system's reason.
         sentence =
             QCoreApplication::translate("Platform", "“%1” couldn't be moved into place: %2.");
+        break;
+    case FileAction::replace:
+        //: A saved file couldn't take the old one's place; %1 is its name, %2 the system's reason.
+        sentence =
+            QCoreApplication::translate("Platform", "The file “%1” couldn't be replaced: %2.");
         break;
     }
     return EngineError(sentence.arg(name, reason));

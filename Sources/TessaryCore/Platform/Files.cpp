@@ -14,19 +14,6 @@
 
 namespace Platform {
 
-void replaceItem(const QString &destination, const QString &draft)
-{
-    const QByteArray to = QFile::encodeName(destination);
-    const QByteArray from = QFile::encodeName(draft);
-    struct stat info {};
-    if (::stat(to.constData(), &info) == 0) {
-        if (::chmod(from.constData(), info.st_mode & 07777) != 0)
-            throw fileError(FileAction::move, destination, errno);
-    }
-    if (::rename(from.constData(), to.constData()) != 0)
-        throw fileError(FileAction::move, destination, errno);
-}
-
 FileDescriptor createPrivateFile(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);

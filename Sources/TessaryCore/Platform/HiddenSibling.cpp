@@ -1,0 +1,319 @@
+#include "Platform/HiddenSibling.h"
+
+#include "Base/Log.h"
+#include "Platform/FileError.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cerrno>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+const QString marker = QStringLiteral(".tessary-");
+constexpr qsizetype sixLength = 6;
+// A save locks its siblings for as long as they live; the age only covers the moment between
+// making one and locking it, and file systems whose locks other machines don't see.
+constexpr time_t staleAfter = 60 * 60;
+
+bool isSix(QStringView text)
+{
+    if (text.size() != sixLength)
+        return false;
+    for (const QChar c : text)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F')))
+            return false;
+    return true;
+}
+
+// The pieces of a sibling's name: "." + stem + ".tessary-" + six + suffix.
+struct Pieces {
+    QString stem;
+    QString suffix;
+};
+
+std::optional<Pieces> piecesOf(const QString &name)
+{
+    if (!name.startsWith(u'.'))
+        return std::nullopt;
+    // The stem is the file's own name and may hold the marker itself: the last one counts.
+    const qsizetype at = name.lastIndexOf(marker);
+    if (at <= 1)
+        return std::nullopt;
+    const qsizetype six = at + marker.size();
+    if (!isSix(QStringView(name).mid(six, sixLength)))
+        return std::nullopt;
+    const QString suffix = name.mid(six + sixLength);
+    if (!suffix.isEmpty() && (!suffix.startsWith(u'.') || suffix.size() < 2))
+        return std::nullopt;
+    return Pieces{name.mid(1, at - 1), suffix};
+}
+
+// The name a sibling stands for: its stem with a ".draft" or no suffix (a file's merged copy
+// and its draft), else stem and suffix (the stem is then the name less its extension).
+QString targetName(const Pieces &pieces)
+{
+    return pieces.suffix.isEmpty() || pieces.suffix == QLatin1StringView(".draft")
+               ? pieces.stem
+               : pieces.stem + pieces.suffix;
+}
+
+// The mode a new file of the user's gets: 0666 less the process's umask, read without
+// changing it (umask() would, for every thread at once).
+mode_t newFileMode()
+{
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool read = false;
+            const uint value = line.mid(6).trimmed().toUInt(&read, 8);
+            if (read)
+                mask = mode_t(value);
+            break;
+        }
+    }
+    return 0666 & ~mask;
+}
+
+EngineError ownerRefused(const QString &target)
+{
+    //: A save would have given a file another owner or group; %1 is the file's name.
+    return EngineError(QCoreApplication::translate(
+                           "Platform", "Saving “%1” would change its owner or group, so it wasn't "
+                                       "saved. Use Export to keep your edits in a new file.")
+                           .arg(QFileInfo(target).fileName()));
+}
+
+EngineError notMade(const QString &target, int error)
+{
+    if (error != EACCES && error != EPERM && error != EROFS)
+        return fileError(FileAction::write, target, error);
+    const QFileInfo info(target);
+    //: A file's folder can't take new files; %1 is the file's name, %2 the folder's.
+    return EngineError(
+        QCoreApplication::translate("Platform", "“%1” couldn't be saved: the folder “%2” can't be "
+                                                "written to.")
+            .arg(info.fileName(), QFileInfo(info.absolutePath()).fileName()));
+}
+
+// Gives fd the owner and group of a file described by like; a refusal of the system is the
+// save's refusal.
+void takeOwner(int fd, const struct stat &like, const QString &target)
+{
+    struct stat own {};
+    if (::fstat(fd, &own) != 0)
+        throw fileError(FileAction::write, target, errno);
+    if (own.st_uid == like.st_uid && own.st_gid == like.st_gid)
+        return;
+    if (::fchown(fd, like.st_uid, like.st_gid) != 0) {
+        qCInfo(lcPlatform) << "can't give a sibling the owner and group of" << target << "-"
+                           << std::generic_category().message(errno).c_str();
+        throw ownerRefused(target);
+    }
+}
+
+// Gives a new sibling the group of a file described by like, and tries the owner: that is given
+// only as the sibling takes the file's place, since until then its writers open it again, which
+// the system refuses in shared folders for a file of another user's.
+void tryOwner(int fd, const struct stat &like, const QString &target)
+{
+    const uid_t self = ::geteuid();
+    if (like.st_uid != self) {
+        if (::fchown(fd, like.st_uid, gid_t(-1)) != 0 || ::fchown(fd, self, gid_t(-1)) != 0) {
+            qCInfo(lcPlatform) << "can't give a sibling the owner of" << target << "-"
+                               << std::generic_category().message(errno).c_str();
+            throw ownerRefused(target);
+        }
+    }
+    struct stat own {};
+    if (::fstat(fd, &own) != 0)
+        throw fileError(FileAction::write, target, errno);
+    if (own.st_gid != like.st_gid && ::fchown(fd, uid_t(-1), like.st_gid) != 0) {
+        qCInfo(lcPlatform) << "can't give a sibling the group of" << target << "-"
+                           << std::generic_category().message(errno).c_str();
+        throw ownerRefused(target);
+    }
+}
+
+} // namespace
+
+HiddenSibling::HiddenSibling(const QString &target, const QString &stem, const QString &suffix)
+    : m_target(target)
+{
+    sweep(target);
+    const QString folder = QFileInfo(target).absolutePath();
+    struct stat info {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &info) == 0;
+    // A name taken by chance (or by another save at the same moment) is passed over.
+    for (int attempt = 0; !m_file.isOpen(); ++attempt) {
+        m_six = QUuid::createUuid().toString(QUuid::WithoutBraces).left(sixLength).toUpper();
+        m_path = folder + QStringLiteral("/.") + stem + marker + m_six + suffix;
+        const QByteArray name = QFile::encodeName(m_path);
+        const int fd =
+            ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST && attempt < 16)
+            continue;
+        if (fd < 0)
+            throw notMade(target, errno);
+        m_file = FileDescriptor(fd);
+    }
+    if (::flock(m_file.get(), LOCK_EX | LOCK_NB) != 0)
+        qCWarning(lcPlatform) << "couldn't lock" << m_path << "-"
+                              << std::generic_category().message(errno).c_str();
+    // Refused now, ahead of the work, when the file's owner and group can't be kept.
+    if (!exists)
+        return;
+    try {
+        tryOwner(m_file.get(), info, target);
+    } catch (const EngineError &) {
+        // No destructor runs for what didn't finish being made.
+        m_file = FileDescriptor();
+        ::unlink(QFile::encodeName(m_path).constData());
+        throw;
+    }
+}
+
+HiddenSibling::~HiddenSibling()
+{
+    if (m_placed)
+        return;
+    m_file = FileDescriptor();
+    // A writer that failed may have taken it away already.
+    if (::unlink(QFile::encodeName(m_path).constData()) != 0 && errno != ENOENT)
+        qCWarning(lcPlatform) << "couldn't remove" << m_path << "-"
+                              << std::generic_category().message(errno).c_str();
+}
+
+void HiddenSibling::place(std::optional<mode_t> fresh)
+{
+    const QByteArray name = QFile::encodeName(m_path);
+    // A writer that put a file of its own at the path (a draft of its own, renamed there) is
+    // followed: the file at the path is the one that takes the target's place.
+    FileDescriptor reopened;
+    int fd = m_file.get();
+    struct stat held {};
+    struct stat there {};
+    if (::fstat(fd, &held) != 0 || ::lstat(name.constData(), &there) != 0 ||
+        held.st_dev != there.st_dev || held.st_ino != there.st_ino) {
+        reopened = FileDescriptor(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!reopened.isOpen())
+            throw fileError(FileAction::write, m_target, errno);
+        fd = reopened.get();
+    }
+
+    const QByteArray target = QFile::encodeName(m_target);
+    struct stat info {};
+    if (::stat(target.constData(), &info) == 0) {
+        takeOwner(fd, info, m_target);
+        // After the owner: a change of owner clears the set-id bits.
+        if (::fchmod(fd, info.st_mode & 07777) != 0)
+            throw fileError(FileAction::write, m_target, errno);
+    } else if (::fchmod(fd, fresh.value_or(newFileMode())) != 0) {
+        throw fileError(FileAction::write, m_target, errno);
+    }
+    // On disk before it takes the file's place, so a crash can't leave a short file there.
+    if (::fsync(fd) != 0)
+        throw fileError(FileAction::write, m_target, errno);
+    if (::rename(name.constData(), target.constData()) != 0)
+        throw fileError(FileAction::replace, m_target, errno);
+    m_placed = true;
+    m_file = FileDescriptor();
+}
+
+void HiddenSibling::sweep(const QString &target)
+{
+    // Through a link, the siblings lie beside the file it leads to.
+    const QFileInfo named(target);
+    const QFileInfo info(named.isSymLink() && !named.canonicalFilePath().isEmpty()
+                             ? named.canonicalFilePath()
+                             : named.absoluteFilePath());
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return;
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    const FileDescriptor folderFile(dir);
+    struct stat file {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &file) == 0;
+    const uid_t self = ::geteuid();
+    const time_t now = ::time(nullptr);
+
+    const int listing = ::dup(dir);
+    DIR *entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
+    }
+    // Only what this program names so: a merged copy or draft of the file, or a whole file
+    // written for it under its name less the extension.
+    const QString base = info.completeBaseName();
+    const QString extension = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QList<QByteArray> candidates;
+    while (const dirent *entry = ::readdir(entries)) {
+        const std::optional<Pieces> pieces = piecesOf(QFile::decodeName(entry->d_name));
+        if (!pieces)
+            continue;
+        const bool merged = pieces->stem == name && (pieces->suffix.isEmpty() ||
+                                                     pieces->suffix == QLatin1StringView(".draft"));
+        const bool whole =
+            !extension.isEmpty() && pieces->stem == base && pieces->suffix == extension;
+        if (merged || whole)
+            candidates.append(QByteArray(entry->d_name));
+    }
+    ::closedir(entries);
+
+    for (const QByteArray &entry : std::as_const(candidates)) {
+        struct stat seen {};
+        if (::fstatat(dir, entry.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(seen.st_mode))
+            continue;
+        if (seen.st_uid != self && !(exists && seen.st_uid == file.st_uid))
+            continue;
+        if (now - seen.st_mtim.tv_sec < staleAfter)
+            continue;
+        const FileDescriptor opened(
+            ::openat(dir, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        // Locked: a save at work, here or in another process.
+        if (!opened.isOpen() || ::flock(opened.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        struct stat locked {};
+        if (::fstat(opened.get(), &locked) != 0 || locked.st_dev != seen.st_dev ||
+            locked.st_ino != seen.st_ino)
+            continue;
+        if (::unlinkat(dir, entry.constData(), 0) == 0)
+            qCInfo(lcPlatform) << "removed what a killed save left:"
+                               << QFile::decodeName(folder + '/' + entry);
+        else
+            qCWarning(lcPlatform) << "couldn't remove what a killed save left:"
+                                  << QFile::decodeName(folder + '/' + entry) << "-"
+                                  << std::generic_category().message(errno).c_str();
+    }
+}
+
+std::optional<QString> HiddenSibling::standsFor(const QString &path)
+{
+    const QFileInfo info(path);
+    const std::optional<Pieces> pieces = piecesOf(info.fileName());
+    if (!pieces)
+        return std::nullopt;
+    return info.path() + u'/' + targetName(*pieces);
+}
+
+} // namespace Platform
