@@ -398,7 +398,11 @@ QString Welcome::heading() const
 
 QList<RecentRow *> Welcome::rows() const
 {
-    return m_list->parentWidget()->findChildren<RecentRow *>();
+    QList<RecentRow *> found;
+    for (int at = 0; at < m_list->count(); ++at)
+        if (auto *row = qobject_cast<RecentRow *>(m_list->itemAt(at)->widget()))
+            found.append(row);
+    return found;
 }
 
 QColor Welcome::dropBorder() const
@@ -446,8 +450,12 @@ void Welcome::updateHeading()
 void Welcome::refresh()
 {
     updateHeading();
+    // A click on a row opens its file, which brings us here: the row goes once its event ends.
     while (QLayoutItem *item = m_list->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     const QStringList files = recents(m_model);
