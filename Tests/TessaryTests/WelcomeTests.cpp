@@ -2,11 +2,13 @@
 #include "Look/Brand.h"
 #include "Look/Look.h"
 #include "TestRegistry.h"
+#include "Views/Keys.h"
 #include "Window/FileBadge.h"
 #include "Window/MainWindow.h"
 #include "Window/Welcome.h"
 
 #include <QDragEnterEvent>
+#include <QLabel>
 #include <QMimeData>
 
 // The welcome pane in the window: the application icon, the drop area that answers files
@@ -32,7 +34,38 @@ private Q_SLOTS:
     void cleanup()
     {
         Look::shared().setTheme(Theme::tessary);
+        Look::shared().setAppearance(Appearance::system);
         QCoreApplication::processEvents();
+    }
+
+    // Texts in a shade of the label colour take the new side when light and dark change.
+    void textsFollowLightAndDark()
+    {
+        TestModel m;
+        auto opening = m->openFile(m.file(QStringLiteral("a.csv"), "a\n1\n"), false, true);
+        QVERIFY(await(std::move(opening)));
+        auto closing = m->close(m->sheets().first());
+        await(std::move(closing));
+        Look::shared().setAppearance(Appearance::light);
+        MainWindow window(*m.model);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Welcome *welcome = welcomeOf(window);
+        QList<QLabel *> texts;
+        for (KeyHint *hint : welcome->findChildren<KeyHint *>())
+            texts.append(hint->textLabel());
+        QCOMPARE(texts.size(), 5);
+        QCOMPARE(welcome->rows().size(), 1);
+        texts += welcome->rows().first()->findChildren<QLabel *>();
+        auto lightness = [](QLabel *label) {
+            return label->palette().color(QPalette::WindowText).lightness();
+        };
+        for (QLabel *text : texts)
+            QVERIFY2(lightness(text) < 128, qPrintable(text->text()));
+        Look::shared().setAppearance(Appearance::dark);
+        QCoreApplication::processEvents();
+        for (QLabel *text : texts)
+            QVERIFY2(lightness(text) > 128, qPrintable(text->text()));
     }
 
     void theIconAndTheRecentFiles()

@@ -2,11 +2,13 @@
 
 #include "Engine/ReadOptions.h"
 #include "Icons.h"
+#include "Look/Brand.h"
 #include "Look/FigureFont.h"
 #include "Mark.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Views/ElidedLabel.h"
+#include "Views/Shade.h"
 
 #include <QCoro/QCoroTask>
 #include <QFileInfo>
@@ -375,17 +377,17 @@ ElidedLabel *StatusBar::add(const Part &part)
         dot->setFont(lineFont());
         dot->setContentsMargins(5, 0, 5, 0);
         dot->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        QPalette shades = dot->palette();
-        shades.setColor(QPalette::WindowText, SystemColor::tertiaryLabel().resolve(palette()));
-        dot->setPalette(shades);
+        Shade::follow(dot, SystemColor::tertiaryLabel());
         row->addWidget(dot);
     }
     if (part.symbol) {
         auto *mark = new Mark(*part.symbol, 1, holder);
         mark->setFont(AppFont::interface(9.5, QFont::DemiBold));
-        QPalette ink = mark->palette();
-        ink.setColor(QPalette::WindowText, text->ink());
-        mark->setPalette(ink);
+        const std::optional<DynamicColor> color = part.color;
+        const bool tinted = part.tinted;
+        Shade::follow(mark, [color, tinted] {
+            return tinted ? Brand::tint() : color.value_or(SystemColor::secondaryLabel());
+        });
         row->addWidget(mark);
     }
     row->addWidget(text, 1);

@@ -10,6 +10,7 @@
 #include "Views/Hairline.h"
 #include "Views/Keys.h"
 #include "Views/SectionHeading.h"
+#include "Views/Shade.h"
 #include "Views/Surfaces.h"
 #include "Window/FileBadge.h"
 
@@ -115,13 +116,6 @@ using WelcomeParts::DropArea;
 
 namespace {
 
-void shade(QWidget *widget, const DynamicColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color.resolve(widget->palette()));
-    widget->setPalette(palette);
-}
-
 // The widget at most 560 wide, centred in the width it is given.
 QLayout *centred(QWidget *widget)
 {
@@ -163,7 +157,7 @@ RecentRow::RecentRow(const QString &path, QWidget *parent)
     m_facts = new QLabel(facts(path), this);
     m_facts->setTextFormat(Qt::PlainText);
     m_facts->setFont(AppFont::interface(AppFont::TextStyle::caption));
-    shade(m_facts, SystemColor::secondaryLabel());
+    Shade::follow(m_facts, SystemColor::secondaryLabel());
     row->addWidget(m_facts);
 }
 
@@ -326,7 +320,7 @@ Welcome::Welcome(AppModel &model, QWidget *parent)
     m_detail->setFont(AppFont::interface(AppFont::TextStyle::callout));
     m_detail->setAlignment(Qt::AlignCenter);
     m_detail->setWordWrap(true);
-    shade(m_detail, SystemColor::secondaryLabel());
+    Shade::follow(m_detail, SystemColor::secondaryLabel());
     texts->addWidget(m_heading);
     texts->addWidget(m_detail);
     drop->addLayout(texts);
@@ -345,16 +339,21 @@ Welcome::Welcome(AppModel &model, QWidget *parent)
     auto *hints = new QHBoxLayout;
     hints->setSpacing(18);
     hints->addStretch(1);
-    //: opens files
-    hints->addWidget(new KeyHint(QStringLiteral("Ctrl+O"), tr("Open"), page));
-    //: shortcut hint on the empty window
-    hints->addWidget(new KeyHint(QStringLiteral("Ctrl+N"), tr("New table"), page));
-    //: filters the rows: toolbar button and shortcut hint
-    hints->addWidget(new KeyHint(QStringLiteral("Ctrl+F"), tr("Filter"), page));
-    //: shortcut hint on the empty window
-    hints->addWidget(new KeyHint(QStringLiteral("Ctrl+E"), tr("Query with SQL"), page));
-    //: shortcut hint on the empty window: opens the inspector
-    hints->addWidget(new KeyHint(QStringLiteral("Ctrl+Alt+I"), tr("Read one row"), page));
+    const QList<KeyHint *> keys = {
+        //: opens files
+        new KeyHint(QStringLiteral("Ctrl+O"), tr("Open"), page),
+        //: shortcut hint on the empty window
+        new KeyHint(QStringLiteral("Ctrl+N"), tr("New table"), page),
+        //: filters the rows: toolbar button and shortcut hint
+        new KeyHint(QStringLiteral("Ctrl+F"), tr("Filter"), page),
+        //: shortcut hint on the empty window
+        new KeyHint(QStringLiteral("Ctrl+E"), tr("Query with SQL"), page),
+        //: shortcut hint on the empty window: opens the inspector
+        new KeyHint(QStringLiteral("Ctrl+Alt+I"), tr("Read one row"), page)};
+    for (KeyHint *hint : keys) {
+        Shade::follow(hint->textLabel(), SystemColor::secondaryLabel());
+        hints->addWidget(hint);
+    }
     hints->addStretch(1);
     stack->addLayout(hints);
 
@@ -364,7 +363,7 @@ Welcome::Welcome(AppModel &model, QWidget *parent)
     recent->setSpacing(12);
     auto *clear = new QPushButton(tr("Clear"), m_recent);
     clear->setFlat(true);
-    shade(clear, SystemColor::secondaryLabel());
+    Shade::follow(clear, SystemColor::secondaryLabel());
     connect(clear, &QPushButton::clicked, this, [this] { m_model.clearRecents(); });
     //: heading over the recently opened files
     recent->addWidget(
