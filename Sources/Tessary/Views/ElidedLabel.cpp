@@ -13,6 +13,8 @@ ElidedLabel::ElidedLabel(const QString &text, QWidget *parent)
     , m_text(text)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Read whole, however it is drawn.
+    setAccessibleName(text);
     updateTip();
 }
 
@@ -21,6 +23,7 @@ void ElidedLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    setAccessibleName(text);
     updateGeometry();
     updateTip();
     update();
