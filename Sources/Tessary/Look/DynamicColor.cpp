@@ -222,5 +222,9 @@ DynamicColor orange()
 {
     return DynamicColor(0xFF9500, 0xFF9F0A);
 }
+DynamicColor pink()
+{
+    return DynamicColor(0xFF2D55, 0xFF375F);
+}
 
 } // namespace SystemColor

@@ -72,4 +72,5 @@ DynamicColor mint();
 DynamicColor green();
 DynamicColor red();
 DynamicColor orange();
+DynamicColor pink();
 } // namespace SystemColor

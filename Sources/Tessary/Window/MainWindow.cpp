@@ -5,6 +5,8 @@
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Model/UndoManager.h"
+#include "Views/AppIcon.h"
+#include "Views/PlainText.h"
 #include "Window/CompactSearch.h"
 #include "Window/MainToolbar.h"
 #include "Window/MenuBar.h"
@@ -42,7 +44,9 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setAcceptDrops(true);
-    resize(1100, 700);
+    setWindowIcon(AppIcon::icon());
+    resize(firstSize);
+    setMinimumSize(leastSize);
 
     m_toolbar = new MainToolbar(model, this);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
@@ -94,6 +98,9 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     m_noticeText = new QLabel(m_notice);
     m_noticeText->setWordWrap(true);
     m_noticeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // However long, a notice wraps to the window and keeps to three lines; it never widens it.
+    m_noticeText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_noticeText->setMaximumHeight(3 * m_noticeText->fontMetrics().lineSpacing());
     auto *dismiss = new QToolButton(m_notice);
     dismiss->setText(QStringLiteral("✕"));
     dismiss->setAutoRaise(true);
@@ -113,6 +120,11 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     split->addWidget(m_inspector);
     split->setStretchFactor(1, 1);
     split->setSizes({240, 760, 300});
+    // The least window holds the sidebar, the table area and the inspector at their least, so
+    // the inspector takes its width from the table and a long text never widens the window.
+    split->setMinimumWidth(leastSize.width());
+    m_detail->setMinimumWidth(leastSize.width() - m_sidebar->minimumWidth() -
+                              m_inspector->minimumWidth() - 2 * split->handleWidth());
     setCentralWidget(split);
     // The theme's ground and accent reach the whole window, and follow its changes.
     new Themed(look ? *look : Look::shared(), this);
@@ -233,6 +245,7 @@ void MainWindow::updateNotice()
     const std::optional<QString> notice = m_model.notice();
     m_notice->setVisible(notice.has_value());
     m_noticeText->setText(notice.value_or(QString()));
+    m_noticeText->setToolTip(plainToolTip(notice.value_or(QString())));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -39,6 +39,9 @@ public:
     static QString subtitle(const AppModel &model);
     // The pause between the last change of the search text and the search.
     static constexpr int searchPause = 280;
+    // The size of a new window, and the least it can be made.
+    static constexpr QSize firstSize{1180, 720};
+    static constexpr QSize leastSize{760, 440};
 
     Sidebar *sidebar() const { return m_sidebar; }
     MainToolbar *toolbar() const { return m_toolbar; }

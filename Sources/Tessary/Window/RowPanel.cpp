@@ -3,6 +3,7 @@
 #include "Grid/GridCoordinator.h"
 #include "Look/ValueView.h"
 #include "Text/ValueDisplay.h"
+#include "Views/ElidedLabel.h"
 #include "Window/ColumnLine.h"
 
 #include <QApplication>
@@ -26,7 +27,8 @@ RowInspector::RowInspector(Sheet *sheet, QWidget *parent)
     stack->setSpacing(0);
     auto *heading = new QHBoxLayout;
     heading->setContentsMargins(14, 14, 14, 10);
-    m_title = new QLabel(this);
+    // A long title shortens in the middle: the column's width is the grid's to give.
+    m_title = new ElidedLabel(QString(), this);
     QFont bold = m_title->font();
     bold.setWeight(QFont::DemiBold);
     m_title->setFont(bold);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class ColumnLine;
+class ElidedLabel;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -43,7 +44,7 @@ private:
     void showColumn(int offset);
 
     QPointer<Sheet> m_sheet;
-    QLabel *m_title = nullptr;
+    ElidedLabel *m_title = nullptr;
     QLabel *m_count = nullptr;
     QWidget *m_search = nullptr;
     QLineEdit *m_find = nullptr;

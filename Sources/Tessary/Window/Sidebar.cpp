@@ -3,6 +3,7 @@
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Shell/Reveal.h"
+#include "Views/ElidedLabel.h"
 #include "Window/SidebarRow.h"
 
 #include "Icons.h"
@@ -68,6 +69,8 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Rows shorten their texts to the column's width; they never scroll sideways.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
     m_list = new QVBoxLayout(content);
     m_list->setContentsMargins(6, 0, 6, 6);
@@ -223,8 +226,8 @@ void Sidebar::update()
             busy->setRange(0, 0);
             busy->setFixedSize(24, 6);
             busy->setTextVisible(false);
-            auto *label = new QLabel(name, line);
-            label->setForegroundRole(QPalette::PlaceholderText);
+            auto *label = new ElidedLabel(name, line);
+            label->setColor(SystemColor::secondaryLabel());
             layout->addWidget(busy);
             layout->addWidget(label, 1);
             m_reading.insert(name, line);

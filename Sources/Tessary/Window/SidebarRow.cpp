@@ -1,7 +1,12 @@
 #include "Window/SidebarRow.h"
 
+#include "Look/Brand.h"
+#include "Look/FigureFont.h"
+#include "Look/Look.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
+#include "Views/ElidedLabel.h"
+#include "Window/FileBadge.h"
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -10,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,22 +28,18 @@ SidebarRow::SidebarRow(AppModel &model, Sheet *sheet, QWidget *parent)
     , m_sheet(sheet)
 {
     setObjectName(QStringLiteral("sidebarRow"));
-    setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 3, 8, 3);
     row->setSpacing(10);
-    m_badge = new QLabel(this);
-    m_badge->setFixedSize(24, 24);
-    m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setStyleSheet(QStringLiteral("border-radius: 5px; background: palette(mid); "
-                                          "font-size: 7pt; font-weight: 600"));
+    m_badge = new FileBadge(FileBadge::kindOf(*sheet), this);
     row->addWidget(m_badge);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(1);
     auto *first = new QHBoxLayout;
     first->setSpacing(5);
-    m_title = new QLabel(this);
-    m_title->setToolTip(tr("Double-click to rename"));
+    // Long titles shorten in the middle, keeping the extension, so the row count stays.
+    m_title = new ElidedLabel(QString(), this);
+    m_title->setHelp(tr("Double-click to rename"));
     m_field = new QLineEdit(this);
     m_field->setPlaceholderText(tr("Name"));
     m_field->setFrame(false);
@@ -49,18 +52,13 @@ SidebarRow::SidebarRow(AppModel &model, Sheet *sheet, QWidget *parent)
     first->addWidget(m_field);
     first->addWidget(m_mark);
     first->addStretch(1);
-    m_detail = new QLabel(this);
-    QFont small = m_detail->font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    small.setStyleHint(QFont::Monospace);
-    m_detail->setFont(small);
-    m_detail->setForegroundRole(QPalette::PlaceholderText);
+    m_detail = new ElidedLabel(QString(), this);
+    m_detail->setFont(AppFont::interface(AppFont::TextStyle::caption, AppFont::Design::monospaced));
     lines->addLayout(first);
     lines->addWidget(m_detail);
     row->addLayout(lines, 1);
-    m_count = new QLabel(this);
-    m_count->setFont(small);
-    m_count->setForegroundRole(QPalette::PlaceholderText);
+    m_count = new ElidedLabel(QString(), this);
+    m_count->setFont(AppFont::interface(AppFont::TextStyle::caption2));
     m_close = new QToolButton(this);
     m_close->setText(QStringLiteral("✕"));
     m_close->setAutoRaise(true);
@@ -80,6 +78,7 @@ SidebarRow::SidebarRow(AppModel &model, Sheet *sheet, QWidget *parent)
         connect(sheet, signal, this, &SidebarRow::update);
     connect(&model, &AppModel::renamingChanged, this, &SidebarRow::updateRenaming);
     update();
+    updateInk();
     updateRenaming();
 }
 
@@ -119,9 +118,47 @@ void SidebarRow::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
-    setStyleSheet(selected ? QStringLiteral("#sidebarRow { background: palette(highlight); "
-                                            "border-radius: 6px }")
-                           : QString());
+    updateInk();
+    QWidget::update();
+}
+
+QColor SidebarRow::selectionGround(const QPalette &palette)
+{
+    return Brand::tint().resolve(palette);
+}
+
+QColor SidebarRow::selectionInk(const QPalette &palette, qreal alpha)
+{
+    return Themes::selectionInk(Look::shared().theme()).withAlpha(alpha).resolve(palette);
+}
+
+void SidebarRow::updateInk()
+{
+    // On the tint the grey shades would sink into it: the texts take the tint's own ink.
+    if (m_selected) {
+        const QPalette shades = palette();
+        m_title->setColor(selectionInk(shades));
+        m_detail->setColor(selectionInk(shades, 0.78));
+        m_count->setColor(selectionInk(shades, 0.7));
+    } else {
+        m_title->setColor(SystemColor::label());
+        m_detail->setColor(SystemColor::secondaryLabel());
+        m_count->setColor(SystemColor::tertiaryLabel());
+    }
+}
+
+void SidebarRow::paintEvent(QPaintEvent *)
+{
+    if (!m_selected)
+        return;
+    // The tint is read at each drawing, and the texts' ink with it, so a theme change shows.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 6, 6);
+    painter.fillPath(shape, selectionGround(palette()));
+    if (m_title->ink() != selectionInk(palette()))
+        updateInk();
 }
 
 bool SidebarRow::editing() const
@@ -134,14 +171,7 @@ void SidebarRow::update()
     if (!m_sheet)
         return;
     const Sheet &sheet = *m_sheet;
-    switch (sheet.kind()) {
-    case Sheet::Kind::file:
-        m_badge->setText(sheet.url() ? QFileInfo(*sheet.url()).suffix().toUpper().left(4)
-                                     : QStringLiteral("CSV"));
-        break;
-    case Sheet::Kind::query: m_badge->setText(QStringLiteral("SQL")); break;
-    case Sheet::Kind::summary: m_badge->setText(QStringLiteral("Σ")); break;
-    }
+    m_badge->setKind(FileBadge::kindOf(sheet));
     m_title->setText(sheet.title());
     m_mark->setVisible(!sheet.changes().isEmpty() || (sheet.isUntitled() && sheet.holdsRows()));
     if (sheet.kind() == Sheet::Kind::summary)

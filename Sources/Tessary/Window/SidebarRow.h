@@ -6,6 +6,8 @@
 #include <QWidget>
 
 class AppModel;
+class ElidedLabel;
+class FileBadge;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -20,6 +22,7 @@ public:
     SidebarRow(AppModel &model, Sheet *sheet, QWidget *parent = nullptr);
 
     Sheet *sheet() const { return m_sheet; }
+    bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     // 999, "1.2K", "45K", "3M".
     static QString shortCount(qint64 count);
@@ -27,6 +30,12 @@ public:
     QString titleText() const;
     QString detailText() const;
     QString countText() const;
+    FileBadge *badge() const { return m_badge; }
+    ElidedLabel *title() const { return m_title; }
+    ElidedLabel *detail() const { return m_detail; }
+    // The ground of a selected row, the theme's tint, and the ink of its texts on it.
+    static QColor selectionGround(const QPalette &palette);
+    static QColor selectionInk(const QPalette &palette, qreal alpha = 1);
 
 Q_SIGNALS:
     void picked();
@@ -36,6 +45,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,18 +53,19 @@ protected:
 private:
     bool editing() const;
     void update();
+    void updateInk();
     void updateRenaming();
     // Ends the field's edit: renames unless escaped; once, however the edit ends.
     void finish(bool rename);
 
     AppModel &m_model;
     QPointer<Sheet> m_sheet;
-    QLabel *m_badge = nullptr;
-    QLabel *m_title = nullptr;
+    FileBadge *m_badge = nullptr;
+    ElidedLabel *m_title = nullptr;
     QLineEdit *m_field = nullptr;
     QLabel *m_mark = nullptr;
-    QLabel *m_detail = nullptr;
-    QLabel *m_count = nullptr;
+    ElidedLabel *m_detail = nullptr;
+    ElidedLabel *m_count = nullptr;
     QToolButton *m_close = nullptr;
     bool m_hovering = false;
     bool m_selected = false;

@@ -1,16 +1,24 @@
 #include "Window/StatusBar.h"
 
 #include "Engine/ReadOptions.h"
+#include "Icons.h"
+#include "Look/Brand.h"
+#include "Look/FigureFont.h"
+#include "Mark.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
+#include "Views/ElidedLabel.h"
+#include "Views/Shade.h"
 
 #include <QCoro/QCoroTask>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -21,40 +29,141 @@ QString grouped(qint64 count)
     return QLocale().toString(count);
 }
 
-QLabel *piece(const QString &text, QWidget *parent, const QString &help = {})
+QFont lineFont(QFont::Weight weight = QFont::Normal)
 {
-    auto *label = new QLabel(text, parent);
-    label->setToolTip(help);
-    return label;
-}
-
-QPushButton *flat(const QString &text, QWidget *parent, const QString &help = {})
-{
-    auto *button = new QPushButton(text, parent);
-    button->setFlat(true);
-    button->setToolTip(help);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return AppFont::interface(11.5, weight);
 }
 
 } // namespace
+
+// The status line's row: pieces at their full width while they fit; short of room, the
+// longest give way first, each down to its ellipsis, so "12 rows" stays whole while a long
+// error or file name shortens. The stretch takes what is left over.
+class StatusLine final : public QLayout {
+public:
+    explicit StatusLine(QWidget *parent)
+        : QLayout(parent)
+    {
+    }
+    ~StatusLine() override
+    {
+        while (QLayoutItem *item = takeAt(0))
+            delete item;
+    }
+
+    void addSpacing(int width)
+    {
+        addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    }
+    void addStretch()
+    {
+        addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    }
+
+    void addItem(QLayoutItem *item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem *takeAt(int index) override
+    {
+        if (index < 0 || index >= m_items.size())
+            return nullptr;
+        return m_items.takeAt(index);
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+
+    QSize sizeHint() const override { return measure(false); }
+    QSize minimumSize() const override { return measure(true); }
+
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        const QRect room = rect.marginsRemoved(contentsMargins());
+        QList<QLayoutItem *> shown;
+        for (QLayoutItem *item : std::as_const(m_items))
+            if (!item->isEmpty() || item->spacerItem())
+                shown.append(item);
+        QList<int> widths(shown.size(), 0);
+        QList<int> shrinking;
+        int stretches = 0;
+        int left = room.width();
+        for (qsizetype at = 0; at < shown.size(); ++at) {
+            QLayoutItem *item = shown.at(at);
+            if (isStretch(item)) {
+                ++stretches;
+            } else if (shrinks(item)) {
+                shrinking.append(int(at));
+            } else {
+                widths[at] = item->sizeHint().width();
+                left -= widths[at];
+            }
+        }
+        // The narrowest are served first, each its whole width or a fair share of the rest.
+        std::stable_sort(shrinking.begin(), shrinking.end(), [&](int a, int b) {
+            return shown.at(a)->sizeHint().width() < shown.at(b)->sizeHint().width();
+        });
+        for (qsizetype served = 0; served < shrinking.size(); ++served) {
+            QLayoutItem *item = shown.at(shrinking.at(served));
+            const int share = std::max(0, left) / int(shrinking.size() - served);
+            const int width =
+                std::max(item->minimumSize().width(), std::min(item->sizeHint().width(), share));
+            widths[shrinking.at(served)] = width;
+            left -= width;
+        }
+        int x = room.left();
+        for (qsizetype at = 0; at < shown.size(); ++at) {
+            QLayoutItem *item = shown.at(at);
+            int width = widths.at(at);
+            if (isStretch(item))
+                width = std::max(0, left) / stretches;
+            const int height = std::min(room.height(), item->sizeHint().height());
+            item->setGeometry(QRect(x, room.top() + (room.height() - height) / 2, width, height));
+            x += width;
+        }
+    }
+
+private:
+    static bool isStretch(QLayoutItem *item)
+    {
+        return item->spacerItem() && (item->expandingDirections() & Qt::Horizontal);
+    }
+    static bool shrinks(QLayoutItem *item)
+    {
+        return item->widget() && item->minimumSize().width() < item->sizeHint().width();
+    }
+    QSize measure(bool least) const
+    {
+        const QMargins margins = contentsMargins();
+        int width = margins.left() + margins.right();
+        int height = 0;
+        for (QLayoutItem *item : std::as_const(m_items)) {
+            if (item->isEmpty() && !item->spacerItem())
+                continue;
+            const QSize size = least && shrinks(item) ? item->minimumSize() : item->sizeHint();
+            width += size.width();
+            height = std::max(height, size.height());
+        }
+        return QSize(width, height + margins.top() + margins.bottom());
+    }
+
+    QList<QLayoutItem *> m_items;
+};
 
 StatusBar::StatusBar(Sheet *sheet, QWidget *parent)
     : QWidget(parent)
     , m_sheet(sheet)
 {
     setObjectName(QStringLiteral("statusBar"));
-    m_layout = new QHBoxLayout(this);
+    m_layout = new StatusLine(this);
     m_layout->setContentsMargins(14, 0, 14, 0);
-    m_layout->setSpacing(10);
     setFixedHeight(30);
     const auto signals = {
-        &Sheet::shownChanged,   &Sheet::baseChanged,      &Sheet::selectionChanged,
-        &Sheet::cellsChanged,   &Sheet::sortsChanged,     &Sheet::filtersChanged,
-        &Sheet::searchChanged,  &Sheet::keptRowsChanged,  &Sheet::hiddenRowsChanged,
-        &Sheet::secondsChanged, &Sheet::hiddenChanged,    &Sheet::errorChanged,
-        &Sheet::optionsChanged, &Sheet::copyChanged,      &Sheet::changesChanged,
-        &Sheet::busyChanged,    &Sheet::isUntitledChanged};
+        &Sheet::shownChanged,       &Sheet::baseChanged,       &Sheet::selectionChanged,
+        &Sheet::cellsChanged,       &Sheet::sortsChanged,      &Sheet::filtersChanged,
+        &Sheet::searchChanged,      &Sheet::keptRowsChanged,   &Sheet::hiddenRowsChanged,
+        &Sheet::secondsChanged,     &Sheet::hiddenChanged,     &Sheet::errorChanged,
+        &Sheet::optionsChanged,     &Sheet::copyChanged,       &Sheet::changesChanged,
+        &Sheet::busyChanged,        &Sheet::isUntitledChanged, &Sheet::figuresChanged,
+        &Sheet::figureColumnChanged};
     for (auto signal : signals)
         connect(sheet, signal, this, &StatusBar::schedule);
     connect(sheet, &Sheet::savingChanged, this, [this] {
@@ -131,16 +240,101 @@ QString StatusBar::seconds(double seconds)
     return tr("%1 s").arg(QString::asprintf("%.2f", seconds));
 }
 
+QString StatusBar::figure(double value)
+{
+    const QLocale locale;
+    QString text = locale.toString(value, 'f', 2);
+    const QString point = locale.decimalPoint();
+    if (text.contains(point)) {
+        const QString zero = locale.zeroDigit();
+        while (text.endsWith(zero))
+            text.chop(zero.size());
+        if (text.endsWith(point))
+            text.chop(point.size());
+    }
+    // A value that rounds to nothing is plain 0, never -0.
+    if (text == locale.negativeSign() + locale.zeroDigit())
+        return locale.zeroDigit();
+    return text;
+}
+
+std::optional<QString> StatusBar::figures(const Sheet &sheet)
+{
+    const std::optional<Engine::Figures> figures = sheet.figures();
+    const std::optional<ColumnInfo> column = sheet.figured();
+    if (!figures || !column || sheet.selection().size() < 2)
+        return std::nullopt;
+    //: status line, a number column's figures over the selected rows; avg, min and max are
+    //: short forms
+    return tr("%1: sum %2 · avg %3 · min %4 · max %5")
+        .arg(column->name, figure(figures->sum), figure(figures->average), figure(figures->least),
+             figure(figures->most));
+}
+
+QString StatusBar::figuresHelp(const Sheet &sheet)
+{
+    const std::optional<Engine::Figures> figures = sheet.figures();
+    const std::optional<ColumnInfo> column = sheet.figured();
+    if (!figures || !column)
+        return {};
+    QString help = tr("The selected rows' %1, over the %2 that hold a number.")
+                       .arg(column->name, grouped(figures->count));
+    if (sheet.figureColumns().size() >= 2)
+        help += u' ' + tr("Click for the next number column, or right-click to pick one.");
+    return help;
+}
+
+void StatusBar::nextFigureColumn()
+{
+    if (!m_sheet)
+        return;
+    const std::optional<ColumnInfo> column = m_sheet->figured();
+    const QList<ColumnInfo> choices = m_sheet->figureColumns();
+    if (!column)
+        return;
+    for (qsizetype at = 0; at < choices.size(); ++at)
+        if (choices.at(at).name == column->name) {
+            m_sheet->setFigureColumn(choices.at((at + 1) % choices.size()).name);
+            return;
+        }
+}
+
+QMenu *StatusBar::figuresMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (!m_sheet)
+        return menu;
+    const std::optional<ColumnInfo> column = m_sheet->figured();
+    for (const ColumnInfo &choice : m_sheet->figureColumns()) {
+        QAction *item = menu->addAction(choice.name);
+        item->setCheckable(true);
+        item->setChecked(column && column->name == choice.name);
+        connect(item, &QAction::triggered, this, [this, name = choice.name] {
+            if (m_sheet)
+                m_sheet->setFigureColumn(name);
+        });
+    }
+    return menu;
+}
+
 QStringList StatusBar::texts() const
 {
     QStringList found;
-    for (QWidget *widget : m_pieces) {
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            found.append(label->text());
-        else if (auto *button = qobject_cast<QPushButton *>(widget))
+    for (const ElidedLabel *label : m_texts)
+        found.append(label->text());
+    for (QWidget *widget : m_pieces)
+        if (auto *button = qobject_cast<QPushButton *>(widget))
             found.append(button->text());
-    }
     return found;
+}
+
+ElidedLabel *StatusBar::piece(const QString &text) const
+{
+    for (ElidedLabel *label : m_texts)
+        if (label->text() == text)
+            return label;
+    return nullptr;
 }
 
 void StatusBar::schedule()
@@ -164,123 +358,207 @@ void StatusBar::readSize()
         m_size = QLocale().formattedDataSize(info.size(), 1, QLocale::DataSizeSIFormat);
 }
 
+ElidedLabel *StatusBar::add(const Part &part)
+{
+    auto *holder = new QWidget(this);
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto *text = new ElidedLabel(part.text, holder);
+    text->setFont(lineFont());
+    if (part.tinted)
+        text->setTinted(true);
+    else
+        text->setColor(part.color.value_or(SystemColor::secondaryLabel()));
+    text->setHelp(part.help);
+    if (part.dot) {
+        //: the separator between two pieces of the status line
+        auto *dot = new QLabel(tr("·"), holder);
+        dot->setFont(lineFont());
+        dot->setContentsMargins(5, 0, 5, 0);
+        dot->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        Shade::follow(dot, SystemColor::tertiaryLabel());
+        row->addWidget(dot);
+    }
+    if (part.symbol) {
+        auto *mark = new Mark(*part.symbol, 1, holder);
+        mark->setFont(AppFont::interface(9.5, QFont::DemiBold));
+        const std::optional<DynamicColor> color = part.color;
+        const bool tinted = part.tinted;
+        Shade::follow(mark, [color, tinted] {
+            return tinted ? Brand::tint() : color.value_or(SystemColor::secondaryLabel());
+        });
+        row->addWidget(mark);
+    }
+    row->addWidget(text, 1);
+    m_pieces.append(holder);
+    m_texts.append(text);
+    m_layout->addWidget(holder);
+    return text;
+}
+
 void StatusBar::update()
 {
     // The line is a handful of labels without focus, so it is laid out afresh.
     for (QWidget *widget : std::as_const(m_pieces))
         widget->deleteLater();
     m_pieces.clear();
+    m_texts.clear();
     while (m_layout->count() > 0)
         delete m_layout->takeAt(0);
     if (!m_sheet)
         return;
     Sheet &sheet = *m_sheet;
-    auto add = [this](QWidget *widget) {
+    const bool unsaved = !sheet.changes().isEmpty() || (sheet.isUntitled() && sheet.holdsRows());
+    m_layout->setContentsMargins(14, 0, unsaved ? 8 : 14, 0);
+    auto keep = [this](QWidget *widget) {
         m_pieces.append(widget);
         m_layout->addWidget(widget);
         return widget;
     };
-    if (sheet.busy() || sheet.saving())
+    if (sheet.busy() || sheet.saving()) {
         //: status line, the table is being read or saved
-        add(piece(tr("…"), this));
+        auto *busy = new QLabel(tr("…"), this);
+        busy->setContentsMargins(0, 0, 8, 0);
+        keep(busy);
+    }
     if (const std::optional<QString> error = sheet.error()) {
-        add(piece(*error, this, *error))->setStyleSheet(QStringLiteral("color: #d70015"));
-        auto *dismiss = flat(tr("Dismiss"), this, tr("Dismiss"));
-        connect(dismiss, &QPushButton::clicked, this, [this] {
+        // However long the failure, it shortens to the line; the whole text is its tip.
+        ElidedLabel *text = add({.text = *error,
+                                 .symbol = Icons::warning(),
+                                 .color = SystemColor::red(),
+                                 .dot = false,
+                                 .help = *error});
+        text->setElideMode(Qt::ElideRight);
+        auto *dismiss = new QToolButton(this);
+        dismiss->setIcon(Icons::close().image(12));
+        dismiss->setAutoRaise(true);
+        dismiss->setToolTip(tr("Dismiss"));
+        dismiss->setAccessibleName(tr("Dismiss"));
+        connect(dismiss, &QToolButton::clicked, this, [this] {
             if (m_sheet)
                 m_sheet->setError(std::nullopt);
         });
-        add(dismiss);
+        m_layout->addSpacing(8);
+        keep(dismiss);
     } else {
-        add(piece(rows(sheet), this));
-        add(piece(tr("%1 columns").arg(sheet.base().columns.size()), this));
+        add({.text = rows(sheet), .color = SystemColor::label(), .dot = false})
+            ->setFont(lineFont(QFont::Medium));
+        add({.text = tr("%1 columns").arg(sheet.base().columns.size())});
         const std::optional<Sheet::Cells> cells = sheet.cells();
         const qint64 block =
             cells ? (cells->rows.hi - cells->rows.lo + 1) * qint64(cells->columns.size()) : 0;
         if (block >= 2)
             //: status line, how many cells are selected
-            add(piece(tr("%1 cells").arg(grouped(block)), this));
+            add({.text = tr("%1 cells").arg(grouped(block)), .tinted = true});
         else if (!cells && !sheet.selection().isEmpty())
             //: status line, how many rows are selected
-            add(piece(tr("%1 selected").arg(grouped(sheet.selection().size())), this));
-        if (!sheet.sorts().isEmpty()) {
-            QStringList keys;
-            for (const Sort &sort : sheet.sorts())
-                keys.append(sort.column +
-                            (sort.ascending ? QStringLiteral(" ↑") : QStringLiteral(" ↓")));
-            auto *sorting = flat(keys.join(u' '), this, sortHelp(sheet));
-            connect(sorting, &QPushButton::clicked, this, [this] {
+            add({.text = tr("%1 selected").arg(grouped(sheet.selection().size())), .tinted = true});
+        if (const std::optional<QString> text = figures(sheet)) {
+            ElidedLabel *piece = add({.text = *text, .tinted = true, .help = figuresHelp(sheet)});
+            piece->setClickable(true);
+            connect(piece, &ElidedLabel::clicked, this, &StatusBar::nextFigureColumn);
+            piece->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(piece, &QWidget::customContextMenuRequested, this,
+                    [this, piece](QPoint at) { figuresMenu()->popup(piece->mapToGlobal(at)); });
+        }
+        const QString help = sortHelp(sheet);
+        for (const Sort &sort : sheet.sorts()) {
+            ElidedLabel *piece =
+                add({.text = sort.column,
+                     .symbol = sort.ascending ? Icons::arrowUp() : Icons::arrowDown(),
+                     .help = help});
+            piece->setClickable(true);
+            connect(piece, &ElidedLabel::clicked, this, [this] {
                 if (m_sheet)
                     m_sheet->setSorts({});
             });
-            add(sorting);
         }
         const int filters = sheet.activeFilters();
         if (filters == 1)
             //: Status line
-            add(piece(tr("1 filter"), this));
+            add({.text = tr("1 filter"), .symbol = Icons::filter()});
         else if (filters > 1)
             //: Status line
-            add(piece(tr("%1 filters").arg(filters), this));
+            add({.text = tr("%1 filters").arg(filters), .symbol = Icons::filter()});
         if (!sheet.search().isEmpty())
-            add(piece(QStringLiteral("“") + sheet.search() + QStringLiteral("”"), this,
-                      tr("Searching every column")));
+            add({.text = QStringLiteral("“") + sheet.search() + QStringLiteral("”"),
+                 .symbol = Icons::search(),
+                 .help = tr("Searching every column")});
         if (sheet.keptRows() || sheet.hiddenRows() >= 1) {
             const QString text = sheet.keptRows()
                                      //: status line, rows the person chose to keep
                                      ? tr("%1 kept by hand").arg(grouped(*sheet.keptRows()))
                                      //: status line, rows the person chose to hide
                                      : tr("%1 hidden by hand").arg(grouped(sheet.hiddenRows()));
-            auto *byHand = flat(
-                text, this, tr("Rows you chose to keep or hide. Click to show all rows again."));
-            connect(byHand, &QPushButton::clicked, this, [this] {
+            ElidedLabel *piece =
+                add({.text = text,
+                     .symbol = Icons::eyeOff(),
+                     .help = tr("Rows you chose to keep or hide. Click to show all rows again.")});
+            piece->setClickable(true);
+            connect(piece, &ElidedLabel::clicked, this, [this] {
                 if (m_sheet)
                     m_sheet->showAllRows();
             });
-            add(byHand);
         }
     }
-    m_layout->addStretch(1);
-    if (sheet.seconds() && !sheet.error())
-        add(piece(seconds(*sheet.seconds()), this,
-                  tr("How long the last pass over the file took")));
-    if (!sheet.hidden().isEmpty()) {
+    m_layout->addSpacing(12);
+    m_layout->addStretch();
+    const bool timed = sheet.seconds() && !sheet.error();
+    if (timed)
+        add({.text = seconds(*sheet.seconds()),
+             .color = SystemColor::tertiaryLabel(),
+             .dot = false,
+             .help = tr("How long the last pass over the file took")});
+    const bool hiding = !sheet.hidden().isEmpty();
+    if (hiding) {
         const qsizetype count = sheet.hidden().size();
-        auto *hidden = flat(count == 1 ? tr("1 hidden column") : tr("%1 hidden columns").arg(count),
-                            this, tr("Show the hidden columns"));
-        connect(hidden, &QPushButton::clicked, this, [this] {
+        ElidedLabel *piece =
+            add({.text = count == 1 ? tr("1 hidden column") : tr("%1 hidden columns").arg(count),
+                 .symbol = Icons::eyeOff(),
+                 .dot = timed,
+                 .help = tr("Show the hidden columns")});
+        piece->setClickable(true);
+        connect(piece, &ElidedLabel::clicked, this, [this] {
             if (m_sheet)
                 m_sheet->setHidden({});
         });
-        add(hidden);
     }
-    if (const std::optional<QString> text = about(sheet, m_size)) {
+    const std::optional<QString> aboutText = about(sheet, m_size);
+    if (aboutText) {
         if (sheet.savingKind() == Sheet::Saving::delimited) {
-            auto *options =
-                flat(*text, this, tr("Reading options: delimiter, header row and encoding"));
-            connect(options, &QPushButton::clicked, this, [this] {
+            ElidedLabel *piece =
+                add({.text = *aboutText,
+                     .dot = timed || hiding,
+                     .help = tr("Reading options: delimiter, header row and encoding")});
+            piece->setClickable(true);
+            connect(piece, &ElidedLabel::clicked, this, [this] {
                 if (m_sheet)
                     AppModel::shared().setSettingOptions(m_sheet);
             });
-            add(options);
         } else {
-            add(piece(*text, this));
+            add({.text = *aboutText, .dot = timed || hiding});
         }
     }
+    const bool placeDot = aboutText.has_value() || sheet.seconds().has_value();
     if (sheet.kind() == Sheet::Kind::file && !sheet.savingKind()) {
         //: status line, the table can't be edited
-        add(piece(tr("Read only"), this,
-                  tr("A list from inside a JSON file is for looking at. Edit the file's own table, "
-                     "or export this one.")));
+        add({.text = tr("Read only"),
+             .symbol = Icons::lock(),
+             .dot = placeDot,
+             .help = tr("A list from inside a JSON file is for looking at. Edit the file's own "
+                        "table, or export this one.")});
     } else if (const std::optional<QString> copy = sheet.copy()) {
         //: status line, the file changes are saved to
-        add(piece(
-            tr("Saves to %1").arg(QFileInfo(*copy).fileName()), this,
-            tr("Changes are saved to %1. The original workbook is left as it is.").arg(*copy)));
+        add({.text = tr("Saves to %1").arg(QFileInfo(*copy).fileName()),
+             .symbol = Icons::save(),
+             .dot = placeDot,
+             .help = tr("Changes are saved to %1. The original workbook is left as it is.")
+                         .arg(*copy)});
     }
-    const bool unsaved = !sheet.changes().isEmpty() || (sheet.isUntitled() && sheet.holdsRows());
     if (unsaved) {
-        add(piece(sheet.pending(), this))->setStyleSheet(QStringLiteral("color: #c93400"));
+        m_layout->addSpacing(14);
+        add({.text = sheet.pending(), .color = SystemColor::orange(), .dot = false});
         auto *save = new QPushButton(tr("Save"), this);
         save->setEnabled(!sheet.saving());
         connect(save, &QPushButton::clicked, this, [this] {
@@ -290,6 +568,7 @@ void StatusBar::update()
             auto saving = AppModel::shared().save(m_sheet);
             QCoro::connect(std::move(saving), this, [](bool) {});
         });
-        add(save);
+        m_layout->addSpacing(8);
+        keep(save);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Glyph.h"
+#include "Look/DynamicColor.h"
 #include "Model/Sheet.h"
 
 #include <QPointer>
@@ -7,13 +9,16 @@
 
 #include <optional>
 
-class QHBoxLayout;
+class ElidedLabel;
+class StatusLine;
 class QLabel;
+class QMenu;
 class QPushButton;
 
-// The line under the table: rows on show, columns, the selection, sort, filters, search, rows
-// kept or hidden by hand, the last pass's time, the file's kind and size, where changes go and
-// the Save button. Its pieces follow the sheet's signals, coalesced into one update per turn.
+// The line under the table: rows on show, columns, the selection and its figures, sort,
+// filters, search, rows kept or hidden by hand, the last pass's time, the file's kind and
+// size, where changes go and the Save button. Its pieces follow the sheet's signals, coalesced
+// into one update per turn. Every text shortens in the middle rather than widening the window.
 class StatusBar final : public QWidget {
     Q_OBJECT
 
@@ -29,17 +34,42 @@ public:
     static std::optional<QString> about(const Sheet &sheet, const std::optional<QString> &size);
     // "12 ms" or "1.50 s".
     static QString seconds(double seconds);
+    // One figure in the locale's numbers, with at most two decimals and none trailing.
+    static QString figure(double value);
+    // "amount: sum 1,003.5 · avg 334.5 · min 1 · max 1,000" over two or more selected rows;
+    // none while there is nothing to tell.
+    static std::optional<QString> figures(const Sheet &sheet);
+    static QString figuresHelp(const Sheet &sheet);
+    // The menu of the figures piece: one item per number column, the one in use checked.
+    QMenu *figuresMenu();
+    // Moves the figures on to the number column after the one in use, from the last to the
+    // first.
+    void nextFigureColumn();
+
     // The texts on show now, left to right, for the tests.
     QStringList texts() const;
+    // The text piece that shows this text, if one does.
+    ElidedLabel *piece(const QString &text) const;
 
 private:
+    struct Part {
+        QString text = {};
+        std::optional<Glyph> symbol = {};
+        std::optional<DynamicColor> color = {};
+        bool dot = true;
+        bool tinted = false;
+        QString help = {};
+    };
     void schedule();
     void update();
     void readSize();
+    // One piece of the line: the separator dot, the symbol and the text, in one ink.
+    ElidedLabel *add(const Part &part);
 
     QPointer<Sheet> m_sheet;
-    QHBoxLayout *m_layout = nullptr;
+    StatusLine *m_layout = nullptr;
     QList<QWidget *> m_pieces;
+    QList<ElidedLabel *> m_texts;
     std::optional<QString> m_size;
     bool m_scheduled = false;
 };
