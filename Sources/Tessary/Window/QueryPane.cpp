@@ -1,11 +1,14 @@
 #include "Window/QueryPane.h"
 
+#include "Icons.h"
+#include "Icons/RoleGlyphs.h"
 #include "Model/AppModel.h"
 #include "Model/QueryLibrary.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Platform/Defaults.h"
 #include "SQLEditor/SQLEditor.h"
+#include "Views/GlyphIcon.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -96,7 +99,8 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
 
     m_save = new QToolButton(bar);
     m_save->setObjectName(QStringLiteral("querySave"));
-    m_save->setText(QStringLiteral("🔖"));
+    m_save->setIcon(glyphIcon(Icons::bookmark(), 16, SystemColor::secondaryLabel()));
+    m_save->setIconSize(QSize(16, 16));
     m_save->setAutoRaise(true);
     m_save->setFixedSize(22, 22);
     m_save->setToolTip(tr("Save this query under a name"));
@@ -105,7 +109,9 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
 
     m_shelf = new QToolButton(bar);
     m_shelf->setObjectName(QStringLiteral("queryShelf"));
-    m_shelf->setText(QStringLiteral("🕘"));
+    // In the tint while the shelf is chosen, else quiet.
+    m_shelf->setIcon(glyphIcon(Icons::history(), 16, SystemColor::secondaryLabel(), true));
+    m_shelf->setIconSize(QSize(16, 16));
     m_shelf->setAutoRaise(true);
     m_shelf->setCheckable(true);
     m_shelf->setFixedSize(22, 22);
@@ -117,8 +123,9 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
     row->addWidget(m_shelf);
 
     //: The query pane's button that runs the statement
-    m_run = new QPushButton(tr("▶ Run"), bar);
+    m_run = new QPushButton(tr("Run"), bar);
     m_run->setObjectName(QStringLiteral("queryRun"));
+    m_run->setIcon(Role::run().image(14));
     m_run->setDefault(false);
     m_run->setToolTip(tr("Run (Ctrl+Return)"));
     connect(m_run, &QPushButton::clicked, &model, &AppModel::runQuery);

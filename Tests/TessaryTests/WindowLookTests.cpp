@@ -1,0 +1,106 @@
+#include "../TessaryModelTests/ModelSupport.h"
+#include "Grid/GridView.h"
+#include "Icons/RoleGlyphs.h"
+#include "SQLEditor/SQLEditor.h"
+#include "TestRegistry.h"
+#include "Views/Keys.h"
+#include "Window/ColumnLine.h"
+#include "Window/MainWindow.h"
+#include "Window/MenuBar.h"
+#include "Window/QueryPane.h"
+#include "Window/RowPanel.h"
+#include "Window/SheetArea.h"
+#include "Window/WidgetDialogs.h"
+#include "Workbook/WorkbookWriter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+
+// What the shown main window draws over a real model and engine: the query pane's icons, the
+// inspector's kind tiles, the hints over an empty table, the drop overlay and the dialogs that
+// ask for a name or a file.
+class WindowLookTests final : public QObject {
+    Q_OBJECT
+
+    static Sheet *open(TestModel &m, const QString &name, const QByteArray &bytes)
+    {
+        auto opening = m->openFile(m.file(name, bytes), true, false);
+        return await(std::move(opening));
+    }
+
+    // A shown window, active, so that keys reach the focused widget.
+    static void show(MainWindow &window)
+    {
+        window.resize(1200, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    static int inked(const QImage &image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qAlpha(image.pixel(x, y)) > 40;
+        return count;
+    }
+
+    // The drag of one file over the window, delivered as the desktop delivers it: to the
+    // window, which finds the widget under the point.
+    static void drag(MainWindow &window, QEvent::Type type, const QMimeData &data, QPoint at)
+    {
+        QWindow *handle = window.windowHandle();
+        const QPointF point(at);
+        if (type == QEvent::DragLeave) {
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(handle, &leave);
+        } else if (type == QEvent::Drop) {
+            QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(handle, &drop);
+        } else {
+            QDragMoveEvent move(point.toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                                Qt::NoModifier, type);
+            QCoreApplication::sendEvent(handle, &move);
+        }
+    }
+
+private Q_SLOTS:
+    // The Save and Shelf buttons are drawn glyphs, not characters a font may lack.
+    void queryPaneButtonsAreGlyphs()
+    {
+        TestModel m;
+        m->setShowsEditor(true);
+        MainWindow window(*m.model);
+        show(window);
+        open(m, QStringLiteral("q.csv"), "id\n1\n");
+        m->setSql(QStringLiteral("SELECT 1"));
+        QueryPane *pane = window.queryPane();
+        QVERIFY(pane->isVisible());
+        for (const auto &[button, name] : {std::pair{pane->saveButton(), "bookmark"},
+                                           std::pair{pane->shelfButton(), "history"}}) {
+            QVERIFY2(button->text().isEmpty(), qPrintable(button->text()));
+            QCOMPARE(button->icon().name(), QString::fromLatin1(name));
+            QVERIFY(inked(button->icon().pixmap(16).toImage()) > 10);
+            QVERIFY(inked(button->grab().toImage()) > 10);
+        }
+        // The shelf's glyph takes the tint while the shelf is chosen.
+        const QIcon shelf = pane->shelfButton()->icon();
+        QVERIFY(shelf.pixmap(16, QIcon::Normal, QIcon::On).toImage() !=
+                shelf.pixmap(16, QIcon::Normal, QIcon::Off).toImage());
+        QCOMPARE(pane->runButton()->text(), QStringLiteral("Run"));
+        QVERIFY(!pane->runButton()->icon().isNull());
+    }
+};
+
+TESSARY_TEST(WindowLookTests);
+#include "WindowLookTests.moc"
