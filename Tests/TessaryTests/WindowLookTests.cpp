@@ -100,6 +100,38 @@ private Q_SLOTS:
         QCOMPARE(pane->runButton()->text(), QStringLiteral("Run"));
         QVERIFY(!pane->runButton()->icon().isNull());
     }
+
+    // Each kind of column has a tile of its own: its glyph, not a letter of its type.
+    void inspectorTilesShowTheKind()
+    {
+        TestModel m;
+        m->setShowsInspector(true);
+        MainWindow window(*m.model);
+        show(window);
+        Sheet *sheet = open(m, QStringLiteral("kinds.json"),
+                            R"([{"ok": true, "day": "2024-01-02", "at": "12:30:00",
+                                 "info": {"a": 1}, "name": "Ada", "n": 3}])");
+        QVERIFY(sheet);
+        QTRY_VERIFY(window.rowInspector() && window.rowInspector()->isVisible());
+        RowInspector *inspector = window.rowInspector();
+        inspector->settle();
+        const QStringList glyphs = {Role::boolean().name, Role::date().name, Role::time().name,
+                                    Role::nested().name,  Role::text().name, Role::number().name};
+        QList<QImage> tiles;
+        for (int offset = 0; offset < glyphs.size(); ++offset) {
+            KindTile *tile = inspector->line(offset)->tile();
+            QVERIFY(tile->isVisible());
+            QCOMPARE(tile->glyph().name, glyphs.at(offset));
+            tiles.append(tile->grab().toImage());
+        }
+        for (int a = 0; a < tiles.size(); ++a)
+            for (int b = a + 1; b < tiles.size(); ++b)
+                QVERIFY2(tiles.at(a) != tiles.at(b),
+                         qPrintable(glyphs.at(a) + u' ' + glyphs.at(b)));
+        // The lines fit the column: nothing reaches past it.
+        for (int offset = 0; offset < glyphs.size(); ++offset)
+            QVERIFY(inspector->line(offset)->width() <= inspector->width());
+    }
 };
 
 TESSARY_TEST(WindowLookTests);
