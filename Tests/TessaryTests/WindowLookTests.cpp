@@ -5,6 +5,7 @@
 #include "TestRegistry.h"
 #include "Views/Keys.h"
 #include "Window/ColumnLine.h"
+#include "Window/EmptyHints.h"
 #include "Window/MainWindow.h"
 #include "Window/MenuBar.h"
 #include "Window/QueryPane.h"
@@ -131,6 +132,73 @@ private Q_SLOTS:
         // The lines fit the column: nothing reaches past it.
         for (int offset = 0; offset < glyphs.size(); ++offset)
             QVERIFY(inspector->line(offset)->width() <= inspector->width());
+    }
+
+    // An empty file offers a row; the keys it names add one, and the hints go.
+    void emptyTableOffersARow()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        show(window);
+        Sheet *sheet = open(m, QStringLiteral("e.csv"), "id,name\n");
+        QTRY_VERIFY(window.sheetArea());
+        EmptyHints *hints = window.sheetArea()->hints();
+        QTRY_VERIFY(hints->isVisible());
+        QCOMPARE(hints->text(), QStringLiteral("No rows"));
+        QCOMPARE(hints->glyphName(), QStringLiteral("table"));
+        QVERIFY(hints->addRowHint()->isVisible());
+        QVERIFY(!hints->clearButton()->isVisible());
+        // The hint names the menu bar's own keys.
+        QCOMPARE(window.menus()->item(QStringLiteral("Add Row"))->shortcut(),
+                 EmptyHints::addRowKeys());
+        window.sheetArea()->grid()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(sheet->shown().rowCount, 1);
+        QTRY_VERIFY(!hints->isVisible());
+    }
+
+    // A view that narrows the rows to none offers to clear it; the button does.
+    void filteredToNothingOffersToClear()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        show(window);
+        Sheet *sheet = open(m, QStringLiteral("f.csv"), "id,name\n1,a\n2,b\n");
+        QTRY_VERIFY(window.sheetArea());
+        sheet->setFilters(
+            {Filter(QStringLiteral("name"), Filter::Operation::contains, QStringLiteral("zz"))});
+        sheet->setSearch(QStringLiteral("q"));
+        sheet->refresh();
+        EmptyHints *hints = window.sheetArea()->hints();
+        QTRY_VERIFY(hints->isVisible());
+        QCOMPARE(hints->text(), QStringLiteral("No rows match"));
+        QCOMPARE(hints->glyphName(), QStringLiteral("search"));
+        QVERIFY(!hints->addRowHint()->isVisible());
+        QVERIFY(hints->clearButton()->isVisible());
+        sheet->setFiltersOpen(false);
+        QTest::mouseClick(hints->clearButton(), Qt::LeftButton);
+        QTRY_COMPARE(sheet->shown().rowCount, 2);
+        QCOMPARE(sheet->search(), QString());
+        QCOMPARE(sheet->filters().size(), 1);
+        QVERIFY(!sheet->filters().first().isComplete());
+        QVERIFY(sheet->filtersOpen());
+        QTRY_VERIFY(!hints->isVisible());
+    }
+
+    // An empty query result can't take rows: no hint, no button.
+    void emptyResultSaysNoRows()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        show(window);
+        QVERIFY(await(m->run(QStringLiteral("SELECT 1 AS a WHERE false"))));
+        QTRY_VERIFY(window.sheetArea() && window.sheetArea()->sheet() == m->current());
+        EmptyHints *hints = window.sheetArea()->hints();
+        QTRY_VERIFY(hints->isVisible());
+        QCOMPARE(hints->text(), QStringLiteral("No rows"));
+        QVERIFY(!hints->addRowHint()->isVisible());
+        QVERIFY(!hints->clearButton()->isVisible());
     }
 };
 
