@@ -5,6 +5,7 @@
 #include "TestRegistry.h"
 #include "Views/Keys.h"
 #include "Window/ColumnLine.h"
+#include "Window/DropOverlay.h"
 #include "Window/EmptyHints.h"
 #include "Window/MainWindow.h"
 #include "Window/MenuBar.h"
@@ -199,6 +200,47 @@ private Q_SLOTS:
         QCOMPARE(hints->text(), QStringLiteral("No rows"));
         QVERIFY(!hints->addRowHint()->isVisible());
         QVERIFY(!hints->clearButton()->isVisible());
+    }
+
+    // Files dragged over a table darken the window under "Drop to open"; the drop opens them.
+    void dropOverATableShowsTheOverlay()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        show(window);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(m.file(QStringLiteral("b.csv"), "id\n1\n"))});
+        // Over the welcome pane, which draws its own highlight, there is none.
+        const QPoint middle = window.rect().center();
+        drag(window, QEvent::DragEnter, data, middle);
+        QVERIFY(!window.dropOverlay()->isVisible());
+        drag(window, QEvent::DragLeave, data, middle);
+
+        open(m, QStringLiteral("a.csv"), "id\n1\n");
+        QTRY_VERIFY(window.sheetArea());
+        const QPoint grid =
+            window.sheetArea()->grid()->mapTo(&window, window.sheetArea()->grid()->rect().center());
+        drag(window, QEvent::DragEnter, data, grid);
+        DropOverlay *overlay = window.dropOverlay();
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(overlay->geometry(), window.rect());
+        QCOMPARE(overlay->text(), QStringLiteral("Drop to open"));
+        drag(window, QEvent::DragLeave, data, grid);
+        QTRY_VERIFY(!overlay->isVisible());
+
+        // The SQL editor takes dragged text, not dragged files.
+        m->setShowsEditor(true);
+        QTRY_VERIFY(window.queryPane()->isVisible());
+        QWidget *editor = window.queryPane()->editor();
+        const QPoint query = editor->mapTo(&window, editor->rect().center());
+        drag(window, QEvent::DragEnter, data, query);
+        drag(window, QEvent::DragMove, data, query);
+        QVERIFY(overlay->isVisible());
+        drag(window, QEvent::Drop, data, query);
+        QTRY_COMPARE(m->sheets().size(), 2);
+        QTRY_VERIFY(!overlay->isVisible());
+        QCOMPARE(m->current()->title(), QStringLiteral("b.csv"));
+        QCOMPARE(m->sql(), QString());
     }
 };
 

@@ -8,13 +8,16 @@
 #include "Model/Sheet.h"
 #include "Platform/Defaults.h"
 #include "SQLEditor/SQLEditor.h"
+#include "SQLEditor/SQLTextView.h"
 #include "Views/GlyphIcon.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -56,6 +59,8 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
     // The editor hands over its text with non-breaking spaces made plain.
     connect(m_editor, &SQLEditor::textEdited, &model, &AppModel::setSql);
     connect(m_editor, &SQLEditor::run, &model, &AppModel::runQuery);
+    // Files dragged over the editor are files to open, not text: they pass on to the window.
+    m_editor->view()->viewport()->installEventFilter(this);
 
     m_placeholder = new QLabel(m_editor);
     m_placeholder->setObjectName(QStringLiteral("queryPlaceholder"));
@@ -325,6 +330,17 @@ void QueryPane::saveNamed()
 
 bool QueryPane::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_editor->view()->viewport() &&
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+         event->type() == QEvent::Drop)) {
+        auto *drag = static_cast<QDropEvent *>(event);
+        const QList<QUrl> urls = drag->mimeData()->urls();
+        if (std::any_of(urls.begin(), urls.end(),
+                        [](const QUrl &url) { return url.isLocalFile(); })) {
+            drag->ignore();
+            return true;
+        }
+    }
     if (watched == m_nameField && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         setNaming(std::nullopt);
