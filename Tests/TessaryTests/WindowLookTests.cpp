@@ -242,6 +242,49 @@ private Q_SLOTS:
         QCOMPARE(m->current()->title(), QStringLiteral("b.csv"));
         QCOMPARE(m->sql(), QString());
     }
+
+    // Rename asks with the field under its explanation and above its buttons, with no warning
+    // sign; what is typed into it, with Return, renames the column.
+    void renameAsksAboveItsButtons()
+    {
+        TestModel m;
+        m->setShowsInspector(true);
+        MainWindow window(*m.model);
+        show(window);
+        Sheet *sheet = open(m, QStringLiteral("r.csv"), "id,name\n1,a\n");
+        QTRY_VERIFY(window.rowInspector());
+        QMenu *menu = window.rowInspector()->menu(0);
+        QAction *rename = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == QStringLiteral("Rename…"))
+                rename = action;
+        QVERIFY(rename);
+        rename->trigger();
+        delete menu;
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto *field = dialog->findChild<QLineEdit *>();
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        QVERIFY(field && buttons);
+        QCOMPARE(field->text(), QStringLiteral("id"));
+        QVERIFY(field->mapTo(dialog, QPoint(0, field->height())).y() <=
+                buttons->mapTo(dialog, QPoint(0, 0)).y());
+        QStringList texts;
+        for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+            QVERIFY2(label->pixmap().isNull(), "a sign beside the question");
+            if (label->isVisible())
+                texts.append(label->text());
+        }
+        QCOMPARE(texts, (QStringList{QStringLiteral("Rename “id”"),
+                                     QStringLiteral("The file's first line gets the new name "
+                                                    "when you save.")}));
+        QVERIFY(!dialog->windowTitle().contains(QStringLiteral("Rename")));
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("code"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(sheet->base().columns.first().name, QStringLiteral("code"));
+    }
 };
 
 TESSARY_TEST(WindowLookTests);
