@@ -285,6 +285,52 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(sheet->base().columns.first().name, QStringLiteral("code"));
     }
+
+    // A workbook's save panel explains itself inside the panel, not in its title bar.
+    void workbookPanelExplainsInside()
+    {
+        TestModel m;
+        const QString path = m.dir.filePath(QStringLiteral("Budget.xlsx"));
+        {
+            WorkbookWriter writer;
+            writer.begin(QStringLiteral("Jan"), {{QStringLiteral("a"), QStringLiteral("VARCHAR")}});
+            writer.add({{QStringLiteral("x")}});
+            writer.finish(path);
+        }
+        Sheet *sheet = await(m->openFile(path, true, true));
+        QVERIFY(sheet);
+        QVERIFY(!await(m->save(sheet)));
+        QCOMPARE(m.dialogs.savePanels.size(), 1);
+        const Dialogs::SavePanel asked = m.dialogs.savePanels.first();
+
+        MainWindow window(*m.model);
+        show(window);
+        WidgetDialogs dialogs;
+        dialogs.setWindow(&window);
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!panel)
+                return;
+            [&] {
+                auto *message = panel->findChild<QLabel *>(QStringLiteral("panelMessage"));
+                QVERIFY(message);
+                QVERIFY(QTest::qWaitForWindowExposed(panel));
+                QVERIFY(message->isVisible());
+                QCOMPARE(message->text(), asked.message);
+                QVERIFY(!panel->windowTitle().contains(asked.message));
+                // Above the place where the name is typed.
+                auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                QCOMPARE(name->text(), QStringLiteral("Budget edited.xlsx"));
+                QVERIFY(message->mapTo(panel, QPoint()).y() < name->mapTo(panel, QPoint()).y());
+                seen = true;
+            }();
+            panel->reject();
+        });
+        QCOMPARE(await(dialogs.save(asked)), std::nullopt);
+        QVERIFY(seen);
+    }
 };
 
 TESSARY_TEST(WindowLookTests);
