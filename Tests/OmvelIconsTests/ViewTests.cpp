@@ -112,6 +112,54 @@ private Q_SLOTS:
         QVERIFY(QColor(shown.pixel(mark->x() + reach + 3, centre.y())) != ink);
     }
 
+    // A mark hidden before it was ever shown draws nothing, and shows once shown again; also
+    // when its parent joins a window already on screen.
+    void markHiddenBeforeShown_data()
+    {
+        QTest::addColumn<bool>("late");
+        QTest::newRow("with its window") << false;
+        QTest::newRow("into a shown window") << true;
+    }
+    void markHiddenBeforeShown()
+    {
+        QFETCH(bool, late);
+        QWidget window;
+        window.setAutoFillBackground(true);
+        auto *outer = new QHBoxLayout(&window);
+        window.resize(160, 60);
+        if (late) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+        auto *host = new QWidget(&window);
+        auto *layout = new QHBoxLayout(host);
+        auto *mark = new Mark(Glyph("view-hidden", Part::solid("M0 0H24V24H0Z")), 1, host);
+        layout->addWidget(mark);
+        mark->setVisible(false);
+        // What draws the glyph goes with it at once, not only when a style event comes.
+        for (QWidget *child : host->findChildren<QWidget *>())
+            if (child != mark)
+                QVERIFY(child->isHidden());
+        outer->addWidget(host);
+        if (late)
+            host->show();
+        else
+            window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QColor ink = mark->palette().color(QPalette::WindowText);
+        auto inked = [&] {
+            const QImage shown = window.grab().toImage();
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (QColor(shown.pixel(x, y)) == ink)
+                        return true;
+            return false;
+        };
+        QVERIFY(!inked());
+        mark->setVisible(true);
+        QTRY_VERIFY(inked());
+    }
+
     void decorationIsHidden()
     {
         QWidget host;

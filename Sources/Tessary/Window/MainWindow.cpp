@@ -8,6 +8,7 @@
 #include "Views/AppIcon.h"
 #include "Views/PlainText.h"
 #include "Window/CompactSearch.h"
+#include "Window/DropOverlay.h"
 #include "Window/MainToolbar.h"
 #include "Window/MenuBar.h"
 #include "Window/QueryPane.h"
@@ -126,6 +127,7 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     m_detail->setMinimumWidth(leastSize.width() - m_sidebar->minimumWidth() -
                               m_inspector->minimumWidth() - 2 * split->handleWidth());
     setCentralWidget(split);
+    m_drop = new DropOverlay(this);
     // The theme's ground and accent reach the whole window, and follow its changes.
     new Themed(look ? *look : Look::shared(), this);
 
@@ -260,12 +262,24 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    // Files only; other dragged things are not taken.
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (std::none_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); }))
+        return;
+    event->acceptProposedAction();
+    // The welcome pane is a drop area of its own.
+    m_drop->setDropping(m_model.current() || m_model.showsAgents());
+}
+
+void MainWindow::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_drop->setDropping(false);
+    QMainWindow::dragLeaveEvent(event);
 }
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
+    m_drop->setDropping(false);
     openDropped(event->mimeData()->urls());
     event->acceptProposedAction();
 }

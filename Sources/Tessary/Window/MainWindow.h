@@ -9,6 +9,7 @@
 #include <QUrl>
 
 class AppModel;
+class DropOverlay;
 class Look;
 class MainToolbar;
 class MenuBar;
@@ -51,6 +52,7 @@ public:
     QueryPane *queryPane() const { return m_queryPane; }
     EditorHandle *editorHandle() const { return m_editorHandle; }
     RowInspector *rowInspector() const { return m_rowInspector; }
+    DropOverlay *dropOverlay() const { return m_drop; }
     QString windowSubtitle() const { return m_subtitle; }
     // Dropped files: one open each.
     void openDropped(const QList<QUrl> &urls);
@@ -62,6 +64,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
@@ -87,6 +90,7 @@ private:
     QLabel *m_noticeText = nullptr;
     SheetArea *m_sheetArea = nullptr;
     RowInspector *m_rowInspector = nullptr;
+    DropOverlay *m_drop = nullptr;
     QPointer<Sheet> m_shown;
     QList<QMetaObject::Connection> m_sheetLinks;
     QTimer m_search;

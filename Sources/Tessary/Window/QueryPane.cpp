@@ -1,17 +1,23 @@
 #include "Window/QueryPane.h"
 
+#include "Icons.h"
+#include "Icons/RoleGlyphs.h"
 #include "Model/AppModel.h"
 #include "Model/QueryLibrary.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Platform/Defaults.h"
 #include "SQLEditor/SQLEditor.h"
+#include "SQLEditor/SQLTextView.h"
+#include "Views/GlyphIcon.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -53,6 +59,8 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
     // The editor hands over its text with non-breaking spaces made plain.
     connect(m_editor, &SQLEditor::textEdited, &model, &AppModel::setSql);
     connect(m_editor, &SQLEditor::run, &model, &AppModel::runQuery);
+    // Files dragged over the editor are files to open, not text: they pass on to the window.
+    m_editor->view()->viewport()->installEventFilter(this);
 
     m_placeholder = new QLabel(m_editor);
     m_placeholder->setObjectName(QStringLiteral("queryPlaceholder"));
@@ -96,7 +104,8 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
 
     m_save = new QToolButton(bar);
     m_save->setObjectName(QStringLiteral("querySave"));
-    m_save->setText(QStringLiteral("🔖"));
+    m_save->setIcon(glyphIcon(Icons::bookmark(), 16, SystemColor::secondaryLabel()));
+    m_save->setIconSize(QSize(16, 16));
     m_save->setAutoRaise(true);
     m_save->setFixedSize(22, 22);
     m_save->setToolTip(tr("Save this query under a name"));
@@ -105,7 +114,9 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
 
     m_shelf = new QToolButton(bar);
     m_shelf->setObjectName(QStringLiteral("queryShelf"));
-    m_shelf->setText(QStringLiteral("🕘"));
+    // In the tint while the shelf is chosen, else quiet.
+    m_shelf->setIcon(glyphIcon(Icons::history(), 16, SystemColor::secondaryLabel(), true));
+    m_shelf->setIconSize(QSize(16, 16));
     m_shelf->setAutoRaise(true);
     m_shelf->setCheckable(true);
     m_shelf->setFixedSize(22, 22);
@@ -117,8 +128,9 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
     row->addWidget(m_shelf);
 
     //: The query pane's button that runs the statement
-    m_run = new QPushButton(tr("▶ Run"), bar);
+    m_run = new QPushButton(tr("Run"), bar);
     m_run->setObjectName(QStringLiteral("queryRun"));
+    m_run->setIcon(Role::run().image(14));
     m_run->setDefault(false);
     m_run->setToolTip(tr("Run (Ctrl+Return)"));
     connect(m_run, &QPushButton::clicked, &model, &AppModel::runQuery);
@@ -318,6 +330,17 @@ void QueryPane::saveNamed()
 
 bool QueryPane::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_editor->view()->viewport() &&
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+         event->type() == QEvent::Drop)) {
+        auto *drag = static_cast<QDropEvent *>(event);
+        const QList<QUrl> urls = drag->mimeData()->urls();
+        if (std::any_of(urls.begin(), urls.end(),
+                        [](const QUrl &url) { return url.isLocalFile(); })) {
+            drag->ignore();
+            return true;
+        }
+    }
     if (watched == m_nameField && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         setNaming(std::nullopt);

@@ -5,6 +5,7 @@
 #include "Grid/GridView.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
+#include "Window/EmptyHints.h"
 #include "Window/FilterBar.h"
 #include "Window/StatusBar.h"
 
@@ -79,6 +80,7 @@ SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
     stack->addWidget(m_filters);
     m_grid = new GridView(*sheet, this);
     connectGrid();
+    m_hints = new EmptyHints(sheet, m_grid);
     stack->addWidget(m_grid, 1);
     stack->addWidget(place(QStringLiteral("chartPane"), this));
     m_status = new StatusBar(sheet, this);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class AppModel;
+class EmptyHints;
 class FilterBar;
 class GridView;
 class QLabel;
@@ -26,6 +27,7 @@ public:
     QWidget *banner() const { return m_banner; }
     GridView *grid() const { return m_grid; }
     FilterBar *filterBar() const { return m_filters; }
+    EmptyHints *hints() const { return m_hints; }
     // "Reload", or "Discard 3 Changes and Reload".
     static QString reloadTitle(const Sheet &sheet);
 
@@ -41,4 +43,5 @@ private:
     StatusBar *m_status = nullptr;
     GridView *m_grid = nullptr;
     FilterBar *m_filters = nullptr;
+    EmptyHints *m_hints = nullptr;
 };

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
@@ -20,6 +22,38 @@ QString nameFilter(const QStringList &extensions)
         patterns.append(QStringLiteral("*.") + extension);
     //: File panel filter: the kinds of file offered
     return QApplication::translate("WidgetDialogs", "Tables (%1)").arg(patterns.join(u' '));
+}
+
+// The panel's explanation goes above its own controls, where it can be read whole: the desktop's
+// file choosers have no place for one, so the panel is Qt's own.
+void explain(QFileDialog &dialog, const QString &message)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
+    auto *label = new QLabel(message, &dialog);
+    label->setObjectName(QStringLiteral("panelMessage"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (!grid) {
+        dialog.layout()->addWidget(label);
+        return;
+    }
+    // Every item moves one row down; the message takes the first row across.
+    struct Placed {
+        QLayoutItem *item;
+        int row, column, rows, columns;
+    };
+    QList<Placed> placed;
+    while (grid->count() > 0) {
+        Placed one{nullptr, 0, 0, 0, 0};
+        grid->getItemPosition(0, &one.row, &one.column, &one.rows, &one.columns);
+        one.item = grid->takeAt(0);
+        placed.append(one);
+    }
+    const int columns = std::max(1, grid->columnCount());
+    grid->addWidget(label, 0, 0, 1, columns);
+    for (const Placed &one : std::as_const(placed))
+        grid->addItem(one.item, one.row + 1, one.column, one.rows, one.columns);
 }
 
 } // namespace
@@ -38,14 +72,23 @@ QCoro::Task<QStringList> WidgetDialogs::open(OpenPanel panel)
 
 QCoro::Task<std::optional<QString>> WidgetDialogs::save(SavePanel panel)
 {
-    QString start = panel.name;
+    QFileDialog dialog(m_window);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (panel.folder)
-        start = *panel.folder + u'/' + panel.name;
-    const QString chosen =
-        QFileDialog::getSaveFileName(m_window, panel.message, start, nameFilter(panel.extensions));
-    if (chosen.isEmpty())
+        dialog.setDirectory(*panel.folder);
+    if (!panel.name.isEmpty())
+        dialog.selectFile(panel.name);
+    const QString filter = nameFilter(panel.extensions);
+    if (!filter.isEmpty())
+        dialog.setNameFilter(filter);
+    if (!panel.prompt.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, panel.prompt);
+    if (!panel.message.isEmpty())
+        explain(dialog, panel.message);
+    // A modal panel runs its own event loop; the model's task resumes with its answer.
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         co_return std::nullopt;
-    co_return chosen;
+    co_return dialog.selectedFiles().constFirst();
 }
 
 QCoro::Task<int> WidgetDialogs::alert(Alert alert)

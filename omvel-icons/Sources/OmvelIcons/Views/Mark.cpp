@@ -60,6 +60,9 @@ bool Mark::event(QEvent *event)
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
+    // Shown or hidden before the window is: no Show or Hide comes, the overlay follows anyway.
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
     case QEvent::ParentChange:
     case QEvent::ZOrderChange: follow(); break;
     case QEvent::FontChange:
