@@ -169,6 +169,10 @@ std::optional<std::string> readLine(int descriptor)
         const std::size_t take = feed ? std::size_t(feed - start) : std::size_t(got);
         if (line.size() + take > largestLine)
             throw WireError::system("read", EMSGSIZE);
+        // A line longer than one read reserves the whole bound at once: only the pages written
+        // cost memory, and it is never copied to grow.
+        if (!feed && line.empty())
+            line.reserve(largestLine);
         line.append(start, take);
         if (feed)
             return line;
