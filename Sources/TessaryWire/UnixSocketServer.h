@@ -19,7 +19,8 @@ class UnixSocketServer final {
 public:
     // Takes a request line without its line feed and gives the answer without one. Called on the
     // connection's own thread, for several connections at once; it should not throw (a throw
-    // closes the connection unanswered).
+    // closes the connection unanswered). Connections still being answered after stop() keep it,
+    // so what it captures must outlive them.
     using Handler = std::function<std::string(std::string request)>;
 
     UnixSocketServer(std::string path, Handler handler,

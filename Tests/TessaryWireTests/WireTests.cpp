@@ -377,6 +377,7 @@ private Q_SLOTS:
     void theSocketLivesInTheHomeFolder()
     {
         const QByteArray home = qgetenv("HOME");
+        const QByteArray data = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", "/elsewhere");
         QCOMPARE(QByteArray::fromStdString(Wire::socketPath()),
                  home + "/.local/share/Tessary/agent.sock");
@@ -384,6 +385,7 @@ private Q_SLOTS:
         qunsetenv("HOME");
         const std::string withoutHome = Wire::supportDirectory();
         qputenv("HOME", home);
+        qputenv("XDG_DATA_HOME", data);
         QVERIFY(withoutHome.ends_with("/.local/share/Tessary"));
         QVERIFY(withoutHome.starts_with("/"));
     }
