@@ -4,7 +4,7 @@
 # fresh build folders, need no network.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-bridge=$1
+bridge=$(realpath "$1")
 work=$2
 
 key=$(sha256sum "$here/package-lock.json" | cut -c1-16)
