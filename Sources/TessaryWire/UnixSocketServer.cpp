@@ -108,8 +108,8 @@ void UnixSocketServer::start()
     Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!listener.isOpen())
         throw WireError::system("socket", errno);
-    // Linux makes the file with the socket's own mode less the umask, so it is never open to
-    // others, not even for the moment between bind and a chmod.
+    // Linux gives the file the socket's own mode less the umask; set before bind, it leaves no
+    // moment in which others could open the file.
     ::fchmod(listener.get(), 0600);
     if (::bind(listener.get(), reinterpret_cast<const sockaddr *>(&target), sizeof target) != 0)
         throw WireError::system("bind", errno);

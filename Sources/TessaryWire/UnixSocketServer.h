@@ -31,7 +31,6 @@ public:
     UnixSocketServer &operator=(const UnixSocketServer &) = delete;
 
     const std::string &path() const { return m_path; }
-    bool isListening() const { return m_listenFD.load() >= 0; }
 
     // Makes the socket's folder (mode 0700), replaces whatever file is at the path with a socket
     // of mode 0600, and starts accepting. Throws WireError; a failed start leaves nothing open.
