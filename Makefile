@@ -25,7 +25,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/Sources/Tessary/tessary $(FILES)
+	$(BUILD)/bin/tessary $(FILES)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -2,11 +2,16 @@
 # new folder that is removed afterwards, and widgets draw offscreen.
 set(TESSARY_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/run-test.sh")
 
-# tessary_add_test(<name> SOURCES ... LIBS ... [CLASSES ...] [LOCALES de_DE.UTF-8 ...])
+# tessary_add_test(<name> SOURCES ... LIBS ... [CLASSES ...] [LOCALES de_DE.UTF-8 ...] [PREFIX p])
 # Adds the test program <name> and one CTest entry per test class (the whole program when no
 # classes are named), plus the same again per extra locale, so CTest runs classes side by side.
+# The entries are named <name>.<class>, or <p>.<class> with a PREFIX.
 function(tessary_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CLASSES;LOCALES" ${ARGN})
+    cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;CLASSES;LOCALES" ${ARGN})
+    set(entry ${name})
+    if(ARG_PREFIX)
+        set(entry ${ARG_PREFIX})
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     tessary_target_defaults(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
@@ -23,24 +28,25 @@ function(tessary_add_test name)
             string(REGEX REPLACE "[^A-Za-z0-9]" "_" suffix "_${locale}")
         endif()
         foreach(class ${classes})
-            add_test(NAME ${name}.${class}${suffix}
+            add_test(NAME ${entry}.${class}${suffix}
                      COMMAND "${TESSARY_TEST_RUNNER}" ${locale} $<TARGET_FILE:${name}> ${class})
-            set_tests_properties(${name}.${class}${suffix} PROPERTIES TIMEOUT 900)
+            set_tests_properties(${entry}.${class}${suffix} PROPERTIES TIMEOUT 900)
         endforeach()
         if(NOT ARG_CLASSES)
-            add_test(NAME ${name}${suffix}
+            add_test(NAME ${entry}${suffix}
                      COMMAND "${TESSARY_TEST_RUNNER}" ${locale} $<TARGET_FILE:${name}>)
-            set_tests_properties(${name}${suffix} PROPERTIES TIMEOUT 900)
+            set_tests_properties(${entry}${suffix} PROPERTIES TIMEOUT 900)
         endif()
     endforeach()
 endfunction()
 
 set(TESSARY_TEST_COMMON "${CMAKE_CURRENT_LIST_DIR}/../Tests/Common")
 
-# tessary_add_module_tests(<name> LIBS ... [GUI] [LOCALES ...]): every .cpp of the current folder
-# (test classes registered with TESSARY_TEST) plus the shared main, as one test program.
+# tessary_add_module_tests(<name> LIBS ... [GUI] [LOCALES ...] [PREFIX p]): every .cpp of the
+# current folder (test classes registered with TESSARY_TEST) plus the shared main, as one test
+# program.
 function(tessary_add_module_tests name)
-    cmake_parse_arguments(ARG "GUI" "" "LIBS;LOCALES" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "PREFIX" "LIBS;LOCALES" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     list(FILTER sources EXCLUDE REGEX "/fixtures/")
@@ -57,7 +63,8 @@ function(tessary_add_module_tests name)
         SOURCES ${sources} "${TESSARY_TEST_COMMON}/TestMain.cpp" "${TESSARY_TEST_COMMON}/TestRegistry.h"
         LIBS ${ARG_LIBS}
         CLASSES ${classes}
-        LOCALES ${ARG_LOCALES})
+        LOCALES ${ARG_LOCALES}
+        PREFIX ${ARG_PREFIX})
     target_include_directories(${name} PRIVATE "${TESSARY_TEST_COMMON}")
     if(ARG_GUI)
         target_compile_definitions(${name} PRIVATE TESSARY_TEST_GUI)

@@ -15,8 +15,11 @@ my %below = (
     'TessaryCore/Engine'   => ['Base', 'Platform', 'JSON', 'Workbook', 'Text'],
 );
 my @formats = qw(Base Platform JSON Workbook Text);
-# Folders of the application: Model stands on the core; every widget folder on Model and Look.
-my @core = (@formats, 'Engine');
+# Folders of the application: Model stands on the core and the wire; every widget folder on Model
+# and Look.
+my @core = (@formats, 'Engine', 'TessaryWire');
+# The wire and the bridge use no Qt; the wire includes nothing of ours but itself.
+my %plain = ('TessaryWire' => ['TessaryWire'], 'tessary-mcp' => ['TessaryWire']);
 my $bad = 0;
 
 sub complain { print "$_[0]:$_[1]: $_[2]\n"; $bad = 1; }
@@ -25,6 +28,21 @@ find(sub {
     return unless /\.(cpp|h)$/;
     my $path = $File::Find::name;
     (my $rel = $path) =~ s{^\Q$root\E/}{};
+    my ($top) = $rel =~ m{^([^/]+)/};
+    if (defined $top && exists $plain{$top}) {
+        open(my $fh, '<', $_) or return;
+        my $n = 0;
+        while (my $line = <$fh>) {
+            $n++;
+            if ($line =~ /^\s*#\s*include\s+"([^"\/]+)\//) {
+                my $to = $1;
+                complain($rel, $n, "$top may not include $to") unless grep { $_ eq $to } @{$plain{$top}};
+            }
+            complain($rel, $n, "$top uses no Qt") if $line =~ /^\s*#\s*include\s+<Q/;
+        }
+        close $fh;
+        return;
+    }
     my ($module, $folder) = $rel =~ m{^([^/]+)/([^/]+)/};
     return unless defined $folder;
     open(my $fh, '<', $_) or return;
@@ -54,5 +72,5 @@ find(sub {
         }
     }
     close $fh;
-}, "$root/TessaryCore", (-d "$root/Tessary" ? "$root/Tessary" : ()));
+}, "$root/TessaryCore", grep { -d } map { "$root/$_" } ('Tessary', sort keys %plain));
 exit $bad;

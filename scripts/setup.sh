@@ -11,6 +11,9 @@ packages=(qt6-base-dev qt6-charts-dev qt6-qpa-plugins qcoro-qt6-dev libexpat1-de
 
 # jq checks, in the tests, that the JSON files the rewrite writes read as JSON.
 packages+=(jq)
+# The bridge reads and writes JSON with nlohmann's library; socat stands in for another user's
+# client in the tests of the agent socket.
+packages+=(nlohmann-json3-dev socat)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
@@ -18,7 +21,9 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-# npm fetches DuckDB; any installed Node.js will do, Debian's is the fallback.
+# npm fetches DuckDB and the MCP client the bridge's tests use; any installed Node.js will do,
+# Debian's is the fallback.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
 command -v npm >/dev/null 2>&1 || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "setup: installing ${missing[*]}"

@@ -1,6 +1,7 @@
 #include "Shell/RecentDocuments.h"
 #include "Shell/SingleInstance.h"
 #include "Shell/Termination.h"
+#include "TessaryWire/Wire.h"
 #include "TestRegistry.h"
 #include "Window/TessaryApp.h"
 
@@ -151,6 +152,19 @@ private Q_SLOTS:
         QSignalSpy opened(&first, &SingleInstance::opened);
         QVERIFY(handOverAside(socket, {QStringLiteral("/x.csv")}));
         QTRY_COMPARE(opened.size(), 1);
+    }
+
+    void theInstanceSocketSitsBesideTheAgentSocket()
+    {
+        // Even when a stripped environment has no HOME, both come from one folder.
+        const QByteArray home = qgetenv("HOME");
+        qunsetenv("HOME");
+        const QString instance = SingleInstance::socketPath();
+        const QString agent = QString::fromStdString(Wire::socketPath());
+        qputenv("HOME", home);
+        QCOMPARE(QFileInfo(instance).path(), QFileInfo(agent).path());
+        QCOMPARE(QFileInfo(instance).fileName(), QStringLiteral("instance.sock"));
+        QVERIFY(instance.startsWith(u'/') && !instance.startsWith(QStringLiteral("//")));
     }
 
     void peersAreChecked()

@@ -1,6 +1,7 @@
 #include "Shell/SingleInstance.h"
 
 #include "Base/Log.h"
+#include "TessaryWire/Wire.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,8 +54,9 @@ bool peerIsThisUser(qintptr descriptor)
 
 QString SingleInstance::socketPath()
 {
-    // From HOME alone, as the agent socket beside it.
-    return QDir::homePath() + QStringLiteral("/.local/share/Tessary/instance.sock");
+    // In the same folder as the agent socket, worked out the same way.
+    return QFile::decodeName(QByteArray::fromStdString(Wire::supportDirectory())) +
+           QStringLiteral("/instance.sock");
 }
 
 SingleInstance::SingleInstance(QString path, QObject *parent)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace Wire {
+
+// Serves the agent socket: each connection carries one request line and gets one answer line.
+// A connection runs on a thread of its own for as long as its handler takes (an approval may
+// wait minutes), so waiting requests never hold up others.
+class UnixSocketServer final {
+public:
+    // Takes a request line without its line feed and gives the answer without one. Called on the
+    // connection's own thread, for several connections at once; it should not throw (a throw
+    // closes the connection unanswered). Connections still being answered after stop() keep it,
+    // so what it captures must outlive them.
+    using Handler = std::function<std::string(std::string request)>;
+
+    UnixSocketServer(std::string path, Handler handler,
+                     std::chrono::microseconds requestTimeout = std::chrono::seconds(30));
+    // Stops the server.
+    ~UnixSocketServer();
+    UnixSocketServer(const UnixSocketServer &) = delete;
+    UnixSocketServer &operator=(const UnixSocketServer &) = delete;
+
+    const std::string &path() const { return m_path; }
+
+    // Makes the socket's folder (mode 0700), replaces whatever file is at the path with a socket
+    // of mode 0600, and starts accepting. Throws WireError; a failed start leaves nothing open.
+    void start();
+    // Stops accepting and removes the socket file, but only while the path still names the
+    // socket this server made: another copy may have taken the path since. Connections already
+    // accepted still get their answers. Safe to call in any state and more than once.
+    void stop();
+
+private:
+    void acceptLoop(int listener);
+    // Removes the socket file when the path still names the one start() made.
+    void removeOwnFile();
+
+    std::string m_path;
+    std::shared_ptr<const Handler> m_handler;
+    std::chrono::microseconds m_requestTimeout;
+    std::atomic<int> m_listenFD{-1};
+    std::thread m_acceptThread;
+    std::mutex m_lifecycle;
+    // The socket file made by start(), so stop() removes nothing else.
+    bool m_madeFile = false;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+};
+
+} // namespace Wire

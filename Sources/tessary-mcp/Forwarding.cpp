@@ -1,0 +1,312 @@
+#include "Forwarding.h"
+
+#include "TessaryWire/Wire.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+namespace Forwarding {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr auto answerTimeout = std::chrono::seconds(300);
+constexpr auto retryPause = std::chrono::milliseconds(200);
+constexpr int retriesAfterLaunch = 25;
+constexpr const char *askAgain = " Ask the person to open Tessary and try again.";
+
+// Where bytes that aren't UTF-8 stand in a JSON text (raw, or as an escape of half a surrogate
+// pair), puts the escape `stand` instead, so the rest of the answer can still be read. True when
+// there was any such place.
+bool replaceInvalidText(std::string_view text, std::string_view stand, std::string &out)
+{
+    const auto byte = [&](std::size_t i) { return i < text.size() ? (unsigned char)text[i] : 0u; };
+    const auto hex = [&](std::size_t i) -> long {
+        long value = 0;
+        for (std::size_t k = i; k < i + 4; ++k) {
+            const unsigned char digit = byte(k);
+            if (!std::isxdigit(digit))
+                return -1;
+            value = value * 16 + (digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10);
+        }
+        return value;
+    };
+    bool replaced = false;
+    out.clear();
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = byte(i);
+        if (c == '\\') {
+            if (byte(i + 1) == 'u') {
+                const long unit = hex(i + 2);
+                if (unit >= 0xD800 && unit <= 0xDBFF && byte(i + 6) == '\\' && byte(i + 7) == 'u' &&
+                    hex(i + 8) >= 0xDC00 && hex(i + 8) <= 0xDFFF) {
+                    out.append(text.substr(i, 12));
+                    i += 12;
+                } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+                    out.append(stand);
+                    replaced = true;
+                    i += 6;
+                } else {
+                    out += '\\';
+                    ++i;
+                }
+            } else {
+                out += '\\';
+                ++i;
+                if (byte(i) > 0 && byte(i) < 0x80)
+                    out += char(byte(i++));
+            }
+            continue;
+        }
+        // Well-formed UTF-8 after the Unicode standard's table of byte sequences.
+        std::size_t length = 0;
+        if (c < 0x80)
+            length = 1;
+        else if (c >= 0xC2 && c <= 0xDF)
+            length = 2;
+        else if (c >= 0xE0 && c <= 0xEF)
+            length = 3;
+        else if (c >= 0xF0 && c <= 0xF4)
+            length = 4;
+        bool good = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; good && k < length; ++k) {
+            const unsigned char next = byte(i + k);
+            unsigned char low = 0x80, high = 0xBF;
+            if (k == 1) {
+                if (c == 0xE0)
+                    low = 0xA0;
+                else if (c == 0xED)
+                    high = 0x9F;
+                else if (c == 0xF0)
+                    low = 0x90;
+                else if (c == 0xF4)
+                    high = 0x8F;
+            }
+            good = next >= low && next <= high;
+        }
+        if (good) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out.append(stand);
+            replaced = true;
+            ++i;
+        }
+    }
+    return replaced;
+}
+
+// The answer as JSON, and whether its "result" is whole text: a result that held bytes which
+// aren't UTF-8 is not passed on.
+std::optional<json> readAnswer(const std::string &line, bool &resultIsText)
+{
+    resultIsText = true;
+    std::string cleaned;
+    if (!replaceInvalidText(line, "\\ufffd", cleaned)) {
+        json answer = json::parse(line, nullptr, false);
+        if (answer.is_discarded() || !answer.is_object())
+            return std::nullopt;
+        return answer;
+    }
+    json answer = json::parse(cleaned, nullptr, false);
+    if (answer.is_discarded() || !answer.is_object())
+        return std::nullopt;
+    // Stood in for by two different escapes, a result that changes is one that held them.
+    replaceInvalidText(line, "\\u0000", cleaned);
+    const json other = json::parse(cleaned, nullptr, false);
+    const auto result = answer.find("result");
+    resultIsText = result == answer.end() ||
+                   (other.is_object() && other.contains("result") && other["result"] == *result);
+    return answer;
+}
+
+ToolResult fromAnswer(const std::string &line)
+{
+    bool resultIsText = true;
+    const std::optional<json> answer = readAnswer(line, resultIsText);
+    if (!answer)
+        return {"Tessary sent an answer that couldn't be read.", true};
+    const auto ok = answer->find("ok");
+    const auto result = answer->find("result");
+    if (ok != answer->end() && ok->is_boolean() && ok->get<bool>() && result != answer->end() &&
+        resultIsText) {
+        try {
+            // std::map keeps every object's keys sorted; "/" is never escaped.
+            return {result->dump(-1, ' ', false, json::error_handler_t::strict), false};
+        } catch (const json::exception &) {
+        }
+    }
+    const auto error = answer->find("error");
+    if (error != answer->end() && error->is_string())
+        return {error->get<std::string>(), true};
+    return {"Tessary refused the request.", true};
+}
+
+std::vector<char *> pointers(std::vector<std::string> &texts)
+{
+    std::vector<char *> list;
+    for (std::string &text : texts)
+        list.push_back(text.data());
+    list.push_back(nullptr);
+    return list;
+}
+
+// In a child after fork: no terminal, no inherited descriptors, the default signal handling.
+void detachChild()
+{
+    ::setsid();
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+    }
+    ::close_range(3, ~0U, 0);
+    ::signal(SIGPIPE, SIG_DFL);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// Runs a program in a new session and waits for it; true when it ran and exited with 0.
+bool runStarter(std::vector<std::string> arguments, std::vector<std::string> environment)
+{
+    std::vector<char *> argv = pointers(arguments);
+    std::vector<char *> envp = pointers(environment);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        detachChild();
+        ::execvpe(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Starts a program as the grandchild of a child that exits at once, so it is nobody's child
+// here and outlives the bridge; waits only for that child.
+void startDetached(std::vector<std::string> arguments)
+{
+    std::vector<char *> argv = pointers(arguments);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return;
+    if (child == 0) {
+        detachChild();
+        if (::fork() == 0) {
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+bool hasDisplay()
+{
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char *value = std::getenv(name); value && *value)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string appExecutable()
+{
+    char self[PATH_MAX] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        std::string sibling(self, std::size_t(length));
+        sibling.erase(sibling.rfind('/') + 1);
+        sibling += "tessary";
+        if (::access(sibling.c_str(), X_OK) == 0)
+            return sibling;
+    }
+    return "tessary";
+}
+
+void launchApp()
+{
+    const std::string app = appExecutable();
+    if (!hasDisplay()) {
+        // The service manager needs its runtime folder, which a stripped environment lacks.
+        std::vector<std::string> environment;
+        bool hasRuntime = false;
+        for (char **entry = environ; *entry; ++entry) {
+            const std::string_view text(*entry);
+            if (text.starts_with("XDG_RUNTIME_DIR=")) {
+                if (text.size() == std::strlen("XDG_RUNTIME_DIR="))
+                    continue;
+                hasRuntime = true;
+            }
+            environment.emplace_back(text);
+        }
+        if (!hasRuntime)
+            environment.push_back("XDG_RUNTIME_DIR=/run/user/" + std::to_string(::geteuid()));
+        if (runStarter({"systemd-run", "--user", "--quiet", "--collect", "--", app}, environment))
+            return;
+    }
+    startDetached({app});
+}
+
+ToolResult callApp(const std::string &tool, const json &args, const std::string &client)
+{
+    std::string request;
+    try {
+        request = json{{"tool", tool}, {"args", args}, {"client", client}}.dump(
+            -1, ' ', false, json::error_handler_t::strict);
+    } catch (const json::exception &) {
+        return {"Couldn't encode the request.", true};
+    }
+    std::string answer;
+    try {
+        try {
+            answer = Wire::send(request, Wire::socketPath(), answerTimeout);
+        } catch (const Wire::WireError &error) {
+            if (error.kind() != Wire::WireError::Kind::notRunning)
+                throw;
+            launchApp();
+            for (int retry = 1;; ++retry) {
+                std::this_thread::sleep_for(retryPause);
+                try {
+                    answer = Wire::send(request, Wire::socketPath(), answerTimeout);
+                    break;
+                } catch (const Wire::WireError &again) {
+                    if (again.kind() != Wire::WireError::Kind::notRunning ||
+                        retry == retriesAfterLaunch)
+                        throw;
+                }
+            }
+        }
+    } catch (const Wire::WireError &error) {
+        return {error.description() + askAgain, true};
+    }
+    return fromAnswer(answer);
+}
+
+} // namespace Forwarding

@@ -1,0 +1,341 @@
+#include "TessaryWire/UnixSocketServer.h"
+#include "TestRegistry.h"
+#include "WireSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using nlohmann::json;
+
+namespace {
+
+// A copy of the bridge in a folder of its own, with a private home and an empty PATH, so that
+// nothing it could start is there to start.
+class Bridge final {
+public:
+    Bridge()
+    {
+        m_program = m_bin.filePath(QStringLiteral("tessary-mcp"));
+        QFile::copy(QStringLiteral(TESSARY_MCP), m_program);
+        QFile(m_program).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+
+    std::string socketPath() const
+    {
+        return QFile::encodeName(m_home.filePath(QStringLiteral(".local/share/Tessary/agent.sock")))
+            .toStdString();
+    }
+
+    // Feeds the lines to one run of the bridge and gives its answers, checking that it said
+    // nothing on standard error and ended well.
+    std::vector<json> run(const QByteArrayList &lines)
+    {
+        QProcess process;
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("HOME"), m_home.path());
+        environment.insert(QStringLiteral("PATH"), m_bin.filePath(QStringLiteral("nothing")));
+        process.setProcessEnvironment(environment);
+        process.start(m_program, {});
+        process.write(lines.join('\n') + '\n');
+        process.closeWriteChannel();
+        if (!process.waitForFinished(20000))
+            process.kill();
+        stderrText = process.readAllStandardError();
+        exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        std::vector<json> answers;
+        for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+            if (!line.isEmpty())
+                answers.push_back(json::parse(line.toStdString(), nullptr, false));
+        }
+        return answers;
+    }
+
+    // The result of one tool call after an initialize with these params.
+    json call(const QByteArrayList &initializes, const QByteArray &callParams)
+    {
+        QByteArrayList lines;
+        for (const QByteArray &params : initializes)
+            lines << R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":)" + params + "}";
+        lines << R"({"jsonrpc":"2.0","id":"call","method":"tools/call","params":)" + callParams +
+                     "}";
+        const std::vector<json> answers = run(lines);
+        return answers.empty() ? json() : answers.back();
+    }
+
+    QByteArray stderrText;
+    int exitCode = 0;
+
+private:
+    QTemporaryDir m_home;
+    QTemporaryDir m_bin;
+    QString m_program;
+};
+
+// The application's stand-in: records each request and answers with a fixed line, or closes
+// unanswered for an empty one.
+struct App {
+    App(const std::string &path, std::string answer)
+        : requests(std::make_shared<Requests>())
+        , server(path, [seen = requests, answer](std::string request) {
+            seen->add(request);
+            if (answer.empty())
+                throw std::runtime_error("no answer");
+            return answer;
+        })
+    {
+        server.start();
+    }
+    json lastRequest() const
+    {
+        const auto all = requests->all();
+        return all.empty() ? json() : json::parse(all.back(), nullptr, false);
+    }
+
+    std::shared_ptr<Requests> requests;
+    Wire::UnixSocketServer server;
+};
+
+} // namespace
+
+class BridgeTests final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void idsComeBackUnchanged_data()
+    {
+        QTest::addColumn<QByteArray>("id");
+        QTest::newRow("a string") << QByteArray(R"("a/b")");
+        QTest::newRow("2^53 + 1") << QByteArray("9007199254740993");
+        QTest::newRow("negative") << QByteArray("-7");
+        QTest::newRow("a fraction") << QByteArray("1.5");
+        QTest::newRow("null") << QByteArray("null");
+    }
+    void idsComeBackUnchanged()
+    {
+        QFETCH(QByteArray, id);
+        Bridge bridge;
+        const auto answers =
+            bridge.run({R"({"jsonrpc":"2.0","id":)" + id + R"(,"method":"ping"})"});
+        QCOMPARE(answers.size(), std::size_t(1));
+        QCOMPARE(QByteArray::fromStdString(answers[0]["id"].dump()), id);
+        QCOMPARE(answers[0]["result"], json::object());
+        QCOMPARE(answers[0]["jsonrpc"], json("2.0"));
+        QCOMPARE(bridge.stderrText, QByteArray());
+        QCOMPARE(bridge.exitCode, 0);
+    }
+
+    void someLinesGetNoAnswer()
+    {
+        Bridge bridge;
+        const auto answers = bridge.run({
+            R"({"jsonrpc":"2.0","method":"ping"})", // a notification
+            "",
+            "   \t",
+            R"([{"jsonrpc":"2.0","id":1,"method":"ping"}])",
+            "not json",
+            R"({"jsonrpc":"2.0","id":2,"method":5})",
+            R"({"jsonrpc":"2.0","id":3})",
+            R"({"jsonrpc":"2.0","id":"dos","method":"ping"})"
+            "\r",
+            R"({"jsonrpc":"2.0","id":"last","method":"ping"})",
+        });
+        QCOMPARE(answers.size(), std::size_t(2));
+        QCOMPARE(answers[0]["id"], json("dos"));
+        QCOMPARE(answers[1]["id"], json("last"));
+        QCOMPARE(bridge.stderrText, QByteArray());
+    }
+
+    void requestsItCannotAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a method in other letter case")
+            << QByteArray(R"({"jsonrpc":"2.0","id":1,"method":"Tools/list"})") << -32601
+            << QStringLiteral("Method not found: Tools/list");
+        QTest::newRow("a method it has not")
+            << QByteArray(R"({"jsonrpc":"2.0","id":1,"method":"resources/list","params":{}})")
+            << -32601 << QStringLiteral("Method not found: resources/list");
+        QTest::newRow("a call without a name")
+            << QByteArray(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{}})") << -32602
+            << QStringLiteral("Missing tool name.");
+        QTest::newRow("a call whose name is no text")
+            << QByteArray(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":4}})")
+            << -32602 << QStringLiteral("Missing tool name.");
+    }
+    void requestsItCannotAnswer()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        Bridge bridge;
+        const auto answers = bridge.run({line});
+        QCOMPARE(answers.size(), std::size_t(1));
+        QCOMPARE(answers[0]["error"]["code"].get<int>(), code);
+        QCOMPARE(QString::fromStdString(answers[0]["error"]["message"].get<std::string>()),
+                 message);
+        QCOMPARE(answers[0]["id"], json(1));
+        QVERIFY(!answers[0].contains("result"));
+    }
+
+    void initializeSpeaksAVersionItKnows_data()
+    {
+        QTest::addColumn<QByteArray>("params");
+        QTest::addColumn<QString>("version");
+        const auto asking = [](const char *version) {
+            return QByteArray(R"({"protocolVersion":)") + version + "}";
+        };
+        QTest::newRow("2024-11-05") << asking(R"("2024-11-05")") << QStringLiteral("2024-11-05");
+        QTest::newRow("2025-03-26") << asking(R"("2025-03-26")") << QStringLiteral("2025-03-26");
+        QTest::newRow("2025-06-18") << asking(R"("2025-06-18")") << QStringLiteral("2025-06-18");
+        QTest::newRow("2025-11-25") << asking(R"("2025-11-25")") << QStringLiteral("2025-11-25");
+        QTest::newRow("one it doesn't know")
+            << asking(R"("2099-01-01")") << QStringLiteral("2025-06-18");
+        QTest::newRow("a number") << asking("20250618") << QStringLiteral("2025-06-18");
+        QTest::newRow("none") << QByteArray("{}") << QStringLiteral("2025-06-18");
+    }
+    void initializeSpeaksAVersionItKnows()
+    {
+        QFETCH(QByteArray, params);
+        QFETCH(QString, version);
+        Bridge bridge;
+        const auto answers = bridge.run(
+            {R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":)" + params + "}"});
+        QCOMPARE(answers.size(), std::size_t(1));
+        const json &result = answers[0]["result"];
+        QCOMPARE(QString::fromStdString(result["protocolVersion"].get<std::string>()), version);
+        QCOMPARE(result["capabilities"], json::parse(R"({"tools":{}})"));
+        QCOMPARE(result["serverInfo"],
+                 json::parse(R"({"name":"tessary","title":"Tessary","version":"0.2.0"})"));
+    }
+
+    void theUsageTextSpeaksOfThisComputer()
+    {
+        Bridge bridge;
+        const auto answers = bridge.run({R"({"jsonrpc":"2.0","id":1,"method":"initialize"})"});
+        QCOMPARE(answers.size(), std::size_t(1));
+        const QString text =
+            QString::fromStdString(answers[0]["result"]["instructions"].get<std::string>());
+        QCOMPARE(text.split(QStringLiteral("\n\n")).size(), 5);
+        QVERIFY(text.startsWith(QStringLiteral("Tessary is the person's viewer")));
+        QVERIFY(!text.endsWith(u'\n'));
+        for (const QString &word :
+             {QStringLiteral("on this computer:"),
+              QStringLiteral("saves it with Ctrl+S or takes it back with Ctrl+Z")})
+            QVERIFY2(text.contains(word), qPrintable(word));
+        for (const QString &word : {QStringLiteral("Mac"), QStringLiteral("⌘")})
+            QVERIFY2(!text.contains(word), qPrintable(word));
+    }
+
+    void theClientIsNamedByItsTitle_data()
+    {
+        QTest::addColumn<QByteArrayList>("initializes");
+        QTest::addColumn<QString>("client");
+        QTest::newRow("title beats name")
+            << QByteArrayList{R"({"clientInfo":{"name":"cli","title":"The Client"}})"}
+            << QStringLiteral("The Client");
+        QTest::newRow("a title that is no text")
+            << QByteArrayList{R"({"clientInfo":{"name":"cli","title":7}})"}
+            << QStringLiteral("cli");
+        QTest::newRow("neither") << QByteArrayList{R"({"clientInfo":{"version":"1"}})"}
+                                 << QString();
+        QTest::newRow("kept through an initialize without one")
+            << QByteArrayList{R"({"clientInfo":{"name":"first"}})", R"({"protocolVersion":"x"})"}
+            << QStringLiteral("first");
+        QTest::newRow("never initialized") << QByteArrayList() << QString();
+    }
+    void theClientIsNamedByItsTitle()
+    {
+        QFETCH(QByteArrayList, initializes);
+        QFETCH(QString, client);
+        Bridge bridge;
+        App app(bridge.socketPath(), R"({"ok":true,"result":{}})");
+        const json result = bridge.call(initializes, R"({"name":"list_tables"})");
+        QCOMPARE(result["result"]["isError"], json(false));
+        QCOMPARE(QString::fromStdString(app.lastRequest()["client"].get<std::string>()), client);
+        QCOMPARE(app.lastRequest()["tool"], json("list_tables"));
+    }
+
+    void argumentsGoAsTheyCame_data()
+    {
+        QTest::addColumn<QByteArray>("params");
+        QTest::addColumn<QByteArray>("args");
+        QTest::newRow("none") << QByteArray(R"({"name":"query"})") << QByteArray("{}");
+        QTest::newRow("not an object")
+            << QByteArray(R"({"name":"query","arguments":[1]})") << QByteArray("{}");
+        QTest::newRow("an object, numbers exact")
+            << QByteArray(R"({"name":"query","arguments":{"sql":"select 1","n":9007199254740993}})")
+            << QByteArray(R"({"n":9007199254740993,"sql":"select 1"})");
+    }
+    void argumentsGoAsTheyCame()
+    {
+        QFETCH(QByteArray, params);
+        QFETCH(QByteArray, args);
+        Bridge bridge;
+        App app(bridge.socketPath(), R"({"ok":true,"result":{}})");
+        bridge.call({}, params);
+        QCOMPARE(QByteArray::fromStdString(app.lastRequest()["args"].dump()), args);
+    }
+
+    void answersBecomeToolResults_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isError");
+        const QString refused = QStringLiteral("Tessary refused the request.");
+        const QString unreadable = QStringLiteral("Tessary sent an answer that couldn't be read.");
+        QTest::newRow("a result, keys sorted, slashes plain")
+            << QByteArray(R"({"ok":true,"result":{"b":{"z":1,"a":[{"y":2,"x":"c/d"}]},"a":null}})")
+            << QStringLiteral(R"({"a":null,"b":{"a":[{"x":"c/d","y":2}],"z":1}})") << false;
+        QTest::newRow("ok without a result") << QByteArray(R"({"ok":true})") << refused << true;
+        QTest::newRow("ok that is no boolean")
+            << QByteArray(R"({"ok":"true","result":{}})") << refused << true;
+        QTest::newRow("an error in words")
+            << QByteArray(R"({"ok":false,"error":"No table is named x."})")
+            << QStringLiteral("No table is named x.") << true;
+        QTest::newRow("an error that is a number")
+            << QByteArray(R"({"ok":false,"error":7})") << refused << true;
+        QTest::newRow("an array") << QByteArray("[1,2]") << unreadable << true;
+        QTest::newRow("no JSON") << QByteArray("{\"ok\":") << unreadable << true;
+        QTest::newRow("a result with bytes that aren't UTF-8")
+            << QByteArray("{\"ok\":true,\"result\":{\"a\":\"\xff\"},\"error\":\"Bad text.\"}")
+            << QStringLiteral("Bad text.") << true;
+        QTest::newRow("a result with half a surrogate pair")
+            << QByteArray(R"({"ok":true,"result":{"a":"\ud800"}})") << refused << true;
+        QTest::newRow("a whole surrogate pair")
+            << QByteArray(R"({"ok":true,"result":{"a":"\ud83d\ude00"}})")
+            << QStringLiteral(R"({"a":"😀"})") << false;
+        QTest::newRow("bad bytes elsewhere spare the result")
+            << QByteArray("{\"ok\":true,\"result\":{\"a\":1},\"note\":\"\xc3\x28\"}")
+            << QStringLiteral(R"({"a":1})") << false;
+        QTest::newRow("closed unanswered")
+            << QByteArray()
+            << QStringLiteral("Tessary closed the connection before answering. Ask the person to "
+                              "open Tessary and try again.")
+            << true;
+    }
+    void answersBecomeToolResults()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, text);
+        QFETCH(bool, isError);
+        Bridge bridge;
+        App app(bridge.socketPath(), answer.toStdString());
+        const json result = bridge.call({}, R"({"name":"summarize","arguments":{}})")["result"];
+        QCOMPARE(result["content"].size(), std::size_t(1));
+        QCOMPARE(result["content"][0]["type"], json("text"));
+        QCOMPARE(QString::fromStdString(result["content"][0]["text"].get<std::string>()), text);
+        QCOMPARE(result["isError"], json(isError));
+        QCOMPARE(bridge.stderrText, QByteArray());
+    }
+};
+
+TESSARY_TEST(BridgeTests);
+#include "BridgeTests.moc"
