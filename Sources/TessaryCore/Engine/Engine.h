@@ -556,9 +556,17 @@ public:
     };
     // The reader tries of an import, inside its queue body.
     static Relation openTable(const Opening &opening, const Connection &on);
-    // The lines of a delimited file, each counted as a row.
+    // The lines of a delimited file, each counted as a row, quotes ignored.
     static qint64 physicalLines(const QString &reading, const ReadOptions &options,
-                                const QString &extra, const Connection &on, bool quoted = false);
+                                const QString &extra, const Connection &on);
+    // The rows of a delimited file as its own dialect (sniffed, the options first) has them;
+    // absent when the dialect can't be told or walked byte by byte.
+    static std::optional<qint64> records(const Opening &opening, const QString &extra,
+                                         const Connection &on);
+    // Hands a file's bytes to take piece by piece, decompressed by its suffix (gz, zst) and,
+    // with an iconv encoding, as UTF-8. Throws EngineError.
+    static void readText(const QString &file, const std::optional<QByteArray> &encoding,
+                         const std::function<void(QByteArrayView)> &take);
     // DuckDB's message as a person reads it: its first lines, without the statement it echoes,
     // its advice or long values.
     static QString tidy(const QString &message);

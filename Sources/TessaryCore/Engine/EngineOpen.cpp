@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Base/SQLText.h"
+#include "Text/CSVMerge.h"
 #include "JSON/JSONScan.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,21 @@ std::optional<qint64> numberAfter(const QString &message, QLatin1StringView word
     bool fine = false;
     const qint64 value = message.mid(start, end - start).toLongLong(&fine);
     return fine ? std::optional<qint64>(value) : std::nullopt;
+}
+
+// A sniffed value that says something: not absent, empty, "(empty)" or "\0".
+bool usable(const Cell &value)
+{
+    return value && !value->isEmpty() && *value != QLatin1StringView("(empty)") &&
+           *value != QLatin1StringView("\\0");
+}
+
+std::optional<char> singleByte(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (bytes.size() != 1)
+        return std::nullopt;
+    return bytes.front();
 }
 
 } // namespace
@@ -149,24 +165,61 @@ std::optional<Relation> Engine::importRecords(const QString &of, const QString &
 }
 
 qint64 Engine::physicalLines(const QString &reading, const ReadOptions &options,
-                             const QString &extra, const Connection &on, bool quoted)
+                             const QString &extra, const Connection &on)
 {
-    // Every line one row, delimiters ignored (and quotes too unless quoted, when a quoted line
-    // break stays inside its record): the rows any try could have seen. Blank lines are no rows
-    // to any try.
+    // Every line one row, delimiters and quotes ignored: the rows any try could have seen.
+    // Blank lines are no rows to any try.
     QString arguments = literal(reading) + extra;
     if (options.delimiter && !options.delimiter->isEmpty())
         arguments += QStringLiteral(", delim = ") + literal(*options.delimiter);
     else
         arguments += QStringLiteral(", delim = chr(31)");
     return SQLText::integer(
-               on.scalar(
-                   QStringLiteral(
-                       R"(SELECT count(*) FROM read_csv(%1, columns = {'line': 'VARCHAR'},
-    quote = %2, escape = %2, header = false, auto_detect = false, strict_mode = false,
+               on.scalar(QStringLiteral(
+                             R"(SELECT count(*) FROM read_csv(%1, columns = {'line': 'VARCHAR'},
+    quote = '', escape = '', header = false, auto_detect = false, strict_mode = false,
     null_padding = true, ignore_errors = true) WHERE line <> '')")
-                       .arg(arguments, quoted ? QStringLiteral("'\"'") : QStringLiteral("''"))))
+                             .arg(arguments)))
         .value_or(0);
+}
+
+std::optional<qint64> Engine::records(const Opening &opening, const QString &extra,
+                                      const Connection &on)
+{
+    const QString reading = opening.reading.value_or(opening.file);
+    const Rows found =
+        on.rows(QStringLiteral("SELECT Delimiter, Quote, Escape, SkipRows, HasHeader, Comment FROM "
+                               "sniff_csv(%1%2%3, null_padding = true)")
+                    .arg(literal(reading), opening.options.arguments(), extra));
+    if (found.empty() || found.front().size() < 6)
+        return std::nullopt;
+    const Row &sniffed = found.front();
+    const ReadOptions &options = opening.options;
+    const std::optional<char> delimiter =
+        singleByte(options.delimiter && !options.delimiter->isEmpty() ? *options.delimiter
+                   : usable(sniffed[0])                               ? *sniffed[0]
+                                                                      : QStringLiteral(","));
+    const std::optional<char> quote =
+        singleByte(usable(sniffed[1]) ? *sniffed[1] : QStringLiteral("\""));
+    const std::optional<char> escape = usable(sniffed[2]) ? singleByte(*sniffed[2]) : quote;
+    if (!delimiter || !quote || !escape)
+        return std::nullopt;
+    CSVMerge walk;
+    walk.delimiter = *delimiter;
+    walk.quote = *quote;
+    walk.escape = *escape;
+    walk.comment = usable(sniffed[5]) ? singleByte(*sniffed[5]) : std::nullopt;
+    walk.skip = std::max<qint64>(0, SQLText::integer(sniffed[3]).value_or(0));
+    // Blank lines are no rows to DuckDB, whatever the number of columns.
+    walk.columns = 2;
+    const bool header = options.header
+                            ? *options.header
+                            : sniffed[4].value_or(QString()) == QLatin1StringView("true");
+    // The bytes DuckDB decodes itself are walked as the UTF-8 it makes of them.
+    CSVMerge::Records counted(walk);
+    readText(reading, opening.encoding ? options.textEncoding() : std::nullopt,
+             [&](QByteArrayView piece) { counted.add(piece); });
+    return std::max<qint64>(0, counted.finish() - (header ? 1 : 0));
 }
 
 Relation Engine::openTable(const Opening &opening, const Connection &c)
@@ -235,17 +288,20 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
     // after it, which the strict tries refused.
     const bool typeOnly = first && first->message.contains(QLatin1StringView("convert"));
     if (succeeded > 0 && first && !typeOnly && !json) {
-        // A quote left open is the case a line count shows; otherwise quoted line breaks are
-        // no rows of their own, and the records are counted with quotes.
+        // A quote left open is what a count of lines shows; otherwise a quoted line break is
+        // no row of its own, and the records are counted as the file's dialect has them.
         const bool unclosed =
             first->message.contains(QLatin1StringView("unterminated quote"), Qt::CaseInsensitive);
-        qint64 lines = 0;
+        std::optional<qint64> seen;
         try {
-            lines = physicalLines(reading, opening.options, extra, c, !unclosed);
+            seen = unclosed ? std::optional(physicalLines(reading, opening.options, extra, c) - 1)
+                            : records(opening, extra, c);
         } catch (const EngineError &error) {
-            qCWarning(lcEngine) << "lines not counted:" << error.message;
+            qCWarning(lcEngine) << "rows not counted:" << error.message;
         }
-        if (relation->rowCount + 1 < lines) {
+        if (seen && relation->rowCount < *seen) {
+            qCInfo(lcEngine) << "file not read:" << relation->rowCount << "rows read of" << *seen
+                             << "after" << first->message;
             c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(as)));
             throw *first;
         }
