@@ -165,8 +165,12 @@ private Q_SLOTS:
         until([&] { return m->opening().isEmpty() && m->notice(); });
         QCOMPARE(m->sheets().size(), 1);
         QVERIFY(m->notice());
-        QVERIFY2(m->notice()->startsWith(QStringLiteral("bad.parquet: ")),
-                 qPrintable(*m->notice()));
+        QCOMPARE(*m->notice(), QStringLiteral("bad.parquet: The file couldn't be read."));
+        // What DuckDB said is for the notice's tooltip.
+        QVERIFY(!m->noticeDetail().isEmpty());
+        m->open({good});
+        until([&] { return !m->notice(); });
+        QVERIFY(m->noticeDetail().isEmpty());
     }
 
     void restoreSkipsADeletedFile()

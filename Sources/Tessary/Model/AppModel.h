@@ -76,7 +76,9 @@ public:
     void setSelection(const std::optional<QUuid> &value);
     QStringList opening() const { return m_opening; }
     std::optional<QString> notice() const { return m_notice; }
-    void setNotice(const std::optional<QString> &value);
+    // What the database said behind the notice's sentence, for its tooltip; often empty.
+    QString noticeDetail() const { return m_noticeDetail; }
+    void setNotice(const std::optional<QString> &value, const QString &detail = {});
     bool showsFilters() const { return m_showsFilters; }
     void setShowsFilters(bool value);
     bool showsEditor() const { return m_showsEditor; }
@@ -213,6 +215,7 @@ private:
     std::optional<QUuid> m_selection;
     QStringList m_opening;
     std::optional<QString> m_notice;
+    QString m_noticeDetail;
     bool m_showsFilters = true;
     bool m_showsEditor = false;
     bool m_showsAgents = false;

@@ -86,7 +86,7 @@ QCoro::Task<void> AppModel::openOne(QString url)
     } catch (const EngineError &error) {
         if (self)
             //: A file that couldn't be opened, then why
-            setNotice(tr("%1: %2").arg(fileName(url), error.message));
+            setNotice(tr("%1: %2").arg(fileName(url), error.message), error.detail);
     }
 }
 
@@ -320,7 +320,7 @@ QCoro::Task<void> AppModel::readList(QByteArray bytes, QString name, QString url
     } catch (const EngineError &error) {
         if (self) {
             m_reserved.remove(table);
-            setNotice(tr("%1: %2").arg(name, error.message));
+            setNotice(tr("%1: %2").arg(name, error.message), error.detail);
         }
         co_return;
     }

@@ -233,6 +233,7 @@ void MainWindow::updateNotice()
     const std::optional<QString> notice = m_model.notice();
     m_notice->setVisible(notice.has_value());
     m_noticeText->setText(notice.value_or(QString()));
+    m_noticeText->setToolTip(m_model.noticeDetail());
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

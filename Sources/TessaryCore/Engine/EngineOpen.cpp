@@ -42,6 +42,11 @@ std::optional<qint64> numberAfter(const QString &message, QLatin1StringView word
     return fine ? std::optional<qint64>(value) : std::nullopt;
 }
 
+QString unread()
+{
+    return QCoreApplication::translate("Engine", "The file couldn't be read.");
+}
+
 // A sniffed value that says something: not absent, empty, "(empty)" or "\0".
 bool usable(const Cell &value)
 {
@@ -159,9 +164,13 @@ std::optional<Relation> Engine::importRecords(const QString &of, const QString &
         write(bytes.sliced(at, std::min(chunk, list->end - at)));
     write("]");
     records.close();
-    on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM read_json_auto(%3)")
-                   .arg(table(), quote(as), literal(path)));
-    return describe(as, on);
+    try {
+        on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM read_json_auto(%3)")
+                       .arg(table(), quote(as), literal(path)));
+        return describe(as, on);
+    } catch (const EngineError &error) {
+        throw EngineError(unread(), error.message);
+    }
 }
 
 qint64 Engine::physicalLines(const QString &reading, const ReadOptions &options,
@@ -261,7 +270,7 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
                 if (opening.encoding &&
                     error.message.contains(
                         QStringLiteral("is not %1 encoded").arg(*opening.encoding)))
-                    throw error;
+                    throw EngineError(unread(), error.message);
             }
         }
         if (!first)
@@ -280,9 +289,13 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
     if (!relation && json && first &&
         first->message.contains(QLatin1StringView("maximum_object_size")))
         relation = importRecords(reading, as, opening.folder, c);
-    if (!relation)
-        throw first.value_or(
-            EngineError(QCoreApplication::translate("Engine", "The statement failed.")));
+    // A person reads one sentence; what DuckDB said goes to the log and the error's detail.
+    if (!relation) {
+        const QString detail =
+            first ? first->message : QCoreApplication::translate("Engine", "The statement failed.");
+        qCInfo(lcEngine) << "file not read:" << detail;
+        throw EngineError(unread(), detail);
+    }
 
     // A looser try may not lose rows a stricter one saw: a quote left open swallows the lines
     // after it, which the strict tries refused.
@@ -303,7 +316,7 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
             qCInfo(lcEngine) << "file not read:" << relation->rowCount << "rows read of" << *seen
                              << "after" << first->message;
             c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(as)));
-            throw *first;
+            throw EngineError(unread(), first->message);
         }
     }
     if (const std::optional<QString> reserved = reservedColumn(as, c)) {
@@ -377,7 +390,7 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
         // DuckDB's own decoder refuses what the copy reads: Latin-1's control range, UTF-16
         // past the basic plane.
         const bool refused = failure && made.prepared.encoding &&
-                             failure->message.contains(
+                             failure->detail.contains(
                                  QStringLiteral("is not %1 encoded").arg(*made.prepared.encoding));
         if (!refused)
             break;
