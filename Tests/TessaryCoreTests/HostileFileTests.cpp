@@ -449,7 +449,7 @@ private Q_SLOTS:
             bytes += QByteArray::number(i) + ",x\n";
         bytes += "oops," + QByteArray(5000, 'z') + "\n" + QByteArray("1,\xff\n");
         const EngineError refused = refusal(writeFile(m_dir, QStringLiteral("faults.csv"), bytes));
-        QCOMPARE(refused.message, QStringLiteral("The file couldn't be read."));
+        QCOMPARE(refused.message, QStringLiteral("The file isn't UTF-8 text."));
         const QString message = refused.detail;
         QVERIFY2(message.contains(QLatin1StringView("oops")), qPrintable(message));
         QVERIFY2(!message.contains(u'\n'), qPrintable(message));

@@ -198,6 +198,12 @@ private:
     // A table name for a base text: as if a file of that name with the extension.
     QString nameFor(QString base, const QString &extension) const;
     QCoro::Task<void> openOne(QString url);
+    // A sheet opened, with what the person should hear of how its file was read.
+    struct Opened {
+        Sheet *sheet = nullptr;
+        std::optional<QString> note = {};
+    };
+    QCoro::Task<Opened> openNoting(QString url, bool select, bool recent);
     QCoro::Task<Sheet *> openWorkbook(QString url, Engine &engine, bool select);
     QCoro::Task<void> readList(QByteArray bytes, QString name, QString url, QString title);
     QCoro::Task<bool> saveUntitled(Sheet *sheet);

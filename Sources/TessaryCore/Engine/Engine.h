@@ -118,6 +118,14 @@ public:
     static QStringList readers(const QString &file, const ReadOptions &options,
                                const std::optional<QString> &reading, const QString &extra = {});
     QCoro::Task<Relation> importFile(QString file, QString as, ReadOptions options);
+    // A table and the options its file was read with.
+    struct Imported {
+        Relation relation;
+        ReadOptions options;
+    };
+    // As importFile, but a delimited file that isn't UTF-8, with no encoding chosen, is read as
+    // Windows-1252, which the options then name.
+    QCoro::Task<Imported> importGuessing(QString file, QString as, ReadOptions options);
     // A UTF-8 copy of a file read in the options' encoding, in the engine's folder; absent when
     // the options name no other encoding. The caller removes it. With a sample size, only the
     // whole lines in about that many bytes of a plain file are copied.

@@ -47,6 +47,11 @@ QString unread()
     return QCoreApplication::translate("Engine", "The file couldn't be read.");
 }
 
+QString notUtf8()
+{
+    return QCoreApplication::translate("Engine", "The file isn't UTF-8 text.");
+}
+
 // A sniffed value that says something: not absent, empty, "(empty)" or "\0".
 bool usable(const Cell &value)
 {
@@ -271,6 +276,13 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
                     error.message.contains(
                         QStringLiteral("is not %1 encoded").arg(*opening.encoding)))
                     throw EngineError(unread(), error.message);
+                // Bytes that aren't UTF-8 fail every try alike.
+                if (!opening.encoding &&
+                    error.message.contains(QLatin1StringView("is not utf-8 encoded"))) {
+                    const QString detail = first ? first->message : failed->message;
+                    qCInfo(lcEngine) << "file not read:" << detail;
+                    throw EngineError(notUtf8(), detail);
+                }
             }
         }
         if (!first)
@@ -400,6 +412,34 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
     if (failure)
         throw *failure;
     co_return relation;
+}
+
+QCoro::Task<Engine::Imported> Engine::importGuessing(QString file, QString as, ReadOptions options)
+{
+    std::optional<EngineError> notText;
+    try {
+        auto importing = importFile(file, as, options);
+        Relation relation = co_await std::move(importing);
+        co_return Imported{relation, options};
+    } catch (const EngineError &error) {
+        const QStringList expressions = readers(file, options, std::nullopt);
+        const bool delimited = !expressions.isEmpty() &&
+                               expressions.first().startsWith(QLatin1StringView("read_csv("));
+        if (options.encoding || !delimited || error.message != notUtf8())
+            throw;
+        notText = error;
+    }
+    // Western text is the likeliest of the rest, and every byte of it but five reads.
+    ReadOptions guessed = options;
+    guessed.encoding = QStringLiteral("windows-1252");
+    try {
+        auto importing = importFile(file, as, guessed);
+        Relation relation = co_await std::move(importing);
+        co_return Imported{relation, guessed};
+    } catch (const EngineError &error) {
+        qCInfo(lcEngine) << "not read as windows-1252 either:" << error.message;
+    }
+    throw *notText;
 }
 
 QCoro::Task<Relation> Engine::setTypes(QString table, QList<QPair<QString, QString>> types)
