@@ -48,12 +48,17 @@ class HostileFileTests final : public QObject {
 
     QString error(const QString &path, const ReadOptions &options = {})
     {
+        return refusal(path, options).message;
+    }
+
+    EngineError refusal(const QString &path, const ReadOptions &options = {})
+    {
         try {
             open(path, options);
         } catch (const EngineError &error) {
-            return error.message;
+            return error;
         }
-        return QStringLiteral("(opened)");
+        return EngineError(QStringLiteral("(opened)"));
     }
 
     Rows all(const QString &table)
@@ -390,9 +395,10 @@ private Q_SLOTS:
         QFETCH(qint64, rows);
         const QString path = writeFile(m_dir, QStringLiteral("open quote.csv"), bytes);
         if (rows < 0) {
-            const QString message = error(path);
-            QVERIFY2(message.contains(QLatin1StringView("unterminated quote")),
-                     qPrintable(message));
+            const EngineError refused = refusal(path);
+            QCOMPARE(refused.message, QStringLiteral("The file couldn't be read."));
+            QVERIFY2(refused.detail.contains(QLatin1StringView("unterminated quote")),
+                     qPrintable(refused.detail));
         } else {
             QCOMPARE(open(path).rowCount, rows);
         }
@@ -418,6 +424,12 @@ private Q_SLOTS:
             << "Invalid Input Error: CSV Error on Line: 3\nOriginal Line: 1,xxxx\n2,y\nValue "
                "with unterminated quote found.\n\nPossible fixes:\n* Enable ignore_errors\n"
             << "Invalid Input Error: CSV Error on Line: 3 Value with unterminated quote found.";
+        QTest::newRow("a CSV error's options")
+            << "Parameter Not Allowed Error: CSV Error on Line: 2\n The parallel scanner does "
+               "not support null_padding in conjunction with quoted new lines.\n  file = q.csv\n"
+               "  delimiter = , (Auto-Detected)\n  all_varchar = 0\n"
+            << "Parameter Not Allowed Error: CSV Error on Line: 2 The parallel scanner does not "
+               "support null_padding in conjunction with quoted new lines.";
         QTest::newRow("a long value") << "Conversion Error: Could not convert string \"" +
                                              QString(200, u'x') + "\" to 'BIGINT'"
                                       << "Conversion Error: Could not convert string \"" +
@@ -436,7 +448,10 @@ private Q_SLOTS:
         for (int i = 0; i < 25000; ++i)
             bytes += QByteArray::number(i) + ",x\n";
         bytes += "oops," + QByteArray(5000, 'z') + "\n" + QByteArray("1,\xff\n");
-        const QString message = error(writeFile(m_dir, QStringLiteral("faults.csv"), bytes));
+        const EngineError refused = refusal(writeFile(m_dir, QStringLiteral("faults.csv"), bytes));
+        QCOMPARE(refused.message, QStringLiteral("The file isn't UTF-8 text."));
+        const QString message = refused.detail;
+        QVERIFY2(message.contains(QLatin1StringView("oops")), qPrintable(message));
         QVERIFY2(!message.contains(u'\n'), qPrintable(message));
         QVERIFY2(!message.contains(QLatin1StringView("read_csv")), qPrintable(message));
         QVERIFY2(message.size() < 500, qPrintable(message));

@@ -505,6 +505,67 @@ private Q_SLOTS:
         QVERIFY(contents(to) == kept);
     }
 
+    // Records as the walk counts them, whole and handed over in two pieces cut at every byte,
+    // so a quoted field, a CR LF or a comment line cut between pieces counts as it does whole.
+    void countsRecords_data()
+    {
+        QTest::addColumn<CSVMerge>("dialect");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("records");
+        QTest::newRow("a quoted line break after a delimiter")
+            << merge(0, 2) << QByteArray("a,b\n1,\"x\ny\"\n") << qint64(2);
+        QTest::newRow("doubled quotes and CR LF inside quotes")
+            << merge(0, 2) << QByteArray("a,b\r\n\"\"\"q\"\"\r\nr\",2\r\n3,4\r\n") << qint64(3);
+        QTest::newRow("a quote inside a bare field is a byte")
+            << merge(0, 2) << QByteArray("a,b\n1,x\"y\n2,z\n") << qint64(3);
+        QTest::newRow("no line break at the end")
+            << merge(0, 2) << QByteArray("a,b\n1,\"x\ny\"") << qint64(2);
+        CSVMerge skipped = merge(0, 2);
+        skipped.skip = 1;
+        skipped.comment = '#';
+        QTest::newRow("a skipped line, a byte-order mark, comments and blank lines")
+            << skipped << QByteArray("\xEF\xBB\xBFtitle\na,b\n# note\n\n1,2\n\n# end\n")
+            << qint64(2);
+        CSVMerge escaped = merge(0, 2);
+        escaped.escape = '\\';
+        QTest::newRow("backslash escapes")
+            << escaped << QByteArray("a,b\n\"x\\\"\ny\",1\n2,3\n") << qint64(3);
+        CSVMerge semicolons = merge(0, 2);
+        semicolons.delimiter = ';';
+        QTest::newRow("semicolons")
+            << semicolons << QByteArray("a;b\n\"1,5\";\"x\ny\"\n") << qint64(2);
+        QTest::newRow("empty") << merge(0, 2) << QByteArray() << qint64(0);
+    }
+    void countsRecords()
+    {
+        QFETCH(CSVMerge, dialect);
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, records);
+        CSVMerge::Records whole(dialect);
+        whole.add(text);
+        QCOMPARE(whole.finish(), records);
+        for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+            CSVMerge::Records pieces(dialect);
+            pieces.add(QByteArrayView(text).first(cut));
+            pieces.add(QByteArrayView(text).sliced(cut));
+            QVERIFY2(pieces.finish() == records, qPrintable(QString::number(cut)));
+        }
+    }
+
+    // A record longer than the pieces it comes in, and many records, are counted once each.
+    void countsAcrossManyPieces()
+    {
+        QByteArray text = "id,note\n";
+        for (int i = 0; i < 50000; ++i)
+            text += QByteArray::number(i) + (i % 10 == 0 ? ",\"two\nlines\"\n" : ",one\n");
+        text += "50000,\"" + QByteArray(3 << 20, 'x') + "\n" + QByteArray(3 << 20, 'y') + "\"\n";
+        CSVMerge::Records counted(merge(0, 2));
+        for (qsizetype at = 0; at < text.size(); at += 65536)
+            counted.add(
+                QByteArrayView(text).sliced(at, std::min<qsizetype>(65536, text.size() - at)));
+        QCOMPARE(counted.finish(), qint64(50002));
+    }
+
     void missingInput()
     {
         QTemporaryDir dir;

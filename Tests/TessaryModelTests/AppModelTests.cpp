@@ -165,8 +165,42 @@ private Q_SLOTS:
         until([&] { return m->opening().isEmpty() && m->notice(); });
         QCOMPARE(m->sheets().size(), 1);
         QVERIFY(m->notice());
-        QVERIFY2(m->notice()->startsWith(QStringLiteral("bad.parquet: ")),
-                 qPrintable(*m->notice()));
+        QCOMPARE(*m->notice(), QStringLiteral("bad.parquet: The file couldn't be read."));
+        // What DuckDB said is for the notice's tooltip.
+        QVERIFY(!m->noticeDetail().isEmpty());
+        m->open({good});
+        until([&] { return !m->notice(); });
+        QVERIFY(m->noticeDetail().isEmpty());
+    }
+
+    // A file that isn't UTF-8, with no encoding chosen, opens as Windows-1252, says so once,
+    // and saves back in it: the untouched rows keep their bytes.
+    void westernFileOpensAndSavesAsRead()
+    {
+        TestModel m;
+        const QByteArray head = "name;city\nJos\xe9;K\xf6ln\n";
+        const QString path = m.file(QStringLiteral("west.csv"), head + "M\xfcller;Z\xfcrich\n");
+        m->open({path});
+        until([&] { return m->sheets().size() == 1 && m->opening().isEmpty(); });
+        QCOMPARE(m->notice(), std::optional<QString>(QStringLiteral(
+                                  "“west.csv” isn't UTF-8 text, so it was read as Western "
+                                  "(Windows-1252).")));
+        Sheet *sheet = m->sheets().front();
+        QCOMPARE(sheet->options().encoding, std::optional<QString>(QStringLiteral("windows-1252")));
+        QVERIFY(Sheet::keptOptions(path).isGuess());
+        QCOMPARE(sheet->base().rowCount, 2);
+
+        await(sheet->edit(1, 1, QStringLiteral("Genève")));
+        QVERIFY(await(m->save(sheet)));
+        QVERIFY(!sheet->error());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), head + "M\xfcller;Gen\xe8ve\n");
+
+        // Read again from disk, the file keeps its encoding and its text.
+        QVERIFY(await(sheet->reload()));
+        QCOMPARE(sheet->base().rowCount, 2);
+        QCOMPARE(sheet->options().encoding, std::optional<QString>(QStringLiteral("windows-1252")));
     }
 
     void restoreSkipsADeletedFile()

@@ -122,11 +122,13 @@ void AppModel::setOpening(const QStringList &value)
     Q_EMIT openingChanged();
 }
 
-void AppModel::setNotice(const std::optional<QString> &value)
+void AppModel::setNotice(const std::optional<QString> &value, const QString &detail)
 {
-    if (m_notice == value)
+    const QString kept = value ? detail : QString();
+    if (m_notice == value && m_noticeDetail == kept)
         return;
     m_notice = value;
+    m_noticeDetail = kept;
     Q_EMIT noticeChanged();
 }
 

@@ -76,7 +76,9 @@ public:
     void setSelection(const std::optional<QUuid> &value);
     QStringList opening() const { return m_opening; }
     std::optional<QString> notice() const { return m_notice; }
-    void setNotice(const std::optional<QString> &value);
+    // What the database said behind the notice's sentence, for its tooltip; often empty.
+    QString noticeDetail() const { return m_noticeDetail; }
+    void setNotice(const std::optional<QString> &value, const QString &detail = {});
     bool showsFilters() const { return m_showsFilters; }
     void setShowsFilters(bool value);
     bool showsEditor() const { return m_showsEditor; }
@@ -196,6 +198,12 @@ private:
     // A table name for a base text: as if a file of that name with the extension.
     QString nameFor(QString base, const QString &extension) const;
     QCoro::Task<void> openOne(QString url);
+    // A sheet opened, with what the person should hear of how its file was read.
+    struct Opened {
+        Sheet *sheet = nullptr;
+        std::optional<QString> note = {};
+    };
+    QCoro::Task<Opened> openNoting(QString url, bool select, bool recent);
     QCoro::Task<Sheet *> openWorkbook(QString url, Engine &engine, bool select);
     QCoro::Task<void> readList(QByteArray bytes, QString name, QString url, QString title);
     QCoro::Task<bool> saveUntitled(Sheet *sheet);
@@ -213,6 +221,7 @@ private:
     std::optional<QUuid> m_selection;
     QStringList m_opening;
     std::optional<QString> m_notice;
+    QString m_noticeDetail;
     bool m_showsFilters = true;
     bool m_showsEditor = false;
     bool m_showsAgents = false;

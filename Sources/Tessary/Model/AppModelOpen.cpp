@@ -41,6 +41,17 @@ QString arrow()
     return QStringLiteral(" \u203A ");
 }
 
+// Says that a file was read in an encoding the person didn't choose.
+QString readAs(const QString &file, const ReadOptions &options)
+{
+    QString title = options.encoding.value_or(QString());
+    for (const ReadOptions::Encoding &entry : ReadOptions::encodings())
+        if (options.encoding == entry.name)
+            title = entry.title;
+    //: The notice after opening a file in another encoding; the end is the encoding's name
+    return AppModel::tr("“%1” isn't UTF-8 text, so it was read as %2.").arg(file, title);
+}
+
 } // namespace
 
 QStringList AppModel::openableExtensions()
@@ -79,14 +90,14 @@ QCoro::Task<void> AppModel::openOne(QString url)
 {
     QPointer<AppModel> self(this);
     try {
-        auto opening = openFile(url, true, true);
-        co_await std::move(opening);
+        auto opening = openNoting(url, true, true);
+        const Opened opened = co_await std::move(opening);
         if (self)
-            setNotice(std::nullopt);
+            setNotice(opened.note);
     } catch (const EngineError &error) {
         if (self)
             //: A file that couldn't be opened, then why
-            setNotice(tr("%1: %2").arg(fileName(url), error.message));
+            setNotice(tr("%1: %2").arg(fileName(url), error.message), error.detail);
     }
 }
 
@@ -104,6 +115,16 @@ QCoro::Task<void> AppModel::chooseFiles()
 
 QCoro::Task<Sheet *> AppModel::openFile(QString url, bool select, bool recent)
 {
+    QPointer<AppModel> self(this);
+    auto opening = openNoting(url, select, recent);
+    const Opened opened = co_await std::move(opening);
+    if (self && opened.note)
+        setNotice(opened.note);
+    co_return opened.sheet;
+}
+
+QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, bool recent)
+{
     if (!m_engine)
         throw EngineError(tr("Tessary's database didn't start."));
     Engine &engine = *m_engine;
@@ -111,7 +132,7 @@ QCoro::Task<Sheet *> AppModel::openFile(QString url, bool select, bool recent)
     if (Sheet *open = sheet(path)) {
         if (select)
             setSelection(open->id());
-        co_return open;
+        co_return Opened{open};
     }
 
     const QString name = Engine::tableName(path, taken());
@@ -131,25 +152,35 @@ QCoro::Task<Sheet *> AppModel::openFile(QString url, bool select, bool recent)
     if (Workbook::isExcel(path)) {
         m_reserved.remove(name);
         auto opening = openWorkbook(path, engine, select);
-        co_return co_await std::move(opening);
+        Sheet *first = co_await std::move(opening);
+        co_return Opened{first};
     }
 
-    auto importing = engine.importFile(path, name, Sheet::keptOptions(path));
-    const Relation relation = co_await std::move(importing);
+    const ReadOptions kept = Sheet::keptOptions(path);
+    auto importing = engine.importGuessing(path, name, kept);
+    const Engine::Imported imported = co_await std::move(importing);
+    const Relation &relation = imported.relation;
     if (!self)
-        co_return nullptr;
+        co_return Opened{};
     // Another open of the same file may have finished while this one read.
     if (Sheet *open = sheet(path)) {
         engine.drop(relation.name);
-        co_return open;
+        co_return Opened{open};
     }
     auto *made = new Sheet(Sheet::Kind::file, file, path, relation, engine, false);
+    Opened opened{made};
+    // An encoding the engine chose is the table's until the person chooses another, so a save
+    // writes the file as it was read; it isn't kept for the file.
+    if (imported.options != kept) {
+        made->setOptions(imported.options);
+        opened.note = readAs(file, imported.options);
+    }
     append(made);
     if (select || !m_selection)
         setSelection(made->id());
     if (recent)
         noteRecent(path);
-    co_return made;
+    co_return opened;
 }
 
 QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool select)
@@ -320,7 +351,7 @@ QCoro::Task<void> AppModel::readList(QByteArray bytes, QString name, QString url
     } catch (const EngineError &error) {
         if (self) {
             m_reserved.remove(table);
-            setNotice(tr("%1: %2").arg(name, error.message));
+            setNotice(tr("%1: %2").arg(name, error.message), error.detail);
         }
         co_return;
     }

@@ -247,7 +247,11 @@ void MainWindow::updateNotice()
     const std::optional<QString> notice = m_model.notice();
     m_notice->setVisible(notice.has_value());
     m_noticeText->setText(notice.value_or(QString()));
-    m_noticeText->setToolTip(plainToolTip(notice.value_or(QString())));
+    // The whole notice, and the database's own words behind it where there are some.
+    const QString detail = m_model.noticeDetail();
+    const QString whole = notice.value_or(QString());
+    m_noticeText->setToolTip(
+        plainToolTip(detail.isEmpty() ? whole : whole + QStringLiteral("\n\n") + detail));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

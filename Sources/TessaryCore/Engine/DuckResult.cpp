@@ -28,8 +28,10 @@ QString Engine::tidy(const QString &message)
     QStringList kept;
     for (const QString &line : message.split(u'\n')) {
         const QString trimmed = line.trimmed();
+        // A CSV error lists the options it read with, "file = …" first.
         if (trimmed.startsWith(QLatin1StringView("LINE ")) ||
             trimmed.startsWith(QLatin1StringView("Possible ")) ||
+            trimmed.startsWith(QLatin1StringView("file = ")) ||
             (trimmed.isEmpty() && !kept.isEmpty()))
             break;
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1StringView("Original Line:")))

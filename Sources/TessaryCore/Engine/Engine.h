@@ -118,6 +118,14 @@ public:
     static QStringList readers(const QString &file, const ReadOptions &options,
                                const std::optional<QString> &reading, const QString &extra = {});
     QCoro::Task<Relation> importFile(QString file, QString as, ReadOptions options);
+    // A table and the options its file was read with.
+    struct Imported {
+        Relation relation;
+        ReadOptions options;
+    };
+    // As importFile, but a delimited file that isn't UTF-8, with no encoding chosen, is read as
+    // Windows-1252, which the options then name.
+    QCoro::Task<Imported> importGuessing(QString file, QString as, ReadOptions options);
     // A UTF-8 copy of a file read in the options' encoding, in the engine's folder; absent when
     // the options name no other encoding. The caller removes it. With a sample size, only the
     // whole lines in about that many bytes of a plain file are copied.
@@ -556,9 +564,17 @@ public:
     };
     // The reader tries of an import, inside its queue body.
     static Relation openTable(const Opening &opening, const Connection &on);
-    // The lines of a delimited file, each counted as a row.
+    // The lines of a delimited file, each counted as a row, quotes ignored.
     static qint64 physicalLines(const QString &reading, const ReadOptions &options,
-                                const QString &extra, const Connection &on, bool quoted = false);
+                                const QString &extra, const Connection &on);
+    // The rows of a delimited file as its own dialect (sniffed, the options first) has them;
+    // absent when the dialect can't be told or walked byte by byte.
+    static std::optional<qint64> records(const Opening &opening, const QString &extra,
+                                         const Connection &on);
+    // Hands a file's bytes to take piece by piece, decompressed by its suffix (gz, zst) and,
+    // with an iconv encoding, as UTF-8. Throws EngineError.
+    static void readText(const QString &file, const std::optional<QByteArray> &encoding,
+                         const std::function<void(QByteArrayView)> &take);
     // DuckDB's message as a person reads it: its first lines, without the statement it echoes,
     // its advice or long values.
     static QString tidy(const QString &message);

@@ -281,6 +281,54 @@ std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &op
     return path;
 }
 
+void Engine::readText(const QString &file, const std::optional<QByteArray> &encoding,
+                      const std::function<void(QByteArrayView)> &take)
+{
+    const QString name = QFileInfo(file).fileName();
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
+                              .arg(name, source.errorString()));
+    std::optional<Platform::TextConverter> converter;
+    if (encoding) {
+        converter.emplace(*encoding);
+        if (!converter->isValid())
+            throw EngineError(QCoreApplication::translate("Engine", "%1 doesn't read as %2.")
+                                  .arg(name, QString::fromLatin1(*encoding)));
+    }
+    QByteArray converted;
+    const auto give = [&](QByteArrayView piece, bool last) {
+        if (!converter) {
+            take(piece);
+            return;
+        }
+        if (!converter->convert(piece, converted, last))
+            throw EngineError(QCoreApplication::translate("Engine", "%1 doesn't read as %2.")
+                                  .arg(name, QString::fromLatin1(*encoding)));
+        take(converted);
+        converted.clear();
+    };
+    const QString compression = suffixes(file).value(suffixes(file).size() - 1);
+    const auto piece = [&](QByteArrayView bytes) { give(bytes, false); };
+    if (compression == QLatin1StringView("gz") || compression == QLatin1StringView("zst")) {
+        const bool whole = compression == QLatin1StringView("gz") ? inflateFile(source, piece)
+                                                                  : unzstdFile(source, piece);
+        if (!whole)
+            throw EngineError(cutShort(name));
+    } else {
+        for (;;) {
+            const QByteArray bytes = source.read(4 << 20);
+            if (source.error() != QFileDevice::NoError)
+                throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
+                                      .arg(name, source.errorString()));
+            if (bytes.isEmpty())
+                break;
+            give(bytes, false);
+        }
+    }
+    give({}, true);
+}
+
 std::optional<QString> Engine::plainLink(const QString &file) const
 {
     if (!file.contains(u'*') && !file.contains(u'?') && !file.contains(u'['))

@@ -3,6 +3,7 @@
 #include "Base/Log.h"
 #include "Base/SQLText.h"
 #include "Platform/HiddenSibling.h"
+#include "Text/CSVMerge.h"
 #include "JSON/JSONScan.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,31 @@ std::optional<qint64> numberAfter(const QString &message, QLatin1StringView word
     bool fine = false;
     const qint64 value = message.mid(start, end - start).toLongLong(&fine);
     return fine ? std::optional<qint64>(value) : std::nullopt;
+}
+
+QString unread()
+{
+    return QCoreApplication::translate("Engine", "The file couldn't be read.");
+}
+
+QString notUtf8()
+{
+    return QCoreApplication::translate("Engine", "The file isn't UTF-8 text.");
+}
+
+// A sniffed value that says something: not absent, empty, "(empty)" or "\0".
+bool usable(const Cell &value)
+{
+    return value && !value->isEmpty() && *value != QLatin1StringView("(empty)") &&
+           *value != QLatin1StringView("\\0");
+}
+
+std::optional<char> singleByte(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (bytes.size() != 1)
+        return std::nullopt;
+    return bytes.front();
 }
 
 } // namespace
@@ -144,30 +170,71 @@ std::optional<Relation> Engine::importRecords(const QString &of, const QString &
         write(bytes.sliced(at, std::min(chunk, list->end - at)));
     write("]");
     records.close();
-    on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM read_json_auto(%3)")
-                   .arg(table(), quote(as), literal(path)));
-    return describe(as, on);
+    try {
+        on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM read_json_auto(%3)")
+                       .arg(table(), quote(as), literal(path)));
+        return describe(as, on);
+    } catch (const EngineError &error) {
+        throw EngineError(unread(), error.message);
+    }
 }
 
 qint64 Engine::physicalLines(const QString &reading, const ReadOptions &options,
-                             const QString &extra, const Connection &on, bool quoted)
+                             const QString &extra, const Connection &on)
 {
-    // Every line one row, delimiters ignored (and quotes too unless quoted, when a quoted line
-    // break stays inside its record): the rows any try could have seen. Blank lines are no rows
-    // to any try.
+    // Every line one row, delimiters and quotes ignored: the rows any try could have seen.
+    // Blank lines are no rows to any try.
     QString arguments = literal(reading) + extra;
     if (options.delimiter && !options.delimiter->isEmpty())
         arguments += QStringLiteral(", delim = ") + literal(*options.delimiter);
     else
         arguments += QStringLiteral(", delim = chr(31)");
     return SQLText::integer(
-               on.scalar(
-                   QStringLiteral(
-                       R"(SELECT count(*) FROM read_csv(%1, columns = {'line': 'VARCHAR'},
-    quote = %2, escape = %2, header = false, auto_detect = false, strict_mode = false,
+               on.scalar(QStringLiteral(
+                             R"(SELECT count(*) FROM read_csv(%1, columns = {'line': 'VARCHAR'},
+    quote = '', escape = '', header = false, auto_detect = false, strict_mode = false,
     null_padding = true, ignore_errors = true) WHERE line <> '')")
-                       .arg(arguments, quoted ? QStringLiteral("'\"'") : QStringLiteral("''"))))
+                             .arg(arguments)))
         .value_or(0);
+}
+
+std::optional<qint64> Engine::records(const Opening &opening, const QString &extra,
+                                      const Connection &on)
+{
+    const QString reading = opening.reading.value_or(opening.file);
+    const Rows found =
+        on.rows(QStringLiteral("SELECT Delimiter, Quote, Escape, SkipRows, HasHeader, Comment FROM "
+                               "sniff_csv(%1%2%3, null_padding = true)")
+                    .arg(literal(reading), opening.options.arguments(), extra));
+    if (found.empty() || found.front().size() < 6)
+        return std::nullopt;
+    const Row &sniffed = found.front();
+    const ReadOptions &options = opening.options;
+    const std::optional<char> delimiter =
+        singleByte(options.delimiter && !options.delimiter->isEmpty() ? *options.delimiter
+                   : usable(sniffed[0])                               ? *sniffed[0]
+                                                                      : QStringLiteral(","));
+    const std::optional<char> quote =
+        singleByte(usable(sniffed[1]) ? *sniffed[1] : QStringLiteral("\""));
+    const std::optional<char> escape = usable(sniffed[2]) ? singleByte(*sniffed[2]) : quote;
+    if (!delimiter || !quote || !escape)
+        return std::nullopt;
+    CSVMerge walk;
+    walk.delimiter = *delimiter;
+    walk.quote = *quote;
+    walk.escape = *escape;
+    walk.comment = usable(sniffed[5]) ? singleByte(*sniffed[5]) : std::nullopt;
+    walk.skip = std::max<qint64>(0, SQLText::integer(sniffed[3]).value_or(0));
+    // Blank lines are no rows to DuckDB, whatever the number of columns.
+    walk.columns = 2;
+    const bool header = options.header
+                            ? *options.header
+                            : sniffed[4].value_or(QString()) == QLatin1StringView("true");
+    // The bytes DuckDB decodes itself are walked as the UTF-8 it makes of them.
+    CSVMerge::Records counted(walk);
+    readText(reading, opening.encoding ? options.textEncoding() : std::nullopt,
+             [&](QByteArrayView piece) { counted.add(piece); });
+    return std::max<qint64>(0, counted.finish() - (header ? 1 : 0));
 }
 
 Relation Engine::openTable(const Opening &opening, const Connection &c)
@@ -209,7 +276,14 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
                 if (opening.encoding &&
                     error.message.contains(
                         QStringLiteral("is not %1 encoded").arg(*opening.encoding)))
-                    throw error;
+                    throw EngineError(unread(), error.message);
+                // Bytes that aren't UTF-8 fail every try alike.
+                if (!opening.encoding &&
+                    error.message.contains(QLatin1StringView("is not utf-8 encoded"))) {
+                    const QString detail = first ? first->message : failed->message;
+                    qCInfo(lcEngine) << "file not read:" << detail;
+                    throw EngineError(notUtf8(), detail);
+                }
             }
         }
         if (!first)
@@ -228,27 +302,34 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
     if (!relation && json && first &&
         first->message.contains(QLatin1StringView("maximum_object_size")))
         relation = importRecords(reading, as, opening.folder, c);
-    if (!relation)
-        throw first.value_or(
-            EngineError(QCoreApplication::translate("Engine", "The statement failed.")));
+    // A person reads one sentence; what DuckDB said goes to the log and the error's detail.
+    if (!relation) {
+        const QString detail =
+            first ? first->message : QCoreApplication::translate("Engine", "The statement failed.");
+        qCInfo(lcEngine) << "file not read:" << detail;
+        throw EngineError(unread(), detail);
+    }
 
     // A looser try may not lose rows a stricter one saw: a quote left open swallows the lines
     // after it, which the strict tries refused.
     const bool typeOnly = first && first->message.contains(QLatin1StringView("convert"));
     if (succeeded > 0 && first && !typeOnly && !json) {
-        // A quote left open is the case a line count shows; otherwise quoted line breaks are
-        // no rows of their own, and the records are counted with quotes.
+        // A quote left open is what a count of lines shows; otherwise a quoted line break is
+        // no row of its own, and the records are counted as the file's dialect has them.
         const bool unclosed =
             first->message.contains(QLatin1StringView("unterminated quote"), Qt::CaseInsensitive);
-        qint64 lines = 0;
+        std::optional<qint64> seen;
         try {
-            lines = physicalLines(reading, opening.options, extra, c, !unclosed);
+            seen = unclosed ? std::optional(physicalLines(reading, opening.options, extra, c) - 1)
+                            : records(opening, extra, c);
         } catch (const EngineError &error) {
-            qCWarning(lcEngine) << "lines not counted:" << error.message;
+            qCWarning(lcEngine) << "rows not counted:" << error.message;
         }
-        if (relation->rowCount + 1 < lines) {
+        if (seen && relation->rowCount < *seen) {
+            qCInfo(lcEngine) << "file not read:" << relation->rowCount << "rows read of" << *seen
+                             << "after" << first->message;
             c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(as)));
-            throw *first;
+            throw EngineError(unread(), first->message);
         }
     }
     if (const std::optional<QString> reserved = reservedColumn(as, c)) {
@@ -325,7 +406,7 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
         // DuckDB's own decoder refuses what the copy reads: Latin-1's control range, UTF-16
         // past the basic plane.
         const bool refused = failure && made.prepared.encoding &&
-                             failure->message.contains(
+                             failure->detail.contains(
                                  QStringLiteral("is not %1 encoded").arg(*made.prepared.encoding));
         if (!refused)
             break;
@@ -335,6 +416,34 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
     if (failure)
         throw *failure;
     co_return relation;
+}
+
+QCoro::Task<Engine::Imported> Engine::importGuessing(QString file, QString as, ReadOptions options)
+{
+    std::optional<EngineError> notText;
+    try {
+        auto importing = importFile(file, as, options);
+        Relation relation = co_await std::move(importing);
+        co_return Imported{relation, options};
+    } catch (const EngineError &error) {
+        const QStringList expressions = readers(file, options, std::nullopt);
+        const bool delimited = !expressions.isEmpty() &&
+                               expressions.first().startsWith(QLatin1StringView("read_csv("));
+        if (options.encoding || !delimited || error.message != notUtf8())
+            throw;
+        notText = error;
+    }
+    // Western text is the likeliest of the rest, and every byte of it but five reads.
+    ReadOptions guessed = options;
+    guessed.encoding = QStringLiteral("windows-1252");
+    try {
+        auto importing = importFile(file, as, guessed);
+        Relation relation = co_await std::move(importing);
+        co_return Imported{relation, guessed};
+    } catch (const EngineError &error) {
+        qCInfo(lcEngine) << "not read as windows-1252 either:" << error.message;
+    }
+    throw *notText;
 }
 
 QCoro::Task<Relation> Engine::setTypes(QString table, QList<QPair<QString, QString>> types)

@@ -999,3 +999,57 @@ void CSVMerge::merge(const char *writtenData, qint64 writtenSize, const char *so
     }
     emit(true);
 }
+
+CSVMerge::Records::Records(const CSVMerge &dialect)
+    : m_dialect(dialect)
+{
+    m_dialect.prepare();
+}
+
+void CSVMerge::Records::add(QByteArrayView piece)
+{
+    if (m_held.isEmpty() && piece.size() >= m_due) {
+        m_held = piece.sliced(walk(piece, false)).toByteArray();
+    } else {
+        m_held.append(piece);
+        if (m_held.size() < m_due)
+            return;
+        m_held.remove(0, walk(m_held, false));
+    }
+    // A record longer than a piece is walked again only once what is held has doubled.
+    m_due = std::max<qint64>(qint64(1) << 20, 2 * m_held.size());
+}
+
+qint64 CSVMerge::Records::finish()
+{
+    walk(m_held, true);
+    m_held.clear();
+    return m_count;
+}
+
+qint64 CSVMerge::Records::walk(QByteArrayView in, bool last)
+{
+    const Bytes bytes{in.data(), in.size()};
+    qint64 at = 0;
+    if (!m_started) {
+        // The byte-order mark and the skipped lines lie in the first piece but for a very long
+        // line.
+        at = m_dialect.dataStart(bytes);
+        if (at >= bytes.size && !last)
+            return 0;
+        m_started = true;
+    }
+    Record scratch;
+    while (at < bytes.size) {
+        qint64 contentEnd = 0;
+        qint64 next = 0;
+        m_dialect.pass(bytes, at, contentEnd, next, scratch);
+        // A record that reaches the end may go on: a quoted field, a line end cut between CR
+        // and LF, a comment line after it.
+        if (next >= bytes.size && !last)
+            break;
+        ++m_count;
+        at = next;
+    }
+    return at;
+}

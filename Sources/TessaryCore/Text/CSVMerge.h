@@ -114,6 +114,11 @@ struct CSVMerge {
     void merge(const char *written, qint64 writtenSize, const char *source, qint64 sourceSize,
                Output &out, const std::function<void(qint64, qint64)> &done = {}) const;
 
+    // Counts the records of a text handed over piece by piece, from where its data starts (a
+    // header is a record; comment lines are none, blank lines as in the merge), walked as the
+    // merge walks the source: a quote opens a quoted field only at a field's start.
+    class Records;
+
 private:
     struct Bytes {
         const char *data;
@@ -148,4 +153,23 @@ private:
 
     // The bytes that end an unquoted field: the delimiter, CR and LF.
     mutable std::array<bool, 256> m_stops{};
+};
+
+class CSVMerge::Records final {
+public:
+    explicit Records(const CSVMerge &dialect);
+    void add(QByteArrayView piece);
+    // The count, once every piece was added.
+    qint64 finish();
+
+private:
+    // Counts the records of in but one that may go on in a later piece; answers where that one
+    // starts.
+    qint64 walk(QByteArrayView in, bool last);
+
+    CSVMerge m_dialect;
+    QByteArray m_held; // from the start of a record not yet known whole
+    qint64 m_due = 1 << 20;
+    bool m_started = false;
+    qint64 m_count = 0;
 };
