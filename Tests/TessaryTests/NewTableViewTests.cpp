@@ -286,6 +286,16 @@ private Q_SLOTS:
         QCOMPARE(end - strip->horizontalScrollBar()->value(), strip->viewport()->width());
     }
 
+    // Clicks on the strip's chrome, as on the way to a kind menu, leave the name typed in.
+    void clickOnTheStripKeepsTheFocus()
+    {
+        Shown s;
+        QCOMPARE(QApplication::focusWidget(), s.column(0)->nameField());
+        QTest::mouseClick(s.column(1), Qt::LeftButton, Qt::NoModifier, QPoint(75, 60));
+        QCOMPARE(QApplication::focusWidget(), s.column(0)->nameField());
+        QCOMPARE(s.columns()->focused(), std::optional(s.view->draft().columns.at(0).id));
+    }
+
     void typedNamesAndKindsSurviveFormats()
     {
         Shown s;

@@ -16,6 +16,8 @@ Well::Well(QWidget *content, QWidget *parent)
     layout->setContentsMargins(1, 1, 1, 1);
     m_area = new QScrollArea(this);
     m_area->setFrameShape(QFrame::NoFrame);
+    // A click on the strip's chrome leaves the keys with the name being typed.
+    m_area->setFocusPolicy(Qt::NoFocus);
     m_area->setWidget(content);
     m_area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_area->viewport()->setAutoFillBackground(false);
