@@ -338,6 +338,12 @@ private Q_SLOTS:
         QVERIFY2(sheet, qPrintable(s.m->notice().value_or(QString())));
         QCOMPARE(sheet->title(), QStringLiteral("Untitled.tsv"));
         QCOMPARE(sheet->base().rowCount, 2);
+        // Its folder is named by a fresh id in capitals, in the private temporary folder.
+        const QString folder = QFileInfo(*sheet->url()).dir().dirName();
+        QVERIFY(!QUuid::fromString(folder).isNull());
+        QCOMPARE(folder, folder.toUpper());
+        QCOMPARE(QFileInfo(*sheet->url()).dir().absolutePath(),
+                 QDir(AppModel::untitledFolder()).filePath(folder));
         // A second table is numbered, while its window's summary keeps the plain name.
         s.m->startNewTable(false);
         NewTableView again(*s.m.model, *s.m->newTable());
