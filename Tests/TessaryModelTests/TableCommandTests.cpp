@@ -141,6 +141,12 @@ private Q_SLOTS:
             << QStringList{"a%1", "a%1", "%2"} << QStringList{"a%1", "a%1_2", "%2"};
         QTest::newRow("every blank, no line break")
             << QStringList{"\u00A0x\u3000", "\ty\u2003", "z\n"} << QStringList{"x", "y", "z\n"};
+        QTest::newRow("a suffixed name is taken too")
+            << QStringList{"a", "a", "a_2"} << QStringList{"a", "a_2", "a_2_2"};
+        QTest::newRow("a generated name is taken too")
+            << QStringList{"column_2", ""} << QStringList{"column_2", "column_2_2"};
+        QTest::newRow("line feeds kept as typed")
+            << QStringList{"a\n", "\n", "\na"} << QStringList{"a\n", "\n", "\na"};
     }
     void draftNames()
     {

@@ -1,20 +1,26 @@
 #include "Model/NewTableDraft.h"
 
 #include "Base/TextRules.h"
+#include "JSON/JSONValue.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonValue>
 #include <QSet>
 
 QString NewTableDraft::title(Kind kind)
 {
     switch (kind) {
-    case Kind::text: return QCoreApplication::translate("NewTableDraft", "Text");
-    case Kind::number: return QCoreApplication::translate("NewTableDraft", "Number");
-    case Kind::boolean: return QCoreApplication::translate("NewTableDraft", "True or False");
-    case Kind::date: return QCoreApplication::translate("NewTableDraft", "Date");
+    case Kind::text:
+        //: What a JSON column holds
+        return QCoreApplication::translate("NewTableDraft", "Text");
+    case Kind::number:
+        //: What a JSON column holds
+        return QCoreApplication::translate("NewTableDraft", "Number");
+    case Kind::boolean:
+        //: What a JSON column holds
+        return QCoreApplication::translate("NewTableDraft", "True or False");
+    case Kind::date:
+        //: What a JSON column holds
+        return QCoreApplication::translate("NewTableDraft", "Date");
     }
     return {};
 }
@@ -60,20 +66,25 @@ QStringList NewTableDraft::names() const
 
 namespace {
 
-QString csvField(const QString &name)
+// A line break in a header name would end the header line for the reader: CR LF and a lone CR
+// become one space; a lone LF stays, as the quotes keep it inside the field.
+QString csvField(QString name)
 {
+    name.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    name.replace(u'\r', u' ');
     if (!name.contains(u',') && !name.contains(u'"') && !name.contains(u'\n'))
-        return name;
-    QString quoted = name;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+        return name.replace(u'\t', u' ');
+    name.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + name + u'"';
 }
 
-QString jsonString(const QString &text)
+// A TSV name is never quoted, so a line break or TAB in it becomes one space.
+QString tsvField(QString name)
 {
-    // A one-element array gives the string's JSON form without the brackets.
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+    name.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar unit : {QChar(u'\r'), QChar(u'\n'), QChar(u'\t')})
+        name.replace(unit, u' ');
+    return name;
 }
 
 } // namespace
@@ -85,7 +96,7 @@ QString NewTableDraft::emptyFile() const
     if (format == Format::json) {
         QStringList pairs;
         for (const QString &name : final)
-            pairs.append(jsonString(name) + QStringLiteral(": null"));
+            pairs.append(JSONValue::quoted(name) + QStringLiteral(": null"));
         const QString object = u'{' + pairs.join(QStringLiteral(", ")) + u'}';
         QStringList lines;
         for (int row = 0; row < std::max(rows, 1); ++row)
@@ -94,12 +105,8 @@ QString NewTableDraft::emptyFile() const
     }
     const QChar separator = format == Format::csv ? u',' : u'\t';
     QStringList header;
-    for (const QString &name : final) {
-        if (format == Format::csv)
-            header.append(csvField(name));
-        else
-            header.append(QString(name).replace(u'\t', u' '));
-    }
+    for (const QString &name : final)
+        header.append(format == Format::csv ? csvField(name) : tsvField(name));
     text = header.join(separator) + u'\n';
     const QString line = QString(std::max<qsizetype>(final.size() - 1, 0), separator) + u'\n';
     for (int row = 0; row < rows; ++row)

@@ -5,6 +5,7 @@
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Model/UndoManager.h"
+#include "Tools/NewTableView.h"
 #include "Views/AppIcon.h"
 #include "Views/PlainText.h"
 #include "Window/CompactSearch.h"
@@ -144,6 +145,7 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
         connect(&model, signal, this, &MainWindow::updateDetail);
     connect(&model, &AppModel::changed, this, &MainWindow::updateTitle);
     connect(&model, &AppModel::noticeChanged, this, &MainWindow::updateNotice);
+    connect(&model, &AppModel::newTableChanged, this, &MainWindow::showNewTable);
     adoptSheets();
     updateDetail();
     updateNotice();
@@ -226,6 +228,27 @@ void MainWindow::adoptSheets()
     for (Sheet *sheet : m_model.sheets())
         if (!sheet->undoManager())
             sheet->setUndoManager(m_undo);
+}
+
+NewTableView *MainWindow::newTableView() const
+{
+    return m_newTable;
+}
+
+void MainWindow::showNewTable()
+{
+    const std::optional<NewTableDraft> draft = m_model.newTable();
+    if (m_newTable && (!draft || draft->id != m_newTableId)) {
+        m_newTable->hide();
+        m_newTable->deleteLater();
+        m_newTable = nullptr;
+    }
+    if (!draft || m_newTable)
+        return;
+    m_newTableId = draft->id;
+    m_newTable = new NewTableView(m_model, *draft, this);
+    m_newTable->setWindowModality(Qt::WindowModal);
+    m_newTable->show();
 }
 
 void MainWindow::restartSearch()

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
 
 class AppModel;
 class DropOverlay;
@@ -19,6 +20,7 @@ class QStackedLayout;
 class QLabel;
 class QToolButton;
 
+class NewTableView;
 class SheetArea;
 class QueryPane;
 class EditorHandle;
@@ -49,6 +51,7 @@ public:
     MenuBar *menus() const { return m_menus; }
     UndoManager *undoManager() const { return m_undo; }
     SheetArea *sheetArea() const { return m_sheetArea; }
+    NewTableView *newTableView() const;
     QueryPane *queryPane() const { return m_queryPane; }
     EditorHandle *editorHandle() const { return m_editorHandle; }
     RowInspector *rowInspector() const { return m_rowInspector; }
@@ -73,6 +76,7 @@ private:
     void updateNotice();
     void restartSearch();
     void adoptSheets();
+    void showNewTable();
 
     AppModel &m_model;
     Sidebar *m_sidebar = nullptr;
@@ -95,6 +99,9 @@ private:
     QList<QMetaObject::Connection> m_sheetLinks;
     QTimer m_search;
     QString m_subtitle;
+    // The New Table window of the model's draft, keyed on the draft's id.
+    QPointer<NewTableView> m_newTable;
+    QUuid m_newTableId;
 
 public:
     bool m_closing = false;
