@@ -215,6 +215,24 @@ private Q_SLOTS:
         QVERIFY(!after.contains("name=\"Tessary\""));
     }
 
+    // The list names the person's files: one we start is theirs alone, one that exists keeps
+    // the permissions its owner gave it.
+    void aListWeStartIsPrivate()
+    {
+        const QString list = RecentDocuments::path();
+        QFile::remove(list);
+        const QByteArray name = QFile::encodeName(list);
+        struct stat status = {};
+        QVERIFY(RecentDocuments::note(QStringLiteral("/data/a.csv"), QStringLiteral("text/csv")));
+        QCOMPARE(::stat(name.constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0777, 0600u);
+        QCOMPARE(::chmod(name.constData(), 0644), 0);
+        QVERIFY(RecentDocuments::note(QStringLiteral("/data/b.csv"), QStringLiteral("text/csv")));
+        QCOMPARE(::stat(name.constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0777, 0644u);
+        QFile::remove(list);
+    }
+
     void anUnreadableListIsLeftAlone()
     {
         const QString list = RecentDocuments::path();
