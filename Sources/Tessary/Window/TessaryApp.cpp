@@ -8,7 +8,6 @@
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Platform/LogStore.h"
-#include "Shell/SingleInstance.h"
 #include "Shell/Termination.h"
 #include "Window/MainWindow.h"
 #include "Window/WidgetDialogs.h"
@@ -16,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTextStream>
 
 TessaryApp::TessaryApp() = default;
 
@@ -33,22 +33,49 @@ QStringList TessaryApp::files(const QStringList &arguments)
     return found;
 }
 
-bool TessaryApp::handsOver(const QStringList &arguments)
+SingleInstance::HandOver TessaryApp::handsOver(const QStringList &arguments, int waitMilliseconds)
 {
+    using HandOver = SingleInstance::HandOver;
     if (LaunchArguments::read(arguments).rendering())
-        return false;
+        return HandOver::nobody;
     m_instance = std::make_unique<SingleInstance>();
-    if (m_instance->handOver(files(arguments)))
-        return true;
-    if (!m_instance->listen())
+    const QStringList paths = files(arguments);
+    HandOver answer = m_instance->handOver(paths, waitMilliseconds);
+    if (answer != HandOver::nobody || m_instance->listen())
+        return answer;
+    // A launch of the same moment may serve the socket now: the files are for it.
+    answer = m_instance->handOver(paths, waitMilliseconds);
+    if (answer == HandOver::nobody)
         qWarning("Tessary: no instance socket; later launches open a window of their own");
-    return false;
+    return answer;
 }
 
 int TessaryApp::run(const QStringList &arguments)
 {
-    if (handsOver(arguments))
-        return 0;
+    if (const std::optional<int> ended = start(arguments))
+        return *ended;
+    return QApplication::exec();
+}
+
+std::optional<int> TessaryApp::start(const QStringList &arguments)
+{
+    QTextStream errors(stderr);
+    switch (handsOver(arguments)) {
+    case SingleInstance::HandOver::taken: return 0;
+    case SingleInstance::HandOver::busy:
+        errors << tr("Tessary is already running but busy: it didn't answer within %1 seconds. "
+                     "Try again when it responds.")
+                      .arg(patience / 1000)
+               << Qt::endl;
+        return 1;
+    case SingleInstance::HandOver::refused:
+        //: The end says why, as in "it runs as another user"
+        errors << tr("Tessary is already running but refused this launch: %1.")
+                      .arg(m_instance->refusal())
+               << Qt::endl;
+        return 1;
+    case SingleInstance::HandOver::nobody: break;
+    }
     const QStringList given = files(arguments);
     Settings::shared().setLaunchArguments(arguments);
     // A copy that handed its files over has ended, so the log is kept by the running copy (and
@@ -81,7 +108,7 @@ int TessaryApp::run(const QStringList &arguments)
         if (!given.isEmpty())
             m_model->open(given);
     });
-    return QApplication::exec();
+    return std::nullopt;
 }
 
 QCoro::Task<bool> TessaryApp::mayQuit(AppModel &model)
