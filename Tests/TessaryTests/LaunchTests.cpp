@@ -37,6 +37,7 @@ private Q_SLOTS:
 
         running.terminate();
         QVERIFY(running.waitForFinished(15000));
+        QCOMPARE(home.engineFolders(), QStringList());
     }
 };
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 class AppModel;
+class Dialogs;
 class MainWindow;
 class Termination;
 class WidgetDialogs;
@@ -19,7 +20,8 @@ class WidgetDialogs;
 // there is one, and never starts a second one beside it; otherwise it serves the instance
 // socket, applies the look, starts the model and the window, and opens the files given and
 // those handed over later. An automation run keeps to itself. A quit, from the window, the menu
-// or SIGTERM, asks about each table with unsaved changes first.
+// or SIGTERM, asks once about the tables with unsaved changes, and on every way out the
+// engine's folder goes.
 class TessaryApp final : public QObject {
     Q_OBJECT
 
@@ -34,10 +36,12 @@ public:
     int run(const QStringList &arguments);
     // The launch up to the event loop: the exit code when it ends there (its files went to a
     // running Tessary, or one was there and didn't take them), none once the window is up.
-    std::optional<int> start(const QStringList &arguments);
+    // dialogs: who answers the model's questions, the desktop unless a test answers.
+    std::optional<int> start(const QStringList &arguments, Dialogs *dialogs = nullptr);
 
-    // Asks about every table with unsaved changes, through the model's dialogs; true when the
-    // program may end (nothing was cancelled and every save asked for went through).
+    // Asks once about every table with unsaved changes, through the model's dialogs, and saves
+    // each one it can when asked to; true when the program may end (nothing was cancelled and
+    // every save went through). Tables that weren't saved are named in the model's notice.
     static QCoro::Task<bool> mayQuit(AppModel &model);
     // Files among launch arguments (LaunchArguments), made absolute.
     static QStringList files(const QStringList &arguments);
@@ -49,7 +53,13 @@ public:
 
     void quit();
 
+    AppModel *model() const { return m_model.get(); }
+    MainWindow *window() const { return m_window.get(); }
+
 private:
+    // The last step on every way out: the socket closes and the engine's folder goes.
+    void finish();
+
     std::unique_ptr<WidgetDialogs> m_dialogs;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<MainWindow> m_window;
