@@ -97,7 +97,7 @@ Welcome::Welcome(AppModel &model, QWidget *parent)
     page->addStretch(1);
 
     connect(&model, &AppModel::recentsChanged, this, &Welcome::update);
-    connect(&model, &AppModel::openingChanged, this, &Welcome::update);
+    connect(&model, &AppModel::openingChanged, this, &Welcome::showHeading);
     update();
 }
 
@@ -115,17 +115,32 @@ QString Welcome::heading() const
     return m_heading->text();
 }
 
-void Welcome::update()
+QString Welcome::reading(const QStringList &opening)
+{
+    // A few names and a count, so the heading stays short however many files are handed over.
+    constexpr qsizetype named = 3;
+    const QString names = opening.mid(0, named).join(QStringLiteral(", "));
+    if (opening.size() <= named)
+        return tr("Reading %1…").arg(names);
+    //: files being read: the first names, then how many others
+    return tr("Reading %1 and %Ln more…", nullptr, int(opening.size() - named)).arg(names);
+}
+
+void Welcome::showHeading()
 {
     const QStringList opening = m_model.opening();
     if (!opening.isEmpty())
-        m_heading->setText(tr("Reading %1…").arg(opening.join(QStringLiteral(", "))));
+        m_heading->setText(reading(opening));
     else
         //: heading of the empty window
         m_heading->setText(tr("Drop files here"));
     m_detail->setVisible(opening.isEmpty());
     m_open->setEnabled(opening.isEmpty());
+}
 
+void Welcome::update()
+{
+    showHeading();
     while (QLayoutItem *item = m_list->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -18,9 +18,12 @@ public:
     // The recent files on show: those that still exist, the first six.
     static QStringList recents(const AppModel &model);
     QString heading() const;
+    // The heading while files are read: "Reading " with the first few names and how many more.
+    static QString reading(const QStringList &opening);
 
 private:
     void update();
+    void showHeading();
 
     AppModel &m_model;
     QLabel *m_heading = nullptr;
