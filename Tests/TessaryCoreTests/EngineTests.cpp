@@ -267,6 +267,65 @@ private Q_SLOTS:
         qputenv("XDG_CACHE_HOME", saved);
     }
 
+    // Every folder on the way is checked: a link planted at "Tessary", or a cache folder others
+    // may write into, would lead the engine's files into someone else's hands.
+    void temporaryFolderOnTheWay_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<QString>("refusal"); // the end of the message; empty: taken
+        QTest::newRow("a link at Tessary") << "link"
+                                           << "/Tessary is a symbolic link.";
+        QTest::newRow("another user's Tessary") << "theirs"
+                                                << "/Tessary belongs to another user.";
+        QTest::newRow("a cache open to everyone") << "open"
+                                                  << " can be changed by another user.";
+        QTest::newRow("a cache that is a link of the person's") << "moved"
+                                                                << "";
+    }
+    void temporaryFolderOnTheWay()
+    {
+        QFETCH(QString, planted);
+        QFETCH(QString, refusal);
+        if (planted == QLatin1StringView("theirs") && ::getuid() != 0)
+            QSKIP("only root can give a folder to another user");
+        QTemporaryDir home;
+        const QString cache = home.filePath(QStringLiteral("cache"));
+        const QString elsewhere = home.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        if (planted == QLatin1StringView("link")) {
+            QVERIFY(QDir().mkpath(cache));
+            QVERIFY(QFile::link(elsewhere, cache + QStringLiteral("/Tessary")));
+        } else if (planted == QLatin1StringView("theirs")) {
+            QVERIFY(QDir().mkpath(cache + QStringLiteral("/Tessary")));
+            QCOMPARE(::chown(QFile::encodeName(cache + QStringLiteral("/Tessary")).constData(),
+                             65534, 65534),
+                     0);
+        } else if (planted == QLatin1StringView("open")) {
+            QVERIFY(QDir().mkpath(cache));
+            QCOMPARE(::chmod(QFile::encodeName(cache).constData(), 0777), 0);
+        } else {
+            QVERIFY(QFile::link(elsewhere, cache));
+        }
+        const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        QString message;
+        try {
+            const QString folder = Platform::temporaryDirectory();
+            QCOMPARE(folder, cache + QStringLiteral("/Tessary/tmp"));
+        } catch (const EngineError &error) {
+            message = error.message;
+        }
+        qputenv("XDG_CACHE_HOME", saved);
+        if (refusal.isEmpty()) {
+            QCOMPARE(message, QString());
+            QVERIFY(QDir(elsewhere + QStringLiteral("/Tessary/tmp")).exists());
+        } else {
+            QVERIFY2(message.endsWith(refusal), qPrintable(message));
+            // Nothing was made where the link leads.
+            QVERIFY(!QFileInfo::exists(elsewhere + QStringLiteral("/tmp")));
+        }
+    }
+
     void discardRemovesFolder()
     {
         QString folder;

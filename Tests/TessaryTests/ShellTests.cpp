@@ -11,6 +11,8 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QLocalServer>
+#include <QLocalSocket>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtConcurrent>
@@ -25,16 +27,57 @@
 
 namespace {
 
+using HandOver = SingleInstance::HandOver;
+
 // Runs a hand-over on a thread of its own while this thread's loop serves the socket.
-bool handOverAside(const QString &socket, const QStringList &paths)
+HandOver handOverAside(const QString &socket, const QStringList &paths)
 {
-    QFuture<bool> done = QtConcurrent::run([socket, paths] {
+    QFuture<HandOver> done = QtConcurrent::run([socket, paths] {
         SingleInstance client(socket);
         return client.handOver(paths);
     });
     for (int waited = 0; !done.isFinished() && waited < 10000; waited += 10)
         QTest::qWait(10);
-    return done.isFinished() && done.result();
+    return done.isFinished() ? done.result() : HandOver::busy;
+}
+
+// The answer line to one line sent to the socket, read on a thread of its own.
+QByteArray answerTo(const QString &socket, const QByteArray &line)
+{
+    QFuture<QByteArray> done = QtConcurrent::run([socket, line] {
+        QLocalSocket client;
+        client.connectToServer(socket);
+        if (!client.waitForConnected(3000))
+            return QByteArray("not connected");
+        client.write(line);
+        client.flush();
+        while (!client.canReadLine()) {
+            if (!client.waitForReadyRead(3000))
+                return QByteArray("no answer");
+        }
+        return client.readLine().trimmed();
+    });
+    for (int waited = 0; !done.isFinished() && waited < 10000; waited += 10)
+        QTest::qWait(10);
+    return done.isFinished() ? done.result() : QByteArray("no answer");
+}
+
+// A socket that listens and never takes a connection in: what a stopped or busy copy looks like
+// from outside, since the kernel queues the connections for it.
+int listenOnly(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(fd, 4) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 QByteArray contents(const QString &path)
@@ -53,7 +96,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString socket = dir.filePath(QStringLiteral("Tessary/instance.sock"));
-        QVERIFY(!handOverAside(socket, {QStringLiteral("a.csv")})); // nobody serves yet
+        // Nobody serves yet.
+        QCOMPARE(handOverAside(socket, {QStringLiteral("a.csv")}), HandOver::nobody);
 
         SingleInstance first(socket);
         QVERIFY(first.listen());
@@ -67,13 +111,13 @@ private Q_SLOTS:
 
         QSignalSpy opened(&first, &SingleInstance::opened);
         const QString relative = QStringLiteral("some dir/../b.csv");
-        QVERIFY(handOverAside(socket, {QStringLiteral("/data/a.csv"), relative}));
+        QCOMPARE(handOverAside(socket, {QStringLiteral("/data/a.csv"), relative}), HandOver::taken);
         QTRY_COMPARE(opened.size(), 1);
         QCOMPARE(opened.first().first().toStringList(),
                  (QStringList{QStringLiteral("/data/a.csv"),
                               QDir::current().absoluteFilePath(QStringLiteral("b.csv"))}));
         // A launch with no files hands over too, so the running window comes forward.
-        QVERIFY(handOverAside(socket, {}));
+        QCOMPARE(handOverAside(socket, {}), HandOver::taken);
         QTRY_COMPARE(opened.size(), 2);
     }
 
@@ -98,14 +142,14 @@ private Q_SLOTS:
             QVERIFY(running.listen());
             QSignalSpy opened(&running, &SingleInstance::opened);
             // Aside, since the hand-over waits for this thread's loop to answer it.
-            QFuture<bool> launched = QtConcurrent::run([arguments] {
+            QFuture<HandOver> launched = QtConcurrent::run([arguments] {
                 TessaryApp launch;
                 return launch.handsOver(arguments);
             });
             for (int waited = 0; !launched.isFinished() && waited < 10000; waited += 10)
                 QTest::qWait(10);
             QVERIFY(launched.isFinished());
-            QCOMPARE(launched.result(), joins);
+            QCOMPARE(launched.result(), joins ? HandOver::taken : HandOver::nobody);
             QTest::qWait(50);
             QCOMPARE(opened.size(), joins ? 1 : 0);
             if (joins)
@@ -113,7 +157,7 @@ private Q_SLOTS:
         }
         QVERIFY(!QFileInfo::exists(socket));
         TessaryApp alone;
-        QVERIFY(!alone.handsOver(arguments));
+        QCOMPARE(alone.handsOver(arguments), HandOver::nobody);
         QCOMPARE(QFileInfo::exists(socket), joins);
     }
 
@@ -133,11 +177,11 @@ private Q_SLOTS:
             ::close(fd);
         }
         QVERIFY(QFileInfo::exists(socket));
-        QVERIFY(!handOverAside(socket, {QStringLiteral("/x.csv")}));
+        QCOMPARE(handOverAside(socket, {QStringLiteral("/x.csv")}), HandOver::nobody);
         SingleInstance next(socket);
         QVERIFY(next.listen());
         QSignalSpy opened(&next, &SingleInstance::opened);
-        QVERIFY(handOverAside(socket, {QStringLiteral("/x.csv")}));
+        QCOMPARE(handOverAside(socket, {QStringLiteral("/x.csv")}), HandOver::taken);
         QTRY_COMPARE(opened.size(), 1);
     }
 
@@ -150,7 +194,7 @@ private Q_SLOTS:
         SingleInstance second(socket);
         QVERIFY(!second.listen());
         QSignalSpy opened(&first, &SingleInstance::opened);
-        QVERIFY(handOverAside(socket, {QStringLiteral("/x.csv")}));
+        QCOMPARE(handOverAside(socket, {QStringLiteral("/x.csv")}), HandOver::taken);
         QTRY_COMPARE(opened.size(), 1);
     }
 
@@ -165,6 +209,85 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(instance).path(), QFileInfo(agent).path());
         QCOMPARE(QFileInfo(instance).fileName(), QStringLiteral("instance.sock"));
         QVERIFY(instance.startsWith(u'/') && !instance.startsWith(QStringLiteral("//")));
+    }
+
+    // A copy that is stopped or busy still holds the socket: a launch finds it busy, takes no
+    // files over and never serves the socket in its place.
+    void aSilentInstanceIsBusyNotGone()
+    {
+        const QString socket = SingleInstance::socketPath();
+        const int silent = listenOnly(socket);
+        QVERIFY(silent >= 0);
+        SingleInstance client(socket);
+        QCOMPARE(client.handOver({QStringLiteral("/x.csv")}, 200), HandOver::busy);
+        SingleInstance second(socket);
+        QVERIFY(!second.listen());
+        TessaryApp launch;
+        QCOMPARE(launch.handsOver({QStringLiteral("/x.csv")}, 200), HandOver::busy);
+        QVERIFY(QFileInfo::exists(socket));
+        ::close(silent);
+        QFile::remove(socket);
+    }
+
+    // Only a request it can read is taken; anything else gets an error, and is logged.
+    void unreadableLinesGetAnError_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("a request") << QByteArray(R"({"open":["/data/a.csv"]})") << QByteArray("ok");
+        QTest::newRow("no files") << QByteArray(R"({"open":[]})") << QByteArray("ok");
+        QTest::newRow("not JSON") << QByteArray("open /data/a.csv") << QByteArray("error");
+        QTest::newRow("a list alone") << QByteArray(R"(["/data/a.csv"])") << QByteArray("error");
+        QTest::newRow("no list") << QByteArray(R"({"files":["/data/a.csv"]})")
+                                 << QByteArray("error");
+        QTest::newRow("a number") << QByteArray(R"({"open":[7]})") << QByteArray("error");
+        QTest::newRow("a relative path")
+            << QByteArray(R"({"open":["/data/a.csv","b.csv"]})") << QByteArray("error");
+    }
+    void unreadableLinesGetAnError()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, answer);
+        QTemporaryDir dir;
+        const QString socket = dir.filePath(QStringLiteral("Tessary/instance.sock"));
+        SingleInstance first(socket);
+        QVERIFY(first.listen());
+        QSignalSpy opened(&first, &SingleInstance::opened);
+        const bool refused = answer != "ok";
+        if (refused)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("refused a hand-over")));
+        const QByteArray got = answerTo(socket, line + '\n');
+        QVERIFY2(got.startsWith(answer), got.constData());
+        QTest::qWait(20);
+        QCOMPARE(opened.size(), refused ? 0 : 1);
+    }
+
+    // A launch that gets an error for an answer says so, in words, rather than starting anew.
+    void aRefusalIsHeard()
+    {
+        QTemporaryDir dir;
+        const QString socket = dir.filePath(QStringLiteral("instance.sock"));
+        QLocalServer refusing;
+        QVERIFY(refusing.listen(socket));
+        connect(&refusing, &QLocalServer::newConnection, &refusing, [&refusing] {
+            QLocalSocket *peer = refusing.nextPendingConnection();
+            connect(peer, &QLocalSocket::readyRead, peer, [peer] {
+                if (!peer->canReadLine())
+                    return;
+                peer->write("error: unreadable\n");
+                peer->disconnectFromServer();
+            });
+        });
+        QFuture<QPair<HandOver, QString>> launched = QtConcurrent::run([socket] {
+            SingleInstance client(socket);
+            const HandOver answer = client.handOver({QStringLiteral("/x.csv")});
+            return qMakePair(answer, client.refusal());
+        });
+        QTRY_VERIFY(launched.isFinished());
+        QCOMPARE(launched.result().first, HandOver::refused);
+        QCOMPARE(launched.result().second,
+                 QStringLiteral("it couldn't read what this launch sent"));
     }
 
     void peersAreChecked()
@@ -227,6 +350,24 @@ private Q_SLOTS:
         QVERIFY(after.contains("application/vnd.oasis.opendocument.text"));
         QVERIFY(!after.contains("b%20c.csv"));
         QVERIFY(!after.contains("name=\"Tessary\""));
+    }
+
+    // The list names the person's files: one we start is theirs alone, one that exists keeps
+    // the permissions its owner gave it.
+    void aListWeStartIsPrivate()
+    {
+        const QString list = RecentDocuments::path();
+        QFile::remove(list);
+        const QByteArray name = QFile::encodeName(list);
+        struct stat status = {};
+        QVERIFY(RecentDocuments::note(QStringLiteral("/data/a.csv"), QStringLiteral("text/csv")));
+        QCOMPARE(::stat(name.constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0777, 0600u);
+        QCOMPARE(::chmod(name.constData(), 0644), 0);
+        QVERIFY(RecentDocuments::note(QStringLiteral("/data/b.csv"), QStringLiteral("text/csv")));
+        QCOMPARE(::stat(name.constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0777, 0644u);
+        QFile::remove(list);
     }
 
     void anUnreadableListIsLeftAlone()

@@ -114,14 +114,6 @@ void AppModel::setSelection(const std::optional<QUuid> &value)
     remember();
 }
 
-void AppModel::setOpening(const QStringList &value)
-{
-    if (m_opening == value)
-        return;
-    m_opening = value;
-    Q_EMIT openingChanged();
-}
-
 void AppModel::setNotice(const std::optional<QString> &value, const QString &detail)
 {
     const QString kept = value ? detail : QString();

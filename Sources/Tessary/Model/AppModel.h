@@ -187,7 +187,6 @@ Q_SIGNALS:
 private:
     void setSheets(const QList<Sheet *> &value);
     void append(Sheet *sheet);
-    void setOpening(const QStringList &value);
     void setRestoring(bool value);
     void setQueryError(const std::optional<QString> &value);
     void setQueryNote(const std::optional<QString> &value);
@@ -195,6 +194,7 @@ private:
     void setRecents(const QStringList &value);
     Sheet *sheet(const QString &url) const;
     QSet<QString> taken() const;
+    bool isTaken(const QString &name) const;
     // A table name for a base text: as if a file of that name with the extension.
     QString nameFor(QString base, const QString &extension) const;
     QCoro::Task<void> openOne(QString url);

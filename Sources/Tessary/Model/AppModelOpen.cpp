@@ -15,6 +15,8 @@
 #include <QScopeGuard>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 // A file's identity: its absolute path with "." and ".." resolved (a file URL's path too).
@@ -70,6 +72,14 @@ QSet<QString> AppModel::taken() const
     for (const Sheet *sheet : m_sheets)
         names.insert(sheet->base().name);
     return names;
+}
+
+bool AppModel::isTaken(const QString &name) const
+{
+    if (m_reserved.contains(name) || name == QLatin1StringView("query_result"))
+        return true;
+    return std::any_of(m_sheets.cbegin(), m_sheets.cend(),
+                       [&name](const Sheet *sheet) { return sheet->base().name == name; });
 }
 
 QString AppModel::nameFor(QString base, const QString &extension) const
@@ -135,18 +145,22 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
         co_return Opened{open};
     }
 
-    const QString name = Engine::tableName(path, taken());
+    // Thousands of files handed over at once are reserved together: only a name in use asks
+    // for the set of every name, and the list of files being read changes in place.
+    const QString plain = Engine::tableName(path, {});
+    const QString name = isTaken(plain) ? Engine::tableName(path, taken()) : plain;
     const QString file = fileName(path);
     m_reserved.insert(name);
-    setOpening(m_opening + QStringList{file});
+    m_opening.append(file);
+    Q_EMIT openingChanged();
     QPointer<AppModel> self(this);
     auto release = qScopeGuard([&] {
         if (!self)
             return;
         m_reserved.remove(name);
-        QStringList list = m_opening;
-        list.removeOne(file);
-        setOpening(list);
+        // Reads end in the order they began, so the name is found at the front.
+        m_opening.removeOne(file);
+        Q_EMIT openingChanged();
     });
 
     if (Workbook::isExcel(path)) {

@@ -50,8 +50,13 @@ bool load(QDomDocument &document)
 bool save(const QDomDocument &document)
 {
     QDir().mkpath(QFileInfo(path()).absolutePath());
+    const bool existed = QFileInfo::exists(path());
     QSaveFile file(path());
     if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The list names the person's files: a list we start is theirs alone. One that exists
+    // keeps its permissions.
+    if (!existed && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     file.write(document.toByteArray(2));
     return file.commit();

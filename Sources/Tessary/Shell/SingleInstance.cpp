@@ -3,6 +3,7 @@
 #include "Base/Log.h"
 #include "TessaryWire/Wire.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,9 +12,16 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +47,78 @@ bool socketIsOurs(const QString &path)
     struct stat status = {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISSOCK(status.st_mode) &&
            status.st_uid == ::getuid();
+}
+
+enum class Reach { nobody, connected, full };
+
+// Connects to the socket. The kernel takes a connection into a live listener's queue even
+// while the process is stopped or busy, so a connection says only that an instance lives;
+// nobody listens on a socket left by a run that ended.
+Reach dial(const QString &path, const QDeadlineTimer &deadline, int &descriptor)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address = {};
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return Reach::nobody;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return Reach::nobody;
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+            descriptor = fd;
+            return Reach::connected;
+        }
+        const int error = errno;
+        ::close(fd);
+        // A full queue of waiting connections: the listener lives, it only takes its time.
+        if (error != EAGAIN)
+            return Reach::nobody;
+        if (deadline.hasExpired())
+            return Reach::full;
+        QThread::msleep(20);
+    }
+}
+
+int remaining(const QDeadlineTimer &deadline)
+{
+    return int(std::min<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max()));
+}
+
+// The paths of a hand-over line, or none when it can't be read.
+std::optional<QStringList> readRequest(const QByteArray &line, QString &problem)
+{
+    QJsonParseError error = {};
+    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+    if (error.error != QJsonParseError::NoError) {
+        problem = error.errorString();
+        return std::nullopt;
+    }
+    const QJsonValue list = document.object().value(QStringLiteral("open"));
+    if (!document.isObject() || !list.isArray()) {
+        problem = QStringLiteral("no list of files to open");
+        return std::nullopt;
+    }
+    QStringList paths;
+    for (const QJsonValue &value : list.toArray()) {
+        const QString path = value.toString();
+        if (!value.isString() || !QDir::isAbsolutePath(path)) {
+            problem = QStringLiteral("an entry that is not an absolute path");
+            return std::nullopt;
+        }
+        paths.append(QDir::cleanPath(path));
+    }
+    return paths;
+}
+
+void answer(QLocalSocket *socket, const QByteArray &line)
+{
+    // One request a connection.
+    QObject::disconnect(socket, &QLocalSocket::readyRead, socket, nullptr);
+    socket->write(line + '\n');
+    socket->flush();
+    socket->disconnectFromServer();
 }
 
 } // namespace
@@ -71,17 +151,29 @@ SingleInstance::~SingleInstance()
         m_server->close();
 }
 
-bool SingleInstance::handOver(const QStringList &paths, int waitMilliseconds)
+SingleInstance::HandOver SingleInstance::handOver(const QStringList &paths, int waitMilliseconds)
 {
+    m_refusal.clear();
     if (!socketIsOurs(m_path))
-        return false;
-    QLocalSocket socket;
-    socket.connectToServer(m_path);
-    if (!socket.waitForConnected(waitMilliseconds))
-        return false;
-    if (!peerIsThisUser(socket.socketDescriptor())) {
+        return HandOver::nobody;
+    const QDeadlineTimer deadline(waitMilliseconds);
+    int descriptor = -1;
+    switch (dial(m_path, deadline, descriptor)) {
+    case Reach::nobody: return HandOver::nobody;
+    case Reach::full: return HandOver::busy;
+    case Reach::connected: break;
+    }
+    if (!peerIsThisUser(descriptor)) {
+        ::close(descriptor);
         qCWarning(lcViews) << "the instance socket is served by another user; not handing over";
-        return false;
+        m_refusal = tr("it runs as another user");
+        return HandOver::refused;
+    }
+    QLocalSocket socket;
+    if (!socket.setSocketDescriptor(descriptor)) {
+        ::close(descriptor);
+        m_refusal = socket.errorString();
+        return HandOver::refused;
     }
     QJsonArray list;
     for (const QString &path : paths)
@@ -89,12 +181,25 @@ bool SingleInstance::handOver(const QStringList &paths, int waitMilliseconds)
     socket.write(
         QJsonDocument(QJsonObject{{QStringLiteral("open"), list}}).toJson(QJsonDocument::Compact) +
         '\n');
-    socket.flush();
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(waitMilliseconds))
-            return false;
+    // A long list fills the socket's buffer, which only a reading instance empties.
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(remaining(deadline)))
+            break;
     }
-    return socket.readLine().trimmed() == "ok";
+    while (!socket.canReadLine()) {
+        if (socket.state() != QLocalSocket::ConnectedState) {
+            m_refusal = tr("it closed the connection without an answer");
+            return HandOver::refused;
+        }
+        if (deadline.hasExpired())
+            return HandOver::busy;
+        socket.waitForReadyRead(remaining(deadline));
+    }
+    const QByteArray answer = socket.readLine().trimmed();
+    if (answer == "ok")
+        return HandOver::taken;
+    m_refusal = tr("it couldn't read what this launch sent");
+    return HandOver::refused;
 }
 
 bool SingleInstance::listen()
@@ -102,11 +207,13 @@ bool SingleInstance::listen()
     if (!prepareFolder(QFileInfo(m_path).absolutePath()))
         return false;
     if (QFileInfo::exists(m_path)) {
-        // A live instance answers; a socket left by a run that ended without removing it does
-        // not, and is replaced.
-        QLocalSocket probe;
-        probe.connectToServer(m_path);
-        if (probe.waitForConnected(500))
+        // A live instance is never replaced, even while it doesn't answer; a socket left by a
+        // run that ended without removing it is.
+        int descriptor = -1;
+        const Reach reach = dial(m_path, QDeadlineTimer(0), descriptor);
+        if (descriptor >= 0)
+            ::close(descriptor);
+        if (reach != Reach::nobody)
             return false;
         QLocalServer::removeServer(m_path);
     }
@@ -133,21 +240,20 @@ void SingleInstance::serve(QLocalSocket *socket)
     }
     connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
         if (socket->bytesAvailable() > largestRequest) {
-            socket->abort();
+            qCWarning(lcViews) << "refused a hand-over longer than" << largestRequest << "bytes";
+            answer(socket, "error: too long");
             return;
         }
         if (!socket->canReadLine())
             return;
-        const QJsonObject request = QJsonDocument::fromJson(socket->readLine()).object();
-        QStringList paths;
-        for (const QJsonValue &value : request.value(QStringLiteral("open")).toArray()) {
-            const QString path = value.toString();
-            if (QDir::isAbsolutePath(path))
-                paths.append(QDir::cleanPath(path));
+        QString problem;
+        const std::optional<QStringList> paths = readRequest(socket->readLine(), problem);
+        if (!paths) {
+            qCWarning(lcViews) << "refused a hand-over that can't be read:" << problem;
+            answer(socket, "error: unreadable");
+            return;
         }
-        socket->write("ok\n");
-        socket->flush();
-        socket->disconnectFromServer();
-        Q_EMIT opened(paths);
+        answer(socket, "ok");
+        Q_EMIT opened(*paths);
     });
 }

@@ -13,15 +13,27 @@ class SingleInstance final : public QObject {
     Q_OBJECT
 
 public:
+    // What became of files offered to a running instance.
+    enum class HandOver {
+        nobody,  // no instance serves the socket: none, or one left by a run that ended
+        taken,   // the running instance took them
+        refused, // it answered that it couldn't read them, or it runs as another user
+        busy,    // it is there but didn't answer in time: busy, or stopped
+    };
+
     // $HOME/.local/share/Tessary/instance.sock.
     static QString socketPath();
 
     explicit SingleInstance(QString path = socketPath(), QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // Offers absolute paths (maybe none) to a running instance; true when one took them.
-    bool handOver(const QStringList &paths, int waitMilliseconds = 3000);
-    // Serves the socket, replacing a stale one; false when it can't.
+    // Offers absolute paths (maybe none) to a running instance, waiting at most that long for
+    // its answer.
+    HandOver handOver(const QStringList &paths, int waitMilliseconds = 3000);
+    // Why the last hand-over was refused, in words.
+    QString refusal() const { return m_refusal; }
+    // Serves the socket, replacing one left by a run that ended; false when it can't, or when a
+    // live instance holds it, however slow to answer.
     bool listen();
 
 Q_SIGNALS:
@@ -32,6 +44,7 @@ private:
     void serve(QLocalSocket *socket);
 
     QString m_path;
+    QString m_refusal;
     QLocalServer *m_server = nullptr;
 };
 

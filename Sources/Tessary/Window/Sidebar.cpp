@@ -178,6 +178,7 @@ void Sidebar::update()
         present.insert(sheet->id());
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (!present.contains(it.key())) {
+            m_list->removeWidget(it.value());
             it.value()->deleteLater();
             it = m_rows.erase(it);
         } else {
@@ -201,9 +202,13 @@ void Sidebar::update()
         }
         return row;
     };
+    // Thousands of files may be read at once: names are looked up in a set, and a line already
+    // in its place stays there, so a redraw takes as long as the list, not as its square.
     const QStringList opening = m_model.opening();
+    const QSet<QString> reading(opening.cbegin(), opening.cend());
     for (auto it = m_reading.begin(); it != m_reading.end();) {
-        if (!opening.contains(it.key())) {
+        if (!reading.contains(it.key())) {
+            m_list->removeWidget(it.value());
             it.value()->deleteLater();
             it = m_reading.erase(it);
         } else {
@@ -211,10 +216,16 @@ void Sidebar::update()
         }
     }
     int at = 0;
+    const auto place = [this, &at](QWidget *widget) {
+        const QLayoutItem *item = m_list->itemAt(at);
+        if (!item || item->widget() != widget)
+            m_list->insertWidget(at, widget);
+        ++at;
+    };
     m_files->setVisible(!files.isEmpty() || !opening.isEmpty());
-    m_list->insertWidget(at++, m_files);
+    place(m_files);
     for (Sheet *sheet : files)
-        m_list->insertWidget(at++, rowOf(sheet));
+        place(rowOf(sheet));
     for (const QString &name : opening) {
         QWidget *line = m_reading.value(name);
         if (!line) {
@@ -233,12 +244,12 @@ void Sidebar::update()
             m_reading.insert(name, line);
             line->show();
         }
-        m_list->insertWidget(at++, line);
+        place(line);
     }
     m_results->setVisible(!results.isEmpty());
-    m_list->insertWidget(at++, m_results);
+    place(m_results);
     for (Sheet *sheet : results)
-        m_list->insertWidget(at++, rowOf(sheet));
+        place(rowOf(sheet));
 
     const std::optional<QUuid> selected =
         m_model.showsAgents() ? std::nullopt : m_model.selection();

@@ -8,7 +8,6 @@
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Platform/LogStore.h"
-#include "Shell/SingleInstance.h"
 #include "Shell/Termination.h"
 #include "Window/MainWindow.h"
 #include "Window/WidgetDialogs.h"
@@ -16,11 +15,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <QTextStream>
 
 TessaryApp::TessaryApp() = default;
 
 TessaryApp::~TessaryApp()
 {
+    finish();
     m_window.reset();
     m_model.reset();
 }
@@ -33,22 +35,51 @@ QStringList TessaryApp::files(const QStringList &arguments)
     return found;
 }
 
-bool TessaryApp::handsOver(const QStringList &arguments)
+SingleInstance::HandOver TessaryApp::handsOver(const QStringList &arguments, int waitMilliseconds)
 {
+    using HandOver = SingleInstance::HandOver;
     if (LaunchArguments::read(arguments).rendering())
-        return false;
+        return HandOver::nobody;
     m_instance = std::make_unique<SingleInstance>();
-    if (m_instance->handOver(files(arguments)))
-        return true;
-    if (!m_instance->listen())
+    const QStringList paths = files(arguments);
+    HandOver answer = m_instance->handOver(paths, waitMilliseconds);
+    if (answer != HandOver::nobody || m_instance->listen())
+        return answer;
+    // A launch of the same moment may serve the socket now: the files are for it.
+    answer = m_instance->handOver(paths, waitMilliseconds);
+    if (answer == HandOver::nobody)
         qWarning("Tessary: no instance socket; later launches open a window of their own");
-    return false;
+    return answer;
 }
 
 int TessaryApp::run(const QStringList &arguments)
 {
-    if (handsOver(arguments))
-        return 0;
+    if (const std::optional<int> ended = start(arguments))
+        return *ended;
+    const int code = QApplication::exec();
+    finish();
+    return code;
+}
+
+std::optional<int> TessaryApp::start(const QStringList &arguments, Dialogs *dialogs)
+{
+    QTextStream errors(stderr);
+    switch (handsOver(arguments)) {
+    case SingleInstance::HandOver::taken: return 0;
+    case SingleInstance::HandOver::busy:
+        errors << tr("Tessary is already running but busy: it didn't answer within %1 seconds. "
+                     "Try again when it responds.")
+                      .arg(patience / 1000)
+               << Qt::endl;
+        return 1;
+    case SingleInstance::HandOver::refused:
+        //: The end says why, as in "it runs as another user"
+        errors << tr("Tessary is already running but refused this launch: %1.")
+                      .arg(m_instance->refusal())
+               << Qt::endl;
+        return 1;
+    case SingleInstance::HandOver::nobody: break;
+    }
     const QStringList given = files(arguments);
     Settings::shared().setLaunchArguments(arguments);
     // A copy that handed its files over has ended, so the log is kept by the running copy (and
@@ -59,9 +90,12 @@ int TessaryApp::run(const QStringList &arguments)
     Look::shared();
     Appearances::apply(Look::shared().appearance());
     LookRefresher::start();
+    // Before the engine's folder is made, so a SIGTERM from here on ends by the quit.
+    m_termination = std::make_unique<Termination>();
+    connect(m_termination.get(), &Termination::requested, this, &TessaryApp::quit);
 
     m_dialogs = std::make_unique<WidgetDialogs>();
-    m_model = std::make_unique<AppModel>(Settings::shared(), *m_dialogs);
+    m_model = std::make_unique<AppModel>(Settings::shared(), dialogs ? *dialogs : *m_dialogs);
     m_window = std::make_unique<MainWindow>(*m_model);
     m_dialogs->setWindow(m_window.get());
     connect(m_window.get(), &MainWindow::quitAsked, this, &TessaryApp::quit);
@@ -72,8 +106,6 @@ int TessaryApp::run(const QStringList &arguments)
             m_window->raise();
             m_window->activateWindow();
         });
-    m_termination = std::make_unique<Termination>();
-    connect(m_termination.get(), &Termination::requested, this, &TessaryApp::quit);
     m_window->show();
 
     auto restoring = m_model->restore();
@@ -81,43 +113,63 @@ int TessaryApp::run(const QStringList &arguments)
         if (!given.isEmpty())
             m_model->open(given);
     });
-    return QApplication::exec();
+    return std::nullopt;
 }
 
 QCoro::Task<bool> TessaryApp::mayQuit(AppModel &model)
 {
+    QList<QPointer<Sheet>> unsaved;
     for (Sheet *sheet : model.sheets()) {
-        QPointer<Sheet> held(sheet);
-        const bool unsaved =
-            !sheet->changes().isEmpty() || (sheet->isUntitled() && sheet->holdsRows());
-        if (!unsaved)
-            continue;
-        model.setSelection(sheet->id());
-        Dialogs::Alert alert;
-        const qsizetype changes = sheet->changes().size();
-        if (sheet->isUntitled()) {
-            alert.message = tr("Do you want to save %1?").arg(sheet->title());
-            alert.informative =
-                tr("It hasn't been saved yet, and will be lost if you don't save it.");
-        } else {
-            alert.message = tr("Do you want to save the changes to %1?").arg(sheet->title());
-            alert.informative = changes == 1
-                                    ? tr("1 change will be lost if you don't save.")
-                                    : tr("%1 changes will be lost if you don't save.").arg(changes);
-        }
-        alert.buttons = {tr("Save"), tr("Cancel"), tr("Don't Save")};
-        auto asking = model.dialogs().alert(alert);
-        const int answer = co_await std::move(asking);
-        if (answer == 1)
-            co_return false;
-        if (answer == 0 && held) {
-            auto saving = model.save(held);
-            const bool saved = co_await std::move(saving);
-            if (!saved)
-                co_return false;
-        }
+        if (!sheet->changes().isEmpty() || (sheet->isUntitled() && sheet->holdsRows()))
+            unsaved.append(sheet);
     }
-    co_return true;
+    if (unsaved.isEmpty())
+        co_return true;
+
+    Dialogs::Alert alert;
+    if (unsaved.size() == 1) {
+        alert.message = tr("Do you want to save the changes to %1?").arg(unsaved.first()->title());
+        //: The save panel's button
+        alert.buttons.append(tr("Save"));
+    } else {
+        alert.message =
+            tr("%n files have changes that aren't saved.", nullptr, int(unsaved.size()));
+        alert.buttons.append(tr("Save All"));
+    }
+    alert.informative = tr("Your changes will be lost if you don't save.");
+    alert.buttons += {tr("Cancel"), tr("Don't Save")};
+    auto asking = model.dialogs().alert(alert);
+    const int answer = co_await std::move(asking);
+    if (answer == 2)
+        co_return true;
+    if (answer != 0)
+        co_return false;
+
+    // Each table is saved even after one fails: a refusal keeps only its own changes unsaved.
+    QStringList failed;
+    QPointer<Sheet> firstFailed;
+    for (const QPointer<Sheet> &sheet : std::as_const(unsaved)) {
+        // A table closed meanwhile has nothing left to lose.
+        if (!sheet)
+            continue;
+        const QString title = sheet->title();
+        auto saving = model.save(sheet);
+        if (co_await std::move(saving))
+            continue;
+        failed.append(title);
+        if (!firstFailed)
+            firstFailed = sheet;
+    }
+    if (failed.isEmpty())
+        co_return true;
+    // The table's own line says why it wasn't saved.
+    if (firstFailed)
+        model.setSelection(firstFailed->id());
+    const QString names = QLocale().createSeparatedList(failed);
+    model.setNotice(failed.size() == 1
+                        ? tr("%1 wasn't saved, so Tessary is still open.").arg(names)
+                        : tr("%1 weren't saved, so Tessary is still open.").arg(names));
+    co_return false;
 }
 
 void TessaryApp::quit()
@@ -136,4 +188,11 @@ void TessaryApp::quit()
         m_window->close();
         QApplication::quit();
     });
+}
+
+void TessaryApp::finish()
+{
+    m_instance.reset();
+    if (m_model && m_model->engine())
+        m_model->engine()->discard();
 }

@@ -1,46 +1,65 @@
 #pragma once
 
+#include "Shell/SingleInstance.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QObject>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class AppModel;
+class Dialogs;
 class MainWindow;
-class SingleInstance;
 class Termination;
 class WidgetDialogs;
 
 // The order of a launch and of a quit. A launch hands its files to a running Tessary when
-// there is one; otherwise it serves the instance socket, applies the look, starts the model
-// and the window, and opens the files given and those handed over later. An automation run
-// keeps to itself. A quit, from the window, the menu or SIGTERM, asks about each table with
-// unsaved changes first.
+// there is one, and never starts a second one beside it; otherwise it serves the instance
+// socket, applies the look, starts the model and the window, and opens the files given and
+// those handed over later. An automation run keeps to itself. A quit, from the window, the menu
+// or SIGTERM, asks once about the tables with unsaved changes, and on every way out the
+// engine's folder goes.
 class TessaryApp final : public QObject {
     Q_OBJECT
 
 public:
+    // How long a launch waits for a running Tessary to take its files.
+    static constexpr int patience = 10000;
+
     TessaryApp();
     ~TessaryApp() override;
 
     // The launch of the program: the exit code.
     int run(const QStringList &arguments);
+    // The launch up to the event loop: the exit code when it ends there (its files went to a
+    // running Tessary, or one was there and didn't take them), none once the window is up.
+    // dialogs: who answers the model's questions, the desktop unless a test answers.
+    std::optional<int> start(const QStringList &arguments, Dialogs *dialogs = nullptr);
 
-    // Asks about every table with unsaved changes, through the model's dialogs; true when the
-    // program may end (nothing was cancelled and every save asked for went through).
+    // Asks once about every table with unsaved changes, through the model's dialogs, and saves
+    // each one it can when asked to; true when the program may end (nothing was cancelled and
+    // every save went through). Tables that weren't saved are named in the model's notice.
     static QCoro::Task<bool> mayQuit(AppModel &model);
     // Files among launch arguments (LaunchArguments), made absolute.
     static QStringList files(const QStringList &arguments);
-    // Hands the launch's files to a running Tessary: true when one took them, and this launch
-    // ends. Otherwise this one serves the instance socket for later launches. An automation run
+    // Hands the launch's files to a running Tessary, waiting at most that long for its answer.
+    // Nobody there: this one serves the instance socket for later launches. An automation run
     // does neither: its files are its own, and a person's launch must never reach it.
-    bool handsOver(const QStringList &arguments);
+    SingleInstance::HandOver handsOver(const QStringList &arguments,
+                                       int waitMilliseconds = patience);
 
     void quit();
 
+    AppModel *model() const { return m_model.get(); }
+    MainWindow *window() const { return m_window.get(); }
+
 private:
+    // The last step on every way out: the socket closes and the engine's folder goes.
+    void finish();
+
     std::unique_ptr<WidgetDialogs> m_dialogs;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<MainWindow> m_window;

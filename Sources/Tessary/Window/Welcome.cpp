@@ -377,7 +377,7 @@ Welcome::Welcome(AppModel &model, QWidget *parent)
     stack->addStretch(1);
 
     connect(&model, &AppModel::recentsChanged, this, &Welcome::refresh);
-    connect(&model, &AppModel::openingChanged, this, &Welcome::refresh);
+    connect(&model, &AppModel::openingChanged, this, &Welcome::updateHeading);
     refresh();
 }
 
@@ -393,6 +393,17 @@ QStringList Welcome::recents(const AppModel &model)
 QString Welcome::heading() const
 {
     return m_heading->text();
+}
+
+QString Welcome::reading(const QStringList &opening)
+{
+    // A few names and a count, so the heading stays short however many files are handed over.
+    constexpr qsizetype named = 3;
+    const QString names = opening.mid(0, named).join(QStringLiteral(", "));
+    if (opening.size() <= named)
+        return tr("Reading %1…").arg(names);
+    //: files being read: the first names, then how many others
+    return tr("Reading %1 and %Ln more…", nullptr, int(opening.size() - named)).arg(names);
 }
 
 QList<RecentRow *> Welcome::rows() const
@@ -435,7 +446,7 @@ void Welcome::updateHeading()
 {
     const QStringList opening = m_model.opening();
     if (!opening.isEmpty())
-        m_heading->setText(tr("Reading %1…").arg(opening.join(QStringLiteral(", "))));
+        m_heading->setText(reading(opening));
     else if (m_dropping)
         //: over the window while files are dragged onto it
         m_heading->setText(tr("Drop to open"));

@@ -72,6 +72,9 @@ public:
     QWidget *dropArea() const;
     QWidget *appIcon() const;
 
+    // The heading while files are read: "Reading " with the first few names and how many more.
+    static QString reading(const QStringList &opening);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
