@@ -114,7 +114,7 @@ private Q_SLOTS:
 
     void readsInTheBackground()
     {
-        StructureModel model(newFile(R"({"meta":{"v":1},"rows":[{"a":1},{"a":2}]})"));
+        StructureModel model(newFile("{\"meta\":{\"v\":1},\"rows\":[{\"a\":1},{\"a\":2}]}"));
         QCOMPARE(model.state().kind, StructureModel::State::Kind::reading);
         QCOMPARE(model.name({}), QString());
         waitReady(model);
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("empty") << QByteArray() << QStringLiteral("The file is empty.");
         QTest::newRow("spaces") << QByteArray("  \n ") << QStringLiteral("The file is empty.");
-        QTest::newRow("cut") << QByteArray(R"({"a": [1, 2)") << QStringLiteral("JSON");
+        QTest::newRow("cut") << QByteArray("{\"a\": [1, 2") << QStringLiteral("JSON");
     }
     void readerFailuresShowTheirText()
     {
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(!model.searching());
         QVERIFY(model.matches().isEmpty());
         // The watch stays: the file mended is read again.
-        rewrite(path, R"({"a": [1, 2]})", 1700000100);
+        rewrite(path, "{\"a\": [1, 2]}", 1700000100);
         waitReady(model);
         QCOMPARE(model.generation(), 1);
     }
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QFETCH(QString, find);
         QFETCH(int, scans);
         Counted counted;
-        StructureModel model(newFile(R"(["a\nb", "c"])"), counted.jobs());
+        StructureModel model(newFile("[\"a\\nb\", \"c\"]"), counted.jobs());
         waitReady(model);
         model.setFind(find);
         QCOMPARE(model.searching(), scans > 0);
@@ -186,7 +186,7 @@ private Q_SLOTS:
     void quickKeystrokesMakeOneScan()
     {
         Counted counted;
-        StructureModel model(newFile(R"([{"name":"n"},{"name":"no"},{"name":"nor"}])"),
+        StructureModel model(newFile("[{\"name\":\"n\"},{\"name\":\"no\"},{\"name\":\"nor\"}]"),
                              counted.jobs());
         waitReady(model);
         for (const QString &typed :
@@ -296,15 +296,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("after");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("still there") << QByteArray(R"([{"a":1,"b":2},{"a":3}])") << true;
-        QTest::newRow("gone") << QByteArray(R"([{"a":1}])") << false;
+        QTest::newRow("still there") << QByteArray("[{\"a\":1,\"b\":2},{\"a\":3}]") << true;
+        QTest::newRow("gone") << QByteArray("[{\"a\":1}]") << false;
     }
     void rereadKeepsOrClearsSelected()
     {
         QFETCH(QByteArray, after);
         QFETCH(bool, kept);
         Counted counted;
-        const QString path = newFile(R"([{"a":1,"b":2}])");
+        const QString path = newFile("[{\"a\":1,\"b\":2}]");
         stamp(path, 1700000000);
         StructureModel model(path, counted.jobs());
         waitReady(model);
@@ -405,7 +405,7 @@ private Q_SLOTS:
         QTest::addColumn<Path>("path");
         QTest::addColumn<QString>("name");
         const QByteArray nested =
-            R"({"items":[{"id":1},{"id":2,"name":"b"}],"a-b":{"c d":1},"":2})";
+            "{\"items\":[{\"id\":1},{\"id\":2,\"name\":\"b\"}],\"a-b\":{\"c d\":1},\"\":2}";
         QTest::newRow("root") << nested << "json" << Path{} << "the whole file";
         QTest::newRow("member of an item") << nested << "json" << Path{0, 1, 1} << "items[1].name";
         QTest::newRow("hyphen") << nested << "json" << Path{1} << "[\"a-b\"]";
@@ -418,7 +418,7 @@ private Q_SLOTS:
         QTest::newRow("third line")
             << QByteArray("{\"a\":1}\n{\"a\":2}\n{\"a\":3}\n") << "jsonl" << Path{2} << "[2]";
         QTest::newRow("first item's id")
-            << QByteArray(R"([{"id":1}])") << "json" << Path{0, 0} << "[0].id";
+            << QByteArray("[{\"id\":1}]") << "json" << Path{0, 0} << "[0].id";
     }
     void names()
     {
