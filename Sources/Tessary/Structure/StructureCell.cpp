@@ -25,16 +25,17 @@ StructureCell::StructureCell(StructureOutline *outline)
 {
 }
 
-QSize StructureCell::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize StructureCell::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), height};
+    // The line is cut to the column, never wider: the width asks for no words.
+    return {option.rect.width(), height};
 }
 
 void StructureCell::paint(QPainter *painter, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const
 {
+    // The row's ground and selection as the style draws them; the line is drawn below.
     QStyleOptionViewItem ground = option;
-    initStyleOption(&ground, index);
     ground.text.clear();
     ground.features &= ~QStyleOptionViewItem::HasDisplay;
     const QWidget *widget = option.widget;
