@@ -1,6 +1,9 @@
 // Opens a generated JSON file of a gigabyte or more as a document and times what the structure
 // viewer does first: opening, listing the top level, showing the first nodes, reaching the
-// last one, and a search. Peak memory is read from /proc/self/status.
+// last one, and a search. Peak memory is read from /proc/self/status. Then the structure model
+// reads the same file and searches it while a 10 ms timer on the GUI thread measures the
+// longest the thread was held (the aim: under 50 ms), and the tree opens everything in a list
+// of 50,000 numbers (the aim: under a second).
 //
 //   json_document_bench [--wrapped] [megabytes, default 1100] [path, default
 //   /tmp/tessary-bench-<pid>.json]
@@ -11,13 +14,21 @@
 // written only when it doesn't exist yet.
 
 #include "Base/EngineError.h"
+#include "Model/AppModel.h"
+#include "Model/Settings.h"
+#include "Model/StructureModel.h"
+#include "Platform/Defaults.h"
+#include "Structure/StructureOutline.h"
 #include "JSON/JSONDocument.h"
 #include "JSON/JSONNode.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <charconv>
 #include <cstdio>
@@ -99,11 +110,95 @@ double seconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// Runs the event loop until done answers true, ticking every 10 ms; gives the longest time
+// between two ticks in milliseconds, what the GUI thread was held at worst.
+double longestStall(const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    QElapsedTimer since;
+    since.start();
+    double longest = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, &loop, [&] {
+        longest = std::max(longest, double(since.nsecsElapsed()) / 1e6);
+        since.restart();
+        if (done())
+            loop.quit();
+    });
+    probe.start(10);
+    loop.exec();
+    return longest;
+}
+
+void structure(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    StructureModel model(path);
+    const double stall =
+        longestStall([&] { return model.state().kind != StructureModel::State::Kind::reading; });
+    std::printf("model: time to ready       %10.3f s   longest GUI stall %6.1f ms (aim < 50)\n",
+                seconds(timer), stall);
+    if (model.state().kind != StructureModel::State::Kind::ready) {
+        std::printf("model: %s\n", qPrintable(model.state().failure));
+        return;
+    }
+    timer.start();
+    model.setFind(QStringLiteral("PERSON12345@"));
+    const double searching = longestStall([&] { return !model.searching(); });
+    std::printf("model: search, 0.2 s pause %10.3f s   longest GUI stall %6.1f ms (aim < 50), "
+                "%lld found\n",
+                seconds(timer), searching, static_cast<long long>(model.matches().size()));
+}
+
+void openEverything()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("numbers.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("can't write %s", qPrintable(path));
+    QByteArray bytes = "{\"numbers\":[";
+    for (qint64 at = 0; at < 50000; ++at) {
+        if (at)
+            bytes += ',';
+        appendNumber(bytes, at);
+    }
+    file.write(bytes + "]}");
+    file.close();
+    Defaults store(folder.filePath(QStringLiteral("settings.json")));
+    Settings settings(store);
+    NoDialogs dialogs;
+    AppModel app(settings, dialogs, false);
+    StructureModel model(path);
+    longestStall([&] { return model.state().kind != StructureModel::State::Kind::reading; });
+    StructureOutline tree(app, model, nullptr, model.state().root);
+    tree.resize(900, 700);
+    tree.show();
+    QElapsedTimer timer;
+    timer.start();
+    model.setOpensAll(true);
+    model.setOpens(model.opens() + 1);
+    QCoreApplication::processEvents();
+    std::printf("tree: open all of 50,000   %10.3f s   (aim < 1 s)\n", seconds(timer));
+    timer.start();
+    model.setOpensAll(false);
+    model.setOpens(model.opens() + 1);
+    QCoreApplication::processEvents();
+    std::printf("tree: close all            %10.3f s\n", seconds(timer));
+    if (Engine *engine = app.engine())
+        engine->discard();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The tree is drawn offscreen unless a display is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QStringList arguments = app.arguments();
     const bool wrapped = arguments.removeAll(QStringLiteral("--wrapped")) > 0;
     qint64 megabytes = 1100;
@@ -184,6 +279,8 @@ int main(int argc, char **argv)
             QFile::remove(path);
         return 1;
     }
+    structure(path);
+    openEverything();
     if (!keep)
         QFile::remove(path);
     return 0;

@@ -3,6 +3,8 @@
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
 #include "SQLEditor/SQLEditor.h"
+#include "Structure/StructureOutline.h"
+#include "Structure/StructureScreen.h"
 #include "TestRegistry.h"
 #include "Window/FilterBar.h"
 #include "Window/FilterLine.h"
@@ -209,6 +211,37 @@ private Q_SLOTS:
         QCOMPARE(editor->toPlainText(), QString());
         choose(s, QStringLiteral("Paste"));
         QCOMPARE(editor->toPlainText(), QStringLiteral("select 42"));
+    }
+
+    // Edit › Copy reaches the JSON structure tree: the selected value, never the row's words.
+    void editCopyReachesTheStructureTree()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        window.resize(1100, 700);
+        window.show();
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window);
+        auto opening = m->openFile(
+            m.file(QStringLiteral("t.json"), "{\"rows\":[{\"a\":\"x \\\"y\\\"\"}]}"), true, false);
+        Sheet *sheet = await(std::move(opening));
+        sheet->setShowsStructure(true);
+        StructureScreen *screen = window.sheetArea()->structure();
+        QVERIFY(QTest::qWaitFor([&] { return screen && screen->tree(); }, 5000));
+        StructureOutline *tree = screen->tree();
+        tree->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(tree->hasFocus());
+        QAction *copy = window.menus()->item(QStringLiteral("Copy"));
+        Q_EMIT qobject_cast<QMenu *>(copy->parent())->aboutToShow();
+        QVERIFY(!copy->isEnabled());
+        tree->select({0, 0, 0});
+        Q_EMIT qobject_cast<QMenu *>(copy->parent())->aboutToShow();
+        QVERIFY(copy->isEnabled());
+        copy->trigger();
+        QCOMPARE(m.dialogs.clipboard, std::optional(QStringLiteral("x \"y\"")));
+        m.dialogs.clipboard.reset();
+        press(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(m.dialogs.clipboard, std::optional(QStringLiteral("x \"y\"")));
     }
 
     void spaceTogglesTheInspector()

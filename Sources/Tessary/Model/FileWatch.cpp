@@ -113,6 +113,8 @@ void FileWatch::settled()
     // times, then wait for the application to come to the front.
     m_tries = 1;
     m_settling.start(again);
+    if (m_gone)
+        m_gone();
 }
 
 void FileWatch::retry()

@@ -29,6 +29,8 @@ public:
     ~FileWatch() override;
 
     const QString &url() const { return m_url; }
+    // Also told when a settled burst leaves no file at the path, before the watch looks again.
+    void setGone(std::function<void()> gone) { m_gone = std::move(gone); }
     // A file is being watched at the path now.
     bool attached() const { return bool(m_source); }
     // The application came to the front: watch the path again if it had been lost, and report.
@@ -49,6 +51,7 @@ private:
 
     const QString m_url;
     const std::function<void()> m_changed;
+    std::function<void()> m_gone;
     std::unique_ptr<QFileSystemWatcher> m_source;
     // The one pending wait: the settling pause, or the next try at a path that was gone.
     QTimer m_settling;

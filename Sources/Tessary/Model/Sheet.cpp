@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Model/AppModel.h"
+#include "Model/StructureModel.h"
 #include "Platform/Defaults.h"
 
 #include <QCoro/QCoroFuture>
@@ -232,6 +233,11 @@ void Sheet::setShowsStructure(bool value)
     if (m_showsStructure == value)
         return;
     AppModel::shared().announce();
+    // Made on the first showing and kept: hiding and showing again keeps the search.
+    if (value && !m_structure && m_url) {
+        m_structure = std::make_shared<StructureModel>(*m_url);
+        Q_EMIT structureChanged();
+    }
     assign(m_showsStructure, value, &Sheet::showsStructureChanged);
 }
 

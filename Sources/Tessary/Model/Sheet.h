@@ -611,6 +611,8 @@ public:
 private:
     void watchFile();
     void fileChanged();
+    // After a save or a move: a fresh structure of the file while it shows, else none.
+    void renewStructure();
     QCoro::Task<void> reloadQuietly();
     void setChangedOnDisk(bool value);
     // Waits until none of the sheets has queued work or a command under way left. The caller

@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Model/AppModel.h"
+#include "Model/StructureModel.h"
 #include "Platform/Defaults.h"
 
 #include <QCoro/QCoroFuture>
@@ -260,11 +261,7 @@ QCoro::Task<void> Sheet::saved(QStringList spent, QString url)
     m_fileColumns = int(m_base.columns.size());
     m_fileRows = m_base.rowCount;
     m_modified = modificationDate(url);
-    if (m_structure) {
-        // The structure view reads the file anew when it next shows.
-        m_structure.reset();
-        Q_EMIT structureChanged();
-    }
+    renewStructure();
     setError(std::nullopt);
 }
 
@@ -280,11 +277,19 @@ void Sheet::adopt(const QString &url)
     m_holdsRows = false;
     m_modified = modificationDate(url);
     watchFile();
-    if (m_structure) {
-        m_structure.reset();
-        Q_EMIT structureChanged();
-    }
+    renewStructure();
     AppModel::shared().announce();
+}
+
+void Sheet::renewStructure()
+{
+    if (!m_structure)
+        return;
+    if (m_showsStructure && m_url)
+        m_structure = std::make_shared<StructureModel>(*m_url);
+    else
+        m_structure.reset();
+    Q_EMIT structureChanged();
 }
 
 QCoro::Task<void> Sheet::saveJSON(QString url)

@@ -73,6 +73,14 @@ bool can(const QWidget *focused, Pasteboard item)
         case Pasteboard::selectAll: return !document->isEmpty();
         }
     }
+    // Any other view that copies says so through its own canCopy() and copy().
+    if (item == Pasteboard::copy && focused &&
+        focused->metaObject()->indexOfMethod("canCopy()") >= 0) {
+        bool able = false;
+        QMetaObject::invokeMethod(const_cast<QWidget *>(focused), "canCopy", Qt::DirectConnection,
+                                  Q_RETURN_ARG(bool, able));
+        return able;
+    }
     return false;
 }
 
@@ -113,6 +121,8 @@ void perform(QWidget *focused, Pasteboard item)
         run(plain);
     else if (auto *rich = qobject_cast<QTextEdit *>(focused))
         run(rich);
+    else if (item == Pasteboard::copy)
+        QMetaObject::invokeMethod(focused, "copy", Qt::DirectConnection);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "Grid/GridView.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
+#include "Model/StructureModel.h"
+#include "Structure/StructureScreen.h"
 #include "Window/EmptyHints.h"
 #include "Window/FilterBar.h"
 #include "Window/StatusBar.h"
@@ -34,11 +36,17 @@ SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
     , m_sheet(sheet)
 {
     setObjectName(QStringLiteral("sheetArea"));
-    auto *stack = new QVBoxLayout(this);
+    auto *area = new QVBoxLayout(this);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(0);
+    // The table's own layout; the structure screen takes its place while it shows.
+    m_table = new QWidget(this);
+    area->addWidget(m_table, 1);
+    auto *stack = new QVBoxLayout(m_table);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    m_banner = new QWidget(this);
+    m_banner = new QWidget(m_table);
     m_banner->setObjectName(QStringLiteral("changedOnDisk"));
     m_banner->setFixedHeight(36);
     m_banner->setAttribute(Qt::WA_StyledBackground);
@@ -73,22 +81,44 @@ SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
     row->addWidget(m_reload);
     stack->addWidget(m_banner);
 
-    m_filters = new FilterBar(sheet, this);
+    m_filters = new FilterBar(sheet, m_table);
     m_filters->setVisible(model.showsFilters());
     connect(&model, &AppModel::showsFiltersChanged, this,
             [this] { m_filters->setVisible(m_model.showsFilters()); });
     stack->addWidget(m_filters);
-    m_grid = new GridView(*sheet, this);
+    m_grid = new GridView(*sheet, m_table);
     connectGrid();
     m_hints = new EmptyHints(sheet, m_grid);
     stack->addWidget(m_grid, 1);
-    stack->addWidget(place(QStringLiteral("chartPane"), this));
-    m_status = new StatusBar(sheet, this);
+    stack->addWidget(place(QStringLiteral("chartPane"), m_table));
+    m_status = new StatusBar(sheet, m_table);
     stack->addWidget(m_status);
 
     connect(sheet, &Sheet::changedOnDiskChanged, this, &SheetArea::updateBanner);
     connect(sheet, &Sheet::changesChanged, this, &SheetArea::updateBanner);
     updateBanner();
+    for (auto signal : {&Sheet::showsStructureChanged, &Sheet::structureChanged})
+        connect(sheet, signal, this, &SheetArea::updateStructure);
+    updateStructure();
+}
+
+void SheetArea::updateStructure()
+{
+    const std::shared_ptr<StructureModel> shown =
+        m_sheet && m_sheet->showsStructure() ? m_sheet->structure() : nullptr;
+    // A screen is kept while hidden, for the same model: its tree keeps what was opened.
+    const bool stale = m_structure && (!m_sheet || m_structure->model() != m_sheet->structure());
+    if (stale || (shown && m_structure && m_structure->model() != shown)) {
+        m_structure->deleteLater();
+        m_structure = nullptr;
+    }
+    if (shown && !m_structure) {
+        m_structure = new StructureScreen(m_model, m_sheet, shown, this);
+        layout()->addWidget(m_structure);
+    }
+    m_table->setVisible(!shown);
+    if (m_structure)
+        m_structure->setVisible(bool(shown));
 }
 
 void SheetArea::connectGrid()

@@ -13,9 +13,11 @@ class QLabel;
 class QPushButton;
 
 class StatusBar;
+class StructureScreen;
 
 // The table area of one open table: the changed-on-disk banner, the filter bar's place, the
-// grid's place, the chart's place and the status bar. Made afresh for each current table.
+// grid's place, the chart's place and the status bar, or the JSON structure screen in their
+// place while the table shows its structure. Made afresh for each current table.
 class SheetArea final : public QWidget {
     Q_OBJECT
 
@@ -28,11 +30,14 @@ public:
     GridView *grid() const { return m_grid; }
     FilterBar *filterBar() const { return m_filters; }
     EmptyHints *hints() const { return m_hints; }
+    // The JSON structure in the grid's place; null until it was first shown.
+    StructureScreen *structure() const { return m_structure; }
     // "Reload", or "Discard 3 Changes and Reload".
     static QString reloadTitle(const Sheet &sheet);
 
 private:
     void updateBanner();
+    void updateStructure();
     void connectGrid();
 
     AppModel &m_model;
@@ -44,4 +49,6 @@ private:
     GridView *m_grid = nullptr;
     FilterBar *m_filters = nullptr;
     EmptyHints *m_hints = nullptr;
+    QWidget *m_table = nullptr;
+    StructureScreen *m_structure = nullptr;
 };

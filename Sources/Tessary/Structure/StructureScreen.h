@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class AppModel;
+class JSONNode;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedLayout;
+class QToolButton;
+class Sheet;
+class StructureModel;
+class StructureOutline;
+
+// What takes the grid's place while a JSON table shows its structure: a progress line while
+// the file is read, a panel when it can't be, and otherwise the find bar, the tree of the
+// document and a foot about the selected value or the whole file. All its state lives in the
+// structure model, so hiding and showing it again keeps the search and the selection.
+class StructureScreen final : public QWidget {
+    Q_OBJECT
+
+public:
+    StructureScreen(AppModel &app, Sheet *sheet, std::shared_ptr<StructureModel> model,
+                    QWidget *parent = nullptr);
+    ~StructureScreen() override;
+
+    const std::shared_ptr<StructureModel> &model() const { return m_model; }
+    // The tree of the current reading; null while there is none.
+    StructureOutline *tree() const;
+    QLineEdit *findField() const { return m_field; }
+    // The visible texts of the find bar's counter and of the foot, in order.
+    QString counter() const;
+    const QStringList &foot() const { return m_footTexts; }
+
+    // What a value is, in words: "object of 3 keys", "list of 1,234 records", "number".
+    static QString about(const JSONNode &value);
+    // The line that names the table: "The table is the whole file, 1,234 rows".
+    static QString tableLine(const QString &place, qint64 rows);
+
+private:
+    void showState();
+    void updateBar();
+    void updateFoot();
+    void buildTree();
+
+    AppModel &m_app;
+    QPointer<Sheet> m_sheet;
+    std::shared_ptr<StructureModel> m_model;
+    QStackedLayout *m_pages = nullptr;
+    QWidget *m_reading = nullptr;
+    QWidget *m_failed = nullptr;
+    QLabel *m_failure = nullptr;
+    QWidget *m_ready = nullptr;
+    QLineEdit *m_field = nullptr;
+    QProgressBar *m_busy = nullptr;
+    QWidget *m_count = nullptr;
+    QToolButton *m_before = nullptr;
+    QToolButton *m_next = nullptr;
+    QLabel *m_notFound = nullptr;
+    QToolButton *m_clear = nullptr;
+    QWidget *m_viewer = nullptr;
+    QPointer<StructureOutline> m_tree;
+    int m_built = -1; // the reading the tree was made for
+    QWidget *m_foot = nullptr;
+    QStringList m_footTexts;
+};
