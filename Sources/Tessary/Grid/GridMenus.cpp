@@ -2,6 +2,7 @@
 #include "Grid/GridTableView.h"
 
 #include "Engine/TextChange.h"
+#include "Model/Commands.h"
 #include "Text/RowText.h"
 
 #include <QApplication>
@@ -29,6 +30,16 @@ QAction *item(QMenu *menu, const QString &title, bool enabled, std::function<voi
     QAction *action = menu->addAction(title);
     action->setEnabled(enabled);
     QObject::connect(action, &QAction::triggered, menu, [run = std::move(run)] { run(); });
+    return action;
+}
+
+// An item for a command of the catalogue, under its title for the grid's count of rows (or of
+// hidden columns). The grid runs it on its own rows and heading.
+QAction *command(QMenu *menu, QStringView id, qint64 count, bool enabled, std::function<void()> run)
+{
+    const Command &command = Commands::find(id);
+    QAction *action = item(menu, command.gridTitle(count), enabled, std::move(run));
+    action->setObjectName(command.id);
     return action;
 }
 
@@ -72,10 +83,10 @@ QMenu *GridView::Coordinator::menu(GridTableView *in, int row, int position)
     auto *menu = new QMenu(in);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (block) {
-        item(menu, says("Copy"), true, [this] { copySelection(false); });
+        command(menu, u"action:copy", n, true, [this] { copySelection(false); });
         if (editable) {
-            item(menu, says("Paste"), !QApplication::clipboard()->text().isEmpty() && canChange,
-                 [this] { paste(); });
+            command(menu, u"action:paste", n,
+                    !QApplication::clipboard()->text().isEmpty() && canChange, [this] { paste(); });
             const qint64 cells = (block->rows.hi - block->rows.lo + 1) * block->columns.size();
             item(menu, cells == 1 ? says("Clear Cell") : says("Clear %1 Cells").arg(grouped(cells)),
                  canChange, [this] { clearBlock(); });
@@ -83,12 +94,11 @@ QMenu *GridView::Coordinator::menu(GridTableView *in, int row, int position)
         menu->addSeparator();
     }
     if (editable) {
-        item(menu, n == 1 ? says("Add Row Below") : says("Add Row"), true, [sheet] {
+        command(menu, u"action:addRow", n, true, [sheet] {
             if (sheet)
                 start(sheet->addRow(false));
         });
-        item(menu, n <= 1 ? says("Delete Row") : says("Delete %1 Rows").arg(grouped(n)), n >= 1,
-             [this] { deleteSelection(); });
+        command(menu, u"action:deleteRows", n, n >= 1, [this] { deleteSelection(); });
         menu->addSeparator();
     }
     if (const auto url = link(row, position, in)) {
@@ -105,19 +115,18 @@ QMenu *GridView::Coordinator::menu(GridTableView *in, int row, int position)
     QMenu *formats = menu->addMenu(says("Copy As", "A submenu of formats to copy rows in"));
     formats->setEnabled(n >= 1);
     for (RowText::Format format : RowText::allCases)
-        item(formats, RowText::title(format), true, [this, format] { copySelection(format); });
-    item(menu, n <= 1 ? says("Export Row…") : says("Export %1 Rows…").arg(grouped(n)), n >= 1,
-         [this] {
-             if (hooks.exportRows)
-                 hooks.exportRows();
-         });
+        command(formats, QStringLiteral("action:copyAs:") + RowText::rawValue(format), n, true,
+                [this, format] { copySelection(format); });
+    command(menu, u"action:exportRows", n, n >= 1, [this] {
+        if (hooks.exportRows)
+            hooks.exportRows();
+    });
     if (editable) {
         menu->addSeparator();
-        item(menu, n <= 1 ? says("Duplicate Row") : says("Duplicate %1 Rows").arg(grouped(n)),
-             n >= 1 && canChange, [this, sheet] {
-                 if (sheet)
-                     start(sheet->duplicateRows(selectedRows()));
-             });
+        command(menu, u"action:duplicateRows", n, n >= 1 && canChange, [this, sheet] {
+            if (sheet)
+                start(sheet->duplicateRows(selectedRows()));
+        });
         const std::optional<int> column =
             position >= 1 && position < in->horizontalHeader()->count()
                 ? columnIndex(in->horizontalHeader()->logicalIndex(position))
@@ -135,17 +144,16 @@ QMenu *GridView::Coordinator::menu(GridTableView *in, int row, int position)
         }
     }
     menu->addSeparator();
-    item(menu, n <= 1 ? says("Keep Only This Row") : says("Keep Only These Rows"),
-         n >= 1 && n < m_sheet.shown().rowCount, [this, sheet] {
-             if (sheet)
-                 start(sheet->keepOnly(selectedRows()));
-         });
-    item(menu, n <= 1 ? says("Hide This Row") : says("Hide These Rows"), n >= 1, [this, sheet] {
+    command(menu, u"action:keepRows", n, n >= 1 && n < m_sheet.shown().rowCount, [this, sheet] {
+        if (sheet)
+            start(sheet->keepOnly(selectedRows()));
+    });
+    command(menu, u"action:hideRows", n, n >= 1, [this, sheet] {
         if (sheet)
             start(sheet->hide(selectedRows()));
     });
     if (m_sheet.keptRows() || m_sheet.hiddenRows() > 0)
-        item(menu, says("Show All Rows"), true, [sheet] {
+        command(menu, u"action:showAllRows", n, true, [sheet] {
             if (sheet)
                 sheet->showAllRows();
         });
@@ -191,11 +199,11 @@ QMenu *GridView::Coordinator::menu(int position, GridTableView *of)
              says("Rename “%1”…", "A column heading's menu; the value is the column's name")
                  .arg(name),
              canChange, [this, column] { renameColumn(column); });
-        item(menu, says("Add Column After"), canChange, [sheet, column] {
+        command(menu, u"action:addColumn", 1, canChange, [sheet, column] {
             if (sheet)
                 start(sheet->addColumn(column));
         });
-        item(menu, says("Find and Replace…"), canChange && m_sheet.canEdit(column), [this, name] {
+        command(menu, u"action:replace", 1, canChange && m_sheet.canEdit(column), [this, name] {
             if (hooks.replace)
                 hooks.replace(name);
         });
@@ -203,7 +211,7 @@ QMenu *GridView::Coordinator::menu(int position, GridTableView *of)
             says("Clean Up", "A column heading's submenu of changes to the column's text"));
         clean->setEnabled(canChange);
         fillCleanUp(clean, column);
-        item(menu, says("Remove Duplicates…"), canChange, [this, column] {
+        command(menu, u"action:duplicates", 1, canChange, [this, column] {
             if (hooks.rework)
                 hooks.rework(Rework::Tool::repeats, column);
         });
@@ -259,13 +267,10 @@ QMenu *GridView::Coordinator::menu(int position, GridTableView *of)
         sheet->setHidden(names);
     });
     if (hidden >= 1)
-        item(menu,
-             hidden == 1 ? says("Show the Hidden Column")
-                         : says("Show %1 Hidden Columns").arg(hidden),
-             true, [sheet] {
-                 if (sheet)
-                     sheet->setHidden({});
-             });
+        command(menu, u"action:showHidden", hidden, true, [sheet] {
+            if (sheet)
+                sheet->setHidden({});
+        });
     if (editable) {
         menu->addSeparator();
         item(menu, says("Delete Column"), canChange && count > 1, [sheet, column] {
@@ -325,24 +330,24 @@ void GridView::Coordinator::fillCleanUp(QMenu *menu, int column)
 {
     const bool text = m_sheet.holdsText(column);
     for (TextChange change : TextChanges::allCases())
-        item(menu, TextChanges::title(change), text, [this, change, column] {
-            if (hooks.tidy)
-                hooks.tidy(change, column);
-        })->setData(TextChanges::rawValue(change));
+        command(menu, QStringLiteral("action:tidy:") + TextChanges::rawValue(change), 1, text,
+                [this, change, column] {
+                    if (hooks.tidy)
+                        hooks.tidy(change, column);
+                })
+            ->setData(TextChanges::rawValue(change));
     menu->addSeparator();
-    item(menu, says("Split…", "Splits a column's values into several columns"), true,
-         [this, column] {
-             if (hooks.rework)
-                 hooks.rework(Rework::Tool::split, column);
-         });
-    item(menu, says("Join with Others…", "Joins a column with other columns into one"),
-         m_columns.size() > 1, [this, column] {
-             if (hooks.rework)
-                 hooks.rework(Rework::Tool::join, column);
-         });
+    command(menu, u"action:split", 1, true, [this, column] {
+        if (hooks.rework)
+            hooks.rework(Rework::Tool::split, column);
+    });
+    command(menu, u"action:join", 1, m_columns.size() > 1, [this, column] {
+        if (hooks.rework)
+            hooks.rework(Rework::Tool::join, column);
+    });
     const auto saving = m_sheet.savingKind();
     if (saving == Sheet::Saving::delimited || saving == Sheet::Saving::json)
-        item(menu, says("Change Date Format…"), m_sheet.canEdit(column), [this, column] {
+        command(menu, u"action:dates", 1, m_sheet.canEdit(column), [this, column] {
             if (hooks.rework)
                 hooks.rework(Rework::Tool::dates, column);
         });

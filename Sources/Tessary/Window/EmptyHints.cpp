@@ -3,8 +3,10 @@
 #include "Icon.h"
 #include "Icons.h"
 #include "Look/FigureFont.h"
+#include "Model/Commands.h"
 #include "Model/Sheet.h"
 #include "Views/Keys.h"
+#include "Window/CommandKeys.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -53,7 +55,7 @@ EmptyHints::EmptyHints(Sheet *sheet, QWidget *over)
 
 QKeySequence EmptyHints::addRowKeys()
 {
-    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
+    return CommandKeys::of(Commands::find(u"action:addRow"));
 }
 
 QString EmptyHints::text() const

@@ -3,33 +3,17 @@
 #include "Icons.h"
 #include "Icons/RoleGlyphs.h"
 #include "Model/AppModel.h"
+#include "Model/Commands.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Shell/Reveal.h"
+#include "Window/CommandKeys.h"
 #include "Window/CompactSearch.h"
 
 #include <QActionGroup>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
-
-namespace {
-
-QString formatName(Engine::ExportFormat format)
-{
-    switch (format) {
-    case Engine::ExportFormat::csv: return QStringLiteral("CSV");
-    case Engine::ExportFormat::tsv:
-        //: a format rows are copied or exported as, values separated by tabs
-        return MainToolbar::tr("Tab-Separated");
-    case Engine::ExportFormat::json: return QStringLiteral("JSON");
-    case Engine::ExportFormat::parquet: return QStringLiteral("Parquet");
-    case Engine::ExportFormat::excel: return QStringLiteral("Excel");
-    }
-    return {};
-}
-
-} // namespace
 
 MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
     : QToolBar(parent)
@@ -46,7 +30,8 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
     m_jsonTree = addAction(tr("Tree"));
     m_jsonGraph = addAction(tr("Graph"));
     const QString jsonHelp = tr("The file's records as a table, or the file as it is written: a "
-                                "tree of its keys and items, or a graph of cards (Ctrl+Alt+J)");
+                                "tree of its keys and items, or a graph of cards (%1)")
+                                 .arg(CommandKeys::text(u"action:structure"));
     for (QAction *choice : {m_jsonTable, m_jsonTree, m_jsonGraph}) {
         choice->setCheckable(true);
         choice->setToolTip(jsonHelp);
@@ -63,65 +48,48 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
     }
     m_jsonGap = gap();
 
-    //: filters the rows: toolbar button and shortcut hint
-    m_filter =
-        addAction(tr("Filter"), this, [this] { m_model.setShowsFilters(!m_model.showsFilters()); });
+    m_filter = button(u"action:filterLine");
     m_gap1 = gap();
-    //: a SQL query
-    m_query =
-        addAction(tr("Query"), this, [this] { m_model.setShowsEditor(!m_model.showsEditor()); });
-    m_query->setToolTip(tr("Query: write SQL across the open files (Ctrl+E)"));
-    //: a table of each column's figures: toolbar button and status line
-    m_summary = addAction(tr("Summary"), this, [this] {
-        if (Sheet *sheet = m_model.current())
-            m_model.summarize(sheet);
-    });
+    m_query = button(u"action:query");
+    m_query->setToolTip(
+        tr("Query: write SQL across the open files (%1)").arg(CommandKeys::text(u"action:query")));
+    m_summary = button(u"action:summary");
     m_summary->setToolTip(tr("Summary: each column's range, distinct values and empty share"));
-    //: toolbar button
-    m_chart = addAction(tr("Chart"), this, [this] {
-        if (Sheet *sheet = m_model.current())
-            sheet->setShowsChart(!sheet->showsChart());
-    });
+    m_chart = button(u"action:chart");
     m_chart->setToolTip(tr("Chart: the rows on show as bars or a line"));
     m_gap2 = gap();
 
     auto *menu = new QMenu(this);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
-        for (Engine::ExportFormat format :
-             {Engine::ExportFormat::csv, Engine::ExportFormat::tsv, Engine::ExportFormat::json,
-              Engine::ExportFormat::parquet, Engine::ExportFormat::excel}) {
-            //: export menu item, the format is CSV, JSON, Parquet, Excel or Tab-Separated
-            menu->addAction(tr("Export as %1…").arg(formatName(format)), this, [this, format] {
-                if (Sheet *sheet = m_model.current()) {
-                    auto exporting = m_model.exported(sheet, format);
-                    QCoro::connect(std::move(exporting), this, [] {});
-                }
-            });
-        }
+        const auto item = [this, menu](QStringView id) {
+            const Command &command = Commands::find(id);
+            menu->addAction(command.toolbarLabel(), this,
+                            [this, &command] { command.run(m_model, m_model.dialogs()); });
+        };
+        item(u"action:export");
+        for (const QString &id : Commands::exportIds())
+            item(id);
         Sheet *sheet = m_model.current();
         if (sheet && sheet->url()) {
             menu->addSeparator();
-            menu->addAction(tr("Show in File Manager"), this,
+            menu->addAction(Commands::find(u"action:reveal").title, this,
                             [url = *sheet->url()] { Reveal::show(url); });
         }
-        menu->addAction(tr("Copy Table Name"), this, [this] {
-            if (Sheet *current = m_model.current())
-                m_model.dialogs().setClipboardText(current->base().name);
-        });
+        item(u"action:copyName");
     });
     //: toolbar menu
     m_export = addAction(tr("Export"));
     m_export->setMenu(menu);
     m_export->setToolTip(tr("Export: the rows on show as CSV, tab-separated, JSON, Parquet or "
-                            "Excel (Ctrl+Shift+E for CSV)"));
-    if (auto *button = qobject_cast<QToolButton *>(widgetForAction(m_export)))
-        button->setPopupMode(QToolButton::InstantPopup);
-    //: toolbar button
-    m_inspector = addAction(tr("Inspector"), this,
-                            [this] { m_model.setShowsInspector(!m_model.showsInspector()); });
+                            "Excel (%1 for CSV)")
+                             .arg(CommandKeys::text(u"action:export")));
+    if (auto *tool = qobject_cast<QToolButton *>(widgetForAction(m_export)))
+        tool->setPopupMode(QToolButton::InstantPopup);
+    m_inspector = button(u"action:inspector");
     m_inspector->setToolTip(tr("Inspector: the columns, and the selected row with one value to a "
-                               "line (Ctrl+Alt+I, or Space on a row)"));
+                               "line (%1, or Space on a row)")
+                                .arg(CommandKeys::text(u"action:inspector")));
     m_gap3 = gap();
     for (const auto &[action, glyph] :
          {std::pair{m_filter, &Icons::filter()}, std::pair{m_query, &Role::query()},
@@ -129,13 +97,14 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
           std::pair{m_export, &Role::exported()}, std::pair{m_inspector, &Role::inspector()}})
         action->setIcon(glyph->image(18));
     // The filter switch always shows its title too, so that its count stays in sight.
-    if (auto *button = qobject_cast<QToolButton *>(widgetForAction(m_filter))) {
-        disconnect(this, &QToolBar::toolButtonStyleChanged, button, nullptr);
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (auto *tool = qobject_cast<QToolButton *>(widgetForAction(m_filter))) {
+        disconnect(this, &QToolBar::toolButtonStyleChanged, tool, nullptr);
+        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     //: placeholder of the table's search field
-    m_search =
-        new CompactSearch(tr("Search every column"), tr("Search every column (Ctrl+Alt+F)"), this);
+    m_search = new CompactSearch(
+        tr("Search every column"),
+        tr("Search every column (%1)").arg(CommandKeys::text(u"action:search")), this);
     m_searchItem = addWidget(m_search);
     connect(m_search, &CompactSearch::edited, this, [this](const QString &text) {
         if (Sheet *sheet = m_model.current())
@@ -147,6 +116,16 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
           &AppModel::showsFiltersChanged, &AppModel::changed})
         connect(&model, signal, this, &MainToolbar::schedule);
     update();
+}
+
+QAction *MainToolbar::button(QStringView id)
+{
+    const Command &command = Commands::find(id);
+    QAction *item = addAction(command.toolbarLabel());
+    item->setObjectName(command.id);
+    connect(item, &QAction::triggered, this,
+            [this, &command] { command.run(m_model, m_model.dialogs()); });
+    return item;
 }
 
 QAction *MainToolbar::gap()
@@ -165,11 +144,13 @@ QString MainToolbar::filterHelp(bool shown, int count)
             return tr("Hide the filter line: its condition still holds");
         return tr("Hide the filter line: its %1 conditions still hold").arg(count);
     }
+    // The keys of the menu's Filter, which opens the line at its first condition.
+    const QString keys = CommandKeys::text(u"action:filter");
     if (count == 0)
-        return tr("Show the filter line (Ctrl+F)");
+        return tr("Show the filter line (%1)").arg(keys);
     if (count == 1)
-        return tr("Show the filter line, where a condition holds (Ctrl+F)");
-    return tr("Show the filter line, where %1 conditions hold (Ctrl+F)").arg(count);
+        return tr("Show the filter line, where a condition holds (%1)").arg(keys);
+    return tr("Show the filter line, where %1 conditions hold (%2)").arg(count).arg(keys);
 }
 
 void MainToolbar::schedule()

@@ -8,8 +8,9 @@ class QActionGroup;
 
 // The window's toolbar for the table on screen: the JSON view picker, the filter line switch
 // with its count, the query pane switch, the summary, the chart switch, the export menu, the
-// inspector switch and the search field. Items are made once and shown or hidden by state, so
-// the search field keeps its focus while the model changes.
+// inspector switch and the search field. Its buttons and the export menu's items are commands
+// of the catalogue; the help texts name the menu bar's keys from it. Items are made once and shown
+// or hidden by state, so the search field keeps its focus while the model changes.
 class MainToolbar final : public QToolBar {
     Q_OBJECT
 
@@ -25,6 +26,8 @@ public:
 
 private:
     void schedule();
+    // A button for a command of the catalogue, under the toolbar's name for it.
+    QAction *button(QStringView id);
     QAction *gap();
 
     AppModel &m_model;

@@ -1,13 +1,12 @@
 #include "Window/MenuBar.h"
 
-#include "Engine/TextChange.h"
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
 #include "Model/AppModel.h"
-#include "Model/Settings.h"
+#include "Model/Commands.h"
 #include "Model/UndoManager.h"
-#include "Text/RowText.h"
 #include "Updates/Updater.h"
+#include "Window/CommandKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +17,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <tuple>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,6 +29,14 @@ template <typename T> void start(T task, QObject *context)
 }
 
 enum class Pasteboard { cut, copy, paste, del, selectAll };
+
+// The Edit menu's pasteboard items, in order.
+constexpr std::pair<const char *, Pasteboard> pasteboard[] = {
+    {"action:cut", Pasteboard::cut},
+    {"action:copy", Pasteboard::copy},
+    {"action:paste", Pasteboard::paste},
+    {"action:delete", Pasteboard::del},
+    {"action:selectAll", Pasteboard::selectAll}};
 
 bool clipboardHoldsText()
 {
@@ -133,70 +141,45 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
     , m_undo(undo)
 {
     setObjectName(QStringLiteral("menuBar"));
-    auto current = [this] { return m_model.current(); };
-
-    QMenu *file = addMenu(tr("&File"));
-    add(file, tr("New Table…"), QKeySequence(Qt::CTRL | Qt::Key_N),
-        [this] { m_model.startNewTable(false); });
-    add(file, tr("New Table from Clipboard"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V),
-        [this] { m_model.startNewTable(true); });
-    add(file, tr("Rename…"), {}, [this, current] {
-        if (Sheet *sheet = current())
-            m_model.setRenaming(sheet->id());
-    });
-    add(file, tr("Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
-        [this] { start(m_model.chooseFiles(), this); });
-    QAction *reopen = add(file, tr("Reopen Files at Launch"), {}, [this] {
-        m_model.settings().setValue(QStringLiteral("reopenFiles"), !m_model.reopens());
-        schedule();
-    });
-    reopen->setCheckable(true);
-    file->addSeparator();
-    add(file, tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this, current] {
-        if (Sheet *sheet = current())
-            start(m_model.save(sheet), this);
-    });
-    add(file, tr("Export as CSV…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
-        [this, current] {
-            if (Sheet *sheet = current())
-                start(m_model.exported(sheet, Engine::ExportFormat::csv), this);
-        });
-    m_exportAs = file->addMenu(tr("Export As"));
-    for (Engine::ExportFormat format : Engine::exportFormats) {
-        if (format == Engine::ExportFormat::csv)
-            continue;
-        m_exportAs->addAction(tr("%1…").arg(Engine::title(format)), this, [this, current, format] {
-            if (Sheet *sheet = current())
-                start(m_model.exported(sheet, format), this);
-        });
-    }
-    add(file, tr("Close Table"), QKeySequence(Qt::CTRL | Qt::Key_W), [this, current] {
-        if (Sheet *sheet = current())
-            start(m_model.close(sheet), this);
-        else
-            Q_EMIT closeWindowAsked();
-    });
-    file->addSeparator();
-    add(file, tr("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
-        [this] { Q_EMIT settingsAsked(); });
-    file->addSeparator();
-    add(file, tr("Quit"), QKeySequence::Quit, [this] { Q_EMIT quitAsked(); });
-
-    QMenu *edit = addMenu(tr("&Edit"));
-    m_undoItem = add(edit, tr("Undo"), QKeySequence::Undo, [this] { m_undo.undo(); });
-    m_redoItem = add(edit, tr("Redo"), QKeySequence::Redo, [this] { m_undo.redo(); });
-    edit->addSeparator();
+    // What only the window can do: the undo manager's steps, the focused widget's pasteboard
+    // items, the delete question of the grid, its own windows and the updater.
+    m_runners = {
+        {QStringLiteral("action:close"),
+         [this] {
+             if (m_model.current())
+                 run(Commands::find(u"action:close"));
+             else
+                 Q_EMIT closeWindowAsked();
+         }},
+        {QStringLiteral("action:settings"), [this] { Q_EMIT settingsAsked(); }},
+        {QStringLiteral("action:quit"), [this] { Q_EMIT quitAsked(); }},
+        {QStringLiteral("action:undo"), [this] { m_undo.undo(); }},
+        {QStringLiteral("action:redo"), [this] { m_undo.redo(); }},
+        {QStringLiteral("action:deleteRows"), [this] { deleteRows(); }},
+        {QStringLiteral("action:search"), [this] { Q_EMIT searchAsked(); }},
+        {QStringLiteral("action:about"), [this] { Q_EMIT aboutAsked(); }},
+        {QStringLiteral("action:updates"),
+         [] {
+             if (Updater::isConfigured())
+                 Updater::shared().checkForUpdates();
+         }},
+    };
     // The pasteboard items go to the widget with the focus: a field, or the grid. A text field
     // takes these keys itself before the window's shortcuts, as Qt's fields do.
-    const std::tuple<QString, QKeySequence, Pasteboard> pasteboard[] = {
-        {tr("Cut"), QKeySequence::Cut, Pasteboard::cut},
-        {tr("Copy"), QKeySequence::Copy, Pasteboard::copy},
-        {tr("Paste"), QKeySequence::Paste, Pasteboard::paste},
-        {tr("Delete"), QKeySequence(), Pasteboard::del},
-        {tr("Select All"), QKeySequence::SelectAll, Pasteboard::selectAll}};
-    for (const auto &[title, keys, which] : pasteboard) {
-        QAction *item = add(edit, title, keys,
-                            [which = which] { perform(QApplication::focusWidget(), which); });
+    for (const auto &[id, which] : pasteboard)
+        m_runners.insert(QString::fromLatin1(id),
+                         [which = which] { perform(QApplication::focusWidget(), which); });
+
+    QMenu *file = addMenu(tr("&File"));
+    add(file, {"action:new", "action:paste-table", "action:rename", "action:open",
+               "action:reopenFiles", "|", "action:save", "action:export"});
+    m_exportAs = submenu(file, tr("Export As"), Commands::exportIds());
+    add(file, {"action:close", "|", "action:settings", "|", "action:quit"});
+
+    QMenu *edit = addMenu(tr("&Edit"));
+    add(edit, {"action:undo", "action:redo", "|"});
+    for (const auto &[id, which] : pasteboard) {
+        QAction *item = add(edit, QString::fromLatin1(id));
         item->setData(int(which));
         m_pasteboard.append(item);
     }
@@ -204,157 +187,99 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
     connect(edit, &QMenu::aboutToShow, this, &MenuBar::updatePasteboard);
     connect(qApp, &QApplication::focusChanged, this, &MenuBar::schedule);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MenuBar::schedule);
-    edit->addSeparator();
-    add(edit, tr("Add Row"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [this, current] {
-        if (Sheet *sheet = current())
-            start(sheet->addRow(false), this);
-    });
-    add(edit, tr("Delete Selected Rows"), {}, [this, current] {
-        Sheet *sheet = current();
-        if (!sheet || sheet->selection().isEmpty())
-            return;
-        const QList<qint64> rows = sheet->selection();
-        QPointer<Sheet> held(sheet);
-        GridView::Coordinator::confirmDeleting(rows.size(), QApplication::activeWindow(),
-                                               [this, held, rows] {
-                                                   if (held)
-                                                       start(held->deleteRows(rows), this);
-                                               });
-    });
-    add(edit, tr("Duplicate Selected Rows"), QKeySequence(Qt::CTRL | Qt::Key_D), [this, current] {
-        Sheet *sheet = current();
-        if (sheet && !sheet->selection().isEmpty())
-            start(sheet->duplicateRows(sheet->selection()), this);
-    });
-    edit->addSeparator();
-    m_copyAs = edit->addMenu(tr("Copy Selected Rows As"));
-    for (RowText::Format format : RowText::allCases)
-        m_copyAs->addAction(RowText::title(format), this, [this, current, format] {
-            if (Sheet *sheet = current())
-                start(m_model.copyRows(sheet, format), this);
-        });
-    add(edit, tr("Export Selected Rows…"), {}, [this, current] {
-        if (Sheet *sheet = current())
-            start(m_model.exportRows(sheet), this);
-    });
-    edit->addSeparator();
-    add(edit, tr("Keep Only Selected Rows"), {}, [this, current] {
-        if (Sheet *sheet = current())
-            start(sheet->keepOnly(sheet->selection()), this);
-    });
-    add(edit, tr("Hide Selected Rows"), {}, [this, current] {
-        if (Sheet *sheet = current())
-            start(sheet->hide(sheet->selection()), this);
-    });
-    add(edit, tr("Show All Rows"), {}, [current] {
-        if (Sheet *sheet = current())
-            sheet->showAllRows();
-    });
-    edit->addSeparator();
-    add(edit, tr("Add Column"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), [this, current] {
-        if (Sheet *sheet = current())
-            start(sheet->addColumn(std::nullopt), this);
-    });
-    add(edit, tr("Find and Replace…"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F),
-        [this, current] {
-            Sheet *sheet = current();
-            if (!sheet || !sheet->savingKind())
-                return;
-            ReplaceRequest request;
-            request.sheet = sheet;
-            m_model.setReplacing(request);
-        });
-    add(edit, tr("Remove Duplicates…"), {}, [this, current] {
-        if (Sheet *sheet = current())
-            m_model.rework(sheet, Rework::Kind{Rework::Tool::repeats, std::nullopt});
-    });
+    add(edit, {"|", "action:addRow", "action:deleteRows", "action:duplicateRows", "|"});
+    m_copyAs = submenu(edit, tr("Copy Selected Rows As"), Commands::copyAsIds());
+    add(edit, {"action:exportRows", "|", "action:keepRows", "action:hideRows", "action:showAllRows",
+               "|", "action:addColumn", "action:replace", "action:duplicates"});
     m_cleanUp = edit->addMenu(tr("Clean Up Column"));
-    add(edit, tr("Show Hidden Columns"), {}, [current] {
-        if (Sheet *sheet = current())
-            sheet->setHidden({});
-    });
-    edit->addSeparator();
-    add(edit, tr("Reading Options…"), {}, [this, current] {
-        if (Sheet *sheet = current())
-            m_model.setSettingOptions(sheet);
-    });
+    add(edit, {"action:showHidden", "|", "action:readOptions"});
 
     QMenu *view = addMenu(tr("&View"));
-    m_chart = add(view, tr("Show Chart"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G), [current] {
-        if (Sheet *sheet = current())
-            sheet->setShowsChart(!sheet->showsChart());
-    });
-    m_structure = add(view, tr("Show JSON Structure"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J),
-                      [current] {
-                          if (Sheet *sheet = current())
-                              sheet->setShowsStructure(!sheet->showsStructure());
-                      });
-    view->addSeparator();
-    // The command palette's place: its area is still to come.
-    add(view, tr("Go to…"), QKeySequence(Qt::CTRL | Qt::Key_K), {});
-    view->addSeparator();
-    add(view, tr("Search Every Column"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F),
-        [this] { Q_EMIT searchAsked(); });
-    add(view, tr("Filter"), QKeySequence(Qt::CTRL | Qt::Key_F), [current] {
-        if (Sheet *sheet = current())
-            sheet->focusFilter();
-    });
-    m_filterLine = add(view, tr("Show the Filter"), {},
-                       [this] { m_model.setShowsFilters(!m_model.showsFilters()); });
-    add(view, tr("Clear Filters"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [current] {
-        Sheet *sheet = current();
-        if (!sheet)
-            return;
-        sheet->setFilters({});
-        sheet->ensureFilterRow();
-        sheet->setFiltersOpen(true);
-        sheet->forgetPicked(false);
-        sheet->refresh();
-    });
-    add(view, tr("Summarize Columns"), {}, [this, current] {
-        if (Sheet *sheet = current())
-            m_model.summarize(sheet);
-    });
-    add(view, tr("Group Digits in Numbers"), {}, [this] {
-        m_model.setGroupsDigits(!m_model.groupsDigits());
-    })->setCheckable(true);
-    view->addSeparator();
-    add(view, tr("Show or Hide Query Editor"), QKeySequence(Qt::CTRL | Qt::Key_E),
-        [this] { m_model.setShowsEditor(!m_model.showsEditor()); });
-    add(view, tr("Show or Hide Inspector"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),
-        [this] { m_model.setShowsInspector(!m_model.showsInspector()); });
-    add(view, tr("AI Agents"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
-        [this] { m_model.setShowsAgents(true); });
-    add(view, tr("Run Query"), QKeySequence(Qt::CTRL | Qt::Key_Return), [this] {
-        m_model.setShowsEditor(true);
-        m_model.runQuery();
-    });
+    add(view, {"action:chart", "action:structure", "|", "action:goTo", "|", "action:search",
+               "action:filter", "action:filterLine", "action:clear", "action:summary",
+               "action:groupDigits", "|", "action:query", "action:inspector", "action:agents",
+               "action:runQuery"});
 
     QMenu *help = addMenu(tr("&Help"));
-    add(help, tr("About Tessary"), {}, [this] { Q_EMIT aboutAsked(); });
-    add(help, tr("Check for Updates…"), {}, [] {
-        if (Updater::isConfigured())
-            Updater::shared().checkForUpdates();
-    });
+    add(help, {"action:about", "action:updates"});
 
     for (auto signal : {&AppModel::selectionChanged, &AppModel::sheetsChanged,
                         &AppModel::showsFiltersChanged, &AppModel::groupsDigitsChanged})
         connect(&model, signal, this, &MenuBar::schedule);
     connect(&undo, &UndoManager::changed, this, &MenuBar::schedule);
+    m_undoItem = action(u"action:undo");
+    m_redoItem = action(u"action:redo");
     update();
 }
 
-QAction *MenuBar::add(QMenu *menu, const QString &title, const QKeySequence &keys,
-                      std::function<void()> action)
+QAction *MenuBar::action(QStringView id) const
 {
-    QAction *item = menu->addAction(title);
-    item->setShortcut(keys);
-    if (action)
-        connect(item, &QAction::triggered, this, std::move(action));
+    for (QAction *item : m_commands)
+        if (item->objectName() == id)
+            return item;
+    return nullptr;
+}
+
+QAction *MenuBar::make(QMenu *menu, const Command &command)
+{
+    QAction *item = menu->addAction(command.title);
+    item->setObjectName(command.id);
+    item->setShortcut(CommandKeys::of(command));
+    item->setCheckable(command.checkable);
+    if (std::function<void()> runner = m_runners.value(command.id))
+        connect(item, &QAction::triggered, this, std::move(runner));
+    else if (command.run)
+        connect(item, &QAction::triggered, this, [this, &command] { run(command); });
     else
         item->setEnabled(false);
-    m_items.insert(title, item);
     return item;
+}
+
+QAction *MenuBar::add(QMenu *menu, const QString &id)
+{
+    const Command &command = Commands::find(id);
+    QAction *item = make(menu, command);
+    m_items.insert(command.title, item);
+    m_commands.append(item);
+    return item;
+}
+
+void MenuBar::add(QMenu *menu, std::initializer_list<const char *> ids)
+{
+    for (const char *id : ids) {
+        if (qstrcmp(id, "|") == 0)
+            menu->addSeparator();
+        else
+            add(menu, QString::fromLatin1(id));
+    }
+}
+
+QMenu *MenuBar::submenu(QMenu *menu, const QString &title, const QStringList &ids)
+{
+    QMenu *sub = menu->addMenu(title);
+    for (const QString &id : ids)
+        m_commands.append(make(sub, Commands::find(id)));
+    return sub;
+}
+
+void MenuBar::run(const Command &command)
+{
+    command.run(m_model, m_model.dialogs());
+    schedule();
+}
+
+void MenuBar::deleteRows()
+{
+    Sheet *sheet = m_model.current();
+    if (!sheet || sheet->selection().isEmpty())
+        return;
+    const QList<qint64> rows = sheet->selection();
+    QPointer<Sheet> held(sheet);
+    GridView::Coordinator::confirmDeleting(rows.size(), QApplication::activeWindow(),
+                                           [this, held, rows] {
+                                               if (held)
+                                                   start(held->deleteRows(rows), this);
+                                           });
 }
 
 QAction *MenuBar::item(const QString &title) const
@@ -400,34 +325,23 @@ void MenuBar::update()
     m_scheduled = false;
     Sheet *sheet = m_model.current();
     follow(sheet);
-    const bool editable = sheet && sheet->savingKind();
-    const bool rows = sheet && !sheet->selection().isEmpty();
-    auto enable = [this](const QString &title, bool on) {
-        if (QAction *found = m_items.value(title))
-            found->setEnabled(on);
+    for (QAction *item : std::as_const(m_commands)) {
+        const Command &command = Commands::find(item->objectName());
+        const bool runs = command.run || m_runners.contains(command.id);
+        item->setEnabled(runs && command.isEnabled(m_model));
+        if (command.retitled)
+            item->setText(command.retitled(m_model));
+        if (command.checked)
+            item->setChecked(command.checked(m_model));
+    }
+    const auto any = [this](const QStringList &ids) {
+        return std::any_of(ids.begin(), ids.end(), [this](const QString &id) {
+            return Commands::find(id).isEnabled(m_model);
+        });
     };
-    enable(tr("Rename…"), sheet);
-    m_exportAs->menuAction()->setEnabled(sheet);
-    m_copyAs->menuAction()->setEnabled(rows);
-    enable(tr("Export Selected Rows…"), rows);
-    enable(tr("Keep Only Selected Rows"), rows);
-    enable(tr("Hide Selected Rows"), rows);
-    enable(tr("Show All Rows"), sheet && (sheet->keptRows() || sheet->hiddenRows() >= 1));
-    enable(tr("Find and Replace…"), editable);
-    enable(tr("Duplicate Selected Rows"), editable && rows);
-    enable(tr("Add Column"), editable);
-    enable(tr("Remove Duplicates…"), editable);
-    enable(tr("Show Hidden Columns"), sheet && !sheet->hidden().isEmpty());
-    enable(tr("Reading Options…"), sheet && sheet->savingKind() == Sheet::Saving::delimited);
-    m_chart->setEnabled(sheet);
-    m_chart->setText(sheet && sheet->showsChart() ? tr("Hide Chart") : tr("Show Chart"));
-    m_structure->setEnabled(sheet && sheet->isJSON());
-    m_structure->setText(sheet && sheet->showsStructure() ? tr("Show as Table")
-                                                          : tr("Show JSON Structure"));
-    m_filterLine->setText(m_model.showsFilters() ? tr("Hide the Filter") : tr("Show the Filter"));
-    m_items.value(tr("Reopen Files at Launch"))->setChecked(m_model.reopens());
-    m_items.value(tr("Group Digits in Numbers"))->setChecked(m_model.groupsDigits());
-    m_items.value(tr("Check for Updates…"))->setEnabled(Updater::isConfigured());
+    m_exportAs->menuAction()->setEnabled(any(Commands::exportIds()));
+    m_copyAs->menuAction()->setEnabled(any(Commands::copyAsIds()));
+    action(u"action:updates")->setEnabled(Updater::isConfigured());
     // While the table is written, a step would wait for the save and then find its change in
     // the file: Undo and Redo come back once the save is done.
     const bool saving = sheet && sheet->saving();
@@ -449,43 +363,18 @@ void MenuBar::updatePasteboard()
 void MenuBar::updateCleanUp()
 {
     m_cleanUp->clear();
-    Sheet *sheet = m_model.current();
-    std::optional<int> column;
-    if (sheet && sheet->savingKind()) {
-        const std::optional<Sheet::Cells> cells = sheet->cells();
-        if (cells && cells->columns.size() == 1)
-            column = cells->columns.first();
-    }
-    m_cleanUp->menuAction()->setEnabled(column.has_value());
+    const Sheet *sheet = m_model.current();
+    const bool column = sheet && sheet->savingKind() && Commands::pickedColumn(*sheet);
+    m_cleanUp->menuAction()->setEnabled(column);
     if (!column)
         return;
-    QPointer<Sheet> held(sheet);
-    const int at = *column;
-    // The text changes need a column of text the sheet can change.
-    const bool text = sheet->holdsText(at);
-    for (TextChange change : TextChanges::allCases()) {
-        QAction *tidy =
-            m_cleanUp->addAction(TextChanges::title(change), this, [this, held, at, change] {
-                if (!held)
-                    return;
-                auto tidying = held->tidy(change, at);
-                QCoro::connect(std::move(tidying), this, [](std::optional<qint64>) {});
-            });
-        tidy->setEnabled(text);
-    }
+    // The text changes need a column of text the sheet can change; the date tool, a file kind
+    // that keeps dates as text.
+    for (const QString &id : Commands::tidyIds())
+        make(m_cleanUp, Commands::find(id))->setEnabled(Commands::find(id).isEnabled(m_model));
     m_cleanUp->addSeparator();
-    m_cleanUp->addAction(tr("Split…"), this, [this, held, at] {
-        if (held)
-            m_model.rework(held, Rework::Kind{Rework::Tool::split, at});
-    });
-    m_cleanUp->addAction(tr("Join with Others…"), this, [this, held, at] {
-        if (held)
-            m_model.rework(held, Rework::Kind{Rework::Tool::join, at});
-    });
-    const std::optional<Sheet::Saving> saving = sheet->savingKind();
-    if (saving == Sheet::Saving::delimited || saving == Sheet::Saving::json)
-        m_cleanUp->addAction(tr("Change Date Format…"), this, [this, held, at] {
-            if (held)
-                m_model.rework(held, Rework::Kind{Rework::Tool::dates, at});
-        });
+    make(m_cleanUp, Commands::find(u"action:split"));
+    make(m_cleanUp, Commands::find(u"action:join"));
+    if (const Command &dates = Commands::find(u"action:dates"); dates.isEnabled(m_model))
+        make(m_cleanUp, dates);
 }
