@@ -6,10 +6,12 @@
 #include <QWidget>
 
 class AppModel;
+class ChartPane;
 class FilterBar;
 class GridView;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 class StatusBar;
 
@@ -26,11 +28,14 @@ public:
     QWidget *banner() const { return m_banner; }
     GridView *grid() const { return m_grid; }
     FilterBar *filterBar() const { return m_filters; }
+    // The chart pane while the sheet shows its chart.
+    ChartPane *chartPane() const { return m_chart; }
     // "Reload", or "Discard 3 Changes and Reload".
     static QString reloadTitle(const Sheet &sheet);
 
 private:
     void updateBanner();
+    void updateChart();
     void connectGrid();
 
     AppModel &m_model;
@@ -41,4 +46,6 @@ private:
     StatusBar *m_status = nullptr;
     GridView *m_grid = nullptr;
     FilterBar *m_filters = nullptr;
+    QVBoxLayout *m_chartPlace = nullptr;
+    ChartPane *m_chart = nullptr;
 };
