@@ -12,46 +12,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QSignalSpy>
 
 using Kind = ChartSetup::Kind;
 using Measure = Engine::ChartSpec::Measure;
-
-namespace {
-
-// Counts the chart requests that reach the engine, through its debug log.
-struct ChartsAsked {
-    static inline int count = 0;
-    static inline QtMessageHandler previous = nullptr;
-
-    ChartsAsked()
-    {
-        count = 0;
-        QLoggingCategory::setFilterRules(QStringLiteral("tessary.engine.debug=true"));
-        previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-                if (message.startsWith(QLatin1StringView("chart of")))
-                    ++count;
-                else if (previous && type != QtDebugMsg)
-                    previous(type, context, message);
-            });
-    }
-    ~ChartsAsked()
-    {
-        qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-};
-
-// Lets the event loop run for a while, so work that would happen has happened.
-void linger(int ms = 150)
-{
-    QTest::qWait(ms);
-}
-
-} // namespace
 
 // The chart pane offscreen over real sheets: one engine request per load key, stale answers
 // dropped, its states, the picture and its file, the heading's menus, pointing at groups and
@@ -111,38 +76,38 @@ private Q_SLOTS:
 
     void oneRequestPerLoadKey()
     {
-        ChartsAsked asked;
+        EngineAsked asked(QStringLiteral("chart of"));
         ChartSheet s = regions();
         byRegion(*s);
         auto pane = shown(*s, m_none);
         QVERIFY(settled(*pane));
-        QTRY_COMPARE(ChartsAsked::count, 1);
+        QTRY_COMPARE(EngineAsked::count, 1);
         QVERIFY(qobject_cast<BarsPlot *>(pane->plot()));
 
         // Column to line: the same request, drawn anew.
         choose(*s, [](ChartSetup &setup) { setup.kind = Kind::line; });
         linger();
-        QCOMPARE(ChartsAsked::count, 1);
+        QCOMPARE(EngineAsked::count, 1);
         QCOMPARE(pane->plot()->input().kind, Kind::line);
         // Order, theme and pointer ask nothing either.
         choose(*s, [](ChartSetup &setup) { setup.byName = true; });
         Look::shared().setTheme(Theme::amber);
         pane->setPointed(QStringLiteral("r3"));
         linger();
-        QCOMPARE(ChartsAsked::count, 1);
+        QCOMPARE(EngineAsked::count, 1);
         Look::shared().setTheme(Theme::tessary);
 
         // Column to bar asks for fewer groups: a new request.
         QSignalSpy loaded(pane.get(), &ChartPane::loaded);
         choose(*s, [](ChartSetup &setup) { setup.kind = Kind::bar; });
         QVERIFY(loaded.wait(10000));
-        QCOMPARE(ChartsAsked::count, 2);
+        QCOMPARE(EngineAsked::count, 2);
         // So do other rows on show.
         s->setFilters(
             {Filter(QStringLiteral("region"), Filter::Operation::notEquals, QStringLiteral("r9"))});
         s->refresh();
         QVERIFY(loaded.wait(10000));
-        QCOMPARE(ChartsAsked::count, 3);
+        QCOMPARE(EngineAsked::count, 3);
         QCOMPARE(pane->data()->points.size(), 8);
         // The pointed group outlives the reloads.
         QCOMPARE(pane->pointed(), QStringLiteral("r3"));
@@ -159,13 +124,13 @@ private Q_SLOTS:
             seen.append(pane->data() ? pane->data()->grouping.value_or(QStringLiteral("none"))
                                      : QString());
         });
-        ChartsAsked asked;
+        EngineAsked asked(QStringLiteral("chart of"));
         // Hold the engine so that both requests wait behind it.
         QFuture<void> held = m_engine->run([](Connection &) { QThread::msleep(300); });
         choose(*s, [](ChartSetup &setup) { setup.group = QStringLiteral("channel"); });
-        QTRY_COMPARE(ChartsAsked::count, 1);
+        QTRY_COMPARE(EngineAsked::count, 1);
         choose(*s, [](ChartSetup &setup) { setup.group = QStringLiteral("amount"); });
-        QTRY_COMPARE(ChartsAsked::count, 2);
+        QTRY_COMPARE(EngineAsked::count, 2);
         QTRY_COMPARE(seen.size(), 1);
         linger();
         // Only the newest answer landed: the amounts in ranges, never the two channels.

@@ -4,6 +4,7 @@
 #include "Charts/ChartPlan.h"
 
 #include <QLocale>
+#include <QLoggingCategory>
 
 // A sheet of the test's own kind over a table made by a SELECT, and chart data made in code.
 struct ChartSheet {
@@ -57,3 +58,36 @@ struct LocaleScope {
     explicit LocaleScope(const QLocale &locale) { QLocale::setDefault(locale); }
     ~LocaleScope() { QLocale::setDefault(before); }
 };
+
+// Counts the requests of one kind that reach the engine, through its debug log ("chart of",
+// "insight of").
+struct EngineAsked {
+    static inline int count = 0;
+    static inline QString prefix;
+    static inline QtMessageHandler previous = nullptr;
+
+    explicit EngineAsked(const QString &kind)
+    {
+        count = 0;
+        prefix = kind;
+        QLoggingCategory::setFilterRules(QStringLiteral("tessary.engine.debug=true"));
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                if (message.startsWith(prefix))
+                    ++count;
+                else if (previous && type != QtDebugMsg)
+                    previous(type, context, message);
+            });
+    }
+    ~EngineAsked()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+};
+
+// Lets the event loop run for a while, so work that would happen has happened.
+inline void linger(int ms = 150)
+{
+    QTest::qWait(ms);
+}

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class ColumnLine;
+class InsightView;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -35,7 +36,7 @@ private:
         ColumnLine *line = nullptr;
         QWidget *value = nullptr;
         QWidget *rule = nullptr;
-        QWidget *insight = nullptr;
+        InsightView *insight = nullptr;
     };
     void schedule();
     void update();
