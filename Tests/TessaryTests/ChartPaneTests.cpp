@@ -305,6 +305,43 @@ private Q_SLOTS:
         QCOMPARE(s->chart()->kind, Kind::bar);
     }
 
+    void summaryHeading()
+    {
+        ChartSheet s(*m_engine, QStringLiteral("pane_%1").arg(++m_tables),
+                     QStringLiteral("SELECT * FROM (VALUES ('a', 3, 10.0, 4), ('b', 5, 0.0, 4)) "
+                                    "t(column_name, approx_unique, null_percentage, max)"),
+                     Sheet::Kind::summary, QStringLiteral("Summary of t"));
+        auto pane = shown(*s, m_none);
+        QVERIFY(settled(*pane));
+        ChartHeading *heading = pane->heading();
+        QVERIFY(!heading->splitButton()->isVisible());
+        QCOMPARE(heading->groupButton()->text(), QStringLiteral("by column"));
+        QCOMPARE(heading->measureButton()->text(), QStringLiteral("Different values"));
+        QStringList entries;
+        for (QAction *action : heading->measureMenu()->actions())
+            entries.append(action->text());
+        QCOMPARE(entries, (QStringList{QStringLiteral("Rows: how many"), QString(),
+                                       QStringLiteral("Different values"),
+                                       QStringLiteral("Empty cells, %")}));
+        heading->measureMenu()->actions().last()->trigger();
+        QCOMPARE(s->chart()->value, QStringLiteral("null_percentage"));
+        QCOMPARE(s->chart()->measure, Measure::sum);
+        QTRY_COMPARE(heading->title()->text(), QStringLiteral("Empty cells, % in each column"));
+    }
+
+    void shotAfterALoad()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chart.png"));
+        ChartSheet s = regions();
+        byRegion(*s);
+        Settings::shared().setLaunchArguments({QStringLiteral("-renderChartShot"), path});
+        auto pane = shown(*s, m_none);
+        QVERIFY(settled(*pane));
+        Settings::shared().setLaunchArguments({});
+        QCOMPARE(QImage(path).size(), QSize(1920, 1080));
+    }
+
     void pointingAtGroups()
     {
         ChartSheet s = regions();

@@ -38,6 +38,8 @@ public:
     // The category labels written along the category axis, in order.
     QStringList categoryLabels() const;
     bool showsAverage() const { return m_showsAverage; }
+    // The bar sets, one per series in the data's order (one for a single series).
+    QList<QBarSet *> sets() const { return m_sets; }
     // The values written at the ends of bars or over columns, in the point list's order.
     QStringList annotations() const { return m_annotations; }
     // How thick a bar or column of the first series is along its category axis, in points.
