@@ -399,7 +399,7 @@ void ChartHeading::fillMeasures(QMenu *menu)
             if (!column.isNumeric())
                 continue;
             const QString name = column.name;
-            sub->addAction(glyph(column).image(16), name, this, [this, name, measure] {
+            sub->addAction(name, this, [this, name, measure] {
                 change([name, measure](ChartSetup &setup) {
                     setup.value = name;
                     setup.measure = measure;

@@ -120,7 +120,6 @@ void ChartPane::start()
         Q_EMIT loaded();
         return;
     }
-    ++m_loads;
     QCoro::connect(load(*wanted, token), this, [] {});
 }
 

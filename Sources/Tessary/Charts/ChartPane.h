@@ -39,8 +39,6 @@ public:
     ChartPlot *plot() const { return m_plot; }
     // The failure or "nothing to chart" text on show, else empty.
     QString stateText() const;
-    // Loads asked of the engine since the pane was made.
-    qint64 loads() const { return m_loads; }
 
     // The chart without its heading, laid out at 960 by 540 and drawn at twice the scale, on
     // white or, in a dark appearance, a dark grey; none without points to draw.
@@ -88,6 +86,5 @@ private:
     std::optional<QString> m_pointed;
     QString m_key;
     qint64 m_asked = 0;
-    qint64 m_loads = 0;
     bool m_scheduled = false;
 };
