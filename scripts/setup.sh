@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(qt6-base-dev qt6-charts-dev qt6-qpa-plugins qcoro-qt6-dev libexpat1-dev zlib1g-dev
           cmake ninja-build ccache xvfb locales librsvg2-bin g++ make git unzip openssl
           libreoffice-calc-nogui clang-format libssl-dev desktop-file-utils libzstd-dev)
+# ICU writes the chart's compact and percent numbers.
+packages+=(libicu-dev)
 
 # jq checks, in the tests, that the JSON files the rewrite writes read as JSON.
 packages+=(jq)

@@ -1,5 +1,6 @@
 #include "Window/RowPanel.h"
 
+#include "Charts/InsightView.h"
 #include "Grid/GridCoordinator.h"
 #include "Look/ValueView.h"
 #include "Text/ValueDisplay.h"
@@ -132,8 +133,8 @@ void RowInspector::update()
     // Entries stay by position; only the ones past the new column count go.
     while (m_entries.size() > columns.size()) {
         const Entry gone = m_entries.takeLast();
-        for (QWidget *widget :
-             {static_cast<QWidget *>(gone.line), gone.value, gone.rule, gone.insight})
+        for (QWidget *widget : {static_cast<QWidget *>(gone.line), gone.value, gone.rule,
+                                static_cast<QWidget *>(gone.insight)})
             if (widget)
                 widget->deleteLater();
     }
@@ -188,12 +189,12 @@ void RowInspector::update()
             entry.insight = nullptr;
         }
         if (open && matches) {
-            // The insight card's place, under its line.
+            // The insight card, under its line; a card kept open follows its column.
             if (!entry.insight) {
-                entry.insight = new QWidget(content);
-                entry.insight->setObjectName(QStringLiteral("insightView"));
+                entry.insight = new InsightView(sheet, column, content);
                 entry.insight->show();
             }
+            entry.insight->setColumn(column);
             m_list->insertWidget(at++, entry.insight);
         }
         entry.line->show();

@@ -7,6 +7,7 @@
 
 class ColumnLine;
 class ElidedLabel;
+class InsightView;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -36,7 +37,7 @@ private:
         ColumnLine *line = nullptr;
         QWidget *value = nullptr;
         QWidget *rule = nullptr;
-        QWidget *insight = nullptr;
+        InsightView *insight = nullptr;
     };
     void schedule();
     void update();

@@ -1,5 +1,6 @@
 #include "Window/SheetArea.h"
 
+#include "Charts/ChartPane.h"
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
@@ -17,18 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A pane another part of the program fills; until then it keeps its place.
-QWidget *place(const QString &name, QWidget *parent)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(name);
-    return widget;
-}
-
-} // namespace
 
 SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
     : QWidget(parent)
@@ -90,7 +79,12 @@ SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
     connectGrid();
     m_hints = new EmptyHints(sheet, m_grid);
     stack->addWidget(m_grid, 1);
-    stack->addWidget(place(QStringLiteral("chartPane"), m_table));
+    m_chartPlace = new QVBoxLayout;
+    m_chartPlace->setContentsMargins(0, 0, 0, 0);
+    stack->addLayout(m_chartPlace);
+    // The pane's state lasts while it shows: closing it and opening it again starts afresh.
+    connect(sheet, &Sheet::showsChartChanged, this, &SheetArea::updateChart);
+    updateChart();
     m_status = new StatusBar(sheet, m_table);
     stack->addWidget(m_status);
 
@@ -164,6 +158,18 @@ QString SheetArea::reloadTitle(const Sheet &sheet)
             word[0] = word.at(0).toUpper();
     //: button whose middle is how many changes, such as 3 Changes
     return tr("Discard %1 and Reload").arg(words.join(u' '));
+}
+
+void SheetArea::updateChart()
+{
+    const bool shows = m_sheet && m_sheet->showsChart();
+    if (!shows && m_chart) {
+        delete m_chart;
+        m_chart = nullptr;
+    } else if (shows && !m_chart) {
+        m_chart = new ChartPane(*m_sheet, m_model.dialogs(), this);
+        m_chartPlace->addWidget(m_chart);
+    }
 }
 
 void SheetArea::updateBanner()

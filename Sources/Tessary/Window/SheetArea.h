@@ -6,11 +6,13 @@
 #include <QWidget>
 
 class AppModel;
+class ChartPane;
 class EmptyHints;
 class FilterBar;
 class GridView;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 class StatusBar;
 class StructureScreen;
@@ -32,12 +34,15 @@ public:
     EmptyHints *hints() const { return m_hints; }
     // The JSON structure in the grid's place; null until it was first shown.
     StructureScreen *structure() const { return m_structure; }
+    // The chart pane while the sheet shows its chart.
+    ChartPane *chartPane() const { return m_chart; }
     // "Reload", or "Discard 3 Changes and Reload".
     static QString reloadTitle(const Sheet &sheet);
 
 private:
     void updateBanner();
     void updateStructure();
+    void updateChart();
     void connectGrid();
 
     AppModel &m_model;
@@ -51,4 +56,6 @@ private:
     EmptyHints *m_hints = nullptr;
     QWidget *m_table = nullptr;
     StructureScreen *m_structure = nullptr;
+    QVBoxLayout *m_chartPlace = nullptr;
+    ChartPane *m_chart = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "Engine/Engine.h"
 
+#include "Base/Log.h"
 #include "Base/SQLText.h"
 #include "Base/TextRules.h"
 #include "Engine/FigureText.h"
@@ -260,6 +261,7 @@ QString Engine::otherSeries()
 
 QCoro::Task<Engine::ChartData> Engine::chart(QString of, ChartSpec wanted)
 {
+    qCDebug(lcEngine) << "chart of" << of << "by" << wanted.group.name;
     const QString g = quote(wanted.group.name);
     QString f = QStringLiteral("count(*)");
     if (wanted.value && wanted.measure != Measure::count) {

@@ -1,5 +1,6 @@
 #include "Engine/Engine.h"
 
+#include "Base/Log.h"
 #include "Base/SQLText.h"
 #include "Base/TextRules.h"
 #include "Engine/FigureText.h"
@@ -59,6 +60,7 @@ QString moment(double seconds, bool dateOnly)
 
 QCoro::Task<Engine::Insight> Engine::insight(QString of, ColumnInfo column, int bars, int top)
 {
+    qCDebug(lcEngine) << "insight of" << of << "on" << column.name;
     const QString upper = column.type.toUpper();
     const QString c = quote(column.name);
     const bool numeric = ColumnInfo::isNumericType(column.type);
