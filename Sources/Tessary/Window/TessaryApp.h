@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class AgentService;
 class AppModel;
 class MainWindow;
 class SingleInstance;
@@ -43,6 +44,7 @@ public:
 private:
     std::unique_ptr<WidgetDialogs> m_dialogs;
     std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<AgentService> m_agents;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<Termination> m_termination;
