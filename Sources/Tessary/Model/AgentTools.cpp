@@ -197,6 +197,7 @@ QCoro::Task<QJsonObject> AgentService::openFile(QJsonObject args)
 
     AppModel &model = this->model();
     QPointer<AppModel> held(&model);
+    QPointer<AgentService> self(this);
     // A table open under the path as sent (a link, say) is the one meant, and nothing is read.
     const QString asked = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     QString target = *file;
@@ -205,7 +206,7 @@ QCoro::Task<QJsonObject> AgentService::openFile(QJsonObject args)
             target = asked;
     auto opening = model.openFile(target, false, true);
     Sheet *opened = co_await std::move(opening);
-    if (!held || !opened)
+    if (!held || !self || !opened)
         throw EngineError(closing);
 
     QList<Sheet *> same;
