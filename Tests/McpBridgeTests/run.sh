@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# run.sh BRIDGE WORK: runs the node tests against the bridge program BRIDGE in the folder WORK.
+# run.sh BRIDGE WORK APP: runs the node tests against the bridge program BRIDGE and the
+# application APP in the folder WORK.
 # The locked MCP SDK is installed once into a cache keyed by the lock file, so later runs, and
 # fresh build folders, need no network.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bridge=$(realpath "$1")
 work=$2
+app=$(realpath "$3")
 
 key=$(sha256sum "$here/package-lock.json" | cut -c1-16)
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/tessary-deps/mcp-bridge-tests-$key"
@@ -22,4 +24,4 @@ mkdir -p "$work"
 cp "$here"/*.test.mjs "$here/package.json" "$work/"
 ln -sfn "$cache/node_modules" "$work/node_modules"
 cd "$work"
-TESSARY_MCP="$bridge" node --test ./*.test.mjs
+TESSARY_MCP="$bridge" TESSARY_APP="$app" node --test ./*.test.mjs

@@ -1,5 +1,6 @@
 #include "../TessaryModelTests/ModelSupport.h"
 #include "Diagnostics/DiagnosticHead.h"
+#include "Model/AgentService.h"
 #include "Model/Sheet.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -107,16 +108,23 @@ private Q_SLOTS:
         QCOMPARE(DiagnosticReport::runningFrom(path, QStringLiteral("/home/me")), shown);
     }
 
-    void copyReadsTheModelsTables()
+    void copyReadsTheModelsTablesAndTheAgentService()
     {
         TestModel m;
+        // The first service made is the shared one the report reads.
+        AgentService agents(
+            *m.settings, m.model.get(),
+            QFile::encodeName(m.dir.filePath(QStringLiteral("agent.sock"))).toStdString());
+        QCOMPARE(&AgentService::shared(), &agents);
+        m.settings->setValue(QStringLiteral("agentsCanEdit"), false);
+        agents.apply();
         await(m->openFile(m.file(QStringLiteral("a.csv"), "n\n1\n2\n3\n"), true, true));
         await(m->openFile(m.file(QStringLiteral("b.CSV"), "n\n1\n2\n"), true, true));
         await(DiagnosticReport::copy(*m.model));
         const QString text = QGuiApplication::clipboard()->text();
         QVERIFY(text.contains(QStringLiteral("\nFiles open: 2 (2 csv)\n")));
         QVERIFY(text.contains(QStringLiteral("\nRows: largest 3, all together 5\n")));
-        QVERIFY(text.contains(QStringLiteral("\nAgents: off, changes off, not listening\n")));
+        QVERIFY(text.contains(QStringLiteral("\nAgents: on, changes off, listening\n")));
         QVERIFY(!text.contains(m.dir.path()));
     }
 

@@ -1,5 +1,6 @@
 #include "Diagnostics/DiagnosticHead.h"
 
+#include "Model/AgentService.h"
 #include "Model/AppInfo.h"
 #include "Model/AppModel.h"
 #include "Model/DiagnosticReport.h"
@@ -178,7 +179,9 @@ QCoro::Task<void> copy(const AppModel &model)
     QList<const Sheet *> sheets;
     for (const Sheet *sheet : model.sheets())
         sheets.append(sheet);
-    auto copying = copy(std::move(sheets), AgentFacts{});
+    const AgentService &service = AgentService::shared();
+    AgentFacts agents{service.isOn(), service.canEdit(), service.listening(), service.problem()};
+    auto copying = copy(std::move(sheets), std::move(agents));
     co_await std::move(copying);
 }
 

@@ -26,8 +26,7 @@ QStringList state(const QList<const Sheet *> &sheets, const AgentFacts &agents);
 QCoro::Task<QString> text(QList<const Sheet *> sheets, AgentFacts agents);
 // Puts the whole report on the clipboard as plain text.
 QCoro::Task<void> copy(QList<const Sheet *> sheets, AgentFacts agents);
-// The report over the application's open tables ("Copy Report"); the agent service is off
-// until it exists.
+// The report over the application's open tables and the shared agent service ("Copy Report").
 QCoro::Task<void> copy(const AppModel &model);
 
 // The parts of the head that read the system, for the tests.

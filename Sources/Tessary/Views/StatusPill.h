@@ -9,6 +9,8 @@ class StatusPill final : public QWidget {
     Q_OBJECT
 public:
     StatusPill(const QString &text, const DynamicColor &color, QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    DynamicColor color() const { return m_color; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

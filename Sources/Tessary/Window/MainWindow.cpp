@@ -1,7 +1,9 @@
 #include "Window/MainWindow.h"
 
+#include "Agents/AgentsScreen.h"
 #include "Look/Look.h"
 #include "Look/WindowTint.h"
+#include "Model/AgentService.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Model/UndoManager.h"
@@ -28,17 +30,6 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QWidget *place(const QString &name, QWidget *parent)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(name);
-    return widget;
-}
-
-} // namespace
 
 MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     : QMainWindow(parent)
@@ -75,7 +66,7 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     auto *column = new QVBoxLayout(m_detail);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_agents = place(QStringLiteral("agentsScreen"), m_detail);
+    m_agents = new AgentsScreen(AgentService::shared(), m_detail);
     m_queryPane = new QueryPane(model, m_detail);
     m_editorHandle = new EditorHandle(model.settings(), m_detail);
     m_queryPane->setFixedHeight(qRound(m_editorHandle->editorHeight()));

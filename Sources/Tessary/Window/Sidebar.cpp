@@ -1,5 +1,7 @@
 #include "Window/Sidebar.h"
 
+#include "Agents/AgentsButton.h"
+#include "Model/AgentService.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Shell/Reveal.h"
@@ -117,15 +119,8 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     auto *foot = new QHBoxLayout;
     foot->setContentsMargins(8, 4, 8, 8);
     foot->setSpacing(6);
-    m_agents = new QPushButton(tr("AI Agents"), this);
-    m_agents->setFlat(true);
-    m_agents->setCheckable(true);
-    m_agents->setMinimumHeight(34);
-    m_agents->setToolTip(
-        tr("How agents connect, what they can do, and what they did (Ctrl+Shift+A)"));
-    //: the Agents button while agents are off
-    m_agents->setAccessibleName(tr("AI Agents, off"));
-    connect(m_agents, &QPushButton::clicked, this, [this] {
+    m_agents = new AgentsButton(AgentService::shared(), this);
+    connect(m_agents, &QAbstractButton::clicked, this, [this] {
         m_model.setShowsAgents(true);
         m_agents->setChecked(true);
     });

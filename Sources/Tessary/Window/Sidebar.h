@@ -5,9 +5,9 @@
 #include <QWidget>
 
 class AppModel;
+class QAbstractButton;
 class QLabel;
 class QMenu;
-class QPushButton;
 class QVBoxLayout;
 class Sheet;
 class SidebarRow;
@@ -41,7 +41,7 @@ private:
     QLabel *m_results = nullptr;
     QWidget *m_empty = nullptr;
     QWidget *m_scroll = nullptr;
-    QPushButton *m_agents = nullptr;
+    QAbstractButton *m_agents = nullptr;
     QHash<QUuid, SidebarRow *> m_rows;
     QHash<QString, QWidget *> m_reading;
     bool m_scheduled = false;

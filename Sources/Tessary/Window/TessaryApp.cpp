@@ -2,6 +2,7 @@
 
 #include "Look/Look.h"
 #include "Look/WindowTint.h"
+#include "Model/AgentService.h"
 #include "Model/AppModel.h"
 #include "Model/DiagnosticReport.h"
 #include "Model/LaunchArguments.h"
@@ -24,6 +25,7 @@ TessaryApp::~TessaryApp()
 {
     finish();
     m_window.reset();
+    m_agents.reset();
     m_model.reset();
 }
 
@@ -96,9 +98,16 @@ std::optional<int> TessaryApp::start(const QStringList &arguments, Dialogs *dial
 
     m_dialogs = std::make_unique<WidgetDialogs>();
     m_model = std::make_unique<AppModel>(Settings::shared(), dialogs ? *dialogs : *m_dialogs);
+    // Served before the last run's files reopen, so an agent can ask while they are read.
+    m_agents = std::make_unique<AgentService>(Settings::shared(), m_model.get());
+    m_agents->apply();
     m_window = std::make_unique<MainWindow>(*m_model);
     m_dialogs->setWindow(m_window.get());
     connect(m_window.get(), &MainWindow::quitAsked, this, &TessaryApp::quit);
+    connect(m_agents.get(), &AgentService::frontAsked, m_window.get(), [this] {
+        m_window->raise();
+        m_window->activateWindow();
+    });
     if (m_instance)
         connect(m_instance.get(), &SingleInstance::opened, this, [this](const QStringList &paths) {
             if (!paths.isEmpty())
@@ -184,6 +193,7 @@ void TessaryApp::quit()
             return;
         // The open tables are stored as they are, to be opened again at the next launch.
         m_model->remember();
+        m_agents->stop();
         m_window->m_closing = true;
         m_window->close();
         QApplication::quit();

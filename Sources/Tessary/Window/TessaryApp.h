@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class AgentService;
 class AppModel;
 class Dialogs;
 class MainWindow;
@@ -62,6 +63,7 @@ private:
 
     std::unique_ptr<WidgetDialogs> m_dialogs;
     std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<AgentService> m_agents;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<Termination> m_termination;

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class AppModel;
+class Settings;
+class Sheet;
+
+namespace Wire {
+class UnixSocketServer;
+}
+
+// The application's end of the agent bridge: it serves the agent socket, checks each request
+// line, runs its tool over the open tables and logs what agents asked. Lives on the GUI thread;
+// each published member has its …Changed signal. A request arrives on a connection's own thread,
+// is read there, handled here and its answer written as JSON there again, so a large answer
+// never holds up the window.
+class AgentService final : public QObject {
+    Q_OBJECT
+
+public:
+    // One entry of the activity log.
+    struct Activity {
+        QUuid id = QUuid::createUuid();
+        QDateTime date; // when the request finished
+        QString client; // the agent's name, or "An agent"
+        QString tool;   // as the request named it, also one no tool has
+        QString detail; // one line of at most 300 characters from the arguments
+        QString outcome;
+        bool failed = false;
+    };
+
+    // A request line as read: the tool's name, its arguments and the agent's name when given.
+    struct Request {
+        QString tool;
+        QJsonObject args;
+        QString client; // empty when the agent gave none
+    };
+
+    // The log keeps this many entries; a detail this many characters.
+    static constexpr qsizetype kept = 200;
+    static constexpr qsizetype detailLength = 300;
+
+    // The running program's service: the first one made, else one made now over the shared
+    // settings and model.
+    static AgentService &shared();
+
+    // model: the model the tools work on, AppModel::shared() when none; path: the socket's,
+    // Wire::socketPath() when empty. Nothing is served until apply().
+    explicit AgentService(Settings &settings, AppModel *model = nullptr, std::string path = {},
+                          QObject *parent = nullptr);
+    ~AgentService() override;
+
+    // The settings "agentsOn" and "agentsCanEdit", read afresh on every call; true when absent.
+    bool isOn() const;
+    bool canEdit() const;
+
+    // Published state.
+    bool listening() const { return m_listening; }
+    std::optional<QString> problem() const { return m_problem; }
+    std::optional<QString> lastClient() const { return m_lastClient; }
+    std::optional<QDateTime> lastAsked() const { return m_lastAsked; }
+    // Newest first.
+    QList<Activity> activity() const { return m_activity; }
+    void setActivity(const QList<Activity> &value);
+
+    const Wire::UnixSocketServer *server() const { return m_server.get(); }
+    const std::string &path() const { return m_path; }
+    AppModel &model() const;
+    Settings &settings() const { return m_settings; }
+
+    // Brings the server and `listening` in line with the settings: starts the server at the
+    // first call, agents on or off; a failed start is kept in problem() and tried again next
+    // time. A started server runs until stop().
+    void apply();
+    // The quit: stops the server and removes its socket.
+    void stop();
+    // Fills the log with the five entries of automation's pictures.
+    void sample();
+
+    // The answer object to one request line; never fails.
+    QCoro::Task<QJsonObject> handle(QByteArray line);
+    QCoro::Task<QJsonObject> handle(std::optional<Request> request);
+    // None when the line is not a JSON object with a text "tool". Runs on any thread.
+    static std::optional<Request> parse(const QByteArray &line);
+    // The answer line's bytes, compact; runs on any thread.
+    static QByteArray written(const QJsonObject &answer);
+    static QJsonObject failure(const QString &sentence);
+
+    // The tools: the result object of one, or an EngineError with the agent's sentence.
+    QCoro::Task<QJsonObject> answer(QString tool, QJsonObject args);
+    // The name of the table the arguments mean among the open ones; throws EngineError.
+    QString table(const QJsonObject &args) const;
+    static QJsonObject describe(const Sheet &sheet);
+
+    // The log's wording of a tool's result, and its one line of the arguments.
+    static QString outcome(const QJsonObject &result);
+    static QString detail(const QJsonObject &args);
+    // The first characters of a text (code points, never half of one), and whether it was cut.
+    static QString first(const QString &text, qsizetype characters, bool *cut = nullptr);
+
+Q_SIGNALS:
+    void listeningChanged();
+    void problemChanged();
+    void lastClientChanged();
+    void lastAskedChanged();
+    void activityChanged();
+    // show put rows on the person's screen: the window comes to the front.
+    void frontAsked();
+
+private:
+    void setListening(bool value);
+    void setProblem(const std::optional<QString> &value);
+    void note(const QString &tool, const QJsonObject &args, const QString &client,
+              const QString &outcome, bool failed);
+
+    QCoro::Task<QJsonObject> openFile(QJsonObject args);
+    QCoro::Task<QJsonObject> summarize(QJsonObject args);
+    QCoro::Task<QJsonObject> query(QJsonObject args);
+    QCoro::Task<QJsonObject> show(QJsonObject args);
+    // The open tables agents see: files and the query result, in sidebar order.
+    QList<Sheet *> tables() const;
+
+    Settings &m_settings;
+    QPointer<AppModel> m_model;
+    std::string m_path;
+    bool m_listening = false;
+    std::optional<QString> m_problem;
+    std::optional<QString> m_lastClient;
+    std::optional<QDateTime> m_lastAsked;
+    QList<Activity> m_activity;
+    std::unique_ptr<Wire::UnixSocketServer> m_server;
+};

@@ -1,0 +1,350 @@
+#include "AgentSupport.h"
+#include "TessaryWire/Wire.h"
+#include "TestRegistry.h"
+
+#include <QLocale>
+
+#include <thread>
+
+// The agent service: which request lines it takes, what it logs and how, the wording of the
+// log, and its socket server over a real socket in the test's folder.
+class AgentServiceTests final : public QObject {
+    Q_OBJECT
+
+    static QJsonObject failure(const QString &sentence)
+    {
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), sentence}};
+    }
+
+    static QString unreadable() { return QStringLiteral("The request couldn't be read."); }
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void unreadableLinesAreRefusedUnlogged_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("not JSON") << QByteArray("list_tables");
+        QTest::newRow("a list") << QByteArray(R"([{"tool":"list_tables"}])");
+        QTest::newRow("a bare number") << QByteArray("1");
+        QTest::newRow("tool a number") << QByteArray(R"({"tool":1})");
+        QTest::newRow("no tool") << QByteArray(R"({"args":{}})");
+        QTest::newRow("an empty line") << QByteArray();
+        QTest::newRow("not UTF-8") << QByteArray("{\"tool\":\"list_\xff\"}");
+    }
+    void unreadableLinesAreRefusedUnlogged()
+    {
+        QFETCH(QByteArray, line);
+        AgentModel m;
+        QCOMPARE(m.ask(line), failure(unreadable()));
+        QVERIFY(m.service->activity().isEmpty());
+        QVERIFY(!m.service->lastAsked());
+        QVERIFY(!m.service->lastClient());
+    }
+
+    void switchedOffRefusesWithoutALogEntry()
+    {
+        AgentModel m;
+        QVERIFY(m.ask(QStringLiteral("list_tables")).value(QLatin1StringView("ok")).toBool());
+        const std::optional<QDateTime> asked = m.service->lastAsked();
+        QVERIFY(asked);
+        m.settings->setValue(QStringLiteral("agentsOn"), false);
+        QCOMPARE(m.ask(QStringLiteral("list_tables"), {}, QStringLiteral("other")),
+                 failure(QStringLiteral("Agents are switched off in Tessary. Only the person can "
+                                        "turn them on, in Tessary under Agents.")));
+        QCOMPARE(m.service->activity().size(), 1);
+        QCOMPARE(m.service->lastAsked(), asked);
+        QCOMPARE(m.service->lastClient(), QStringLiteral("tests"));
+        // What can't be read is still told so.
+        QCOMPARE(m.ask(QByteArray("[]")), failure(unreadable()));
+        // A value that is not a Boolean counts as absent: on.
+        m.settings->setValue(QStringLiteral("agentsOn"), QStringLiteral("no"));
+        QVERIFY(m.service->isOn());
+    }
+
+    void namesArgumentsAndUnknownTools()
+    {
+        AgentModel m;
+        m.ask(QStringLiteral("list_tables"), {}, QStringLiteral("Claude Code"));
+        // An empty name leaves the last one and is logged as an agent's.
+        QJsonObject answer = m.ask(QStringLiteral("Query"), {}, QString());
+        QCOMPARE(answer, failure(QStringLiteral("Tessary has no tool called Query.")));
+        QCOMPARE(m.service->lastClient(), QStringLiteral("Claude Code"));
+        AgentService::Activity top = m.service->activity().first();
+        QCOMPARE(top.client, QStringLiteral("An agent"));
+        QCOMPARE(top.tool, QStringLiteral("Query"));
+        QCOMPARE(top.outcome, QStringLiteral("Tessary has no tool called Query."));
+        QVERIFY(top.failed);
+        // Arguments that are not an object are none at all.
+        answer = m.ask(QByteArray(R"({"tool":"query","args":["select 1"],"client":7})"));
+        QCOMPARE(answer, failure(QStringLiteral("query needs `sql`.")));
+        QCOMPARE(m.service->activity().first().client, QStringLiteral("An agent"));
+        QCOMPARE(m.service->activity().size(), 3);
+    }
+
+    void askedIsSetAheadOfTheToolAndTheLogKeepsFinishingOrder()
+    {
+        AgentModel m;
+        auto slow = m.service->handle(AgentModel::request(
+            QStringLiteral("query"), {{QStringLiteral("sql"), QStringLiteral("SELECT 1 AS one")}},
+            QStringLiteral("first")));
+        // The query waits for the engine; the request is already noted.
+        QCOMPARE(m.service->lastClient(), QStringLiteral("first"));
+        QVERIFY(m.service->lastAsked());
+        QVERIFY(m.service->activity().isEmpty());
+        m.ask(QStringLiteral("list_tables"), {}, QStringLiteral("second"));
+        QCOMPARE(m.service->lastClient(), QStringLiteral("second"));
+        await(std::move(slow));
+        QCOMPARE(m.service->activity().size(), 2);
+        QCOMPARE(m.service->activity().at(0).tool, QStringLiteral("query"));
+        QCOMPARE(m.service->activity().at(0).outcome, QStringLiteral("1 row"));
+        QCOMPARE(m.service->activity().at(1).tool, QStringLiteral("list_tables"));
+    }
+
+    void detail_data()
+    {
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QString>("detail");
+        const auto sql = [](const QString &text) {
+            return QJsonObject{{QStringLiteral("sql"), text}};
+        };
+        QTest::newRow("blank lines") << sql(QStringLiteral("SELECT *\n\nFROM t\n\n\nWHERE a"))
+                                     << QStringLiteral("SELECT * FROM t WHERE a");
+        QTest::newRow("CRLF") << sql(QStringLiteral("SELECT 1\r\nFROM t\r\n"))
+                              << QStringLiteral("SELECT 1 FROM t");
+        QTest::newRow("U+2028, U+2029, NEL") << sql(QStringLiteral("a\u2028b\u2029c\u0085d\x0B"
+                                                                   "e\x0C"
+                                                                   "f"))
+                                             << QStringLiteral("a b c d e f");
+        QTest::newRow("breaks at the ends")
+            << sql(QStringLiteral("\n\r\n SELECT\t1 \n")) << QStringLiteral(" SELECT\t1 ");
+        QTest::newRow("sql before path before table")
+            << QJsonObject{{QStringLiteral("table"), QStringLiteral("t")},
+                           {QStringLiteral("path"), QStringLiteral("/p.csv")},
+                           {QStringLiteral("sql"), QStringLiteral("q")}}
+            << QStringLiteral("q");
+        QTest::newRow("a path when sql isn't text")
+            << QJsonObject{{QStringLiteral("sql"), 5},
+                           {QStringLiteral("path"), QStringLiteral("/p")}}
+            << QStringLiteral("/p");
+        QTest::newRow("nothing") << QJsonObject{{QStringLiteral("rows"), QJsonArray{}}}
+                                 << QString();
+        QTest::newRow("cut at 300") << sql(QString(1000, u'x')) << QString(300, u'x');
+        QTest::newRow("cut after the joins")
+            << sql(QString(200, u'a') + QStringLiteral("\n\n") + QString(200, u'b'))
+            << QString(200, u'a') + u' ' + QString(99, u'b');
+        QString faces;
+        for (int at = 0; at < 400; ++at)
+            faces += QStringLiteral("\U0001F600");
+        QTest::newRow("characters, not halves") << sql(faces) << faces.left(600);
+    }
+    void detail()
+    {
+        QFETCH(QJsonObject, args);
+        QFETCH(QString, detail);
+        QCOMPARE(AgentService::detail(args), detail);
+        AgentModel m;
+        m.ask(QStringLiteral("nothing_here"), args);
+        QCOMPARE(m.service->activity().first().detail, detail);
+    }
+
+    void theLogKeepsTheNewest200()
+    {
+        AgentModel m;
+        for (int n = 1; n <= 201; ++n)
+            m.ask(QStringLiteral("t%1").arg(n));
+        const QList<AgentService::Activity> log = m.service->activity();
+        QCOMPARE(log.size(), 200);
+        QCOMPARE(log.first().tool, QStringLiteral("t201"));
+        QCOMPARE(log.last().tool, QStringLiteral("t2"));
+    }
+
+    void outcome_data()
+    {
+        QTest::addColumn<QJsonObject>("result");
+        QTest::addColumn<QString>("outcome");
+        const QJsonValue yes(true);
+        const QJsonValue no(false);
+        QTest::newRow("approved cells")
+            << QJsonObject{{"approved", yes}, {"changed", 5000}, {"unit", "cells"}}
+            << QStringLiteral("Approved: 5,000 cells changed");
+        QTest::newRow("approved one cell")
+            << QJsonObject{{"approved", yes}, {"changed", 1}, {"unit", "cells"}}
+            << QStringLiteral("Approved: 1 cell changed");
+        QTest::newRow("approved rows")
+            << QJsonObject{{"approved", yes}, {"changed", 12}, {"unit", "rows"}}
+            << QStringLiteral("Approved: 12 rows changed");
+        QTest::newRow("approved one row")
+            << QJsonObject{{"approved", yes}, {"changed", 1}, {"unit", "rows"}}
+            << QStringLiteral("Approved: 1 row changed");
+        QTest::newRow("nothing asked")
+            << QJsonObject{{"approved", no}, {"changed", 0}, {"unit", "cells"}, {"note", "n"}}
+            << QStringLiteral("Nothing to change");
+        QTest::newRow("shown") << QJsonObject{{"shown", yes},
+                                              {"rows", 1234},
+                                              {"columns", QJsonArray{"a"}}}
+                               << QStringLiteral("1,234 rows put on show");
+        QTest::newRow("one shown")
+            << QJsonObject{{"shown", yes}, {"rows", 1}} << QStringLiteral("1 row put on show");
+        QTest::newRow("shown, no count")
+            << QJsonObject{{"shown", no}} << QStringLiteral("Rows put on show");
+        QTest::newRow("cut short")
+            << QJsonObject{{"row_count", 200}, {"truncated", yes}, {"rows", QJsonArray{}}}
+            << QStringLiteral("200 rows, cut short");
+        QTest::newRow("a query") << QJsonObject{{"row_count", 1}, {"truncated", no}}
+                                 << QStringLiteral("1 row");
+        QTest::newRow("a grouped query")
+            << QJsonObject{{"row_count", 1500}, {"truncated", no}} << QStringLiteral("1,500 rows");
+        QTest::newRow("tables, plain")
+            << QJsonObject{{"tables", QJsonArray{1, 2, 3}}} << QStringLiteral("3 tables");
+        QTest::newRow("one table")
+            << QJsonObject{{"tables", QJsonArray{1}}} << QStringLiteral("1 table");
+        QTest::newRow("a summary") << QJsonObject{{"table", "t"}, {"columns", QJsonArray{1, 2}}}
+                                   << QStringLiteral("2 columns");
+        QTest::newRow("a one-column summary")
+            << QJsonObject{{"table", "t"}, {"columns", QJsonArray{1}}}
+            << QStringLiteral("1 column");
+        QTest::newRow("a table's rows")
+            << QJsonObject{{"table", "t"}, {"rows", 5000000}, {"columns", QJsonArray{1, 2}}}
+            << QStringLiteral("5,000,000 rows");
+        QTest::newRow("a table of one row")
+            << QJsonObject{{"table", "t"}, {"rows", 1}, {"columns", QJsonArray{}}}
+            << QStringLiteral("1 row");
+        QTest::newRow("rows not a whole number")
+            << QJsonObject{{"rows", 2.5}} << QStringLiteral("Done");
+        QTest::newRow("anything else") << QJsonObject{} << QStringLiteral("Done");
+    }
+    void outcome()
+    {
+        QFETCH(QJsonObject, result);
+        QFETCH(QString, outcome);
+        QCOMPARE(AgentService::outcome(result), outcome);
+    }
+
+    void sampleFillsFiveEntries()
+    {
+        AgentModel m;
+        m.service->sample();
+        const QList<AgentService::Activity> log = m.service->activity();
+        QCOMPARE(log.size(), 5);
+        QStringList tools;
+        for (const AgentService::Activity &entry : log)
+            tools.append(entry.tool);
+        QCOMPARE(tools, (QStringList{"list_tables", "open_file", "query", "query", "show"}));
+        QCOMPARE(log[1].detail, QStringLiteral("/home/you/Downloads/orders.csv"));
+        QCOMPARE(log[1].outcome, QStringLiteral("5,000,000 rows"));
+        QVERIFY(log[2].failed);
+        QCOMPARE(log[2].client, QStringLiteral("Codex"));
+        QCOMPARE(log[4].outcome, QStringLiteral("3 rows put on show"));
+        QVERIFY(!m.service->lastAsked());
+    }
+
+    void applyOffThenOnKeepsOneServer()
+    {
+        AgentModel m;
+        m.settings->setValue(QStringLiteral("agentsOn"), false);
+        QSignalSpy listening(m.service.get(), &AgentService::listeningChanged);
+        m.service->apply();
+        const Wire::UnixSocketServer *server = m.service->server();
+        QVERIFY(server);
+        QVERIFY(!m.service->listening());
+        QVERIFY(!m.service->problem());
+        QVERIFY(QFileInfo::exists(m.socket()));
+        m.settings->setValue(QStringLiteral("agentsOn"), true);
+        m.service->apply();
+        QVERIFY(m.service->listening());
+        QCOMPARE(m.service->server(), server);
+        QCOMPARE(listening.size(), 1);
+        m.settings->setValue(QStringLiteral("agentsOn"), false);
+        m.service->apply();
+        QVERIFY(!m.service->listening());
+        QCOMPARE(m.service->server(), server);
+        m.service->stop();
+        QVERIFY(!m.service->server());
+        QVERIFY(!QFileInfo::exists(m.socket()));
+    }
+
+    void aFailedStartIsTheProblem_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("a file where the folder goes")
+            << QStringLiteral("file")
+            << QString::fromStdString(
+                   Wire::WireError(Wire::WireError::Kind::unsafeFolder).description());
+        QTest::newRow("a folder where the socket goes")
+            << QStringLiteral("folder")
+            << QString::fromStdString(Wire::WireError::system("bind", EADDRINUSE).description());
+    }
+    void aFailedStartIsTheProblem()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, description);
+        AgentModel m;
+        const QString folder = QFileInfo(m.socket()).absolutePath();
+        if (obstacle == QLatin1StringView("file"))
+            m.file(QStringLiteral("support"), "in the way");
+        else
+            QVERIFY(QDir().mkpath(m.socket()));
+        m.service->apply();
+        QCOMPARE(m.service->problem(),
+                 QStringLiteral("Agents can't reach Tessary: ") + description);
+        QVERIFY(!m.service->server());
+        QVERIFY(!m.service->listening());
+        // The next apply tries again, with a new server.
+        QVERIFY(obstacle == QLatin1StringView("file") ? QFile::remove(folder)
+                                                      : QDir(m.socket()).removeRecursively());
+        m.service->apply();
+        QVERIFY(!m.service->problem());
+        QVERIFY(m.service->server());
+        QVERIFY(m.service->listening());
+    }
+
+    void requestsOverTheSocket()
+    {
+        AgentModel m;
+        m.service->apply();
+        const std::string path = QFile::encodeName(m.socket()).toStdString();
+        // Each exchange blocks its thread while this one runs the event loop that answers it.
+        const auto send = [&](const QByteArray &line) {
+            std::string answer;
+            bool done = false;
+            std::thread client([&] {
+                try {
+                    answer = Wire::send(line.toStdString(), path, std::chrono::seconds(20));
+                } catch (const Wire::WireError &error) {
+                    answer = error.description();
+                }
+                done = true;
+            });
+            until([&] { return done; });
+            client.join();
+            return QJsonDocument::fromJson(QByteArray::fromStdString(answer)).object();
+        };
+        for (const QByteArray &line :
+             {QByteArray("nope"), QByteArray("[1]"), QByteArray(R"({"tool":1})"), QByteArray()})
+            QCOMPARE(send(line), failure(unreadable()));
+        QVERIFY(m.service->activity().isEmpty());
+        const QJsonObject listed = send(AgentModel::request(QStringLiteral("list_tables")));
+        QCOMPARE(listed,
+                 (QJsonObject{{"ok", true}, {"result", QJsonObject{{"tables", QJsonArray{}}}}}));
+        QCOMPARE(m.service->activity().size(), 1);
+        QCOMPARE(m.service->activity().first().outcome, QStringLiteral("0 tables"));
+    }
+
+    void anAnswerPastTheWiresBoundIsRefused()
+    {
+        const QJsonObject large{
+            {QStringLiteral("ok"), true},
+            {QStringLiteral("result"),
+             QJsonObject{{QStringLiteral("text"), QString(qsizetype(Wire::largestLine), u'x')}}}};
+        QCOMPARE(AgentService::written(large),
+                 QByteArray("{\"error\":\"The answer couldn't be written.\",\"ok\":false}"));
+        QCOMPARE(AgentService::written(failure(QString(qsizetype(Wire::largestLine), u'x'))),
+                 QByteArray(R"({"ok":false})"));
+    }
+};
+
+TESSARY_TEST(AgentServiceTests);
+#include "AgentServiceTests.moc"
