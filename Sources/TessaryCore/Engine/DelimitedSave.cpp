@@ -191,11 +191,9 @@ CSVMerge::Edits encoded(const QList<Engine::SaveEdit> &edits,
 
 } // namespace
 
-QCoro::Task<void> Engine::save(QString file, QList<SaveEdit> edits, qint64 rows, qint64 columns,
-                               std::optional<QString> table, std::optional<QString> origin,
-                               std::optional<QList<SaveColumn>> layout, ReadOptions options,
-                               std::optional<QString> copies)
+QCoro::Task<void> Engine::save(SaveRequest request)
 {
+    const auto &[file, edits, rows, columns, table, origin, layout, options, copies] = request;
     // Through a link, the file it leads to is the one saved; the link stays.
     const QFileInfo info(file);
     const QString source = info.isSymLink() && !info.canonicalFilePath().isEmpty()

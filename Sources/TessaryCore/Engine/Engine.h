@@ -494,14 +494,24 @@ public:
         QString name;
         std::optional<qint64> source;
     };
+    // What a delimited save writes: rows and columns the file had when read; table given when
+    // rows or columns changed, origin when rows did, layout when columns did; copies names the
+    // sheet's copies table, which exists only once rows were duplicated.
+    struct SaveRequest {
+        QString file;
+        QList<SaveEdit> edits = {};
+        qint64 rows = 0;
+        qint64 columns = 0;
+        std::optional<QString> table = {};
+        std::optional<QString> origin = {};
+        std::optional<QList<SaveColumn>> layout = {};
+        ReadOptions options = {};
+        std::optional<QString> copies = {};
+    };
     // Writes edits into the delimited file they were read from, keeping its dialect, encoding
-    // and the bytes of every unchanged row. table is given when rows or columns changed,
-    // origin when rows did, layout when columns did. The file changes only by the final
-    // replacement; no draft, copy or work table outlives the call.
-    QCoro::Task<void> save(QString file, QList<SaveEdit> edits, qint64 rows, qint64 columns,
-                           std::optional<QString> table, std::optional<QString> origin,
-                           std::optional<QList<SaveColumn>> layout, ReadOptions options,
-                           std::optional<QString> copies);
+    // and the bytes of every unchanged row. The file changes only by the final replacement; no
+    // draft, copy or work table outlives the call.
+    QCoro::Task<void> save(SaveRequest request);
 
     enum class ExportFormat { csv, tsv, json, parquet, excel };
     static constexpr std::array<ExportFormat, 5> exportFormats = {
