@@ -6,6 +6,7 @@
 #include "Platform/FileError.h"
 #include "Platform/Files.h"
 #include "Platform/HiddenSibling.h"
+#include "Platform/ScratchFile.h"
 #include "Platform/TextEncoding.h"
 #include "Text/CSVMerge.h"
 
@@ -243,19 +244,11 @@ QCoro::Task<void> Engine::save(SaveRequest request)
     if (copied.error)
         throw EngineError(*copied.error);
     // Whatever else happens, the copy and the link go with the save.
-    struct Remove {
-        std::optional<QString> path;
-        ~Remove()
-        {
-            if (path)
-                QFile::remove(*path);
-        }
-    };
-    const Remove copy{copied.path};
+    const Platform::ScratchFile copy(copied.path);
     // DuckDB reads a path with *, ? or [ as a pattern, which could bring in another file's
     // rows: such a file is read through a plainly named link.
-    const Remove link{copied.path && !sampled ? std::nullopt : plainLink(source)};
-    const QString original = link.path.value_or(source);
+    const Platform::ScratchFile link(copied.path && !sampled ? std::nullopt : plainLink(source));
+    const QString original = link.path().value_or(source);
     const QString sniffing = copied.path.value_or(original);
 
     const QFileInfo place(source);
@@ -263,8 +256,8 @@ QCoro::Task<void> Engine::save(SaveRequest request)
     Platform::HiddenSibling merged(source, place.fileName());
     Platform::HiddenSibling draftFile(source, place.fileName(), QStringLiteral(".draft"));
     const QString draft = draftFile.path();
-    const Remove keptFile{keptRows};
-    const Remove addedFile{addedRows};
+    const Platform::ScratchFile keptFile(keptRows);
+    const Platform::ScratchFile addedFile(addedRows);
 
     auto body = [=, this, mergedPath = merged.path()](Connection &c) -> bool {
         // The whole way re-reads the file and copies every row of it, as opening does.
@@ -282,7 +275,7 @@ QCoro::Task<void> Engine::save(SaveRequest request)
         merge.rows = rows;
         merge.columns = columns;
 
-        std::optional<Remove> wholeCopy;
+        Platform::ScratchFile wholeCopy;
         // When rows moved: the file's rows the table still holds, listed in its order, and the
         // rows added after the last of them written out by the database. None may be copied or
         // stand between the file's own.
@@ -353,7 +346,7 @@ QCoro::Task<void> Engine::save(SaveRequest request)
             if (encoding) {
                 // In the file's own encoding, as the rows it sits beside.
                 const QString converted = *addedRows + QStringLiteral(".encoded");
-                const Remove removeConverted{converted};
+                const Platform::ScratchFile removeConverted(converted);
                 if (!reencode(*addedRows, converted, {*encoding, {}}))
                     throw EngineError(QCoreApplication::translate(
                                           "Engine", "Some of the text can't be written as %1.")
@@ -379,9 +372,8 @@ QCoro::Task<void> Engine::save(SaveRequest request)
         }
         if (sampled) {
             // The whole way reads the whole file in UTF-8.
-            wholeCopy.emplace();
-            wholeCopy->path = utf8Copy(source, options);
-            reading = wholeCopy->path.value_or(original);
+            wholeCopy = Platform::ScratchFile(utf8Copy(source, options));
+            reading = wholeCopy.path().value_or(original);
             path = literal(reading);
         }
 
