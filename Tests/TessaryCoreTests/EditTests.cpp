@@ -202,6 +202,25 @@ private Q_SLOTS:
         QVERIFY(tables.isEmpty());
     }
 
+    // A delete that fails part way leaves none of its work tables behind.
+    void failedDeleteDropsItsWorkTables()
+    {
+        m_fix->make(QStringLiteral("t"), 1000);
+        QList<Engine::RowRange> many;
+        for (int i = 0; i < 1000; i += 3)
+            many.append({i, i});
+        // The ranges go into a work table; a list without positions fails after it.
+        await(m_engine->execute(QStringLiteral("CREATE OR REPLACE TABLE nolist (r BIGINT)")));
+        QVERIFY(failure(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
+                                             std::nullopt,
+                                             {.ranges = many, .listed = QStringLiteral("nolist")}))
+                    .contains(QLatin1StringView("__tessary_pos")));
+        QCOMPARE(m_fix->column(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                              "WHERE starts_with(table_name, '_tessary')")),
+                 QStringList{});
+        QCOMPARE(m_fix->keys(QStringLiteral("t")).size(), 1000);
+    }
+
     // A failure between BEGIN and COMMIT leaves the table and its origin as they were.
     void failedEditRollsBack()
     {

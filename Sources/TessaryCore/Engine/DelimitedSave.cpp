@@ -3,6 +3,7 @@
 #include "Base/Log.h"
 #include "Base/SQLText.h"
 #include "Engine/SaveError.h"
+#include "Engine/WorkTable.h"
 #include "Platform/FileError.h"
 #include "Platform/Files.h"
 #include "Platform/HiddenSibling.h"
@@ -44,14 +45,6 @@ std::optional<char> singleByte(const QString &text)
     if (bytes.size() != 1)
         return std::nullopt;
     return bytes.front();
-}
-
-void dropQuietly(const QString &table, const Connection &on)
-{
-    try {
-        on.execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
-    } catch (const EngineError &) {
-    }
 }
 
 // The merged UTF-8 text in the file's own encoding, streamed into into. False when some of it
@@ -281,10 +274,7 @@ QCoro::Task<void> Engine::save(SaveRequest request)
         // stand between the file's own.
         bool listed = false;
         bool appended = false;
-        struct DropAdded {
-            const Connection &on;
-            ~DropAdded() { dropQuietly(QStringLiteral("_tessary_appended"), on); }
-        } dropAdded{c};
+        const WorkTable appendedTable(c, QStringLiteral("_tessary_appended"));
         if (keptRows) {
             const Row shape =
                 c.rows(QStringLiteral("SELECT count(*) FILTER (WHERE id < 0), coalesce(min(rowid) "
@@ -387,6 +377,8 @@ QCoro::Task<void> Engine::save(SaveRequest request)
         if (dialect.escapeOption)
             reader += QStringLiteral(", escape = ") + literal(*dialect.escapeOption);
 
+        const WorkTable savedTable(c, QStringLiteral("_tessary_save"));
+        const WorkTable addedTable(c, QStringLiteral("_tessary_added"));
         std::optional<EngineError> first;
         bool read = false;
         for (const char *variant :
@@ -402,19 +394,8 @@ QCoro::Task<void> Engine::save(SaveRequest request)
                     first = error;
             }
         }
-        if (!read) {
-            dropQuietly(QStringLiteral("_tessary_save"), c);
+        if (!read)
             throw *first;
-        }
-
-        struct Drop {
-            const Connection &on;
-            ~Drop()
-            {
-                dropQuietly(QStringLiteral("_tessary_added"), on);
-                dropQuietly(QStringLiteral("_tessary_save"), on);
-            }
-        } drop{c};
 
         const qint64 reread = clock.restart();
         const Relation saved = describe(QStringLiteral("_tessary_save"), c);
