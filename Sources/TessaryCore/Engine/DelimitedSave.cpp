@@ -98,7 +98,9 @@ Dialect sniffDialect(const Connection &c, const QString &path, const ReadOptions
                        .arg(path));
         if (!found.empty())
             sniffed = found.front();
-    } catch (const EngineError &) {
+    } catch (const EngineError &error) {
+        // The reading options, when kept, stand in for what the sniffer would have said.
+        qCInfo(lcEngine) << "save: the file wasn't sniffed:" << error.message;
     }
     if (sniffed.size() < 6) {
         if (options.isGuess())
@@ -390,6 +392,7 @@ QCoro::Task<void> Engine::save(SaveRequest request)
                 read = true;
                 break;
             } catch (const EngineError &error) {
+                qCDebug(lcEngine) << "save: re-read try failed:" << error.message;
                 if (!first)
                     first = error;
             }

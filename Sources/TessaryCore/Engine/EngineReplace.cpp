@@ -52,7 +52,8 @@ QList<Engine::Replaced> rewriting(const Connection &c, const QString &table,
         throw Engine::TooManyCells{count};
     try {
         writeBack(c, table, column, replacedTable, QStringLiteral("r"), QStringLiteral("new"));
-    } catch (const EngineError &) {
+    } catch (const EngineError &error) {
+        qCInfo(lcEngine) << "replaced cells refused:" << error.message;
         throw EngineError(QCoreApplication::translate("Engine",
                                                       "What some cells would become doesn't fit "
                                                       "%1, which holds %2 values. Nothing was "
