@@ -81,9 +81,12 @@ int bench(qint64 rows, int runs)
     const QList<Filter> filters = {
         Filter(QStringLiteral("city"), Filter::Operation::equals, QStringLiteral("Oslo"))};
     const QList<Sort> sorts = {{QStringLiteral("score"), false}};
-    const QString select = *ViewQuery::select(QStringLiteral("bench"), filters, sorts, QString(),
-                                              {QStringLiteral("id"), QStringLiteral("name"),
-                                               QStringLiteral("score"), QStringLiteral("city")});
+    const QString select =
+        *ViewQuery::select({.from = QStringLiteral("bench"),
+                            .filters = filters,
+                            .sorts = sorts,
+                            .columns = {QStringLiteral("id"), QStringLiteral("name"),
+                                        QStringLiteral("score"), QStringLiteral("city")}});
     std::vector<double> refreshes;
     std::vector<double> straight;
     for (int run = 0; run < runs; ++run) {

@@ -77,14 +77,13 @@ private Q_SLOTS:
         m_fix->make(QStringLiteral("t"), size);
         std::optional<QString> select;
         if (view == QLatin1StringView("sorted"))
-            select =
-                ViewQuery::select(QStringLiteral("t"), {},
-                                  std::optional<Sort>(Sort{QStringLiteral("k"), false}), {}, {});
+            select = ViewQuery::select(
+                {.from = QStringLiteral("t"), .sorts = {Sort{QStringLiteral("k"), false}}});
         else if (view == QLatin1StringView("filtered"))
-            select = ViewQuery::select(QStringLiteral("t"),
-                                       {Filter(QStringLiteral("k"), Filter::Operation::matches,
-                                               QStringLiteral("[13579]$"))},
-                                       QList<Sort>{}, {}, {});
+            select = ViewQuery::select(
+                {.from = QStringLiteral("t"),
+                 .filters = {Filter(QStringLiteral("k"), Filter::Operation::matches,
+                                    QStringLiteral("[13579]$"))}});
         std::optional<QString> through;
         if (select) {
             await(m_engine->materialize(QStringLiteral("v"), *select, QStringLiteral("t")));
@@ -170,7 +169,7 @@ private Q_SLOTS:
         QFETCH(QStringList, keys);
         m_fix->make(QStringLiteral("t"), size);
         const QString select = *ViewQuery::select(
-            QStringLiteral("t"), {}, std::optional<Sort>(Sort{QStringLiteral("k"), false}), {}, {});
+            {.from = QStringLiteral("t"), .sorts = {Sort{QStringLiteral("k"), false}}});
         std::optional<QString> view;
         if (throughView) {
             await(m_engine->materialize(QStringLiteral("v"), select, QStringLiteral("t")));
