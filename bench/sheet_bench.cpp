@@ -72,8 +72,11 @@ int bench(qint64 rows, int runs)
     std::printf("table: %lld rows made in %.2f s\n", qlonglong(relation.rowCount), made);
 
     // A file sheet, so edits are allowed; its path is never read or written.
-    Sheet sheet(Sheet::Kind::file, QStringLiteral("bench.csv"), QStringLiteral("/bench/bench.csv"),
-                relation, engine, false);
+    Sheet sheet({.kind = Sheet::Kind::file,
+                 .title = QStringLiteral("bench.csv"),
+                 .url = QStringLiteral("/bench/bench.csv"),
+                 .base = relation,
+                 .engine = engine});
     UndoManager undo;
     sheet.setUndoManager(&undo);
     settle(sheet);
