@@ -95,13 +95,12 @@ QCoro::Task<void> bench(qint64 rows, int runs)
     copiedOptions.encoding = QStringLiteral("windows-1252");
     const QString reader = QStringLiteral("read_csv(") + Engine::literal(csv) +
                            QStringLiteral(", null_padding = true)");
-    const QString sorted =
-        *ViewQuery::select(QStringLiteral("t"), {},
-                           std::optional<Sort>(Sort{QStringLiteral("amount"), false}), {}, {});
-    const QString filtered = *ViewQuery::select(
-        QStringLiteral("t"),
-        {Filter(QStringLiteral("city"), Filter::Operation::equals, QStringLiteral("Lima"))},
-        QList<Sort>{}, {}, {});
+    const QString sorted = *ViewQuery::select(
+        {.from = QStringLiteral("t"), .sorts = {Sort{QStringLiteral("amount"), false}}});
+    const QString filtered =
+        *ViewQuery::select({.from = QStringLiteral("t"),
+                            .filters = {Filter(QStringLiteral("city"), Filter::Operation::equals,
+                                               QStringLiteral("Lima"))}});
     const qint64 last = rows - 200;
     auto basePage = [](qint64 offset) {
         return QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (SELECT "

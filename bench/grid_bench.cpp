@@ -69,8 +69,11 @@ int main(int argc, char **argv)
                          QString::number(rows) + u')'));
     const Relation relation = await(
         engine.run([](Connection &c) { return Engine::describe(QStringLiteral("bench"), c); }));
-    Sheet sheet(Sheet::Kind::file, QStringLiteral("bench.csv"), QStringLiteral("/bench/bench.csv"),
-                relation, engine, false);
+    Sheet sheet({.kind = Sheet::Kind::file,
+                 .title = QStringLiteral("bench.csv"),
+                 .url = QStringLiteral("/bench/bench.csv"),
+                 .base = relation,
+                 .engine = engine});
     UndoManager undo;
     sheet.setUndoManager(&undo);
 

@@ -178,7 +178,7 @@ QCoro::Task<void> bench(qint64 rows, int runs)
     }
     direct.rows(generated(rows));
     const QString sorted = *ViewQuery::select(
-        QStringLiteral("t"), {}, QList<Sort>{Sort{QStringLiteral("amount"), false}}, {}, {});
+        {.from = QStringLiteral("t"), .sorts = {Sort{QStringLiteral("amount"), false}}});
     {
         auto made = engine.materialize(QStringLiteral("v"), sorted, QStringLiteral("t"));
         co_await std::move(made);

@@ -85,8 +85,11 @@ QCoro::Task<void> bench(qint64 rows, int runs)
 
     // Runs a replace on both sides; the engine's answer is checked against the direct one's.
     auto engineReplace = [&](Replace r, bool refused) -> QCoro::Task<void> {
-        auto t = engine.replace(r.match, r.with, QStringLiteral("t"), std::nullopt, std::nullopt,
-                                note, limit);
+        auto t = engine.replace({.match = r.match,
+                                 .with = r.with,
+                                 .in = QStringLiteral("t"),
+                                 .column = note,
+                                 .limit = limit});
         try {
             co_await std::move(t);
             if (refused)

@@ -85,9 +85,10 @@ QCoro::Task<void> bench(double gigabytes, QString folder)
 
     Engine engine;
     timer.restart();
-    auto saving =
-        engine.save(path, {{rows / 2, 1, QStringLiteral("Bergen")}}, rows, columns, std::nullopt,
-                    std::nullopt, std::nullopt, ReadOptions(), std::nullopt);
+    auto saving = engine.save({.file = path,
+                               .edits = {{rows / 2, 1, QStringLiteral("Bergen")}},
+                               .rows = rows,
+                               .columns = columns});
     try {
         co_await std::move(saving);
     } catch (const EngineError &error) {
@@ -106,9 +107,12 @@ QCoro::Task<void> bench(double gigabytes, QString folder)
                                           {.ranges = {{rows / 3, rows / 3}}});
         co_await std::move(deleting);
         timer.restart();
-        auto dropping =
-            engine.save(path, {}, rows, columns, table.name, QStringLiteral("bench_origin"),
-                        std::nullopt, ReadOptions(), QStringLiteral("bench_copies"));
+        auto dropping = engine.save({.file = path,
+                                     .rows = rows,
+                                     .columns = columns,
+                                     .table = table.name,
+                                     .origin = QStringLiteral("bench_origin"),
+                                     .copies = QStringLiteral("bench_copies")});
         co_await std::move(dropping);
         deleted = timer.nsecsElapsed() / 1e9;
     } catch (const EngineError &error) {

@@ -72,8 +72,11 @@ int bench(qint64 rows, int runs)
     std::printf("table: %lld rows made in %.2f s\n", qlonglong(relation.rowCount), made);
 
     // A file sheet, so edits are allowed; its path is never read or written.
-    Sheet sheet(Sheet::Kind::file, QStringLiteral("bench.csv"), QStringLiteral("/bench/bench.csv"),
-                relation, engine, false);
+    Sheet sheet({.kind = Sheet::Kind::file,
+                 .title = QStringLiteral("bench.csv"),
+                 .url = QStringLiteral("/bench/bench.csv"),
+                 .base = relation,
+                 .engine = engine});
     UndoManager undo;
     sheet.setUndoManager(&undo);
     settle(sheet);
@@ -81,9 +84,12 @@ int bench(qint64 rows, int runs)
     const QList<Filter> filters = {
         Filter(QStringLiteral("city"), Filter::Operation::equals, QStringLiteral("Oslo"))};
     const QList<Sort> sorts = {{QStringLiteral("score"), false}};
-    const QString select = *ViewQuery::select(QStringLiteral("bench"), filters, sorts, QString(),
-                                              {QStringLiteral("id"), QStringLiteral("name"),
-                                               QStringLiteral("score"), QStringLiteral("city")});
+    const QString select =
+        *ViewQuery::select({.from = QStringLiteral("bench"),
+                            .filters = filters,
+                            .sorts = sorts,
+                            .columns = {QStringLiteral("id"), QStringLiteral("name"),
+                                        QStringLiteral("score"), QStringLiteral("city")}});
     std::vector<double> refreshes;
     std::vector<double> straight;
     for (int run = 0; run < runs; ++run) {

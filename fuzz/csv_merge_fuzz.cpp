@@ -49,9 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 written.isEmpty() ? std::nullopt : std::optional(written);
             // Now and then the written part is also a list of rows kept and rows added after.
             const bool reshaped = data[2] & 128;
-            merge.patch(source.constData(), source.size(), edits, out, {}, -1,
-                        reshaped ? written.constData() : nullptr, reshaped ? written.size() : 0,
-                        reshaped ? written.constData() : nullptr, reshaped ? written.size() : 0);
+            merge.patch({.source = source.constData(),
+                         .sourceSize = source.size(),
+                         .kept = reshaped ? written.constData() : nullptr,
+                         .keptSize = reshaped ? written.size() : 0,
+                         .added = reshaped ? written.constData() : nullptr,
+                         .addedSize = reshaped ? written.size() : 0},
+                        edits, out);
         } else {
             merge.merge(written.constData(), written.size(), source.constData(), source.size(),
                         out);

@@ -350,7 +350,7 @@ private Q_SLOTS:
         const Filter onlyA(QStringLiteral("g"), Filter::Operation::equals, QStringLiteral("a"));
         await(m_engine->materialize(
             QStringLiteral("shown"),
-            *ViewQuery::select(QStringLiteral("t"), {onlyA}, QList<Sort>{}, {}, {}),
+            *ViewQuery::select({.from = QStringLiteral("t"), .filters = {onlyA}}),
             QStringLiteral("t")));
         const Engine::ChartData data = await(
             m_engine->chart(QStringLiteral("shown"), {column(QStringLiteral("g")), std::nullopt,

@@ -103,7 +103,7 @@ private Q_SLOTS:
     void glimpseInShownOrder()
     {
         const QString sorted = *ViewQuery::select(
-            QStringLiteral("t"), {}, QList<Sort>{Sort{QStringLiteral("k"), false}}, {}, {});
+            {.from = QStringLiteral("t"), .sorts = {Sort{QStringLiteral("k"), false}}});
         await(m_engine->materialize(QStringLiteral("v"), sorted, QStringLiteral("t")));
         const QString odd = QStringLiteral("k % 2 = 1 OR k = 4");
         QCOMPARE(await(m_engine->glimpse(QStringLiteral("v"), QStringLiteral("t"),

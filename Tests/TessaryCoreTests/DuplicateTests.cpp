@@ -105,8 +105,9 @@ private Q_SLOTS:
         // file, and the row left out of the view is not counted.
         make({"A", "B", "A", "B", "A", "B"});
         const Filter hide(QStringLiteral("n"), Filter::Operation::notEquals, QStringLiteral("5"));
-        const QString select = *ViewQuery::select(
-            QStringLiteral("t"), {hide}, QList<Sort>{Sort{QStringLiteral("n"), false}}, {}, {});
+        const QString select = *ViewQuery::select({.from = QStringLiteral("t"),
+                                                   .filters = {hide},
+                                                   .sorts = {Sort{QStringLiteral("n"), false}}});
         await(m_engine->materialize(QStringLiteral("v"), select, QStringLiteral("t")));
         QCOMPARE(repeats(false, QStringLiteral("rep"), QStringLiteral("v")), 3);
         QCOMPARE(listed(), (QStringList{"0", "1", "2"}));

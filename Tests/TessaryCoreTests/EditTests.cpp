@@ -77,14 +77,13 @@ private Q_SLOTS:
         m_fix->make(QStringLiteral("t"), size);
         std::optional<QString> select;
         if (view == QLatin1StringView("sorted"))
-            select =
-                ViewQuery::select(QStringLiteral("t"), {},
-                                  std::optional<Sort>(Sort{QStringLiteral("k"), false}), {}, {});
+            select = ViewQuery::select(
+                {.from = QStringLiteral("t"), .sorts = {Sort{QStringLiteral("k"), false}}});
         else if (view == QLatin1StringView("filtered"))
-            select = ViewQuery::select(QStringLiteral("t"),
-                                       {Filter(QStringLiteral("k"), Filter::Operation::matches,
-                                               QStringLiteral("[13579]$"))},
-                                       QList<Sort>{}, {}, {});
+            select = ViewQuery::select(
+                {.from = QStringLiteral("t"),
+                 .filters = {Filter(QStringLiteral("k"), Filter::Operation::matches,
+                                    QStringLiteral("[13579]$"))}});
         std::optional<QString> through;
         if (select) {
             await(m_engine->materialize(QStringLiteral("v"), *select, QStringLiteral("t")));
@@ -170,7 +169,7 @@ private Q_SLOTS:
         QFETCH(QStringList, keys);
         m_fix->make(QStringLiteral("t"), size);
         const QString select = *ViewQuery::select(
-            QStringLiteral("t"), {}, std::optional<Sort>(Sort{QStringLiteral("k"), false}), {}, {});
+            {.from = QStringLiteral("t"), .sorts = {Sort{QStringLiteral("k"), false}}});
         std::optional<QString> view;
         if (throughView) {
             await(m_engine->materialize(QStringLiteral("v"), select, QStringLiteral("t")));
@@ -200,6 +199,25 @@ private Q_SLOTS:
             m_fix->column(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
                                          "table_name LIKE '%__tessary_next'"));
         QVERIFY(tables.isEmpty());
+    }
+
+    // A delete that fails part way leaves none of its work tables behind.
+    void failedDeleteDropsItsWorkTables()
+    {
+        m_fix->make(QStringLiteral("t"), 1000);
+        QList<Engine::RowRange> many;
+        for (int i = 0; i < 1000; i += 3)
+            many.append({i, i});
+        // The ranges go into a work table; a list without positions fails after it.
+        await(m_engine->execute(QStringLiteral("CREATE OR REPLACE TABLE nolist (r BIGINT)")));
+        QVERIFY(failure(m_engine->deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
+                                             std::nullopt,
+                                             {.ranges = many, .listed = QStringLiteral("nolist")}))
+                    .contains(QLatin1StringView("__tessary_pos")));
+        QCOMPARE(m_fix->column(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                              "WHERE starts_with(table_name, '_tessary')")),
+                 QStringList{});
+        QCOMPARE(m_fix->keys(QStringLiteral("t")).size(), 1000);
     }
 
     // A failure between BEGIN and COMMIT leaves the table and its origin as they were.

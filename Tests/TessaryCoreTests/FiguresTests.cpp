@@ -25,7 +25,7 @@ private Q_SLOTS:
             "CREATE OR REPLACE TABLE t AS SELECT range AS k, CASE WHEN range % 10 = 0 THEN NULL "
             "ELSE range * 1.5 END AS x, 'w' || range AS s FROM range(1000)")));
         const QString newest = *ViewQuery::select(
-            QStringLiteral("t"), {}, QList<Sort>{Sort{QStringLiteral("k"), false}}, {}, {});
+            {.from = QStringLiteral("t"), .sorts = {Sort{QStringLiteral("k"), false}}});
         await(m_engine->materialize(QStringLiteral("v"), newest, QStringLiteral("t")));
     }
 

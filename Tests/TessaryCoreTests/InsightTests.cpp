@@ -250,7 +250,7 @@ private Q_SLOTS:
         const Filter small(QStringLiteral("v"), Filter::Operation::less, QStringLiteral("4"));
         await(m_engine->materialize(
             QStringLiteral("shown"),
-            *ViewQuery::select(QStringLiteral("t"), {small}, QList<Sort>{}, {}, {}),
+            *ViewQuery::select({.from = QStringLiteral("t"), .filters = {small}}),
             QStringLiteral("t")));
         const Engine::Insight found = insight(QStringLiteral("INTEGER"), QStringLiteral("shown"));
         QCOMPARE(found.rows, 3);

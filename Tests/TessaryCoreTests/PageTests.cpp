@@ -39,8 +39,7 @@ private Q_SLOTS:
 
         const Relation view = await(m_engine->materialize(
             QStringLiteral("v"),
-            *ViewQuery::select(weird, {}, std::optional<Sort>(Sort{QStringLiteral("n"), false}), {},
-                               {}),
+            *ViewQuery::select({.from = weird, .sorts = {Sort{QStringLiteral("n"), false}}}),
             weird));
         QCOMPARE(view.name, QStringLiteral("v"));
         QCOMPARE(view.columns, base.columns);
@@ -132,11 +131,11 @@ private Q_SLOTS:
 
     void largeSortedViewLastPage()
     {
-        await(m_engine->materialize(
-            QStringLiteral("bigdesc"),
-            *ViewQuery::select(QStringLiteral("big"), {},
-                               std::optional<Sort>(Sort{QStringLiteral("n"), false}), {}, {}),
-            QStringLiteral("big")));
+        await(
+            m_engine->materialize(QStringLiteral("bigdesc"),
+                                  *ViewQuery::select({.from = QStringLiteral("big"),
+                                                      .sorts = {Sort{QStringLiteral("n"), false}}}),
+                                  QStringLiteral("big")));
         QCOMPARE(firstColumn(await(m_engine->page(QStringLiteral("bigdesc"), 299999, 200))),
                  QStringList{"0"});
         QCOMPARE(await(m_engine->sourceRow(QStringLiteral("bigdesc"), 0)), 299999);

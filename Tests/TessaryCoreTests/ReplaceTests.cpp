@@ -150,8 +150,13 @@ private Q_SLOTS:
             changing += before[i] != after[i];
         QCOMPARE(await(m_engine->count(m, QStringLiteral("t"), std::nullopt, m_s)), changing);
 
-        const QList<Engine::Replaced> changes = await(m_engine->replace(
-            m, with, QStringLiteral("t"), std::nullopt, QStringLiteral("o"), m_s, 50000));
+        const QList<Engine::Replaced> changes =
+            await(m_engine->replace({.match = m,
+                                     .with = with,
+                                     .in = QStringLiteral("t"),
+                                     .origin = QStringLiteral("o"),
+                                     .column = m_s,
+                                     .limit = 50000}));
         QCOMPARE(cells(), after);
         QCOMPARE(changes.size(), changing);
         qint64 previous = -1;
@@ -171,8 +176,11 @@ private Q_SLOTS:
         make({"a", "b"});
         const Engine::TextMatch m = match(QString(), QString());
         QCOMPARE(await(m_engine->count(m, QStringLiteral("t"), std::nullopt, m_s)), 0);
-        QVERIFY(await(m_engine->replace(m, QStringLiteral("x"), QStringLiteral("t"), std::nullopt,
-                                        std::nullopt, m_s, 10))
+        QVERIFY(await(m_engine->replace({.match = m,
+                                         .with = QStringLiteral("x"),
+                                         .in = QStringLiteral("t"),
+                                         .column = m_s,
+                                         .limit = 10}))
                     .isEmpty());
         QCOMPARE(cells(), (QStringList{"a", "b"}));
     }
@@ -193,8 +201,11 @@ private Q_SLOTS:
                                                "'a' || range AS s FROM range(%1)")
                                     .arg(rows)));
         const Engine::TextMatch m = match(QStringLiteral("a"), QStringLiteral("c"));
-        auto replacing = m_engine->replace(m, QStringLiteral("b"), QStringLiteral("t"),
-                                           std::nullopt, std::nullopt, m_s, limit);
+        auto replacing = m_engine->replace({.match = m,
+                                            .with = QStringLiteral("b"),
+                                            .in = QStringLiteral("t"),
+                                            .column = m_s,
+                                            .limit = limit});
         if (rows <= limit) {
             QCOMPARE(await(std::move(replacing)).size(), rows);
             QCOMPARE(await(m_engine->count(m, QStringLiteral("t"), std::nullopt, m_s)), 0);
@@ -217,16 +228,18 @@ private Q_SLOTS:
         make({"a", "b", "c"});
         try {
             await(m_engine->rewrite(
-                QStringLiteral("t"), std::nullopt, std::nullopt, m_s, 2,
-                [](const QString &x) { return QStringLiteral("upper(%1)").arg(x); }));
+                {.in = QStringLiteral("t"), .column = m_s, .limit = 2, .to = [](const QString &x) {
+                     return QStringLiteral("upper(%1)").arg(x);
+                 }}));
             QFAIL("the rewrite went through");
         } catch (const Engine::TooManyCells &many) {
             QCOMPARE(many.count, 3);
         }
         QCOMPARE(cells(), (QStringList{"a", "b", "c"}));
-        const auto changes = await(
-            m_engine->rewrite(QStringLiteral("t"), std::nullopt, std::nullopt, m_s, 3,
-                              [](const QString &x) { return QStringLiteral("upper(%1)").arg(x); }));
+        const auto changes = await(m_engine->rewrite(
+            {.in = QStringLiteral("t"), .column = m_s, .limit = 3, .to = [](const QString &x) {
+                 return QStringLiteral("upper(%1)").arg(x);
+             }}));
         QCOMPARE(changes.size(), 3);
         QCOMPARE(changes[1], (Engine::Replaced{1, 1, QStringLiteral("b"), QStringLiteral("B")}));
         QCOMPARE(cells(), (QStringList{"A", "B", "C"}));
@@ -244,8 +257,12 @@ private Q_SLOTS:
         const Engine::TextMatch m = match(QStringLiteral("A"), QString());
         QCOMPARE(await(m_engine->count(m, QStringLiteral("t"), QStringLiteral("v"), m_s)), 2);
         QCOMPARE(await(m_engine->count(m, QStringLiteral("t"), std::nullopt, m_s)), 4);
-        const auto changes = await(m_engine->replace(m, QStringLiteral("b"), QStringLiteral("t"),
-                                                     QStringLiteral("v"), std::nullopt, m_s, 10));
+        const auto changes = await(m_engine->replace({.match = m,
+                                                      .with = QStringLiteral("b"),
+                                                      .in = QStringLiteral("t"),
+                                                      .view = QStringLiteral("v"),
+                                                      .column = m_s,
+                                                      .limit = 10}));
         QCOMPARE(changes.size(), 2);
         QCOMPARE(changes[0].row, 1);
         QCOMPARE(changes[0].id, 1);
@@ -259,16 +276,21 @@ private Q_SLOTS:
         await(m_engine->execute(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT range AS k, "
                                                "(range * 11)::INTEGER AS n FROM range(4)")));
         const ColumnInfo n{QStringLiteral("n"), QStringLiteral("INTEGER")};
-        QCOMPARE(failure(m_engine->replace(match(QStringLiteral("1"), QStringLiteral("c")),
-                                           QStringLiteral("x"), QStringLiteral("t"), std::nullopt,
-                                           std::nullopt, n, 100)),
-                 QStringLiteral("What some cells would become doesn't fit n, which holds integer "
-                                "values. Nothing was changed."));
+        QCOMPARE(
+            failure(m_engine->replace({.match = match(QStringLiteral("1"), QStringLiteral("c")),
+                                       .with = QStringLiteral("x"),
+                                       .in = QStringLiteral("t"),
+                                       .column = n,
+                                       .limit = 100})),
+            QStringLiteral("What some cells would become doesn't fit n, which holds integer "
+                           "values. Nothing was changed."));
         QCOMPARE(cells(QStringLiteral("n")), (QStringList{"0", "11", "22", "33"}));
         // A number that still reads is written back as a number.
-        await(m_engine->replace(match(QStringLiteral("2"), QStringLiteral("c")),
-                                QStringLiteral("5"), QStringLiteral("t"), std::nullopt,
-                                std::nullopt, n, 100));
+        await(m_engine->replace({.match = match(QStringLiteral("2"), QStringLiteral("c")),
+                                 .with = QStringLiteral("5"),
+                                 .in = QStringLiteral("t"),
+                                 .column = n,
+                                 .limit = 100}));
         QCOMPARE(cells(QStringLiteral("n")), (QStringList{"0", "11", "55", "33"}));
         QCOMPARE(m_fix->keys(QStringLiteral("t")), range(0, 4));
     }
@@ -280,13 +302,21 @@ private Q_SLOTS:
         await(m_engine->execute(
             QStringLiteral("CREATE OR REPLACE TABLE o AS SELECT rowid AS id FROM t")));
         const ColumnInfo tags{QStringLiteral("tags"), QStringLiteral("BIGINT[]")};
-        const auto changes = await(m_engine->replace(
-            match(QStringLiteral("^1,"), QStringLiteral("p")), QStringLiteral("7,"),
-            QStringLiteral("t"), std::nullopt, QStringLiteral("o"), tags, 100));
+        const auto changes =
+            await(m_engine->replace({.match = match(QStringLiteral("^1,"), QStringLiteral("p")),
+                                     .with = QStringLiteral("7,"),
+                                     .in = QStringLiteral("t"),
+                                     .origin = QStringLiteral("o"),
+                                     .column = tags,
+                                     .limit = 100}));
         QCOMPARE(changes.size(), 0);
-        const auto swapped = await(m_engine->replace(
-            match(QStringLiteral("[1, 1]"), QStringLiteral("wc")), QStringLiteral("[9]"),
-            QStringLiteral("t"), std::nullopt, QStringLiteral("o"), tags, 100));
+        const auto swapped =
+            await(m_engine->replace({.match = match(QStringLiteral("[1, 1]"), QStringLiteral("wc")),
+                                     .with = QStringLiteral("[9]"),
+                                     .in = QStringLiteral("t"),
+                                     .origin = QStringLiteral("o"),
+                                     .column = tags,
+                                     .limit = 100}));
         QCOMPARE(swapped.size(), 1);
         QCOMPARE(cells(QStringLiteral("tags")), (QStringList{"[0, 1]", "[9]", "[2, 1]", "[3, 1]"}));
         QCOMPARE(m_fix->keys(QStringLiteral("t")), range(0, 4));
@@ -302,10 +332,13 @@ private Q_SLOTS:
         QVERIFY(!problem->contains(QStringLiteral("Error: ")));
         QVERIFY(!await(m_engine->problem(QString())));
         QVERIFY(!await(m_engine->problem(QStringLiteral("a'b"))));
-        QCOMPARE(failure(m_engine->replace(match(QStringLiteral("(abc"), QStringLiteral("p")),
-                                           QStringLiteral("x"), QStringLiteral("t"), std::nullopt,
-                                           std::nullopt, m_s, 10)),
-                 *problem);
+        QCOMPARE(
+            failure(m_engine->replace({.match = match(QStringLiteral("(abc"), QStringLiteral("p")),
+                                       .with = QStringLiteral("x"),
+                                       .in = QStringLiteral("t"),
+                                       .column = m_s,
+                                       .limit = 10})),
+            *problem);
         // The count has no pattern test of its own: DuckDB's text comes through.
         QVERIFY(failure(m_engine->count(match(QStringLiteral("(abc"), QStringLiteral("p")),
                                         QStringLiteral("t"), std::nullopt, m_s)) !=

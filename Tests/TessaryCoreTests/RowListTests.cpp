@@ -11,8 +11,8 @@ class RowListTests final : public QObject {
 
     QString sorted() const
     {
-        return *ViewQuery::select(QStringLiteral("t"), {},
-                                  std::optional<Sort>(Sort{QStringLiteral("k"), false}), {}, {});
+        return *ViewQuery::select(
+            {.from = QStringLiteral("t"), .sorts = {Sort{QStringLiteral("k"), false}}});
     }
 
 private Q_SLOTS:
@@ -35,9 +35,9 @@ private Q_SLOTS:
                                           QStringLiteral("t_origin"))),
                  3);
         // The view query hides them.
-        const QString hiding =
-            *ViewQuery::select(QStringLiteral("t"), {}, QList<Sort>{}, {}, {}, std::nullopt,
-                               QStringLiteral("hide"), QStringLiteral("t_origin"));
+        const QString hiding = *ViewQuery::select({.from = QStringLiteral("t"),
+                                                   .hiding = QStringLiteral("hide"),
+                                                   .origin = QStringLiteral("t_origin")});
         await(m_engine->materialize(QStringLiteral("w"), hiding, QStringLiteral("t")));
         QCOMPARE(
             m_fix->column(QStringLiteral("SELECT __tessary_row::VARCHAR FROM w ORDER BY rowid")),

@@ -56,9 +56,15 @@ private Q_SLOTS:
     void previewThenApply()
     {
         make();
-        const Engine::Assigned preview = await(
-            m_engine->assign(QStringLiteral("qty * 10"), QStringLiteral("qty >= 2"),
-                             QStringLiteral("r"), QStringLiteral("o"), m_qty, 50000, 2, false));
+        const Engine::Assigned preview =
+            await(m_engine->assign({.expression = QStringLiteral("qty * 10"),
+                                    .where = QStringLiteral("qty >= 2"),
+                                    .in = QStringLiteral("r"),
+                                    .origin = QStringLiteral("o"),
+                                    .column = m_qty,
+                                    .limit = 50000,
+                                    .sample = 2,
+                                    .apply = false}));
         QCOMPARE(preview.count, 3);
         QCOMPARE(preview.cells,
                  (QList<Engine::CellChange>{
@@ -66,9 +72,15 @@ private Q_SLOTS:
                      {2, 12, QStringLiteral("c"), QStringLiteral("3"), QStringLiteral("30")}}));
         untouched();
 
-        const Engine::Assigned applied = await(
-            m_engine->assign(QStringLiteral("qty * 10"), QStringLiteral("qty >= 2"),
-                             QStringLiteral("r"), QStringLiteral("o"), m_qty, 50000, 2, true));
+        const Engine::Assigned applied =
+            await(m_engine->assign({.expression = QStringLiteral("qty * 10"),
+                                    .where = QStringLiteral("qty >= 2"),
+                                    .in = QStringLiteral("r"),
+                                    .origin = QStringLiteral("o"),
+                                    .column = m_qty,
+                                    .limit = 50000,
+                                    .sample = 2,
+                                    .apply = true}));
         QCOMPARE(applied.count, 3);
         QCOMPARE(applied.cells.size(), 3);
         QCOMPARE(applied.cells.back(),
@@ -121,8 +133,13 @@ private Q_SLOTS:
         const ColumnInfo info = target == QStringLiteral("qty") ? m_qty : m_note;
         const std::optional<QString> where =
             condition == QStringLiteral("-") ? std::nullopt : std::optional<QString>(condition);
-        const Engine::Assigned result = await(m_engine->assign(
-            expression, where, QStringLiteral("r"), std::nullopt, info, 50000, 30, true));
+        const Engine::Assigned result = await(m_engine->assign({.expression = expression,
+                                                                .where = where,
+                                                                .in = QStringLiteral("r"),
+                                                                .column = info,
+                                                                .limit = 50000,
+                                                                .sample = 30,
+                                                                .apply = true}));
         QCOMPARE(result.count, count);
         QCOMPARE(result.cells.size(), count);
         for (const Engine::CellChange &change : result.cells) {
@@ -178,9 +195,14 @@ private Q_SLOTS:
         QFETCH(QString, message);
         make();
         for (const bool apply : {false, true}) {
-            const QString said =
-                failure(m_engine->assign(expression, condition, QStringLiteral("r"),
-                                         QStringLiteral("o"), m_qty, limit, 30, apply));
+            const QString said = failure(m_engine->assign({.expression = expression,
+                                                           .where = condition,
+                                                           .in = QStringLiteral("r"),
+                                                           .origin = QStringLiteral("o"),
+                                                           .column = m_qty,
+                                                           .limit = limit,
+                                                           .sample = 30,
+                                                           .apply = apply}));
             if (message == QStringLiteral("nosuch"))
                 QVERIFY2(said.contains(message) && said != notOne, qPrintable(said));
             else
@@ -193,8 +215,12 @@ private Q_SLOTS:
     {
         make();
         const Engine::Assigned result =
-            await(m_engine->assign(QStringLiteral("qty * 1000"), std::nullopt, QStringLiteral("r"),
-                                   std::nullopt, m_qty, 4, 30, true));
+            await(m_engine->assign({.expression = QStringLiteral("qty * 1000"),
+                                    .in = QStringLiteral("r"),
+                                    .column = m_qty,
+                                    .limit = 4,
+                                    .sample = 30,
+                                    .apply = true}));
         QCOMPARE(result.count, 4);
         QCOMPARE(column(QStringLiteral("qty")), (QStringList{"1000", "2000", "3000", "4000"}));
         QCOMPARE(m_fix->broken(QStringLiteral("r"), QStringLiteral("o")), QString());
@@ -207,8 +233,14 @@ private Q_SLOTS:
             "CREATE OR REPLACE TABLE r AS SELECT name, qty, [qty] AS tags FROM r ORDER BY rowid")));
         const ColumnInfo tags{QStringLiteral("tags"), QStringLiteral("INTEGER[]")};
         const Engine::Assigned result =
-            await(m_engine->assign(QStringLiteral("[qty, qty * 2]"), QStringLiteral("qty = 2"),
-                                   QStringLiteral("r"), QStringLiteral("o"), tags, 100, 30, true));
+            await(m_engine->assign({.expression = QStringLiteral("[qty, qty * 2]"),
+                                    .where = QStringLiteral("qty = 2"),
+                                    .in = QStringLiteral("r"),
+                                    .origin = QStringLiteral("o"),
+                                    .column = tags,
+                                    .limit = 100,
+                                    .sample = 30,
+                                    .apply = true}));
         QCOMPARE(result.count, 1);
         QCOMPARE(column(QStringLiteral("tags")), (QStringList{"[1]", "[2, 4]", "[3]", "[4]"}));
         QCOMPARE(column(QStringLiteral("name")), (QStringList{"a", "b", "c", "d"}));
@@ -290,14 +322,27 @@ private Q_SLOTS:
                 untouched();
         };
         make();
-        tried("preview", failure(m_engine->assign(text, std::nullopt, table, std::nullopt, m_note,
-                                                  100, 30, false)));
+        tried("preview", failure(m_engine->assign({.expression = text,
+                                                   .in = table,
+                                                   .column = m_note,
+                                                   .limit = 100,
+                                                   .sample = 30,
+                                                   .apply = false})));
         make();
-        tried("new value", failure(m_engine->assign(text, std::nullopt, table, std::nullopt, m_note,
-                                                    100, 30, true)));
+        tried("new value", failure(m_engine->assign({.expression = text,
+                                                     .in = table,
+                                                     .column = m_note,
+                                                     .limit = 100,
+                                                     .sample = 30,
+                                                     .apply = true})));
         make();
-        tried("condition", failure(m_engine->assign(QStringLiteral("'z'"), text, table,
-                                                    std::nullopt, m_note, 100, 30, true)));
+        tried("condition", failure(m_engine->assign({.expression = QStringLiteral("'z'"),
+                                                     .where = text,
+                                                     .in = table,
+                                                     .column = m_note,
+                                                     .limit = 100,
+                                                     .sample = 30,
+                                                     .apply = true})));
         make();
         tried("row search", failure(m_engine->matching(text, table, 100, 30)));
     }

@@ -212,11 +212,15 @@ private Q_SLOTS:
             before = bytes;
             ReadOptions options;
             options.delimiter = QStringLiteral(",");
-            said = failure(m_engine->save(
-                saving.path, {{0, 1, QStringLiteral("x")}}, saving.table.rowCount,
-                saving.table.columns.size(), saving.table.name, std::nullopt,
-                QList<Engine::SaveColumn>{{QStringLiteral("id"), 0}, {QStringLiteral("label"), 1}},
-                options, std::nullopt));
+            said = failure(
+                m_engine->save({.file = saving.path,
+                                .edits = {{0, 1, QStringLiteral("x")}},
+                                .rows = saving.table.rowCount,
+                                .columns = saving.table.columns.size(),
+                                .table = saving.table.name,
+                                .layout = QList<Engine::SaveColumn>{{QStringLiteral("id"), 0},
+                                                                    {QStringLiteral("label"), 1}},
+                                .options = options}));
             break;
         }
         case Failure::full: {

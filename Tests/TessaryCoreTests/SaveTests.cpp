@@ -66,11 +66,17 @@ class SaveTests final : public QObject {
               std::optional<QList<Engine::SaveColumn>> layout = std::nullopt)
     {
         const QString &table = opened.table.name;
-        await(m_engine->save(opened.path, edits, opened.table.rowCount, opened.table.columns.size(),
-                             moved || layout ? std::optional<QString>(table) : std::nullopt,
-                             moved ? std::optional<QString>(table + QStringLiteral("_origin"))
-                                   : std::nullopt,
-                             layout, options, table + QStringLiteral("_copies")));
+        await(m_engine->save(
+            {.file = opened.path,
+             .edits = edits,
+             .rows = opened.table.rowCount,
+             .columns = opened.table.columns.size(),
+             .table = moved || layout ? std::optional<QString>(table) : std::nullopt,
+             .origin =
+                 moved ? std::optional<QString>(table + QStringLiteral("_origin")) : std::nullopt,
+             .layout = layout,
+             .options = options,
+             .copies = table + QStringLiteral("_copies")}));
     }
 
     // Nothing of a save stays behind: beside the file, and in the engine's folder.
@@ -198,12 +204,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("t.csv"), bytes);
         const Relation table = await(m_engine->importFile(path, QStringLiteral("tricky"), {}));
-        await(m_engine->save(path, {}, table.rowCount, table.columns.size(), std::nullopt,
-                             std::nullopt, std::nullopt, {}, std::nullopt));
+        await(m_engine->save(
+            {.file = path, .rows = table.rowCount, .columns = table.columns.size()}));
         QCOMPARE(contents(path), bytes);
-        await(m_engine->save(path, {{1, 1, QStringLiteral("new")}}, table.rowCount,
-                             table.columns.size(), std::nullopt, std::nullopt, std::nullopt, {},
-                             std::nullopt));
+        await(m_engine->save({.file = path,
+                              .edits = {{1, 1, QStringLiteral("new")}},
+                              .rows = table.rowCount,
+                              .columns = table.columns.size()}));
         QCOMPARE(contents(path), edited);
     }
 
@@ -263,11 +270,16 @@ private Q_SLOTS:
         const QString whole = writeFile(dir, QStringLiteral("whole.csv"), bytes);
         const Relation table = await(m_engine->importFile(copied, QStringLiteral("cells"), {}));
         const QList<Engine::SaveEdit> edits = {{row, column, text}};
-        await(m_engine->save(copied, edits, table.rowCount, table.columns.size(), std::nullopt,
-                             std::nullopt, std::nullopt, {}, std::nullopt));
+        await(m_engine->save({.file = copied,
+                              .edits = edits,
+                              .rows = table.rowCount,
+                              .columns = table.columns.size()}));
         // A table named without rows or columns changed takes the whole way.
-        await(m_engine->save(whole, edits, table.rowCount, table.columns.size(), table.name,
-                             std::nullopt, std::nullopt, {}, std::nullopt));
+        await(m_engine->save({.file = whole,
+                              .edits = edits,
+                              .rows = table.rowCount,
+                              .columns = table.columns.size(),
+                              .table = table.name}));
         QCOMPARE(contents(copied), contents(whole));
         QVERIFY(contents(copied) != bytes || text == QStringLiteral("q"));
         verifyClean(dir, {QStringLiteral("copied.csv"), QStringLiteral("whole.csv")});
@@ -321,8 +333,14 @@ private Q_SLOTS:
             await(m_engine->restoreRows(name, origin, bin));
         else if (then == u"add")
             await(m_engine->addRow(name, origin, std::nullopt, std::nullopt, -1));
-        await(m_engine->save(path, edits, table.rowCount, table.columns.size(), name, origin,
-                             std::nullopt, options, name + QStringLiteral("_copies")));
+        await(m_engine->save({.file = path,
+                              .edits = edits,
+                              .rows = table.rowCount,
+                              .columns = table.columns.size(),
+                              .table = name,
+                              .origin = origin,
+                              .options = options,
+                              .copies = name + QStringLiteral("_copies")}));
         QCOMPARE(contents(path), expected);
         verifyClean(dir, {QStringLiteral("d.csv")});
     }
@@ -366,14 +384,26 @@ private Q_SLOTS:
         QList<Engine::SaveEdit> edits = {{-1, 0, QStringLiteral("3")},
                                          {-1, 1, QStringLiteral("z, w")},
                                          {-2, 0, QStringLiteral("4.50")}};
-        await(m_engine->save(path, edits, table.rowCount, table.columns.size(), name, origin,
-                             std::nullopt, options, name + QStringLiteral("_copies")));
+        await(m_engine->save({.file = path,
+                              .edits = edits,
+                              .rows = table.rowCount,
+                              .columns = table.columns.size(),
+                              .table = name,
+                              .origin = origin,
+                              .options = options,
+                              .copies = name + QStringLiteral("_copies")}));
         QCOMPARE(contents(path), expected);
         // The whole way (an edit of no column sends the save there) writes the same.
         const QString whole = writeFile(dir, QStringLiteral("w.csv"), bytes);
         edits.append({0, 99, QStringLiteral("nowhere")});
-        await(m_engine->save(whole, edits, table.rowCount, table.columns.size(), name, origin,
-                             std::nullopt, options, name + QStringLiteral("_copies")));
+        await(m_engine->save({.file = whole,
+                              .edits = edits,
+                              .rows = table.rowCount,
+                              .columns = table.columns.size(),
+                              .table = name,
+                              .origin = origin,
+                              .options = options,
+                              .copies = name + QStringLiteral("_copies")}));
         QCOMPARE(contents(whole), expected);
         verifyClean(dir, {QStringLiteral("n.csv"), QStringLiteral("w.csv")});
     }
@@ -418,8 +448,11 @@ private Q_SLOTS:
         options.encoding = encoding;
         const Relation table =
             await(m_engine->importFile(path, QStringLiteral("encoded"), options));
-        await(m_engine->save(path, {{row, 1, text}}, table.rowCount, table.columns.size(),
-                             std::nullopt, std::nullopt, std::nullopt, options, std::nullopt));
+        await(m_engine->save({.file = path,
+                              .edits = {{row, 1, text}},
+                              .rows = table.rowCount,
+                              .columns = table.columns.size(),
+                              .options = options}));
         QVERIFY(contents(path) == expected);
         verifyClean(dir, {QStringLiteral("e.csv")});
     }
@@ -432,8 +465,8 @@ private Q_SLOTS:
         const QString path = writeFile(dir, QStringLiteral("u.csv"), "a,b\n1,2\n3,\"4\n5,6\n");
         const Relation table = await(m_engine->importFile(path, QStringLiteral("unclosed"), {}));
         QCOMPARE(table.rowCount, 3);
-        await(m_engine->save(path, {}, table.rowCount, table.columns.size(), std::nullopt,
-                             std::nullopt, std::nullopt, {}, std::nullopt));
+        await(m_engine->save(
+            {.file = path, .rows = table.rowCount, .columns = table.columns.size()}));
         QCOMPARE(contents(path), QByteArray("a,b\n1,2\n3,\"\"\"4\"\n5,6\n"));
     }
 
@@ -450,12 +483,17 @@ private Q_SLOTS:
                                                {0, 5, QStringLiteral("beyond")}, // no such column
                                                {0, 1, QStringLiteral("first")},
                                                {0, 1, QStringLiteral("last")}};
-        await(m_engine->save(path, edits, 2, 2, table.name, origin, std::nullopt, {},
-                             QStringLiteral("stray_copies")));
+        await(m_engine->save({.file = path,
+                              .edits = edits,
+                              .rows = 2,
+                              .columns = 2,
+                              .table = table.name,
+                              .origin = origin,
+                              .copies = QStringLiteral("stray_copies")}));
         QCOMPARE(contents(path), QByteArray("a,b\n1,last\n2,y\n3,z\n"));
         // Without an origin table a negative row is no row of the file.
-        await(m_engine->save(path, {{-1, 1, QStringLiteral("lost")}}, 3, 2, std::nullopt,
-                             std::nullopt, std::nullopt, {}, std::nullopt));
+        await(m_engine->save(
+            {.file = path, .edits = {{-1, 1, QStringLiteral("lost")}}, .rows = 3, .columns = 2}));
         QCOMPARE(contents(path), QByteArray("a,b\n1,last\n2,y\n3,z\n"));
     }
 
@@ -474,8 +512,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("data[1].csv"), "a,b\n1,x\n2,y\n");
         writeFile(dir, QStringLiteral("data1.csv"), "a,b\n9,q\n8,r\n7,s\n");
-        await(m_engine->save(path, {{0, 1, QStringLiteral("z")}}, 2, 2, std::nullopt, std::nullopt,
-                             std::nullopt, {}, std::nullopt));
+        await(m_engine->save(
+            {.file = path, .edits = {{0, 1, QStringLiteral("z")}}, .rows = 2, .columns = 2}));
         QCOMPARE(contents(path), QByteArray("a,b\n1,z\n2,y\n"));
         QCOMPARE(contents(dir.filePath(QStringLiteral("data1.csv"))),
                  QByteArray("a,b\n9,q\n8,r\n7,s\n"));
@@ -490,8 +528,8 @@ private Q_SLOTS:
         ::chmod(QFile::encodeName(path).constData(), 0640);
         const QString link = dir.filePath(QStringLiteral("link.csv"));
         QVERIFY(QFile::link(path, link));
-        await(m_engine->save(link, {{0, 1, QStringLiteral("y")}}, 1, 2, std::nullopt, std::nullopt,
-                             std::nullopt, {}, std::nullopt));
+        await(m_engine->save(
+            {.file = link, .edits = {{0, 1, QStringLiteral("y")}}, .rows = 1, .columns = 2}));
         QCOMPARE(contents(path), QByteArray("a,b\n1,y\n"));
         QVERIFY(QFileInfo(link).isSymLink());
         struct stat info {};
@@ -546,8 +584,11 @@ private Q_SLOTS:
             options.delimiter = delimiter;
         if (!encoding.isEmpty())
             options.encoding = encoding;
-        QCOMPARE(failure(m_engine->save(path, {{0, 1, typed}}, rows, 2, std::nullopt, std::nullopt,
-                                        std::nullopt, options, std::nullopt)),
+        QCOMPARE(failure(m_engine->save({.file = path,
+                                         .edits = {{0, 1, typed}},
+                                         .rows = rows,
+                                         .columns = 2,
+                                         .options = options})),
                  message);
         QCOMPARE(contents(path), bytes);
         verifyClean(dir, {name});
@@ -573,10 +614,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         if (there)
             writeFile(dir, QStringLiteral("gone.csv"), "a,b\n\377\376,\375\n");
-        QCOMPARE(
-            failure(m_engine->save(dir.filePath(QStringLiteral("gone.csv")), {}, 1, 2, std::nullopt,
-                                   std::nullopt, std::nullopt, {}, std::nullopt)),
-            message);
+        QCOMPARE(failure(m_engine->save(
+                     {.file = dir.filePath(QStringLiteral("gone.csv")), .rows = 1, .columns = 2})),
+                 message);
         verifyClean(dir, there ? QStringList{QStringLiteral("gone.csv")} : QStringList());
     }
 
@@ -588,9 +628,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("r.csv"), "a,b\n1,x\n");
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-        const QString message =
-            failure(m_engine->save(path, {{0, 1, QStringLiteral("y")}}, 1, 2, std::nullopt,
-                                   std::nullopt, std::nullopt, {}, std::nullopt));
+        const QString message = failure(m_engine->save(
+            {.file = path, .edits = {{0, 1, QStringLiteral("y")}}, .rows = 1, .columns = 2}));
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(message != QStringLiteral("(no error)"));
         QCOMPARE(contents(path), QByteArray("a,b\n1,x\n"));

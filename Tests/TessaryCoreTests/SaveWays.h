@@ -111,16 +111,21 @@ inline QCoro::Task<void> save(Engine &engine, Saving saving)
     const Relation &table = saving.table;
     switch (saving.way) {
     case Way::patched:
-        return engine.save(saving.path, {{0, 1, QStringLiteral("x")}}, table.rowCount,
-                           table.columns.size(), std::nullopt, std::nullopt, std::nullopt,
-                           optionsOf(saving.way), std::nullopt);
+        return engine.save({.file = saving.path,
+                            .edits = {{0, 1, QStringLiteral("x")}},
+                            .rows = table.rowCount,
+                            .columns = table.columns.size(),
+                            .options = optionsOf(saving.way)});
     case Way::whole:
     case Way::encoded:
-        return engine.save(
-            saving.path, {{0, 1, QStringLiteral("x")}}, table.rowCount, table.columns.size(),
-            table.name, std::nullopt,
-            QList<Engine::SaveColumn>{{QStringLiteral("id"), 0}, {QStringLiteral("label"), 1}},
-            optionsOf(saving.way), std::nullopt);
+        return engine.save({.file = saving.path,
+                            .edits = {{0, 1, QStringLiteral("x")}},
+                            .rows = table.rowCount,
+                            .columns = table.columns.size(),
+                            .table = table.name,
+                            .layout = QList<Engine::SaveColumn>{{QStringLiteral("id"), 0},
+                                                                {QStringLiteral("label"), 1}},
+                            .options = optionsOf(saving.way)});
     case Way::json: return rewriteJSON(saving.path);
     case Way::parquet: return engine.write(table.name, saving.path, Engine::ExportFormat::parquet);
     case Way::workbook:

@@ -92,14 +92,14 @@ private Q_SLOTS:
         QFETCH(QStringList, kept);
         const Filter filter(QStringLiteral("v"), operation, value);
         QCOMPARE(
-            this->kept(ViewQuery::select(QStringLiteral("cells"), {filter}, QList<Sort>{}, {}, {})),
+            this->kept(ViewQuery::select({.from = QStringLiteral("cells"), .filters = {filter}})),
             kept);
     }
 
     void filtersOnNumberColumn()
     {
         const Filter filter(QStringLiteral("n"), Filter::Operation::greater, QStringLiteral("11"));
-        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {filter}, QList<Sort>{}, {}, {}),
+        QCOMPARE(kept(ViewQuery::select({.from = QStringLiteral("cells"), .filters = {filter}}),
                       QStringLiteral("n")),
                  (QStringList{"12", "13"}));
     }
@@ -107,35 +107,34 @@ private Q_SLOTS:
     void sortsAndSearch()
     {
         // Descending with NULL last, ties in base order.
-        QCOMPARE(
-            kept(ViewQuery::select(QStringLiteral("cells"), {},
-                                   std::optional<Sort>(Sort{QStringLiteral("v"), false}), {}, {}))
-                .first(3),
-            (QStringList{"n/a", "it's", "b"}));
-        QCOMPARE(
-            kept(ViewQuery::select(QStringLiteral("cells"), {},
-                                   std::optional<Sort>(Sort{QStringLiteral("v"), false}), {}, {}))
-                .last(),
-            QStringLiteral("∅"));
-        QCOMPARE(
-            kept(ViewQuery::select(QStringLiteral("cells"), {},
-                                   std::optional<Sort>(Sort{QStringLiteral("v"), true}), {}, {}))
-                .last(),
-            QStringLiteral("∅"));
+        QCOMPARE(kept(ViewQuery::select({.from = QStringLiteral("cells"),
+                                         .sorts = {Sort{QStringLiteral("v"), false}}}))
+                     .first(3),
+                 (QStringList{"n/a", "it's", "b"}));
+        QCOMPARE(kept(ViewQuery::select({.from = QStringLiteral("cells"),
+                                         .sorts = {Sort{QStringLiteral("v"), false}}}))
+                     .last(),
+                 QStringLiteral("∅"));
+        QCOMPARE(kept(ViewQuery::select({.from = QStringLiteral("cells"),
+                                         .sorts = {Sort{QStringLiteral("v"), true}}}))
+                     .last(),
+                 QStringLiteral("∅"));
         // Search is trimmed, any case, literal, and never spans two cells.
-        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {}, QList<Sort>{},
-                                        QStringLiteral("  C-D\t"), {QStringLiteral("v")})),
+        QCOMPARE(kept(ViewQuery::select({.from = QStringLiteral("cells"),
+                                         .search = QStringLiteral("  C-D\t"),
+                                         .columns = {QStringLiteral("v")}})),
                  (QStringList{"Abc-def"}));
-        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {}, QList<Sort>{},
-                                        QStringLiteral("1_"), {QStringLiteral("v")})),
+        QCOMPARE(kept(ViewQuery::select({.from = QStringLiteral("cells"),
+                                         .search = QStringLiteral("1_"),
+                                         .columns = {QStringLiteral("v")}})),
                  QStringList{});
-        QCOMPARE(
-            kept(ViewQuery::select(QStringLiteral("cells"), {}, QList<Sort>{}, QStringLiteral("b"),
-                                   {QStringLiteral("v"), QStringLiteral("n")})),
-            (QStringList{"abc", "B", "b", "Abc-def"}));
-        QCOMPARE(kept(ViewQuery::select(QStringLiteral("cells"), {}, QList<Sort>{},
-                                        QStringLiteral("c13"),
-                                        {QStringLiteral("v"), QStringLiteral("n")})),
+        QCOMPARE(kept(ViewQuery::select({.from = QStringLiteral("cells"),
+                                         .search = QStringLiteral("b"),
+                                         .columns = {QStringLiteral("v"), QStringLiteral("n")}})),
+                 (QStringList{"abc", "B", "b", "Abc-def"}));
+        QCOMPARE(kept(ViewQuery::select({.from = QStringLiteral("cells"),
+                                         .search = QStringLiteral("c13"),
+                                         .columns = {QStringLiteral("v"), QStringLiteral("n")}})),
                  QStringList{});
     }
 
@@ -192,10 +191,14 @@ private Q_SLOTS:
         QFETCH(QString, keeping);
         QFETCH(QString, origin);
         QFETCH(QString, statement);
-        const auto made = ViewQuery::select(
-            QStringLiteral("t"), filters, sorts, search, {QStringLiteral("a")},
-            keeping.isEmpty() ? std::nullopt : std::optional(keeping), std::nullopt,
-            origin.isEmpty() ? std::nullopt : std::optional(origin));
+        const auto made =
+            ViewQuery::select({.from = QStringLiteral("t"),
+                               .filters = filters,
+                               .sorts = sorts,
+                               .search = search,
+                               .columns = {QStringLiteral("a")},
+                               .keeping = keeping.isEmpty() ? std::nullopt : std::optional(keeping),
+                               .origin = origin.isEmpty() ? std::nullopt : std::optional(origin)});
         QCOMPARE(made.value_or(QString()), statement);
     }
 

@@ -242,19 +242,20 @@ private Q_SLOTS:
     {
         const JSONValue value = JSONValue::parse(R"({"a":[1,2],"b":{}})");
         QString inlined;
-        value.write(inlined, true, 0, u"  ", u":", u",", true, {});
+        value.write(inlined, {.pretty = true, .inlined = true});
         QCOMPARE(inlined, QStringLiteral("{\n  \"a\": [1, 2],\n  \"b\": {}\n}"));
         QCOMPARE(value.text(true),
                  QStringLiteral("{\n  \"a\": [\n    1,\n    2\n  ],\n  \"b\": {}\n}"));
         QString spaced;
-        value.write(spaced, false, 0, u"  ", u": ", u", ", false, {});
+        value.write(spaced, {.colon = u": ", .comma = u", "});
         QCOMPARE(spaced, QStringLiteral(R"({"a": [1, 2], "b": {}})"));
         QString tabs;
-        JSONValue::parse(R"([{"k":[true]}])").write(tabs, true, 1, u"\t", u":", u",", true, {});
+        JSONValue::parse(R"([{"k":[true]}])")
+            .write(tabs, {.pretty = true, .level = 1, .indent = u"\t", .inlined = true});
         QCOMPARE(tabs, QStringLiteral("[\n\t\t{\n\t\t\t\"k\": [true]\n\t\t}\n\t]"));
         // A list holding a container is never put on one line.
         QString nested;
-        JSONValue::parse("[[1]]").write(nested, true, 0, u"  ", u":", u",", true, {});
+        JSONValue::parse("[[1]]").write(nested, {.pretty = true, .inlined = true});
         QCOMPARE(nested, QStringLiteral("[\n  [1]\n]"));
     }
 

@@ -24,9 +24,12 @@ class CellEditTests final : public QObject {
             QStringLiteral("CREATE OR REPLACE TABLE %1 AS %2").arg(Engine::quote(table), select)));
         const Relation relation =
             await(m_engine->run([table](Connection &c) { return Engine::describe(table, c); }));
-        return std::make_unique<Sheet>(Sheet::Kind::file, table + QStringLiteral(".csv"),
-                                       QStringLiteral("/nowhere/") + table + QStringLiteral(".csv"),
-                                       relation, *m_engine, false);
+        return std::make_unique<Sheet>(
+            Sheet::Setup{.kind = Sheet::Kind::file,
+                         .title = table + QStringLiteral(".csv"),
+                         .url = QStringLiteral("/nowhere/") + table + QStringLiteral(".csv"),
+                         .base = relation,
+                         .engine = *m_engine});
     }
 
     static QString tallBlock(int rows)
@@ -388,8 +391,10 @@ private Q_SLOTS:
             c.execute(QStringLiteral("CREATE OR REPLACE TABLE q AS SELECT 1 AS a"));
             return Engine::describe(QStringLiteral("q"), c);
         }));
-        Sheet sheet(Sheet::Kind::query, QStringLiteral("q"), std::nullopt, relation, *m_engine,
-                    false);
+        Sheet sheet({.kind = Sheet::Kind::query,
+                     .title = QStringLiteral("q"),
+                     .base = relation,
+                     .engine = *m_engine});
         QVERIFY(!sheet.canEdit(0));
         QVERIFY(!await(sheet.paste(QStringLiteral("2"))));
         QCOMPARE(failure(sheet.edit(0, 0, QStringLiteral("2"))),

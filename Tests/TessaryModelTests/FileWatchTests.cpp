@@ -165,13 +165,23 @@ private Q_SLOTS:
     {
         const Relation relation =
             await(m_engine->importFile(newFile(), QStringLiteral("unwatched"), ReadOptions()));
-        Sheet query(Sheet::Kind::query, QStringLiteral("Query"), std::nullopt, relation, *m_engine,
-                    false);
+        Sheet query({.kind = Sheet::Kind::query,
+                     .title = QStringLiteral("Query"),
+                     .base = relation,
+                     .engine = *m_engine});
         QVERIFY(!query.watch());
-        Sheet part(Sheet::Kind::file, QStringLiteral("list"), newFile(), relation, *m_engine, true);
+        Sheet part({.kind = Sheet::Kind::file,
+                    .title = QStringLiteral("list"),
+                    .url = newFile(),
+                    .base = relation,
+                    .engine = *m_engine,
+                    .isPart = true});
         QVERIFY(!part.watch());
-        Sheet file(Sheet::Kind::file, QStringLiteral("file"), newFile(), relation, *m_engine,
-                   false);
+        Sheet file({.kind = Sheet::Kind::file,
+                    .title = QStringLiteral("file"),
+                    .url = newFile(),
+                    .base = relation,
+                    .engine = *m_engine});
         QVERIFY(file.watch());
         QVERIFY(file.watch()->attached());
     }

@@ -269,8 +269,10 @@ private Q_SLOTS:
         OpenSheet s = open(QStringLiteral("plain"));
         Sheet *sheet = s.sheet.get();
         if (why == QLatin1StringView("query")) {
-            query = std::make_unique<Sheet>(Sheet::Kind::query, QStringLiteral("Query"),
-                                            std::nullopt, s->base(), *m_engine, false);
+            query = std::make_unique<Sheet>(Sheet::Setup{.kind = Sheet::Kind::query,
+                                                         .title = QStringLiteral("Query"),
+                                                         .base = s->base(),
+                                                         .engine = *m_engine});
             sheet = query.get();
         } else if (why == QLatin1StringView("saving")) {
             s->setSaving(true);

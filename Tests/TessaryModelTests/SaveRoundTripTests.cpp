@@ -241,7 +241,11 @@ private Q_SLOTS:
         const Relation relation = await(m_engine->importFile(path, table, options));
         QCOMPARE(relation.rowCount, 3);
         UndoManager undo;
-        Sheet sheet(Sheet::Kind::file, name, path, relation, *m_engine, false);
+        Sheet sheet({.kind = Sheet::Kind::file,
+                     .title = name,
+                     .url = path,
+                     .base = relation,
+                     .engine = *m_engine});
         sheet.setUndoManager(&undo);
         settle(sheet);
         QCOMPARE(sheet.options(), options);
@@ -289,8 +293,11 @@ private Q_SLOTS:
         const QString table = QStringLiteral("large_%1").arg(m_files);
         const Relation relation = await(m_engine->importFile(path, table, ReadOptions()));
         UndoManager undo;
-        Sheet sheet(Sheet::Kind::file, QStringLiteral("large.csv"), path, relation, *m_engine,
-                    false);
+        Sheet sheet({.kind = Sheet::Kind::file,
+                     .title = QStringLiteral("large.csv"),
+                     .url = path,
+                     .base = relation,
+                     .engine = *m_engine});
         sheet.setUndoManager(&undo);
         settle(sheet);
         if (row) {

@@ -217,8 +217,10 @@ private Q_SLOTS:
                                      "3 AS approx_unique, 1.5 AS avg"));
             return Engine::describe(QStringLiteral("summary_1"), c);
         }));
-        Sheet sheet(Sheet::Kind::summary, QStringLiteral("Summary"), std::nullopt, relation,
-                    *m_engine, false);
+        Sheet sheet({.kind = Sheet::Kind::summary,
+                     .title = QStringLiteral("Summary"),
+                     .base = relation,
+                     .engine = *m_engine});
         const ChartSetup setup = sheet.startingChart();
         QCOMPARE(setup.group, QStringLiteral("column_name"));
         QCOMPARE(setup.value, std::optional<QString>("approx_unique"));

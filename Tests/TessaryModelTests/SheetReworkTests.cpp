@@ -231,8 +231,10 @@ private Q_SLOTS:
                                QStringLiteral("All"))));
         QVERIFY(!s->error());
         QCOMPARE(s->changes().size(), 0);
-        Sheet query(Sheet::Kind::query, QStringLiteral("Query"), std::nullopt, s->base(), *m_engine,
-                    false);
+        Sheet query({.kind = Sheet::Kind::query,
+                     .title = QStringLiteral("Query"),
+                     .base = s->base(),
+                     .engine = *m_engine});
         QVERIFY(!await(query.make({{QStringLiteral("c"), QStringLiteral("1")}}, 0, {},
                                   QStringLiteral("Query"))));
         settle(query);

@@ -393,9 +393,12 @@ private Q_SLOTS:
         for (const Workbook::Sheet &part : parts) {
             const Relation relation = await(m_engine->importFile(
                 part.csv, QStringLiteral("book_") + part.name.toLower(), ReadOptions()));
-            auto sheet = std::make_unique<Sheet>(Sheet::Kind::file,
-                                                 QStringLiteral("book.xlsx › ") + part.name, book,
-                                                 relation, *m_engine, false);
+            auto sheet = std::make_unique<Sheet>(
+                Sheet::Setup{.kind = Sheet::Kind::file,
+                             .title = QStringLiteral("book.xlsx › ") + part.name,
+                             .url = book,
+                             .base = relation,
+                             .engine = *m_engine});
             if (named)
                 sheet->setWorkbookSheet(part.name);
             sheets.push_back(std::move(sheet));

@@ -36,8 +36,11 @@ struct OpenSheet {
         , table(name)
     {
         const Relation relation = await(engine.importFile(path, name, ReadOptions()));
-        sheet = std::make_unique<Sheet>(Sheet::Kind::file, QFileInfo(path).fileName(), path,
-                                        relation, engine, false);
+        sheet = std::make_unique<Sheet>(Sheet::Setup{.kind = Sheet::Kind::file,
+                                                     .title = QFileInfo(path).fileName(),
+                                                     .url = path,
+                                                     .base = relation,
+                                                     .engine = engine});
         sheet->setUndoManager(undo.get());
         settle(*sheet);
     }
@@ -52,8 +55,11 @@ struct OpenSheet {
                           .arg(Engine::quote(name), select));
             return Engine::describe(name, c);
         }));
-        sheet = std::make_unique<Sheet>(Sheet::Kind::file, QFileInfo(path).fileName(), path,
-                                        relation, engine, false);
+        sheet = std::make_unique<Sheet>(Sheet::Setup{.kind = Sheet::Kind::file,
+                                                     .title = QFileInfo(path).fileName(),
+                                                     .url = path,
+                                                     .base = relation,
+                                                     .engine = engine});
         sheet->setUndoManager(undo.get());
         settle(*sheet);
     }

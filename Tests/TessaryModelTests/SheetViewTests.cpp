@@ -66,9 +66,12 @@ private Q_SLOTS:
         QFETCH(bool, isPart);
         QFETCH(int, saving);
         QFETCH(bool, json);
-        Sheet sheet(Sheet::Kind(kind), QStringLiteral("t"),
-                    path.isEmpty() ? std::nullopt : std::optional(path),
-                    Relation{QStringLiteral("none"), {}, 0}, *m_engine, isPart);
+        Sheet sheet({.kind = Sheet::Kind(kind),
+                     .title = QStringLiteral("t"),
+                     .url = path.isEmpty() ? std::nullopt : std::optional(path),
+                     .base = Relation{QStringLiteral("none"), {}, 0},
+                     .engine = *m_engine,
+                     .isPart = isPart});
         QCOMPARE(sheet.savingKind() ? int(*sheet.savingKind()) : -1, saving);
         QCOMPARE(sheet.isJSON(), json);
         QVERIFY(!sheet.canEdit(0));
@@ -101,11 +104,16 @@ private Q_SLOTS:
         Sheet::keep(options, path);
         const Relation relation =
             await(m_engine->importFile(path, QStringLiteral("semi"), options));
-        Sheet sheet(Sheet::Kind::file, QStringLiteral("semi.csv"), path, relation, *m_engine,
-                    false);
+        Sheet sheet({.kind = Sheet::Kind::file,
+                     .title = QStringLiteral("semi.csv"),
+                     .url = path,
+                     .base = relation,
+                     .engine = *m_engine});
         QCOMPARE(sheet.options(), options);
-        Sheet query(Sheet::Kind::query, QStringLiteral("q"), std::nullopt, relation, *m_engine,
-                    false);
+        Sheet query({.kind = Sheet::Kind::query,
+                     .title = QStringLiteral("q"),
+                     .base = relation,
+                     .engine = *m_engine});
         QCOMPARE(query.options(), ReadOptions());
     }
 
@@ -134,7 +142,11 @@ private Q_SLOTS:
         Relation relation{QStringLiteral("f"), {}, 0};
         for (int i = 0; i < columns; ++i)
             relation.columns.append({QStringLiteral("c%1").arg(i), QStringLiteral("VARCHAR")});
-        Sheet sheet(Sheet::Kind::file, title, path, relation, *m_engine, false);
+        Sheet sheet({.kind = Sheet::Kind::file,
+                     .title = title,
+                     .url = path,
+                     .base = relation,
+                     .engine = *m_engine});
         QCOMPARE(sheet.frozenKey(), std::optional(key));
         QCOMPARE(sheet.frozen(), frozen);
         QCOMPARE(Defaults::standard().integer(key), after);
@@ -157,7 +169,11 @@ private Q_SLOTS:
                            {QStringLiteral("b"), QStringLiteral("VARCHAR")},
                            {QStringLiteral("c"), QStringLiteral("VARCHAR")}},
                           0};
-        Sheet sheet(Sheet::Kind::file, QStringLiteral("g.csv"), path, relation, *m_engine, false);
+        Sheet sheet({.kind = Sheet::Kind::file,
+                     .title = QStringLiteral("g.csv"),
+                     .url = path,
+                     .base = relation,
+                     .engine = *m_engine});
         QCOMPARE(sheet.frozen(), 0);
         sheet.setFrozen(1);
         QCOMPARE(Defaults::standard().integer(key), 2);
@@ -270,8 +286,10 @@ private Q_SLOTS:
         QCOMPARE(s->filters().size(), 2);
         QCOMPARE(s->filters().last().column, QStringLiteral("city"));
         QCOMPARE(s->filterFocus(), std::optional(s->filters().last().id));
-        Sheet empty(Sheet::Kind::query, QStringLiteral("q"), std::nullopt,
-                    Relation{QStringLiteral("none"), {}, 0}, *m_engine, false);
+        Sheet empty({.kind = Sheet::Kind::query,
+                     .title = QStringLiteral("q"),
+                     .base = Relation{QStringLiteral("none"), {}, 0},
+                     .engine = *m_engine});
         empty.addFilter(std::nullopt);
         QVERIFY(empty.filters().isEmpty());
     }

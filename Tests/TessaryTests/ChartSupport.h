@@ -23,7 +23,8 @@ struct ChartSheet {
         const std::optional<QString> url = kind == Sheet::Kind::file
                                                ? std::optional(QStringLiteral("/nowhere/") + title)
                                                : std::nullopt;
-        sheet = std::make_unique<Sheet>(kind, title, url, relation, engine, false);
+        sheet = std::make_unique<Sheet>(Sheet::Setup{
+            .kind = kind, .title = title, .url = url, .base = relation, .engine = engine});
         sheet->setUndoManager(undo.get());
         settle(*sheet);
     }

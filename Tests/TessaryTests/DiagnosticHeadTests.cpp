@@ -23,7 +23,8 @@ class DiagnosticHeadTests final : public QObject {
                                   .arg(name)
                                   .arg(rows)));
         Relation relation{name, {ColumnInfo{QStringLiteral("n"), QStringLiteral("BIGINT")}}, rows};
-        m_sheets.push_back(std::make_unique<Sheet>(kind, name, url, relation, *m_engine, false));
+        m_sheets.push_back(std::make_unique<Sheet>(Sheet::Setup{
+            .kind = kind, .title = name, .url = url, .base = relation, .engine = *m_engine}));
         return m_sheets.back().get();
     }
 

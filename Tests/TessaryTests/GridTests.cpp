@@ -89,8 +89,12 @@ class GridTests final : public QObject {
         const Relation relation =
             await(engine->run([name](Connection &c) { return Engine::describe(name, c); }));
         auto made = std::make_unique<Sheet>(
-            kind, name + QStringLiteral(".csv"),
-            QStringLiteral("/nowhere/") + name + QStringLiteral(".csv"), relation, *engine, isPart);
+            Sheet::Setup{.kind = kind,
+                         .title = name + QStringLiteral(".csv"),
+                         .url = QStringLiteral("/nowhere/") + name + QStringLiteral(".csv"),
+                         .base = relation,
+                         .engine = *engine,
+                         .isPart = isPart});
         made->setUndoManager(new UndoManager(made.get()));
         settle(*made);
         return made;
@@ -399,8 +403,11 @@ private Q_SLOTS:
             "(repeat('b', 401)), (NULL)) v(text)")));
         const Relation relation = await(engine->run(
             [](Connection &c) { return Engine::describe(QStringLiteral("longs"), c); }));
-        Sheet s(Sheet::Kind::file, QStringLiteral("longs.csv"),
-                QStringLiteral("/nowhere/longs.csv"), relation, *engine, false);
+        Sheet s({.kind = Sheet::Kind::file,
+                 .title = QStringLiteral("longs.csv"),
+                 .url = QStringLiteral("/nowhere/longs.csv"),
+                 .base = relation,
+                 .engine = *engine});
         settle(s);
         auto grid = show(s);
         GridView::Coordinator &c = grid->coordinator();
@@ -444,7 +451,10 @@ private Q_SLOTS:
         auto small = sheet(20);
         Relation huge = small->base();
         huge.rowCount = 3'000'000'000;
-        Sheet s(Sheet::Kind::query, QStringLiteral("huge"), std::nullopt, huge, *engine, false);
+        Sheet s({.kind = Sheet::Kind::query,
+                 .title = QStringLiteral("huge"),
+                 .base = huge,
+                 .engine = *engine});
         GridView grid(s);
         GridView::Coordinator &c = grid.coordinator();
         QCOMPARE(c.rowCount(), 3'000'000'000);

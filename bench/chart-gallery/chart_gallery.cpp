@@ -66,8 +66,11 @@ int main(int argc, char **argv)
         return Engine::describe(QStringLiteral("orders"), c);
     }));
     UndoManager undo;
-    Sheet sheet(Sheet::Kind::file, QStringLiteral("orders.csv"),
-                QStringLiteral("/nowhere/orders.csv"), relation, engine, false);
+    Sheet sheet({.kind = Sheet::Kind::file,
+                 .title = QStringLiteral("orders.csv"),
+                 .url = QStringLiteral("/nowhere/orders.csv"),
+                 .base = relation,
+                 .engine = engine});
     sheet.setUndoManager(&undo);
     NoDialogs dialogs;
 

@@ -181,7 +181,11 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
         engine.drop(relation.name);
         co_return Opened{open};
     }
-    auto *made = new Sheet(Sheet::Kind::file, file, path, relation, engine, false);
+    auto *made = new Sheet({.kind = Sheet::Kind::file,
+                            .title = file,
+                            .url = path,
+                            .base = relation,
+                            .engine = engine});
     Opened opened{made};
     // An encoding the engine chose is the table's until the person chooses another, so a save
     // writes the file as it was read; it isn't kept for the file.
@@ -253,7 +257,11 @@ QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool se
         if (!relation)
             continue;
         const QString title = single ? fileName(url) : fileName(url) + arrow() + part.name;
-        auto *sheet = new Sheet(Sheet::Kind::file, title, url, *relation, engine, false);
+        auto *sheet = new Sheet({.kind = Sheet::Kind::file,
+                                 .title = title,
+                                 .url = url,
+                                 .base = *relation,
+                                 .engine = engine});
         sheet->setWorkbookSheet(part.name);
         append(sheet);
         made.append(sheet);
@@ -372,7 +380,12 @@ QCoro::Task<void> AppModel::readList(QByteArray bytes, QString name, QString url
     if (!self)
         co_return;
     m_reserved.remove(table);
-    auto *sheet = new Sheet(Sheet::Kind::file, title, url, *relation, *m_engine, true);
+    auto *sheet = new Sheet({.kind = Sheet::Kind::file,
+                             .title = title,
+                             .url = url,
+                             .base = *relation,
+                             .engine = *m_engine,
+                             .isPart = true});
     append(sheet);
     remember();
     setSelection(sheet->id());

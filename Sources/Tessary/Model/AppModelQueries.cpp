@@ -73,8 +73,10 @@ QCoro::Task<std::optional<Relation>> AppModel::run(QString sql)
                 result->replaceBase(relation, false);
             } else {
                 //: The name of the table a query's rows are shown in
-                result = new Sheet(Sheet::Kind::query, tr("Query Result"), std::nullopt, relation,
-                                   engine, false);
+                result = new Sheet({.kind = Sheet::Kind::query,
+                                    .title = tr("Query Result"),
+                                    .base = relation,
+                                    .engine = engine});
                 append(result);
             }
             setSelection(result->id());
@@ -134,8 +136,8 @@ QCoro::Task<void> AppModel::summarizing(QString table, QString as, QPointer<Shee
             co_return;
         //: The name of a table that summarizes another table's columns
         const QString title = tr("Summary %1").arg(of ? of->title() : QString());
-        auto *sheet =
-            new Sheet(Sheet::Kind::summary, title, std::nullopt, relation, *m_engine, false);
+        auto *sheet = new Sheet(
+            {.kind = Sheet::Kind::summary, .title = title, .base = relation, .engine = *m_engine});
         append(sheet);
         setSelection(sheet->id());
     } catch (const EngineError &error) {

@@ -16,16 +16,15 @@ const QString optionsPrefix = QStringLiteral("readOptions:");
 
 } // namespace
 
-Sheet::Sheet(Kind kind, QString title, std::optional<QString> url, Relation base, Engine &engine,
-             bool isPart, QObject *parent)
+Sheet::Sheet(Setup setup, QObject *parent)
     : QObject(parent)
-    , m_kind(kind)
-    , m_url(std::move(url))
-    , m_engine(engine)
-    , m_title(std::move(title))
-    , m_base(base)
-    , m_shown(base)
-    , m_isPart(isPart)
+    , m_kind(setup.kind)
+    , m_url(std::move(setup.url))
+    , m_engine(setup.engine)
+    , m_title(std::move(setup.title))
+    , m_base(setup.base)
+    , m_shown(setup.base)
+    , m_isPart(setup.isPart)
 {
     for (const ColumnInfo &column : m_base.columns)
         m_fileNames.append(column.name);

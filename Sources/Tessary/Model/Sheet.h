@@ -124,8 +124,18 @@ public:
         QStringList spent;
     };
 
-    Sheet(Kind kind, QString title, std::optional<QString> url, Relation base, Engine &engine,
-          bool isPart, QObject *parent = nullptr);
+    // What a sheet is made of: its kind and title, its file (none for a query or summary), the
+    // base relation it shows, the engine, and whether it is one part of a larger file.
+    struct Setup {
+        Kind kind = Kind::file;
+        QString title;
+        std::optional<QString> url = {};
+        Relation base;
+        Engine &engine;
+        bool isPart = false;
+    };
+
+    explicit Sheet(Setup setup, QObject *parent = nullptr);
     ~Sheet() override;
 
     // Constants and names.

@@ -32,9 +32,14 @@ QCoro::Task<std::optional<qint64>> Sheet::replace(Engine::TextMatch match, QStri
     QList<Engine::Replaced> cells;
     std::optional<QString> failure;
     try {
-        auto task = m_engine.replace(
-            match, with, m_base.name, showsBase() ? std::nullopt : std::optional(m_shown.name),
-            m_moved ? std::optional(originTable()) : std::nullopt, info, cellLimit);
+        auto task =
+            m_engine.replace({.match = match,
+                              .with = with,
+                              .in = m_base.name,
+                              .view = showsBase() ? std::nullopt : std::optional(m_shown.name),
+                              .origin = m_moved ? std::optional(originTable()) : std::nullopt,
+                              .column = info,
+                              .limit = cellLimit});
         cells = co_await std::move(task);
     } catch (const EngineError &error) {
         failure = error.message;
@@ -83,8 +88,13 @@ QCoro::Task<Engine::Assigned> Sheet::preview(QString expression, std::optional<Q
                                   : QStringLiteral("That column");
         throw EngineError(named + QStringLiteral(" can't be edited."));
     }
-    auto task = m_engine.assign(expression, where, m_base.name, std::nullopt,
-                                m_base.columns[column], cellLimit, sampleSize, false);
+    auto task = m_engine.assign({.expression = expression,
+                                 .where = where,
+                                 .in = m_base.name,
+                                 .column = m_base.columns[column],
+                                 .limit = cellLimit,
+                                 .sample = sampleSize,
+                                 .apply = false});
     co_return co_await std::move(task);
 }
 
@@ -100,9 +110,14 @@ QCoro::Task<qint64> Sheet::assign(QString expression, std::optional<QString> whe
     if (!canEdit(column) || m_restructuring || m_saving)
         throw EngineError(refused);
     const int slot = m_slots.value(column);
-    auto task = m_engine.assign(expression, where, m_base.name,
-                                m_moved ? std::optional(originTable()) : std::nullopt,
-                                m_base.columns[column], cellLimit, sampleSize, true);
+    auto task = m_engine.assign({.expression = expression,
+                                 .where = where,
+                                 .in = m_base.name,
+                                 .origin = m_moved ? std::optional(originTable()) : std::nullopt,
+                                 .column = m_base.columns[column],
+                                 .limit = cellLimit,
+                                 .sample = sampleSize,
+                                 .apply = true});
     const Engine::Assigned assigned = co_await std::move(task);
     if (!self || assigned.cells.isEmpty())
         co_return 0;

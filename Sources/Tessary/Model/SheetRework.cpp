@@ -40,10 +40,15 @@ QCoro::Task<std::optional<qint64>> Sheet::tidy(TextChange change, int column)
     std::optional<QString> failure;
     std::optional<qint64> tooMany;
     try {
-        auto task = m_engine.rewrite(
-            m_base.name, showsBase() ? std::nullopt : std::optional(m_shown.name),
-            m_moved ? std::optional(originTable()) : std::nullopt, info, tidyLimit,
-            [change](const QString &expression) { return TextChanges::sql(change, expression); });
+        auto task =
+            m_engine.rewrite({.in = m_base.name,
+                              .view = showsBase() ? std::nullopt : std::optional(m_shown.name),
+                              .origin = m_moved ? std::optional(originTable()) : std::nullopt,
+                              .column = info,
+                              .limit = tidyLimit,
+                              .to = [change](const QString &expression) {
+                                  return TextChanges::sql(change, expression);
+                              }});
         cells = co_await std::move(task);
     } catch (const Engine::TooManyCells &error) {
         tooMany = error.count;

@@ -196,8 +196,15 @@ QCoro::Task<void> Sheet::write(Ledger ledger, QList<QPointer<Sheet>> sheets)
         const std::optional<QString> table =
             m_moved || m_reshaped ? std::optional(m_base.name) : std::nullopt;
         const std::optional<QString> origin = m_moved ? std::optional(originTable()) : std::nullopt;
-        auto saving = m_engine.save(url, edits, m_fileRows, m_fileColumns, table, origin, layout,
-                                    m_options, copiesTable());
+        auto saving = m_engine.save({.file = url,
+                                     .edits = edits,
+                                     .rows = m_fileRows,
+                                     .columns = m_fileColumns,
+                                     .table = table,
+                                     .origin = origin,
+                                     .layout = layout,
+                                     .options = m_options,
+                                     .copies = copiesTable()});
         co_await std::move(saving);
         co_return;
     }

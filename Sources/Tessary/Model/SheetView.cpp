@@ -55,11 +55,15 @@ void Sheet::refresh()
     for (const ColumnInfo &column : m_base.columns)
         columns.append(column.name);
     const bool picking = m_keptRows || m_hiddenRows >= 1;
-    const std::optional<QString> select =
-        ViewQuery::select(m_base.name, m_filters, m_sorts, m_searched, columns,
-                          m_keptRows ? std::optional<QString>(keepTable()) : std::nullopt,
-                          m_hiddenRows >= 1 ? std::optional<QString>(hideTable()) : std::nullopt,
-                          picking ? std::optional<QString>(originTable()) : std::nullopt);
+    const std::optional<QString> select = ViewQuery::select(
+        {.from = m_base.name,
+         .filters = m_filters,
+         .sorts = m_sorts,
+         .search = m_searched,
+         .columns = columns,
+         .keeping = m_keptRows ? std::optional<QString>(keepTable()) : std::nullopt,
+         .hiding = m_hiddenRows >= 1 ? std::optional<QString>(hideTable()) : std::nullopt,
+         .origin = picking ? std::optional<QString>(originTable()) : std::nullopt});
     if (!select) {
         setBusy(false);
         setError(std::nullopt);

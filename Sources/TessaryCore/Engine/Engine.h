@@ -473,19 +473,45 @@ public:
     // Cells of a column that match, among the view's rows when a view is given.
     QCoro::Task<qint64> count(TextMatch match, QString in, std::optional<QString> view,
                               ColumnInfo column);
+    // A replace in a column of in: among the view's rows when a view is given, the changed
+    // cells named by their origin identities when an origin table is given.
+    struct Replacement {
+        TextMatch match;
+        QString with;
+        QString in;
+        std::optional<QString> view = {};
+        std::optional<QString> origin = {};
+        ColumnInfo column;
+        qint64 limit = 0;
+    };
     // Replaces the matches of a column, refusing past limit changed cells.
-    QCoro::Task<QList<Replaced>> replace(TextMatch match, QString with, QString in,
-                                         std::optional<QString> view, std::optional<QString> origin,
-                                         ColumnInfo column, qint64 limit);
-    // Sets the cells where() picks to to() of their text, in rowid order; throws TooManyCells
-    // past limit before writing. Both builders run on the engine's thread.
-    QCoro::Task<QList<Replaced>> rewrite(QString in, std::optional<QString> view,
-                                         std::optional<QString> origin, ColumnInfo column,
-                                         qint64 limit, Expression to, Expression where = {});
-    // An agent's rule: column = expression where condition, previewed (a sample) or applied.
-    QCoro::Task<Assigned> assign(QString expression, std::optional<QString> where, QString in,
-                                 std::optional<QString> origin, ColumnInfo column, qint64 limit,
-                                 qint64 sample, bool apply);
+    QCoro::Task<QList<Replaced>> replace(Replacement replacement);
+    // The cells where() picks (all when it is empty) set to to() of their text.
+    struct Rewrite {
+        QString in;
+        std::optional<QString> view = {};
+        std::optional<QString> origin = {};
+        ColumnInfo column;
+        qint64 limit = 0;
+        Expression to;
+        Expression where = {};
+    };
+    // Rewrites cells in rowid order; throws TooManyCells past limit before writing. Both
+    // builders run on the engine's thread.
+    QCoro::Task<QList<Replaced>> rewrite(Rewrite rewrite);
+    // An agent's rule: column = expression where condition, previewed (at most sample cells
+    // answered) or applied.
+    struct Assignment {
+        QString expression;
+        std::optional<QString> where = {};
+        QString in;
+        std::optional<QString> origin = {};
+        ColumnInfo column;
+        qint64 limit = 0;
+        qint64 sample = 0;
+        bool apply = false;
+    };
+    QCoro::Task<Assigned> assign(Assignment assignment);
     // The rows an agent's condition picks, refusing past limit rows.
     QCoro::Task<Matching> matching(QString condition, QString in, qint64 limit, qint64 sample);
 
@@ -502,14 +528,24 @@ public:
         QString name;
         std::optional<qint64> source;
     };
+    // What a delimited save writes: rows and columns the file had when read; table given when
+    // rows or columns changed, origin when rows did, layout when columns did; copies names the
+    // sheet's copies table, which exists only once rows were duplicated.
+    struct SaveRequest {
+        QString file;
+        QList<SaveEdit> edits = {};
+        qint64 rows = 0;
+        qint64 columns = 0;
+        std::optional<QString> table = {};
+        std::optional<QString> origin = {};
+        std::optional<QList<SaveColumn>> layout = {};
+        ReadOptions options = {};
+        std::optional<QString> copies = {};
+    };
     // Writes edits into the delimited file they were read from, keeping its dialect, encoding
-    // and the bytes of every unchanged row. table is given when rows or columns changed,
-    // origin when rows did, layout when columns did. The file changes only by the final
-    // replacement; no draft, copy or work table outlives the call.
-    QCoro::Task<void> save(QString file, QList<SaveEdit> edits, qint64 rows, qint64 columns,
-                           std::optional<QString> table, std::optional<QString> origin,
-                           std::optional<QList<SaveColumn>> layout, ReadOptions options,
-                           std::optional<QString> copies);
+    // and the bytes of every unchanged row. The file changes only by the final replacement; no
+    // draft, copy or work table outlives the call.
+    QCoro::Task<void> save(SaveRequest request);
 
     enum class ExportFormat { csv, tsv, json, parquet, excel };
     static constexpr std::array<ExportFormat, 5> exportFormats = {

@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Base/SQLText.h"
+#include "Engine/WorkTable.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
@@ -242,41 +243,37 @@ QCoro::Task<Relation> Engine::deleteRows(QString table, QString origin, std::opt
 {
     auto future = run([table, origin, bin, at](Connection &c) {
         const Room room(c);
-        keepOrigin(origin, table, c);
-        Picked picked = picking(at.ranges, at.through, c);
-        bool ordered = !picked.plain;
-        if (at.listed) {
-            c.execute(
-                QStringLiteral(
-                    "CREATE OR REPLACE %1 _tessary_listed AS SELECT __tessary_pos AS place FROM %2")
-                    .arg(Engine::table(), quote(*at.listed)));
-            picked.condition = QStringLiteral("rowid IN (SELECT place FROM _tessary_listed)");
-            ordered = true;
-        }
-        const QString suffix = ordered ? QStringLiteral(" ORDER BY rowid") : QString();
-        const QString &condition = picked.condition;
-        transaction(c, [&] {
-            if (bin)
-                c.execute(
-                    QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
+        {
+            // Dropped ahead of the checkpoint, which then writes out what they took.
+            const WorkTable rangesTable(c, QStringLiteral("_tessary_ranges"));
+            const WorkTable listedTable(c, QStringLiteral("_tessary_listed"));
+            keepOrigin(origin, table, c);
+            Picked picked = picking(at.ranges, at.through, c);
+            bool ordered = !picked.plain;
+            if (at.listed) {
+                c.execute(QStringLiteral("CREATE OR REPLACE %1 _tessary_listed AS SELECT "
+                                         "__tessary_pos AS place FROM %2")
+                              .arg(Engine::table(), quote(*at.listed)));
+                picked.condition = QStringLiteral("rowid IN (SELECT place FROM _tessary_listed)");
+                ordered = true;
+            }
+            const QString suffix = ordered ? QStringLiteral(" ORDER BY rowid") : QString();
+            const QString &condition = picked.condition;
+            transaction(c, [&] {
+                if (bin)
+                    c.execute(QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
 SELECT d.*, i.id AS __tessary_id
 FROM (SELECT rowid AS __tessary_pos, * FROM %3 WHERE %5) d
 JOIN (SELECT rowid AS place, id FROM %4 WHERE %5) i ON i.place = d.__tessary_pos)")
-                        .arg(Engine::table(), quote(*bin), quote(table), quote(origin), condition));
-            const QString keep =
-                QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT %3 FROM %2 WHERE NOT (%4)%5");
-            c.execute(
-                keep.arg(Engine::table(), quote(origin), QStringLiteral("id"), condition, suffix));
-            c.execute(
-                keep.arg(Engine::table(), quote(table), QStringLiteral("*"), condition, suffix));
-        });
-        for (const char *work :
-             {"DROP TABLE IF EXISTS _tessary_ranges", "DROP TABLE IF EXISTS _tessary_listed"}) {
-            try {
-                c.execute(QString::fromLatin1(work));
-            } catch (const EngineError &error) {
-                qCWarning(lcEngine) << "work table kept:" << error.message;
-            }
+                                  .arg(Engine::table(), quote(*bin), quote(table), quote(origin),
+                                       condition));
+                const QString keep =
+                    QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT %3 FROM %2 WHERE NOT (%4)%5");
+                c.execute(keep.arg(Engine::table(), quote(origin), QStringLiteral("id"), condition,
+                                   suffix));
+                c.execute(keep.arg(Engine::table(), quote(table), QStringLiteral("*"), condition,
+                                   suffix));
+            });
         }
         checkpoint(c);
         return describe(table, c);
@@ -346,47 +343,35 @@ void Engine::set(const QList<KeyedText> &cells, const QString &in, const QString
 {
     if (cells.isEmpty())
         return;
-    std::optional<EngineError> failure;
-    try {
-        on.execute(
-            QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_cells (k BIGINT, v VARCHAR)"));
-        for (qsizetype start = 0; start < cells.size(); start += 500) {
-            QStringList items;
-            for (qsizetype i = start; i < std::min<qsizetype>(start + 500, cells.size()); ++i)
-                items.append(u'(' + number(cells[i].key) + QStringLiteral(", ") +
-                             textValue(cells[i].text) + u')');
-            on.execute(QStringLiteral("INSERT INTO _tessary_cells VALUES %1")
-                           .arg(items.join(QStringLiteral(", "))));
-        }
-        if (isNested(type)) {
-            // An UPDATE would move each changed row to the end: rebuild in row order, the last
-            // value given for a key winning as it would in a row of updates.
-            const QString keyref = key == QLatin1StringView("rowid")
-                                       ? QStringLiteral("t.rowid")
-                                       : QStringLiteral("t.") + quote(key);
-            const Room room(on);
-            on.execute(QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
+    const WorkTable work(on, QStringLiteral("_tessary_cells"));
+    on.execute(QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_cells (k BIGINT, v VARCHAR)"));
+    for (qsizetype start = 0; start < cells.size(); start += 500) {
+        QStringList items;
+        for (qsizetype i = start; i < std::min<qsizetype>(start + 500, cells.size()); ++i)
+            items.append(u'(' + number(cells[i].key) + QStringLiteral(", ") +
+                         textValue(cells[i].text) + u')');
+        on.execute(QStringLiteral("INSERT INTO _tessary_cells VALUES %1")
+                       .arg(items.join(QStringLiteral(", "))));
+    }
+    if (isNested(type)) {
+        // An UPDATE would move each changed row to the end: rebuild in row order, the last
+        // value given for a key winning as it would in a row of updates.
+        const QString keyref = key == QLatin1StringView("rowid")
+                                   ? QStringLiteral("t.rowid")
+                                   : QStringLiteral("t.") + quote(key);
+        const Room room(on);
+        on.execute(QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
 SELECT t.* REPLACE (CASE WHEN x.k IS NOT NULL THEN CAST(x.v AS %3) ELSE t.%4 END AS %4)
 FROM %2 t LEFT JOIN (
     SELECT k, v FROM _tessary_cells QUALIFY row_number() OVER (PARTITION BY k ORDER BY rowid DESC) = 1
 ) x ON %5 = x.k ORDER BY t.rowid)")
-                           .arg(table(), quote(in), type, quote(column), keyref));
-        } else {
-            const QString keyref = key == QLatin1StringView("rowid")
-                                       ? quote(in) + QStringLiteral(".rowid")
-                                       : quote(in) + u'.' + quote(key);
-            on.execute(QStringLiteral("UPDATE %1 SET %2 = CAST(x.v AS %3) FROM _tessary_cells x "
-                                      "WHERE %4 = x.k")
-                           .arg(quote(in), quote(column), type, keyref));
-        }
-    } catch (const EngineError &error) {
-        failure = error;
+                       .arg(table(), quote(in), type, quote(column), keyref));
+    } else {
+        const QString keyref = key == QLatin1StringView("rowid")
+                                   ? quote(in) + QStringLiteral(".rowid")
+                                   : quote(in) + u'.' + quote(key);
+        on.execute(QStringLiteral("UPDATE %1 SET %2 = CAST(x.v AS %3) FROM _tessary_cells x "
+                                  "WHERE %4 = x.k")
+                       .arg(quote(in), quote(column), type, keyref));
     }
-    try {
-        on.execute(QStringLiteral("DROP TABLE IF EXISTS _tessary_cells"));
-    } catch (const EngineError &error) {
-        qCWarning(lcEngine) << "work table kept:" << error.message;
-    }
-    if (failure)
-        throw *failure;
 }

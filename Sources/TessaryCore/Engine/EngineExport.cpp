@@ -15,13 +15,21 @@ namespace {
 constexpr qint64 sheetRows = 1048575;
 constexpr qint64 batchRows = 20000;
 
-// The whole table or view, in view order, written at path in one statement (or one workbook).
+// The whole table or view, in view order (only the named columns when given), written at path.
 // Over an existing file DuckDB writes a temporary file of its own, which keeps that file whole
 // until the statement is done; a sibling of ours is written as it is, private, in place.
-void exportTo(const QString &table, const QString &path, Engine::ExportFormat as,
-              const std::optional<QStringList> &columns, const Engine::Views &views,
-              const Connection &c, bool sibling = false)
+struct Export {
+    QString table;
+    QString path;
+    Engine::ExportFormat as = Engine::ExportFormat::csv;
+    std::optional<QStringList> columns = {};
+    bool sibling = false;
+};
+
+// In one statement (or one workbook).
+void exportTo(const Export &what, const Engine::Views &views, const Connection &c)
 {
+    const auto &[table, path, as, columns, sibling] = what;
     const QString own = sibling ? QStringLiteral(", USE_TMP_FILE false") : QString();
     QString list = QStringLiteral("* EXCLUDE (__tessary_ord)");
     if (columns) {
@@ -109,7 +117,7 @@ QCoro::Task<void> Engine::exported(QString table, QString to, ExportFormat as,
                                    std::optional<QStringList> columns)
 {
     auto future = run([table, to, as, columns, views = m_views](Connection &c) {
-        exportTo(table, to, as, columns, *views, c);
+        exportTo({.table = table, .path = to, .as = as, .columns = columns}, *views, c);
     });
     co_await future;
 }
@@ -121,7 +129,7 @@ QCoro::Task<void> Engine::write(QString table, QString to, ExportFormat as)
     Platform::HiddenSibling sibling(destination, place.completeBaseName(),
                                     u'.' + fileExtension(as));
     auto future = run([table, path = sibling.path(), as, views = m_views](Connection &c) {
-        exportTo(table, path, as, std::nullopt, *views, c, true);
+        exportTo({.table = table, .path = path, .as = as, .sibling = true}, *views, c);
     });
     try {
         co_await future;

@@ -3,6 +3,7 @@
 #include "Base/Log.h"
 #include "Base/SQLText.h"
 #include "Platform/HiddenSibling.h"
+#include "Platform/ScratchFile.h"
 #include "Text/CSVMerge.h"
 #include "JSON/JSONScan.h"
 
@@ -152,10 +153,7 @@ std::optional<Relation> Engine::importRecords(const QString &of, const QString &
         return std::nullopt;
 
     const QString path = into + QStringLiteral("/records-") + shortId() + QStringLiteral(".json");
-    struct Remove {
-        QString path;
-        ~Remove() { QFile::remove(path); }
-    } remove{path};
+    const Platform::ScratchFile remove(path);
     QFile records(path);
     if (!records.open(QIODevice::WriteOnly))
         throw EngineError(records.errorString());

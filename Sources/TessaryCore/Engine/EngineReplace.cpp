@@ -27,12 +27,9 @@ QString tooMany(qint64 count, qint64 limit)
         .arg(QLocale().toString(qlonglong(count)), QLocale().toString(qlonglong(limit)));
 }
 
-QList<Engine::Replaced> rewriting(const Connection &c, const QString &table,
-                                  const std::optional<QString> &view,
-                                  const std::optional<QString> &origin, const ColumnInfo &column,
-                                  qint64 limit, const Engine::Expression &to,
-                                  const Engine::Expression &where)
+QList<Engine::Replaced> rewriting(const Connection &c, const Engine::Rewrite &rewrite)
 {
+    const auto &[table, view, origin, column, limit, to, where] = rewrite;
     const WorkTable work(c, replacedTable);
     const QString x = QStringLiteral("CAST(%1 AS VARCHAR)").arg(Engine::quote(column.name));
     const QString shown = view ? QStringLiteral(" AND rowid IN (SELECT __tessary_row FROM %1)")
@@ -52,7 +49,8 @@ QList<Engine::Replaced> rewriting(const Connection &c, const QString &table,
         throw Engine::TooManyCells{count};
     try {
         writeBack(c, table, column, replacedTable, QStringLiteral("r"), QStringLiteral("new"));
-    } catch (const EngineError &) {
+    } catch (const EngineError &error) {
+        qCInfo(lcEngine) << "replaced cells refused:" << error.message;
         throw EngineError(QCoreApplication::translate("Engine",
                                                       "What some cells would become doesn't fit "
                                                       "%1, which holds %2 values. Nothing was "
@@ -182,24 +180,25 @@ QCoro::Task<qint64> Engine::count(TextMatch match, QString in, std::optional<QSt
     co_return co_await future;
 }
 
-QCoro::Task<QList<Engine::Replaced>> Engine::replace(TextMatch match, QString with, QString in,
-                                                     std::optional<QString> view,
-                                                     std::optional<QString> origin,
-                                                     ColumnInfo column, qint64 limit)
+QCoro::Task<QList<Engine::Replaced>> Engine::replace(Replacement replacement)
 {
-    if (match.find.isEmpty())
+    if (replacement.match.find.isEmpty())
         co_return {};
-    if (match.isPattern) {
-        auto checking = problem(match.find);
+    if (replacement.match.isPattern) {
+        auto checking = problem(replacement.match.find);
         if (const std::optional<QString> problem = co_await checking)
             throw EngineError(*problem);
     }
-    auto future = run([match, with, in, view, origin, column, limit](Connection &c) {
+    auto future = run([replacement](Connection &c) {
+        const auto &[match, with, in, view, origin, column, limit] = replacement;
         try {
-            return rewriting(
-                c, in, view, origin, column, limit,
-                [&](const QString &x) { return match.replaced(x, with); },
-                [&](const QString &x) { return match.condition(x); });
+            return rewriting(c, {.in = in,
+                                 .view = view,
+                                 .origin = origin,
+                                 .column = column,
+                                 .limit = limit,
+                                 .to = [&](const QString &x) { return match.replaced(x, with); },
+                                 .where = [&](const QString &x) { return match.condition(x); }});
         } catch (const TooManyCells &many) {
             throw EngineError(tooMany(many.count, limit));
         }
@@ -207,13 +206,8 @@ QCoro::Task<QList<Engine::Replaced>> Engine::replace(TextMatch match, QString wi
     co_return co_await future;
 }
 
-QCoro::Task<QList<Engine::Replaced>> Engine::rewrite(QString in, std::optional<QString> view,
-                                                     std::optional<QString> origin,
-                                                     ColumnInfo column, qint64 limit, Expression to,
-                                                     Expression where)
+QCoro::Task<QList<Engine::Replaced>> Engine::rewrite(Rewrite rewrite)
 {
-    auto future = run([in, view, origin, column, limit, to, where](Connection &c) {
-        return rewriting(c, in, view, origin, column, limit, to, where);
-    });
+    auto future = run([rewrite](Connection &c) { return rewriting(c, rewrite); });
     co_return co_await future;
 }

@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Base/SQLText.h"
+#include "Engine/WorkTable.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
@@ -18,15 +19,6 @@ bool exists(const QString &table, const Connection &on)
 qint64 count(const QString &sql, const Connection &on)
 {
     return SQLText::integer(on.scalar(sql)).value_or(0);
-}
-
-void dropQuietly(const QString &table, const Connection &on)
-{
-    try {
-        on.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Engine::quote(table)));
-    } catch (const EngineError &error) {
-        qCWarning(lcEngine) << "work table kept:" << error.message;
-    }
 }
 
 } // namespace
@@ -48,23 +40,15 @@ QCoro::Task<qint64> Engine::listRows(QString list, QString of, QList<RowRange> a
         }
         c.execute(
             QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_listing AS %1").arg(selection));
-        qint64 listed = 0;
-        try {
-            if (adding && exists(list, c))
-                c.execute(QStringLiteral("INSERT INTO %1 SELECT r FROM _tessary_listing WHERE r "
-                                         "NOT IN (SELECT r FROM %1)")
-                              .arg(quote(list)));
-            else
-                c.execute(
-                    QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT r FROM _tessary_listing")
-                        .arg(Engine::table(), quote(list)));
-            listed = ::count(QStringLiteral("SELECT count(*) FROM %1").arg(quote(list)), c);
-        } catch (const EngineError &) {
-            dropQuietly(QStringLiteral("_tessary_listing"), c);
-            throw;
-        }
-        dropQuietly(QStringLiteral("_tessary_listing"), c);
-        return listed;
+        const WorkTable listing(c, QStringLiteral("_tessary_listing"));
+        if (adding && exists(list, c))
+            c.execute(QStringLiteral("INSERT INTO %1 SELECT r FROM _tessary_listing WHERE r "
+                                     "NOT IN (SELECT r FROM %1)")
+                          .arg(quote(list)));
+        else
+            c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT r FROM _tessary_listing")
+                          .arg(Engine::table(), quote(list)));
+        return ::count(QStringLiteral("SELECT count(*) FROM %1").arg(quote(list)), c);
     });
     co_return co_await future;
 }
@@ -111,85 +95,73 @@ QCoro::Task<Engine::DuplicatedRows> Engine::duplicateRows(QString table, QString
 {
     auto future = run([table, origin, view, ranges, id, copies](Connection &c) {
         const Room room(c);
-        const QString work = QStringLiteral("_tessary_copies");
+        const WorkTable work(c, QStringLiteral("_tessary_copies"));
         DuplicatedRows duplicated;
         qint64 after = 0;
-        try {
-            keepOrigin(origin, table, c);
-            const qint64 n = describe(table, c).rowCount;
-            const QString gather = QStringLiteral(R"(CREATE OR REPLACE TEMP TABLE _tessary_copies AS
+        keepOrigin(origin, table, c);
+        const qint64 n = describe(table, c).rowCount;
+        const QString gather = QStringLiteral(R"(CREATE OR REPLACE TEMP TABLE _tessary_copies AS
 SELECT row_number() OVER (ORDER BY %1) AS __tessary_n, %2 AS __tessary_src, %3 FROM %4 WHERE %5)");
-            if (view)
-                c.execute(gather.arg(QStringLiteral("v.rowid"), QStringLiteral("b.rowid"),
-                                     QStringLiteral("b.*"),
-                                     QStringLiteral("%1 v JOIN %2 b ON b.rowid = v.__tessary_row")
-                                         .arg(quote(*view), quote(table)),
-                                     among(ranges, QStringLiteral("v.rowid"), c)));
-            else
-                c.execute(gather.arg(QStringLiteral("rowid"), QStringLiteral("rowid"),
-                                     QStringLiteral("*"), quote(table),
-                                     among(ranges, QStringLiteral("rowid"), c)));
-            duplicated.count = ::count(QStringLiteral("SELECT count(*) FROM _tessary_copies"), c);
-            if (duplicated.count < 1)
-                throw EngineError(
-                    QCoreApplication::translate("Engine", "Those rows are no longer there."));
-            after = n - 1;
-            if (!view && !ranges.isEmpty()) {
-                after = ranges.first().hi;
-                for (const RowRange &range : ranges)
-                    after = std::max(after, range.hi);
-                // A range may reach past the last row; the copies still go right after it.
-                after = std::min(after, n - 1);
-            }
-        } catch (const EngineError &) {
-            dropQuietly(work, c);
-            throw;
+        if (view)
+            c.execute(gather.arg(QStringLiteral("v.rowid"), QStringLiteral("b.rowid"),
+                                 QStringLiteral("b.*"),
+                                 QStringLiteral("%1 v JOIN %2 b ON b.rowid = v.__tessary_row")
+                                     .arg(quote(*view), quote(table)),
+                                 among(ranges, QStringLiteral("v.rowid"), c)));
+        else
+            c.execute(gather.arg(QStringLiteral("rowid"), QStringLiteral("rowid"),
+                                 QStringLiteral("*"), quote(table),
+                                 among(ranges, QStringLiteral("rowid"), c)));
+        duplicated.count = ::count(QStringLiteral("SELECT count(*) FROM _tessary_copies"), c);
+        if (duplicated.count < 1)
+            throw EngineError(
+                QCoreApplication::translate("Engine", "Those rows are no longer there."));
+        after = n - 1;
+        if (!view && !ranges.isEmpty()) {
+            after = ranges.first().hi;
+            for (const RowRange &range : ranges)
+                after = std::max(after, range.hi);
+            // A range may reach past the last row; the copies still go right after it.
+            after = std::min(after, n - 1);
         }
 
         const QString a = QString::number(after);
         const QString first = QString::number(id);
-        try {
-            transaction(c, [&] {
-                if (copies) {
-                    c.execute(QStringLiteral(
-                                  "CREATE %1 IF NOT EXISTS %2 (id BIGINT, src BIGINT, made BIGINT)")
-                                  .arg(Engine::table(), quote(*copies)));
-                    c.execute(QStringLiteral(R"(INSERT INTO %1
+        transaction(c, [&] {
+            if (copies) {
+                c.execute(QStringLiteral(
+                              "CREATE %1 IF NOT EXISTS %2 (id BIGINT, src BIGINT, made BIGINT)")
+                              .arg(Engine::table(), quote(*copies)));
+                c.execute(QStringLiteral(R"(INSERT INTO %1
 SELECT CAST(-(%2 + s.__tessary_n - 1) AS BIGINT), COALESCE(k.src, CASE WHEN o.id >= 0 THEN o.id END), o.id
 FROM _tessary_copies s JOIN (SELECT rowid AS place, id FROM %3) o ON o.place = s.__tessary_src
 LEFT JOIN %1 k ON k.id = o.id)")
-                                  .arg(quote(*copies), first, quote(origin)));
-                }
-                // The copies go after row a, in their order; the rest keep theirs.
-                const QString insert = QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
+                              .arg(quote(*copies), first, quote(origin)));
+            }
+            // The copies go after row a, in their order; the rest keep theirs.
+            const QString insert = QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
 SELECT %3 FROM (
-    SELECT rowid AS __tessary_k1, 0 AS __tessary_k2, %4 FROM %2
-    UNION ALL
-    SELECT %5, __tessary_n, %6 FROM _tessary_copies
+SELECT rowid AS __tessary_k1, 0 AS __tessary_k2, %4 FROM %2
+UNION ALL
+SELECT %5, __tessary_n, %6 FROM _tessary_copies
 ) ORDER BY __tessary_k1, __tessary_k2)");
-                c.execute(insert.arg(Engine::table(), quote(table),
-                                     QStringLiteral("* EXCLUDE (__tessary_k1, __tessary_k2)"),
-                                     QStringLiteral("*"), a,
-                                     QStringLiteral("* EXCLUDE (__tessary_n, __tessary_src)")));
-                c.execute(insert.arg(
-                    Engine::table(), quote(origin), QStringLiteral("id"), QStringLiteral("id"), a,
-                    QStringLiteral("CAST(-(%1 + __tessary_n - 1) AS BIGINT)").arg(first)));
-                if (view)
-                    c.execute(
-                        QStringLiteral("INSERT INTO %1 (__tessary_row) SELECT %2 + "
-                                       "__tessary_n FROM _tessary_copies ORDER BY __tessary_n")
-                            .arg(quote(*view), a));
-            });
-            checkpoint(c);
-            duplicated.table = describe(table, c);
+            c.execute(insert.arg(Engine::table(), quote(table),
+                                 QStringLiteral("* EXCLUDE (__tessary_k1, __tessary_k2)"),
+                                 QStringLiteral("*"), a,
+                                 QStringLiteral("* EXCLUDE (__tessary_n, __tessary_src)")));
+            c.execute(insert.arg(
+                Engine::table(), quote(origin), QStringLiteral("id"), QStringLiteral("id"), a,
+                QStringLiteral("CAST(-(%1 + __tessary_n - 1) AS BIGINT)").arg(first)));
             if (view)
-                duplicated.view = describe(*view, table, c);
-        } catch (const EngineError &) {
-            dropQuietly(work, c);
-            throw;
-        }
+                c.execute(QStringLiteral("INSERT INTO %1 (__tessary_row) SELECT %2 + "
+                                         "__tessary_n FROM _tessary_copies ORDER BY __tessary_n")
+                              .arg(quote(*view), a));
+        });
+        checkpoint(c);
+        duplicated.table = describe(table, c);
+        if (view)
+            duplicated.view = describe(*view, table, c);
         duplicated.first = after + 1;
-        dropQuietly(work, c);
         return duplicated;
     });
     co_return co_await future;

@@ -40,12 +40,10 @@ Rows runAgentText(const Connection &c, const QString &sql)
 
 } // namespace
 
-QCoro::Task<Engine::Assigned> Engine::assign(QString expression, std::optional<QString> where,
-                                             QString in, std::optional<QString> origin,
-                                             ColumnInfo column, qint64 limit, qint64 sample,
-                                             bool apply)
+QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
 {
-    auto future = run([expression, where, in, origin, column, limit, sample, apply](Connection &c) {
+    auto future = run([assignment](Connection &c) {
+        const auto &[expression, where, in, origin, column, limit, sample, apply] = assignment;
         const Relation relation = describe(in, c);
         const WorkTable work(c, QStringLiteral("_tessary_assigned"));
         const QString label =

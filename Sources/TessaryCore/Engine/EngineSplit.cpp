@@ -1,5 +1,6 @@
 #include "Engine/Engine.h"
 
+#include "Base/Log.h"
 #include "Base/SQLText.h"
 
 #include <QCoro/QCoroFuture>
@@ -37,7 +38,8 @@ qint64 countParts(const QString &table, const QString &column, const QString &se
             SQLText::integer(c.scalar(QStringLiteral("SELECT max(len(%1)) FROM %2")
                                           .arg(pieces(column, separator), Engine::quote(table))));
         return most ? std::max<qint64>(*most, 1) : 1;
-    } catch (const EngineError &) {
+    } catch (const EngineError &error) {
+        qCInfo(lcEngine) << "parts not counted:" << error.message;
         return 1;
     }
 }
@@ -57,7 +59,8 @@ QCoro::Task<std::optional<Engine::Separator>> Engine::separator(QString in, QStr
             rows = c.rows(QStringLiteral("SELECT count(*), %1 FROM (SELECT %2 AS v FROM %3 WHERE "
                                          "%2 <> '' LIMIT 5000)")
                               .arg(counts.join(QStringLiteral(", ")), v, quote(in)));
-        } catch (const EngineError &) {
+        } catch (const EngineError &error) {
+            qCInfo(lcEngine) << "no separator:" << error.message;
             return std::nullopt;
         }
         if (rows.empty() || rows[0].size() < candidates.size() + 1)

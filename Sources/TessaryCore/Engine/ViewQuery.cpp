@@ -16,12 +16,9 @@ QString listRows(const QString &list, const std::optional<QString> &origin)
 
 } // namespace
 
-std::optional<QString> select(const QString &from, const QList<Filter> &filters,
-                              const QList<Sort> &sorts, const QString &search,
-                              const QStringList &columns, const std::optional<QString> &keeping,
-                              const std::optional<QString> &hiding,
-                              const std::optional<QString> &origin)
+std::optional<QString> select(const Request &request)
 {
+    const auto &[from, filters, sorts, search, columns, keeping, hiding, origin] = request;
     QStringList conditions;
     for (const Filter &filter : filters)
         if (filter.isComplete())
@@ -54,18 +51,6 @@ std::optional<QString> select(const QString &from, const QList<Filter> &filters,
                      QStringLiteral(" NULLS LAST"));
     order.append(QStringLiteral("rowid"));
     return statement + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-}
-
-std::optional<QString> select(const QString &from, const QList<Filter> &filters,
-                              const std::optional<Sort> &sort, const QString &search,
-                              const QStringList &columns, const std::optional<QString> &keeping,
-                              const std::optional<QString> &hiding,
-                              const std::optional<QString> &origin)
-{
-    QList<Sort> sorts;
-    if (sort)
-        sorts.append(*sort);
-    return select(from, filters, sorts, search, columns, keeping, hiding, origin);
 }
 
 QString firstWord(const QString &text)

@@ -9,20 +9,22 @@
 // Builds the SELECT of a sheet's shown rows: the base rowids to show, in shown order.
 namespace ViewQuery {
 
-// Absent when nothing narrows or orders the rows. keeping and hiding name row lists (one
-// column r): origin ids when an origin table is given, base rowids otherwise.
-std::optional<QString> select(const QString &from, const QList<Filter> &filters,
-                              const QList<Sort> &sorts, const QString &search,
-                              const QStringList &columns,
-                              const std::optional<QString> &keeping = std::nullopt,
-                              const std::optional<QString> &hiding = std::nullopt,
-                              const std::optional<QString> &origin = std::nullopt);
-std::optional<QString> select(const QString &from, const QList<Filter> &filters,
-                              const std::optional<Sort> &sort, const QString &search,
-                              const QStringList &columns,
-                              const std::optional<QString> &keeping = std::nullopt,
-                              const std::optional<QString> &hiding = std::nullopt,
-                              const std::optional<QString> &origin = std::nullopt);
+// The rows of a table on show: those the filters keep and the search finds in the columns,
+// in the sorts' order. keeping and hiding name row lists (one column r): origin ids when an
+// origin table is given, base rowids otherwise.
+struct Request {
+    QString from;
+    QList<Filter> filters = {};
+    QList<Sort> sorts = {};
+    QString search = {};
+    QStringList columns = {};
+    std::optional<QString> keeping = {};
+    std::optional<QString> hiding = {};
+    std::optional<QString> origin = {};
+};
+
+// Absent when nothing narrows or orders the rows.
+std::optional<QString> select(const Request &request);
 
 // The statement to keep as a table when a typed statement yields rows; absent otherwise.
 std::optional<QString> keepable(const QString &statement);

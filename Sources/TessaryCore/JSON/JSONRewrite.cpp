@@ -261,12 +261,24 @@ QByteArray separatorOf(QByteArrayView data, const JSONScan::List &list,
     return style.comma.toUtf8();
 }
 
+// What every record written anew shares: the file's bytes and list of records, the steps'
+// plans, the table's keys in order (each record takes them when reorder is set), and the
+// file's style at the records' level.
+struct Anew {
+    QByteArrayView data;
+    const JSONScan::List &list;
+    const Plans &plans;
+    const QStringList &keys;
+    bool reorder = false;
+    const JSONRewrite::Style &style;
+    int level = 0;
+};
+
 // A record written anew: its members as the file has them, with its edits applied, in the
 // file's style.
-QByteArray rebuilt(QByteArrayView data, const JSONScan::List &list, const Plans &plans,
-                   const Plan &plan, const QStringList &keys, bool reorder,
-                   const JSONRewrite::Style &style, int level)
+QByteArray rebuilt(const Anew &anew, const Plan &plan)
 {
+    const auto &[data, list, plans, keys, reorder, style, level] = anew;
     std::vector<JSONValue::Member> members;
     if (plan.origin) {
         const JSONScan::Range record = list.items.at(*plan.origin);
@@ -282,19 +294,32 @@ QByteArray rebuilt(QByteArrayView data, const JSONScan::List &list, const Plans 
 
     QString text;
     JSONValue::object(std::move(members))
-        .write(text, style.pretty, level, style.indent,
-               style.pretty ? QStringLiteral(": ") : style.colon,
-               style.pretty ? QStringLiteral(",") : style.comma, style.inlined, style.escapes);
+        .write(text, {.pretty = style.pretty,
+                      .level = level,
+                      .indent = style.indent,
+                      .colon = style.pretty ? QStringLiteral(": ") : style.colon,
+                      .comma = style.pretty ? QStringLiteral(",") : style.comma,
+                      .inlined = style.inlined,
+                      .escapes = style.escapes});
     // Strings hold no raw line feed, so each one here ends a line.
     if (style.crlf)
         text.replace(u'\n', QLatin1StringView("\r\n"));
     return text.toUtf8();
 }
 
-void rewriteInto(QByteArrayView data, qsizetype rows, const QList<JSONRewrite::Step> &steps,
-                 const QList<qint64> &order, const QStringList &keys, bool reorder, Naming naming,
-                 const Sink &sink)
+// A rewrite as the table asks for it: the number of records it was read with, the steps, the
+// ids to write in order, the keys in order, and whether every record is written anew.
+struct Request {
+    qsizetype rows = 0;
+    const QList<JSONRewrite::Step> &steps;
+    const QList<qint64> &order;
+    const QStringList &keys;
+    bool reorder = false;
+};
+
+void rewriteInto(QByteArrayView data, const Request &request, Naming naming, const Sink &sink)
 {
+    const auto &[rows, steps, order, keys, reorder] = request;
     const JSONScan scan(data);
     bool lone = false;
     const std::optional<JSONScan::List> list = recordsOf(scan, data, naming, lone);
@@ -329,7 +354,14 @@ void rewriteInto(QByteArrayView data, qsizetype rows, const QList<JSONRewrite::S
         sink(written == 0 ? slice(list->start, items.first().start) : QByteArrayView(separator));
         ++written;
         if (plans.rebuilds(*plan, reorder)) {
-            sink(rebuilt(data, *list, plans, *plan, keys, reorder, style, level));
+            sink(rebuilt({.data = data,
+                          .list = *list,
+                          .plans = plans,
+                          .keys = keys,
+                          .reorder = reorder,
+                          .style = style,
+                          .level = level},
+                         *plan));
         } else {
             const JSONScan::Range record = items.at(*plan->origin);
             sink(slice(record.start, record.end));
@@ -613,8 +645,9 @@ QByteArray JSONRewrite::rewrite(const QByteArray &data, qsizetype rows, const QL
 {
     QByteArray out;
     out.reserve(data.size());
-    rewriteInto(data, rows, steps, order, keys, reorder, Naming::unknown,
-                [&out](QByteArrayView piece) { out.append(piece); });
+    rewriteInto(data,
+                {.rows = rows, .steps = steps, .order = order, .keys = keys, .reorder = reorder},
+                Naming::unknown, [&out](QByteArrayView piece) { out.append(piece); });
     return out;
 }
 
@@ -631,8 +664,9 @@ void JSONRewrite::rewrite(const QString &file, qsizetype rows, const QList<Step>
     constexpr qsizetype chunk = 1 << 20;
     QByteArray buffer;
     buffer.reserve(chunk);
-    rewriteInto(QByteArrayView(source->data(), qsizetype(source->size())), rows, steps, order, keys,
-                reorder, namingOf(target), [&](QByteArrayView piece) {
+    rewriteInto(QByteArrayView(source->data(), qsizetype(source->size())),
+                {.rows = rows, .steps = steps, .order = order, .keys = keys, .reorder = reorder},
+                namingOf(target), [&](QByteArrayView piece) {
                     buffer.append(piece);
                     if (buffer.size() >= chunk) {
                         draft.write(buffer);

@@ -390,9 +390,11 @@ JSONValue JSONValue::parse(QByteArrayView data, QByteArrayView within)
     return Reader(data, within).top();
 }
 
-void JSONValue::write(QString &into, bool pretty, int level, QStringView indent, QStringView colon,
-                      QStringView comma, bool inlined, Escapes escapes) const
+void JSONValue::write(QString &into, const Layout &layout) const
 {
+    const auto &[pretty, level, indent, colon, comma, inlined, escapes] = layout;
+    Layout inner = layout;
+    ++inner.level;
     const auto brk = [&](int depth) {
         if (!pretty)
             return;
@@ -416,7 +418,7 @@ void JSONValue::write(QString &into, bool pretty, int level, QStringView indent,
                 into.append(u": ");
             else
                 into.append(colon);
-            members[i].value.write(into, pretty, level + 1, indent, colon, comma, inlined, escapes);
+            members[i].value.write(into, inner);
         }
         brk(level);
         into.append(u'}');
@@ -435,13 +437,13 @@ void JSONValue::write(QString &into, bool pretty, int level, QStringView indent,
             if (flat) {
                 if (i > 0)
                     into.append(u", ");
-                items[i].write(into, false, 0, u"  ", u":", u",", false, escapes);
+                items[i].write(into, {.escapes = escapes});
                 continue;
             }
             if (i > 0)
                 into.append(comma);
             brk(level + 1);
-            items[i].write(into, pretty, level + 1, indent, colon, comma, inlined, escapes);
+            items[i].write(into, inner);
         }
         if (!flat)
             brk(level);
@@ -458,7 +460,7 @@ void JSONValue::write(QString &into, bool pretty, int level, QStringView indent,
 QString JSONValue::text(bool pretty) const
 {
     QString out;
-    write(out, pretty, 0, u"  ", u":", u",", false, Escapes{});
+    write(out, {.pretty = pretty});
     return out;
 }
 

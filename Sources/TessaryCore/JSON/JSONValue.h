@@ -50,10 +50,19 @@ struct JSONValue {
     // The same for a slice of a larger buffer: failures give their line in within.
     static JSONValue parse(QByteArrayView data, QByteArrayView within);
 
-    // Appends the value's text. colon is used only in compact output; inlined keeps short
-    // lists of scalars on one line in pretty output.
-    void write(QString &into, bool pretty, int level, QStringView indent, QStringView colon,
-               QStringView comma, bool inlined, Escapes escapes) const;
+    // How a value's text is laid out, from an indent level on. colon is used only in compact
+    // output; inlined keeps short lists of scalars on one line in pretty output.
+    struct Layout {
+        bool pretty = false;
+        int level = 0;
+        QStringView indent = u"  ";
+        QStringView colon = u":";
+        QStringView comma = u",";
+        bool inlined = false;
+        Escapes escapes = {};
+    };
+    // Appends the value's text.
+    void write(QString &into, const Layout &layout) const;
     // Compact, or pretty with two spaces per level; never ends with a line break.
     QString text(bool pretty) const;
 

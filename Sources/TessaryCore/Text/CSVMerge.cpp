@@ -334,24 +334,29 @@ bool CSVMerge::patch(const QString &source, const QString &to, const Edits &edit
         rowsAdded = Platform::MappedFile::open(*added);
     Output out(Platform::createPrivateFile(to), to);
     const qint64 page = ::sysconf(_SC_PAGESIZE);
-    const bool whole = patch(
-        original->data(), original->size(), edits, out,
-        [&](qint64 from, qint64 until) {
-            const qint64 start = (from + page - 1) / page * page;
-            const qint64 end = until / page * page;
-            if (end > start)
-                original->release(start, end - start);
-        },
-        file.get(), list ? list->data() : nullptr, list ? list->size() : 0,
-        rowsAdded ? rowsAdded->data() : nullptr, rowsAdded ? rowsAdded->size() : 0);
+    const bool whole = patch({.source = original->data(),
+                              .sourceSize = original->size(),
+                              .done =
+                                  [&](qint64 from, qint64 until) {
+                                      const qint64 start = (from + page - 1) / page * page;
+                                      const qint64 end = until / page * page;
+                                      if (end > start)
+                                          original->release(start, end - start);
+                                  },
+                              .descriptor = file.get(),
+                              .kept = list ? list->data() : nullptr,
+                              .keptSize = list ? list->size() : 0,
+                              .added = rowsAdded ? rowsAdded->data() : nullptr,
+                              .addedSize = rowsAdded ? rowsAdded->size() : 0},
+                             edits, out);
     out.close();
     return whole;
 }
 
-bool CSVMerge::patch(const char *sourceData, qint64 sourceSize, const Edits &edits, Output &out,
-                     const std::function<void(qint64, qint64)> &done, int descriptor,
-                     const char *kept, qint64 keptSize, const char *added, qint64 addedSize) const
+bool CSVMerge::patch(const Patching &patching, const Edits &edits, Output &out) const
 {
+    const auto &[sourceData, sourceSize, done, descriptor, kept, keptSize, added, addedSize] =
+        patching;
     prepare();
     const Bytes source{sourceData, sourceSize};
 

@@ -87,13 +87,20 @@ struct CSVMerge {
     bool patch(const QString &source, const QString &to, const Edits &edits,
                const std::optional<QString> &kept = std::nullopt,
                const std::optional<QString> &added = std::nullopt) const;
-    // The same over bytes in memory, which descriptor, when given, holds as a file; done hears
-    // now and then of a range of the source the patch is through with. kept and added are the
-    // files' bytes, or null.
-    bool patch(const char *source, qint64 sourceSize, const Edits &edits, Output &out,
-               const std::function<void(qint64, qint64)> &done = {}, int descriptor = -1,
-               const char *kept = nullptr, qint64 keptSize = 0, const char *added = nullptr,
-               qint64 addedSize = 0) const;
+    // What the same patch over bytes in memory reads: the source, which descriptor, when given,
+    // holds as a file; kept and added, the lists' bytes, or null. done hears now and then of a
+    // range of the source the patch is through with.
+    struct Patching {
+        const char *source = nullptr;
+        qint64 sourceSize = 0;
+        std::function<void(qint64, qint64)> done = {};
+        int descriptor = -1;
+        const char *kept = nullptr;
+        qint64 keptSize = 0;
+        const char *added = nullptr;
+        qint64 addedSize = 0;
+    };
+    bool patch(const Patching &patching, const Edits &edits, Output &out) const;
 
     // One scanned record: each field's range (a quoted field's with its quotes), the record's
     // start, the end of its last field and where the next record begins.

@@ -234,10 +234,9 @@ struct SheetEntry {
 };
 
 // Calls cell(place, bytes) for each cell of the sheet in reading order, until it returns false.
-void eachCell(const Bytes &stream, qint64 from, bool biff8, const QByteArray &encoding,
-              const Workbook::SharedTable &shared, const std::vector<Workbook::DateKind> &kinds,
-              bool date1904, const std::function<bool(qint64, QByteArray &&)> &cell)
+void eachCell(const Worksheet &sheet, const std::function<bool(qint64, QByteArray &&)> &cell)
 {
+    const auto &[stream, from, biff8, encoding, shared, kinds, date1904] = sheet;
     if (from < 0)
         return;
     const auto numberText = [&](double value, qint64 xfIndex) {
@@ -375,19 +374,16 @@ QByteArray encoding(qint64 codePage)
     return QByteArrayLiteral("WINDOWS-1252");
 }
 
-std::vector<Cell> cells(const Bytes &stream, qint64 from, bool biff8, const QByteArray &encoding,
-                        const Workbook::SharedTable &shared,
-                        const std::vector<Workbook::DateKind> &kinds, bool date1904)
+std::vector<Cell> cells(const Worksheet &sheet)
 {
     std::vector<Cell> result;
     bool ordered = true;
-    eachCell(stream, from, biff8, encoding, shared, kinds, date1904,
-             [&](qint64 place, QByteArray &&bytes) {
-                 if (!result.empty() && place <= result.back().place)
-                     ordered = false;
-                 result.push_back(Cell{place, std::move(bytes)});
-                 return true;
-             });
+    eachCell(sheet, [&](qint64 place, QByteArray &&bytes) {
+        if (!result.empty() && place <= result.back().place)
+            ordered = false;
+        result.push_back(Cell{place, std::move(bytes)});
+        return true;
+    });
     if (!ordered)
         std::stable_sort(result.begin(), result.end(),
                          [](const Cell &a, const Cell &b) { return a.place < b.place; });
@@ -468,6 +464,13 @@ QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, cons
         if (converted.contains(entry.position))
             continue;
         converted.insert(entry.position);
+        const Worksheet sheet{.of = stream,
+                              .from = entry.position,
+                              .biff8 = biff8,
+                              .encoding = textEncoding,
+                              .shared = shared,
+                              .kinds = kinds,
+                              .date1904 = date1904};
         const QString path = Workbook::sheetFile(folder);
         qint64 rows = 0;
         // Cells come in row order in files Excel writes: stream them straight into the file,
@@ -477,22 +480,21 @@ QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, cons
             CSVWriter writer(path);
             qint64 lastPlace = -1;
             qint64 currentRow = -1;
-            eachCell(stream, entry.position, biff8, textEncoding, shared, kinds, date1904,
-                     [&](qint64 place, QByteArray &&bytes) {
-                         if (place <= lastPlace) {
-                             ordered = false;
-                             return false;
-                         }
-                         lastPlace = place;
-                         if (place >> 16 != currentRow) {
-                             if (currentRow >= 0 && writer.endRow())
-                                 ++rows;
-                             writer.beginRow();
-                             currentRow = place >> 16;
-                         }
-                         writer.field(place & 0xFFFF, bytes);
-                         return true;
-                     });
+            eachCell(sheet, [&](qint64 place, QByteArray &&bytes) {
+                if (place <= lastPlace) {
+                    ordered = false;
+                    return false;
+                }
+                lastPlace = place;
+                if (place >> 16 != currentRow) {
+                    if (currentRow >= 0 && writer.endRow())
+                        ++rows;
+                    writer.beginRow();
+                    currentRow = place >> 16;
+                }
+                writer.field(place & 0xFFFF, bytes);
+                return true;
+            });
             if (ordered) {
                 if (currentRow >= 0 && writer.endRow())
                     ++rows;
@@ -503,8 +505,7 @@ QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, cons
             rows = 0;
             CSVWriter writer(path);
             qint64 currentRow = -1;
-            for (const Cell &cell :
-                 cells(stream, entry.position, biff8, textEncoding, shared, kinds, date1904)) {
+            for (const Cell &cell : cells(sheet)) {
                 if (cell.place >> 16 != currentRow) {
                     if (currentRow >= 0 && writer.endRow())
                         ++rows;

@@ -27,10 +27,21 @@ QList<Workbook::Sheet> convert(const QString &path, const QString &folder);
 // The globals pass over a workbook stream, then each worksheet into a CSV file.
 QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, const QString &folder);
 
-// The cells of the sheet whose BOF record starts at `from`, in row-major order.
-std::vector<Cell> cells(const Bytes &stream, qint64 from, bool biff8, const QByteArray &encoding,
-                        const Workbook::SharedTable &shared,
-                        const std::vector<Workbook::DateKind> &kinds, bool date1904);
+// A worksheet of a workbook stream: its BOF record starts at `from`; its texts are read in the
+// globals' encoding and shared strings, its numbers through the date kinds of their formats in
+// the workbook's date system.
+struct Worksheet {
+    const Bytes &of;
+    qint64 from = 0;
+    bool biff8 = false;
+    const QByteArray &encoding;
+    const Workbook::SharedTable &shared;
+    const std::vector<Workbook::DateKind> &kinds;
+    bool date1904 = false;
+};
+
+// The cells of a sheet, in row-major order.
+std::vector<Cell> cells(const Worksheet &sheet);
 
 // The text encoding (an iconv name) of a CODEPAGE record's code page.
 QByteArray encoding(qint64 codePage);
