@@ -98,7 +98,7 @@ FilterBar::FilterBar(Sheet *sheet, QWidget *parent)
         schedule();
     });
     sheet->ensureFilterRow();
-    update();
+    reconcile();
 }
 
 bool FilterBar::folded() const
@@ -126,16 +126,16 @@ void FilterBar::schedule()
     m_scheduled = true;
     QTimer::singleShot(0, this, [this] {
         if (m_scheduled)
-            update();
+            reconcile();
     });
 }
 
 void FilterBar::settle()
 {
-    update();
+    reconcile();
 }
 
-void FilterBar::update()
+void FilterBar::reconcile()
 {
     m_scheduled = false;
     if (!m_sheet)
@@ -167,7 +167,7 @@ void FilterBar::update()
             line->show();
         }
         line->setMany(filters.size() >= 2);
-        line->update();
+        line->reconcile();
         m_list->insertWidget(at++, line);
     }
 

@@ -30,7 +30,7 @@ public:
 
 private:
     void schedule();
-    void update();
+    void reconcile();
 
     QPointer<Sheet> m_sheet;
     QWidget *m_laid = nullptr;

@@ -115,7 +115,7 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
          {&AppModel::selectionChanged, &AppModel::sheetsChanged, &AppModel::showsAgentsChanged,
           &AppModel::showsFiltersChanged, &AppModel::changed})
         connect(&model, signal, this, &MainToolbar::schedule);
-    update();
+    reconcile();
 }
 
 QAction *MainToolbar::button(QStringView id)
@@ -160,11 +160,11 @@ void MainToolbar::schedule()
     m_scheduled = true;
     QTimer::singleShot(0, this, [this] {
         if (m_scheduled)
-            update();
+            reconcile();
     });
 }
 
-void MainToolbar::update()
+void MainToolbar::reconcile()
 {
     m_scheduled = false;
     Sheet *table = m_model.showsAgents() ? nullptr : m_model.current();

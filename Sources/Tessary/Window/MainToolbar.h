@@ -22,7 +22,7 @@ public:
     static QString filterHelp(bool shown, int count);
     // The labels of the items on show, in order; "|" for a gap (tests).
     QStringList items() const;
-    void update();
+    void reconcile();
 
 private:
     void schedule();

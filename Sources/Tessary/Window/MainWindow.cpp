@@ -212,7 +212,7 @@ void MainWindow::updateDetail()
                 connect(current, &Sheet::searchChanged, this, &MainWindow::restartSearch));
             for (auto signal :
                  {&Sheet::filtersChanged, &Sheet::searchChanged, &Sheet::showsStructureChanged})
-                m_sheetLinks.append(connect(current, signal, m_toolbar, &MainToolbar::update));
+                m_sheetLinks.append(connect(current, signal, m_toolbar, &MainToolbar::reconcile));
         } else {
             m_stack->setCurrentWidget(m_welcome);
         }

@@ -209,7 +209,7 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
     connect(&undo, &UndoManager::changed, this, &MenuBar::schedule);
     m_undoItem = action(u"action:undo");
     m_redoItem = action(u"action:redo");
-    update();
+    reconcile();
 }
 
 QAction *MenuBar::action(QStringView id) const
@@ -299,7 +299,7 @@ void MenuBar::schedule()
     m_scheduled = true;
     QTimer::singleShot(0, this, [this] {
         if (m_scheduled)
-            update();
+            reconcile();
     });
 }
 
@@ -320,7 +320,7 @@ void MenuBar::follow(Sheet *sheet)
         m_links.append(connect(sheet, signal, this, &MenuBar::schedule));
 }
 
-void MenuBar::update()
+void MenuBar::reconcile()
 {
     m_scheduled = false;
     Sheet *sheet = m_model.current();

@@ -30,7 +30,7 @@ public:
     // The item of a command, by its id, in the menus and the submenus but Clean Up Column's.
     QAction *action(QStringView id) const;
     QMenu *cleanUp() const { return m_cleanUp; }
-    void update();
+    void reconcile();
 
 Q_SIGNALS:
     void quitAsked();

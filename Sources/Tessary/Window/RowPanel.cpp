@@ -47,7 +47,7 @@ RowInspector::RowInspector(Sheet *sheet, QWidget *parent)
     m_find->setClearButtonEnabled(true);
     search->addWidget(m_find);
     stack->addWidget(m_search);
-    connect(m_find, &QLineEdit::textChanged, this, &RowInspector::update);
+    connect(m_find, &QLineEdit::textChanged, this, &RowInspector::reconcile);
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -76,7 +76,7 @@ RowInspector::RowInspector(Sheet *sheet, QWidget *parent)
          {&Sheet::baseChanged, &Sheet::shownChanged, &Sheet::titleChanged, &Sheet::inspectedChanged,
           &Sheet::labelsChanged, &Sheet::hiddenChanged, &Sheet::insightColumnChanged})
         connect(sheet, signal, this, &RowInspector::schedule);
-    update();
+    reconcile();
 }
 
 QString RowInspector::heading() const
@@ -100,16 +100,16 @@ void RowInspector::schedule()
     m_scheduled = true;
     QTimer::singleShot(0, this, [this] {
         if (m_scheduled)
-            update();
+            reconcile();
     });
 }
 
 void RowInspector::settle()
 {
-    update();
+    reconcile();
 }
 
-void RowInspector::update()
+void RowInspector::reconcile()
 {
     m_scheduled = false;
     if (!m_sheet)

@@ -39,7 +39,7 @@ private:
         QWidget *insight = nullptr;
     };
     void schedule();
-    void update();
+    void reconcile();
     // A click on a line: its insight card opens or closes, and the grid scrolls to it.
     void showColumn(int offset);
 

@@ -143,7 +143,7 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     connect(&model, &AppModel::openingChanged, this, &Sidebar::schedule);
     connect(&model, &AppModel::selectionChanged, this, &Sidebar::schedule);
     connect(&model, &AppModel::showsAgentsChanged, this, &Sidebar::schedule);
-    update();
+    reconcile();
 }
 
 void Sidebar::schedule()
@@ -154,16 +154,16 @@ void Sidebar::schedule()
     m_scheduled = true;
     QTimer::singleShot(0, this, [this] {
         if (m_scheduled)
-            update();
+            reconcile();
     });
 }
 
 void Sidebar::settle()
 {
-    update();
+    reconcile();
 }
 
-void Sidebar::update()
+void Sidebar::reconcile()
 {
     m_scheduled = false;
     const QList<Sheet *> sheets = m_model.sheets();

@@ -32,7 +32,7 @@ Q_SIGNALS:
 
 private:
     void schedule();
-    void update();
+    void reconcile();
     void addItems(QMenu *menu);
 
     AppModel &m_model;

@@ -171,7 +171,7 @@ StatusBar::StatusBar(Sheet *sheet, QWidget *parent)
         schedule();
     });
     readSize();
-    update();
+    reconcile();
 }
 
 QString StatusBar::rows(const Sheet &sheet)
@@ -345,7 +345,7 @@ void StatusBar::schedule()
     m_scheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_scheduled = false;
-        update();
+        reconcile();
     });
 }
 
@@ -397,7 +397,7 @@ ElidedLabel *StatusBar::add(const Part &part)
     return text;
 }
 
-void StatusBar::update()
+void StatusBar::reconcile()
 {
     // The line is a handful of labels without focus, so it is laid out afresh.
     for (QWidget *widget : std::as_const(m_pieces))

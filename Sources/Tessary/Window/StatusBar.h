@@ -61,7 +61,7 @@ private:
         QString help = {};
     };
     void schedule();
-    void update();
+    void reconcile();
     void readSize();
     // One piece of the line: the separator dot, the symbol and the text, in one ink.
     ElidedLabel *add(const Part &part);
