@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -121,13 +120,7 @@ QStringList FilterBar::chips() const
 void FilterBar::schedule()
 {
     // Several filter signals come together: reconcile once after them.
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_scheduled)
-            reconcile();
-    });
+    m_settling.schedule();
 }
 
 void FilterBar::settle()
@@ -137,7 +130,7 @@ void FilterBar::settle()
 
 void FilterBar::reconcile()
 {
-    m_scheduled = false;
+    m_settling.drop();
     if (!m_sheet)
         return;
     const QList<Filter> filters = m_sheet->filters();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Sheet.h"
+#include "Views/Coalescer.h"
 
 #include <QHash>
 #include <QPointer>
@@ -41,5 +42,5 @@ private:
     QHBoxLayout *m_chips = nullptr;
     QList<QWidget *> m_chipWidgets;
     QHash<QUuid, FilterLine *> m_lines;
-    bool m_scheduled = false;
+    Coalescer m_settling{this, [this] { reconcile(); }};
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Coalescer.h"
+
 #include <QToolBar>
 
 class AppModel;
@@ -46,5 +48,5 @@ private:
     QAction *m_gap3 = nullptr;
     QAction *m_searchItem = nullptr;
     CompactSearch *m_search = nullptr;
-    bool m_scheduled = false;
+    Coalescer m_settling{this, [this] { reconcile(); }};
 };

@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -294,13 +293,7 @@ QAction *MenuBar::item(const QString &title) const
 
 void MenuBar::schedule()
 {
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_scheduled)
-            reconcile();
-    });
+    m_settling.schedule();
 }
 
 void MenuBar::follow(Sheet *sheet)
@@ -322,7 +315,7 @@ void MenuBar::follow(Sheet *sheet)
 
 void MenuBar::reconcile()
 {
-    m_scheduled = false;
+    m_settling.drop();
     Sheet *sheet = m_model.current();
     follow(sheet);
     for (QAction *item : std::as_const(m_commands)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Sheet.h"
+#include "Views/Coalescer.h"
 
 #include <QHash>
 #include <QMenuBar>
@@ -67,5 +68,5 @@ private:
     QAction *m_undoItem = nullptr;
     QAction *m_redoItem = nullptr;
     QList<QAction *> m_pasteboard;
-    bool m_scheduled = false;
+    Coalescer m_settling{this, [this] { reconcile(); }};
 };

@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 RowInspector::RowInspector(Sheet *sheet, QWidget *parent)
@@ -95,13 +94,7 @@ QList<int> RowInspector::shownColumns() const
 
 void RowInspector::schedule()
 {
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_scheduled)
-            reconcile();
-    });
+    m_settling.schedule();
 }
 
 void RowInspector::settle()
@@ -111,7 +104,7 @@ void RowInspector::settle()
 
 void RowInspector::reconcile()
 {
-    m_scheduled = false;
+    m_settling.drop();
     if (!m_sheet)
         return;
     Sheet &sheet = *m_sheet;

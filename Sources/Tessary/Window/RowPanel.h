@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Sheet.h"
+#include "Views/Coalescer.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -52,5 +53,5 @@ private:
     QLabel *m_none = nullptr;
     QLabel *m_help = nullptr;
     QList<Entry> m_entries;
-    bool m_scheduled = false;
+    Coalescer m_settling{this, [this] { reconcile(); }};
 };

@@ -17,7 +17,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -149,13 +148,7 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
 void Sidebar::schedule()
 {
     // One model change often raises several signals: reconcile once after them.
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_scheduled)
-            reconcile();
-    });
+    m_settling.schedule();
 }
 
 void Sidebar::settle()
@@ -165,7 +158,7 @@ void Sidebar::settle()
 
 void Sidebar::reconcile()
 {
-    m_scheduled = false;
+    m_settling.drop();
     const QList<Sheet *> sheets = m_model.sheets();
     QList<Sheet *> files;
     QList<Sheet *> results;

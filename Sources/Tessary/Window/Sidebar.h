@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Coalescer.h"
+
 #include <QHash>
 #include <QUuid>
 #include <QWidget>
@@ -44,5 +46,5 @@ private:
     QPushButton *m_agents = nullptr;
     QHash<QUuid, SidebarRow *> m_rows;
     QHash<QString, QWidget *> m_reading;
-    bool m_scheduled = false;
+    Coalescer m_settling{this, [this] { reconcile(); }};
 };

@@ -17,7 +17,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -340,13 +339,7 @@ ElidedLabel *StatusBar::piece(const QString &text) const
 void StatusBar::schedule()
 {
     // Many sheet signals arrive together after one refresh: draw once for all of them.
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_scheduled = false;
-        reconcile();
-    });
+    m_settling.schedule();
 }
 
 void StatusBar::readSize()
