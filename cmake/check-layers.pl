@@ -15,14 +15,63 @@ my %below = (
     'TessaryCore/Engine'   => ['Base', 'Platform', 'JSON', 'Workbook', 'Text'],
 );
 my @formats = qw(Base Platform JSON Workbook Text);
-# Folders of the application: Model stands on the core and the wire; every widget folder on Model
-# and Look.
+# Every folder of the application stands on the core and the wire.
 my @core = (@formats, 'Engine', 'TessaryWire');
+# The application's folders, each on one layer: a folder includes its own headers and those of
+# the layers under it, never a folder of its own layer unless named in %beside. A folder not
+# named here has no place yet, and fails: each new folder declares its layer.
+my %layer = (
+    Model => 0,
+    # The services: no widget, but the network, D-Bus and XML are theirs.
+    Shell => 1, Updates => 1,
+    Look  => 2,
+    # The role glyphs, drawn by the areas' headings, wells and buttons.
+    Views => 3, Icons => 3,
+    # The areas of the window.
+    (map { $_ => 4 } qw(Grid SQLEditor Structure Tools Charts Workspace Palette Settings Agents
+                        Welcome Automation Diagnostics)),
+    Window => 5,
+);
+my %beside = ();
+# The layers that show no widget.
+my $widgetless = 1;
 # The wire and the bridge use no Qt; the wire includes nothing of ours but itself.
 my %plain = ('TessaryWire' => ['TessaryWire'], 'tessary-mcp' => ['TessaryWire']);
+# Qt's widget headers; the string and byte views are no widgets.
+my $widget = qr/QtWidgets|QtCharts|QWidget|QApplication|QMainWindow|QDialog|QMessageBox
+               |QFileDialog|Q(?!\w*(?:String|ByteArray)View\b)\w*View|QLabel|QPushButton|QMenu\w*
+               |QAction|QStyle\w*|QLineEdit|QPlainTextEdit|QTextEdit|QToolBar|QToolButton
+               |QSplitter|QScrollArea|QLayout|Q\w+Layout/x;
 my $bad = 0;
 
 sub complain { print "$_[0]:$_[1]: $_[2]\n"; $bad = 1; }
+
+if (opendir(my $dir, "$root/Tessary")) {
+    for my $folder (sort grep { !/^\./ && -d "$root/Tessary/$_" } readdir $dir) {
+        complain("Tessary/$folder", 0, "$folder has no layer: declare it in check-layers.pl")
+            unless exists $layer{$folder};
+    }
+    closedir $dir;
+}
+
+sub application {
+    my ($rel, $n, $folder, $line) = @_;
+    return unless exists $layer{$folder};
+    if ($line =~ /^\s*#\s*include\s+"([^"\/]+)\//) {
+        my $to = $1;
+        return if $to eq $folder || grep { $_ eq $to } @core, @{$beside{$folder} // []};
+        if (!exists $layer{$to}) {
+            complain($rel, $n, "$folder may not include $to");
+        } elsif ($layer{$to} > $layer{$folder}) {
+            complain($rel, $n, "$folder may not include $to, a layer above it");
+        } elsif ($layer{$to} == $layer{$folder}) {
+            complain($rel, $n, "$folder may not include $to, beside it on its layer");
+        }
+    }
+    if ($layer{$folder} <= $widgetless && $line =~ /^\s*#\s*include\s+<($widget)>/) {
+        complain($rel, $n, "$folder shows no widget ($1)");
+    }
+}
 
 find(sub {
     return unless /\.(cpp|h)$/;
@@ -60,17 +109,10 @@ find(sub {
             if (grep({ $_ eq $folder } @formats) && $line =~ /^\s*#\s*include\s+[<"](duckdb|QCoro)/) {
                 complain($rel, $n, "the formats use no database and no QCoro");
             }
-        } elsif ($module eq 'Tessary' && $folder eq 'Model') {
-            if ($line =~ /^\s*#\s*include\s+"([^"\/]+)\//) {
-                my $to = $1;
-                complain($rel, $n, "Model may not include $to")
-                    unless $to eq 'Model' || grep { $_ eq $to } @core;
-            }
-            if ($line =~ /^\s*#\s*include\s+<(QtWidgets|QWidget|QApplication|QMainWindow|QDialog|QMessageBox|QFileDialog|QAbstract\w*View|Q\w*View|QLabel|QPushButton|QMenu\w*|QAction|QStyle\w*|QLineEdit|QPlainTextEdit|QTextEdit|QToolBar|QToolButton|QSplitter|QScrollArea|QLayout|Q\w+Layout)>/) {
-                complain($rel, $n, "Model shows no widget ($1)");
-            }
+        } elsif ($module eq 'Tessary') {
+            application($rel, $n, $folder, $line);
         }
     }
     close $fh;
-}, "$root/TessaryCore", grep { -d } map { "$root/$_" } ('Tessary', sort keys %plain));
+}, grep { -d } map { "$root/$_" } ('TessaryCore', 'Tessary', sort keys %plain));
 exit $bad;

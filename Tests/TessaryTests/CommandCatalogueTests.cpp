@@ -109,7 +109,7 @@ private Q_SLOTS:
         Shown s;
         s.m->setShowsFilters(false);
         MainToolbar *toolbar = s.window.toolbar();
-        toolbar->update();
+        toolbar->reconcile();
         QStringList ids;
         for (QAction *button : toolbar->actions()) {
             if (button->objectName().isEmpty())
@@ -215,7 +215,7 @@ private Q_SLOTS:
                 continue;
             s.grid().coordinator().selectRows({1});
             s.table()->setFocus(Qt::OtherFocusReason);
-            menus->update();
+            menus->reconcile();
             QAction *item = menus->action(command.id);
             QVERIFY2(item, qPrintable(command.id));
             QSignalSpy triggered(item, &QAction::triggered);

@@ -1,8 +1,8 @@
 #include "Look/GridCell.h"
 #include "Look/Look.h"
+#include "Look/PlainText.h"
 #include "Look/ValueView.h"
 #include "TestRegistry.h"
-#include "Views/PlainText.h"
 
 #include <QAccessible>
 #include <QClipboard>

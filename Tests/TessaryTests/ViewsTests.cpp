@@ -5,6 +5,7 @@
 #include "Look/Look.h"
 #include "Mark.h"
 #include "TestRegistry.h"
+#include "Views/Coalescer.h"
 #include "Views/CountBadge.h"
 #include "Views/FigureText.h"
 #include "Views/Hairline.h"
@@ -245,6 +246,36 @@ private Q_SLOTS:
     {
         QVERIFY(!(Role::summary() == Icons::summary()));
         QCOMPARE(&Role::summary(), &Role::summary());
+    }
+    // Asks before the loop comes back share one settling; a drop or a gone owner cancels it.
+    void coalescerSettlesOnceLater()
+    {
+        int settled = 0;
+        auto owner = std::make_unique<QObject>();
+        Coalescer once(owner.get(), [&settled] { ++settled; });
+        once.schedule();
+        once.schedule();
+        QCOMPARE(settled, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(settled, 1);
+        once.schedule();
+        QCoreApplication::processEvents();
+        QCOMPARE(settled, 2);
+
+        once.schedule();
+        once.drop();
+        QCoreApplication::processEvents();
+        QCOMPARE(settled, 2);
+        once.schedule();
+        QCoreApplication::processEvents();
+        QCOMPARE(settled, 3);
+
+        auto *gone = new Coalescer(owner.get(), [&settled] { ++settled; });
+        gone->schedule();
+        owner.reset();
+        delete gone;
+        QCoreApplication::processEvents();
+        QCOMPARE(settled, 3);
     }
 };
 

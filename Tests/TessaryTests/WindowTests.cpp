@@ -60,7 +60,7 @@ private Q_SLOTS:
         QCOMPARE(window.toolbar()->items(), QStringList{QStringLiteral("Query")});
         m->setShowsAgents(true);
         QCOMPARE(MainWindow::title(*m.model), QStringLiteral("AI Agents"));
-        window.toolbar()->update();
+        window.toolbar()->reconcile();
         QCOMPARE(window.toolbar()->items(), QStringList{});
     }
 
@@ -92,7 +92,7 @@ private Q_SLOTS:
         TestModel m;
         MainWindow window(*m.model);
         open(m, QStringLiteral("t.csv"), 3);
-        window.toolbar()->update();
+        window.toolbar()->reconcile();
         const QStringList bar = {QStringLiteral("Filter"), QStringLiteral("|"),
                                  QStringLiteral("Query"),  QStringLiteral("Summary"),
                                  QStringLiteral("Chart"),  QStringLiteral("|"),
@@ -109,7 +109,7 @@ private Q_SLOTS:
         auto opening =
             m->openFile(m.file(QStringLiteral("t.JSON"), "[{\"a\": 1}, {\"a\": 2}]"), true, false);
         QVERIFY(await(std::move(opening)));
-        window.toolbar()->update();
+        window.toolbar()->reconcile();
         QCOMPARE(
             window.toolbar()->items().mid(0, 5),
             (QStringList{QStringLiteral("Table"), QStringLiteral("Tree"), QStringLiteral("Graph"),
@@ -147,7 +147,7 @@ private Q_SLOTS:
         MainWindow window(*m.model);
         window.show();
         Sheet *sheet = open(m, QStringLiteral("t.csv"), 30);
-        window.toolbar()->update();
+        window.toolbar()->reconcile();
         CompactSearch *search = window.toolbar()->search();
         search->openSearch();
         QTest::keyClicks(search->field(), QStringLiteral("n12"));

@@ -1,7 +1,7 @@
 #include "Look/ValueView.h"
 
 #include "Look/Look.h"
-#include "Views/PlainText.h"
+#include "Look/PlainText.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

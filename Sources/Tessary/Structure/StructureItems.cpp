@@ -2,9 +2,9 @@
 
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
+#include "Look/PlainText.h"
 #include "Model/StructureModel.h"
 #include "Structure/JSONLook.h"
-#include "Views/PlainText.h"
 #include "JSON/JSONNode.h"
 
 #include <QLocale>

@@ -4,6 +4,7 @@
 #include "Icons.h"
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
+#include "Look/PlainText.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Model/StructureModel.h"
@@ -11,7 +12,6 @@
 #include "Structure/StructureOutline.h"
 #include "Views/FigureText.h"
 #include "Views/Hairline.h"
-#include "Views/PlainText.h"
 #include "JSON/JSONNode.h"
 
 #include <QHBoxLayout>

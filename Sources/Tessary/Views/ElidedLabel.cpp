@@ -1,7 +1,7 @@
 #include "Views/ElidedLabel.h"
 
 #include "Look/Brand.h"
-#include "Views/PlainText.h"
+#include "Look/PlainText.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -48,9 +48,9 @@ EmptyHints::EmptyHints(Sheet *sheet, QWidget *over)
 
     for (auto signal : {&Sheet::shownChanged, &Sheet::busyChanged, &Sheet::filtersChanged,
                         &Sheet::searchChanged, &Sheet::keptRowsChanged, &Sheet::hiddenRowsChanged})
-        connect(sheet, signal, this, &EmptyHints::update);
+        connect(sheet, signal, this, &EmptyHints::reconcile);
     over->installEventFilter(this);
-    update();
+    reconcile();
 }
 
 QKeySequence EmptyHints::addRowKeys()
@@ -79,7 +79,7 @@ void EmptyHints::clearFilters(Sheet &sheet)
     sheet.refresh();
 }
 
-void EmptyHints::update()
+void EmptyHints::reconcile()
 {
     if (!m_sheet)
         return;

@@ -34,7 +34,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void update();
+    void reconcile();
     void place();
 
     QPointer<Sheet> m_sheet;

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -98,7 +97,7 @@ FilterBar::FilterBar(Sheet *sheet, QWidget *parent)
         schedule();
     });
     sheet->ensureFilterRow();
-    update();
+    reconcile();
 }
 
 bool FilterBar::folded() const
@@ -121,23 +120,17 @@ QStringList FilterBar::chips() const
 void FilterBar::schedule()
 {
     // Several filter signals come together: reconcile once after them.
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_scheduled)
-            update();
-    });
+    m_settling.schedule();
 }
 
 void FilterBar::settle()
 {
-    update();
+    reconcile();
 }
 
-void FilterBar::update()
+void FilterBar::reconcile()
 {
-    m_scheduled = false;
+    m_settling.drop();
     if (!m_sheet)
         return;
     const QList<Filter> filters = m_sheet->filters();
@@ -167,7 +160,7 @@ void FilterBar::update()
             line->show();
         }
         line->setMany(filters.size() >= 2);
-        line->update();
+        line->reconcile();
         m_list->insertWidget(at++, line);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Sheet.h"
+#include "Views/Coalescer.h"
 
 #include <QHash>
 #include <QPointer>
@@ -30,7 +31,7 @@ public:
 
 private:
     void schedule();
-    void update();
+    void reconcile();
 
     QPointer<Sheet> m_sheet;
     QWidget *m_laid = nullptr;
@@ -41,5 +42,5 @@ private:
     QHBoxLayout *m_chips = nullptr;
     QList<QWidget *> m_chipWidgets;
     QHash<QUuid, FilterLine *> m_lines;
-    bool m_scheduled = false;
+    Coalescer m_settling{this, [this] { reconcile(); }};
 };

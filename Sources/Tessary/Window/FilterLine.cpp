@@ -100,7 +100,7 @@ FilterLine::FilterLine(Sheet *sheet, const QUuid &id, QWidget *parent)
     if (const std::optional<Filter> now = filter())
         m_applied = now->value;
     setMany(false);
-    update();
+    reconcile();
 }
 
 QString FilterLine::prompt(const Filter &filter) const
@@ -165,7 +165,7 @@ void FilterLine::write(const Filter &filter, bool apply)
         m_sheet->refresh();
 }
 
-void FilterLine::update()
+void FilterLine::reconcile()
 {
     const std::optional<Filter> now = filter();
     if (!now)

@@ -26,7 +26,7 @@ public:
     QUuid id() const { return m_id; }
     // many: one of several lines (a remove button); else the only line (Add and Clear).
     void setMany(bool many);
-    void update();
+    void reconcile();
     QLineEdit *value() const { return m_value; }
     QComboBox *operation() const { return m_operation; }
     // The value field's placeholder for the condition's column: "Number", a date, or "Value".

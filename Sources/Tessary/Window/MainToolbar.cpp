@@ -12,7 +12,6 @@
 
 #include <QActionGroup>
 #include <QMenu>
-#include <QTimer>
 #include <QToolButton>
 
 MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
@@ -115,7 +114,7 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
          {&AppModel::selectionChanged, &AppModel::sheetsChanged, &AppModel::showsAgentsChanged,
           &AppModel::showsFiltersChanged, &AppModel::changed})
         connect(&model, signal, this, &MainToolbar::schedule);
-    update();
+    reconcile();
 }
 
 QAction *MainToolbar::button(QStringView id)
@@ -155,18 +154,12 @@ QString MainToolbar::filterHelp(bool shown, int count)
 
 void MainToolbar::schedule()
 {
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_scheduled)
-            update();
-    });
+    m_settling.schedule();
 }
 
-void MainToolbar::update()
+void MainToolbar::reconcile()
 {
-    m_scheduled = false;
+    m_settling.drop();
     Sheet *table = m_model.showsAgents() ? nullptr : m_model.current();
     const bool json = table && table->isJSON();
     for (QAction *item : {m_jsonTable, m_jsonTree, m_jsonGraph, m_jsonGap})

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Coalescer.h"
+
 #include <QToolBar>
 
 class AppModel;
@@ -22,7 +24,7 @@ public:
     static QString filterHelp(bool shown, int count);
     // The labels of the items on show, in order; "|" for a gap (tests).
     QStringList items() const;
-    void update();
+    void reconcile();
 
 private:
     void schedule();
@@ -46,5 +48,5 @@ private:
     QAction *m_gap3 = nullptr;
     QAction *m_searchItem = nullptr;
     CompactSearch *m_search = nullptr;
-    bool m_scheduled = false;
+    Coalescer m_settling{this, [this] { reconcile(); }};
 };

@@ -2,6 +2,7 @@
 
 #include "Agents/AgentsScreen.h"
 #include "Look/Look.h"
+#include "Look/PlainText.h"
 #include "Look/WindowTint.h"
 #include "Model/AgentService.h"
 #include "Model/AppModel.h"
@@ -9,7 +10,6 @@
 #include "Model/UndoManager.h"
 #include "Tools/NewTableView.h"
 #include "Views/AppIcon.h"
-#include "Views/PlainText.h"
 #include "Window/CompactSearch.h"
 #include "Window/DropOverlay.h"
 #include "Window/MainToolbar.h"
@@ -203,7 +203,7 @@ void MainWindow::updateDetail()
                 connect(current, &Sheet::searchChanged, this, &MainWindow::restartSearch));
             for (auto signal :
                  {&Sheet::filtersChanged, &Sheet::searchChanged, &Sheet::showsStructureChanged})
-                m_sheetLinks.append(connect(current, signal, m_toolbar, &MainToolbar::update));
+                m_sheetLinks.append(connect(current, signal, m_toolbar, &MainToolbar::reconcile));
         } else {
             m_stack->setCurrentWidget(m_welcome);
         }

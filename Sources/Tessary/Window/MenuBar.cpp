@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -209,7 +208,7 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
     connect(&undo, &UndoManager::changed, this, &MenuBar::schedule);
     m_undoItem = action(u"action:undo");
     m_redoItem = action(u"action:redo");
-    update();
+    reconcile();
 }
 
 QAction *MenuBar::action(QStringView id) const
@@ -294,13 +293,7 @@ QAction *MenuBar::item(const QString &title) const
 
 void MenuBar::schedule()
 {
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_scheduled)
-            update();
-    });
+    m_settling.schedule();
 }
 
 void MenuBar::follow(Sheet *sheet)
@@ -320,9 +313,9 @@ void MenuBar::follow(Sheet *sheet)
         m_links.append(connect(sheet, signal, this, &MenuBar::schedule));
 }
 
-void MenuBar::update()
+void MenuBar::reconcile()
 {
-    m_scheduled = false;
+    m_settling.drop();
     Sheet *sheet = m_model.current();
     follow(sheet);
     for (QAction *item : std::as_const(m_commands)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Sheet.h"
+#include "Views/Coalescer.h"
 
 #include <QHash>
 #include <QMenuBar>
@@ -30,7 +31,7 @@ public:
     // The item of a command, by its id, in the menus and the submenus but Clean Up Column's.
     QAction *action(QStringView id) const;
     QMenu *cleanUp() const { return m_cleanUp; }
-    void update();
+    void reconcile();
 
 Q_SIGNALS:
     void quitAsked();
@@ -67,5 +68,5 @@ private:
     QAction *m_undoItem = nullptr;
     QAction *m_redoItem = nullptr;
     QList<QAction *> m_pasteboard;
-    bool m_scheduled = false;
+    Coalescer m_settling{this, [this] { reconcile(); }};
 };

@@ -15,7 +15,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 RowInspector::RowInspector(Sheet *sheet, QWidget *parent)
@@ -48,7 +47,7 @@ RowInspector::RowInspector(Sheet *sheet, QWidget *parent)
     m_find->setClearButtonEnabled(true);
     search->addWidget(m_find);
     stack->addWidget(m_search);
-    connect(m_find, &QLineEdit::textChanged, this, &RowInspector::update);
+    connect(m_find, &QLineEdit::textChanged, this, &RowInspector::reconcile);
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -77,7 +76,7 @@ RowInspector::RowInspector(Sheet *sheet, QWidget *parent)
          {&Sheet::baseChanged, &Sheet::shownChanged, &Sheet::titleChanged, &Sheet::inspectedChanged,
           &Sheet::labelsChanged, &Sheet::hiddenChanged, &Sheet::insightColumnChanged})
         connect(sheet, signal, this, &RowInspector::schedule);
-    update();
+    reconcile();
 }
 
 QString RowInspector::heading() const
@@ -96,23 +95,17 @@ QList<int> RowInspector::shownColumns() const
 
 void RowInspector::schedule()
 {
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_scheduled)
-            update();
-    });
+    m_settling.schedule();
 }
 
 void RowInspector::settle()
 {
-    update();
+    reconcile();
 }
 
-void RowInspector::update()
+void RowInspector::reconcile()
 {
-    m_scheduled = false;
+    m_settling.drop();
     if (!m_sheet)
         return;
     Sheet &sheet = *m_sheet;

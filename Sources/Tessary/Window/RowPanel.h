@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Sheet.h"
+#include "Views/Coalescer.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -40,7 +41,7 @@ private:
         InsightView *insight = nullptr;
     };
     void schedule();
-    void update();
+    void reconcile();
     // A click on a line: its insight card opens or closes, and the grid scrolls to it.
     void showColumn(int offset);
 
@@ -53,5 +54,5 @@ private:
     QLabel *m_none = nullptr;
     QLabel *m_help = nullptr;
     QList<Entry> m_entries;
-    bool m_scheduled = false;
+    Coalescer m_settling{this, [this] { reconcile(); }};
 };

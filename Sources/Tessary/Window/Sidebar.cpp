@@ -19,7 +19,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -138,29 +137,23 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     connect(&model, &AppModel::openingChanged, this, &Sidebar::schedule);
     connect(&model, &AppModel::selectionChanged, this, &Sidebar::schedule);
     connect(&model, &AppModel::showsAgentsChanged, this, &Sidebar::schedule);
-    update();
+    reconcile();
 }
 
 void Sidebar::schedule()
 {
     // One model change often raises several signals: reconcile once after them.
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_scheduled)
-            update();
-    });
+    m_settling.schedule();
 }
 
 void Sidebar::settle()
 {
-    update();
+    reconcile();
 }
 
-void Sidebar::update()
+void Sidebar::reconcile()
 {
-    m_scheduled = false;
+    m_settling.drop();
     const QList<Sheet *> sheets = m_model.sheets();
     QList<Sheet *> files;
     QList<Sheet *> results;

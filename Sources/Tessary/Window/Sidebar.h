@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Coalescer.h"
+
 #include <QHash>
 #include <QUuid>
 #include <QWidget>
@@ -32,7 +34,7 @@ Q_SIGNALS:
 
 private:
     void schedule();
-    void update();
+    void reconcile();
     void addItems(QMenu *menu);
 
     AppModel &m_model;
@@ -44,5 +46,5 @@ private:
     QAbstractButton *m_agents = nullptr;
     QHash<QUuid, SidebarRow *> m_rows;
     QHash<QString, QWidget *> m_reading;
-    bool m_scheduled = false;
+    Coalescer m_settling{this, [this] { reconcile(); }};
 };

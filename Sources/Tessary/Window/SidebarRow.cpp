@@ -75,9 +75,9 @@ SidebarRow::SidebarRow(AppModel &model, Sheet *sheet, QWidget *parent)
 
     for (auto signal : {&Sheet::titleChanged, &Sheet::baseChanged, &Sheet::changesChanged,
                         &Sheet::isUntitledChanged})
-        connect(sheet, signal, this, &SidebarRow::update);
+        connect(sheet, signal, this, &SidebarRow::reconcile);
     connect(&model, &AppModel::renamingChanged, this, &SidebarRow::updateRenaming);
-    update();
+    reconcile();
     updateInk();
     updateRenaming();
 }
@@ -166,7 +166,7 @@ bool SidebarRow::editing() const
     return m_sheet && m_model.renaming() == m_sheet->id();
 }
 
-void SidebarRow::update()
+void SidebarRow::reconcile()
 {
     if (!m_sheet)
         return;

@@ -52,7 +52,7 @@ protected:
 
 private:
     bool editing() const;
-    void update();
+    void reconcile();
     void updateInk();
     void updateRenaming();
     // Ends the field's edit: renames unless escaped; once, however the edit ends.

@@ -17,7 +17,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -171,7 +170,7 @@ StatusBar::StatusBar(Sheet *sheet, QWidget *parent)
         schedule();
     });
     readSize();
-    update();
+    reconcile();
 }
 
 QString StatusBar::rows(const Sheet &sheet)
@@ -340,13 +339,7 @@ ElidedLabel *StatusBar::piece(const QString &text) const
 void StatusBar::schedule()
 {
     // Many sheet signals arrive together after one refresh: draw once for all of them.
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_scheduled = false;
-        update();
-    });
+    m_settling.schedule();
 }
 
 void StatusBar::readSize()
@@ -397,7 +390,7 @@ ElidedLabel *StatusBar::add(const Part &part)
     return text;
 }
 
-void StatusBar::update()
+void StatusBar::reconcile()
 {
     // The line is a handful of labels without focus, so it is laid out afresh.
     for (QWidget *widget : std::as_const(m_pieces))

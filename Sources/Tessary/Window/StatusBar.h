@@ -3,6 +3,7 @@
 #include "Glyph.h"
 #include "Look/DynamicColor.h"
 #include "Model/Sheet.h"
+#include "Views/Coalescer.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -61,7 +62,7 @@ private:
         QString help = {};
     };
     void schedule();
-    void update();
+    void reconcile();
     void readSize();
     // One piece of the line: the separator dot, the symbol and the text, in one ink.
     ElidedLabel *add(const Part &part);
@@ -71,5 +72,5 @@ private:
     QList<QWidget *> m_pieces;
     QList<ElidedLabel *> m_texts;
     std::optional<QString> m_size;
-    bool m_scheduled = false;
+    Coalescer m_settling{this, [this] { reconcile(); }};
 };

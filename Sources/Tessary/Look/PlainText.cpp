@@ -1,4 +1,4 @@
-#include "Views/PlainText.h"
+#include "Look/PlainText.h"
 
 #include <QTextDocument>
 
