@@ -41,11 +41,19 @@ class WindowSizeTests final : public QObject {
             sheet = open(m, name);
             settle();
         }
+        // Until the window's least size holds still: pages and figures arrive from the engine
+        // in their own time, on a busy machine later than a fixed wait.
         void settle()
         {
             window.sidebar()->settle();
-            QTest::qWait(30);
-            QCoreApplication::processEvents();
+            QSize last = window.minimumSizeHint();
+            for (int still = 0, tries = 0; still < 5 && tries < 150; ++tries) {
+                QTest::qWait(20);
+                QCoreApplication::processEvents();
+                const QSize now = window.minimumSizeHint();
+                still = now == last ? still + 1 : 0;
+                last = now;
+            }
         }
         StatusBar *status() const { return window.sheetArea()->statusBar(); }
     };
