@@ -425,6 +425,16 @@ Q_SIGNALS:
     void filterFocusChanged();
     void filtersOpenChanged();
 
+    // Asked of the sheet's owner, which connects them when it takes the sheet; a sheet alone
+    // needs no answer.
+    // What lists of open tables show of it (title, rows, selection) is about to change.
+    void announced();
+    // A filter was added or focused: the filter bar should show.
+    void filtersWanted();
+    // A workbook sheet's file changed on disk while it held no edits: the book is converted
+    // again and its sheets read again, quietly.
+    void reloadWanted();
+
 private:
     template <typename T> void assign(T &member, const T &value, void (Sheet::*signal)());
     void raiseVersion();
@@ -584,8 +594,9 @@ public:
     void adopt(const QString &url);
 
     // Reads the file again (or, for a workbook sheet, its converted part) and starts the
-    // change log afresh; false when it can't now or the file doesn't read.
-    QCoro::Task<bool> reload(std::optional<QString> from = std::nullopt);
+    // change log afresh; false when it can't now or the file doesn't read. Quietly: asked for
+    // by the watch, so an edit made meanwhile keeps the file from being read over it.
+    QCoro::Task<bool> reload(std::optional<QString> from = std::nullopt, bool quietly = false);
     // Reads an unedited delimited file again with other reading options.
     QCoro::Task<bool> reopen(ReadOptions options);
     // A new base table under the sheet; holding keeps the grid's place.
@@ -627,6 +638,4 @@ private:
     bool isPending() const;
 
     std::unique_ptr<FileWatch> m_watch;
-    // The reload asked for by the watch, which must not read over edits made meanwhile.
-    bool m_quietly = false;
 };
