@@ -7,6 +7,7 @@
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
+#include "Model/Dialogs.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Model/UndoManager.h"
@@ -77,7 +78,8 @@ int main(int argc, char **argv)
     UndoManager undo;
     sheet.setUndoManager(&undo);
 
-    GridView grid(sheet);
+    NoDialogs dialogs;
+    GridView grid(sheet, dialogs);
     grid.resize(1200, 900);
     grid.show();
     GridView::Coordinator &c = grid.coordinator();

@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <unistd.h>
 
@@ -14,8 +15,9 @@ class AppModelTests final : public QObject {
 
     static QByteArray csv(const QByteArray &name) { return "id,name\n1," + name + "\n2,b\n"; }
 
-    // A workbook of three sheets, Jan, Feb and Mar, of two rows each.
-    static void budget(const QString &path)
+    // A workbook of three sheets, Jan, Feb and Mar, of two rows each; the first cell of each
+    // is its name and the mark.
+    static void budget(const QString &path, const QString &mark = {})
     {
         WorkbookWriter writer;
         const std::vector<ColumnInfo> columns = {
@@ -24,8 +26,8 @@ class AppModelTests final : public QObject {
         for (const QString &month :
              {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar")}) {
             writer.begin(month, columns);
-            writer.add(
-                {{month, QStringLiteral("1")}, {QStringLiteral("rent"), QStringLiteral("2")}});
+            writer.add({{month + mark, QStringLiteral("1")},
+                        {QStringLiteral("rent"), QStringLiteral("2")}});
         }
         writer.finish(path);
     }
@@ -337,6 +339,42 @@ private Q_SLOTS:
         QCOMPARE(await(feb->page(0, 1)).at(0).at(0), Cell(QStringLiteral("mine")));
         QCOMPARE(await(mar->page(0, 1)).at(0).at(0), Cell(QStringLiteral("Mar")));
         QVERIFY(!jan->error());
+        QVERIFY(csvFilesIn(m->engine()->folder()).isEmpty());
+    }
+
+    void sheetsAskTheModelTheyBelongTo()
+    {
+        TestModel m;
+        m->setShowsFilters(false);
+        Sheet *sheet = await(m->openFile(m.file(QStringLiteral("asks.csv"), csv("a")), true, true));
+        QSignalSpy changed(m.model.get(), &AppModel::changed);
+        QVERIFY(await(sheet->addRow(true)));
+        QCOMPARE(changed.size(), 1);
+        sheet->focusFilter();
+        QVERIFY(m->showsFilters());
+    }
+
+    void workbookWatchReadsTheBookAgain()
+    {
+        TestModel m;
+        const QString path = m.dir.filePath(QStringLiteral("Budget.xlsx"));
+        budget(path);
+        Sheet *jan = await(m->openFile(path, true, true));
+        Sheet *feb = m->sheets().at(1);
+        budget(path, QStringLiteral(" again"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4)),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+        // Feb's watch asks; the model converts the book and reads its sheets again.
+        feb->watch()->becameActive();
+        until([&] {
+            return await(jan->page(0, 1)).at(0).at(0) == Cell(QStringLiteral("Jan again"));
+        });
+        QCOMPARE(await(jan->page(0, 1)).at(0).at(0), Cell(QStringLiteral("Jan again")));
+        QCOMPARE(await(feb->page(0, 1)).at(0).at(0), Cell(QStringLiteral("Feb again")));
+        QVERIFY(!feb->changedOnDisk());
         QVERIFY(csvFilesIn(m->engine()->folder()).isEmpty());
     }
 

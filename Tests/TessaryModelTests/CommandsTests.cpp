@@ -117,6 +117,34 @@ private Q_SLOTS:
         QVERIFY(!reopen.checked(*m.model));
         QCOMPARE(m->settings().value(QStringLiteral("reopenFiles")), QVariant(false));
     }
+
+    // Deleting more than ten rows asks through the model's dialogs first.
+    void deletingManyRowsAsks()
+    {
+        TestModel m;
+        Settings::shared().remove(QStringLiteral("deleteWithoutAsking"));
+        QByteArray bytes = "id\n";
+        for (int row = 0; row < 12; ++row)
+            bytes += QByteArray::number(row) + '\n';
+        Sheet *sheet = open(m, QStringLiteral("many.csv"), bytes);
+        QVERIFY(sheet);
+        QList<qint64> eleven;
+        for (int row = 0; row < 11; ++row)
+            eleven.append(row);
+        sheet->setSelection(eleven);
+        m.dialogs.answer = {false, false, {}};
+        run(m, u"action:deleteRows");
+        QCOMPARE(m.dialogs.questions.size(), 1);
+        QCOMPARE(m.dialogs.questions.first().message, QStringLiteral("Delete 11 rows?"));
+        QCOMPARE(m.dialogs.questions.first().suppression, QStringLiteral("Don't ask again"));
+        QTest::qWait(50);
+        QCOMPARE(sheet->base().rowCount, 12);
+        m.dialogs.answer = {true, false, {}};
+        run(m, u"action:deleteRows");
+        QTRY_COMPARE(sheet->base().rowCount, 1);
+        QCOMPARE(m.dialogs.questions.size(), 2);
+        QVERIFY(!Settings::shared().boolean(QStringLiteral("deleteWithoutAsking")));
+    }
 };
 
 TESSARY_TEST(CommandsTests);

@@ -19,7 +19,8 @@
 #include <memory>
 
 // Dialogs answered by the test: save panels take the queued paths (none: cancelled), alerts
-// the queued button indexes; every panel and alert asked is kept to be read.
+// the queued button indexes, questions the answer set; every panel, alert and question asked
+// is kept to be read.
 class ScriptedDialogs final : public Dialogs {
 public:
     QStringList opens; // the files an Open panel answers with
@@ -28,6 +29,8 @@ public:
     std::deque<int> answers;
     QList<SavePanel> savePanels;
     QList<Alert> alerts;
+    QList<Question> questions;
+    Answer answer{true, true, {}};
     std::optional<QString> clipboard;
     QStringList recentDocuments;
 
@@ -52,6 +55,11 @@ public:
             co_return 1;
         const int answer = answers.front();
         answers.pop_front();
+        co_return answer;
+    }
+    QCoro::Task<Answer> ask(Question question) override
+    {
+        questions.append(question);
         co_return answer;
     }
     std::optional<QString> clipboardText() override { return clipboard; }

@@ -1,8 +1,9 @@
-#include "Model/AppModel.h"
 #include "Model/Settings.h"
 #include "Platform/Defaults.h"
 #include "SheetSupport.h"
 #include "TestRegistry.h"
+
+#include <QSignalSpy>
 
 // A sheet opened from a CSV file: its state, paging, filters, sorts, search and row lists,
 // through the real engine.
@@ -277,9 +278,9 @@ private Q_SLOTS:
     void filterRows()
     {
         OpenSheet s = open();
-        AppModel::shared().setShowsFilters(false);
+        QSignalSpy wanted(s.sheet.get(), &Sheet::filtersWanted);
         s->focusFilter();
-        QVERIFY(AppModel::shared().showsFilters());
+        QVERIFY(!wanted.isEmpty());
         QCOMPARE(s->filters().size(), 1);
         QCOMPARE(s->filterFocus(), std::optional(s->filters().first().id));
         s->addFilter(QStringLiteral("city"));

@@ -1,10 +1,10 @@
 #include "Grid/GridCoordinator.h"
-#include "Grid/GridDialogs.h"
 #include "Grid/GridHeaderView.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
 #include "Look/Look.h"
 #include "Look/Theme.h"
+#include "Model/Dialogs.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Model/UndoManager.h"
@@ -31,15 +31,22 @@ void keepReads(QtMsgType type, const QMessageLogContext &, const QString &messag
         fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-// Answers every question as told and keeps what was asked.
-struct Answers final : GridDialogs {
+// Answers every question as told and keeps what was asked; no panel or alert is shown.
+struct Answers final : Dialogs {
     QStringList asked;
     Answer answer{true, true, {}};
-    void ask(const Question &question, QWidget *, std::function<void(Answer)> then) override
+    QCoro::Task<Answer> ask(Question question) override
     {
         asked.append(question.message + u'|' + question.suppression);
-        then(answer);
+        co_return answer;
     }
+    QCoro::Task<QStringList> open(OpenPanel) override { co_return {}; }
+    QCoro::Task<std::optional<QString>> save(SavePanel) override { co_return std::nullopt; }
+    QCoro::Task<int> alert(Alert) override { co_return 1; }
+    std::optional<QString> clipboardText() override { return std::nullopt; }
+    void setClipboardText(const QString &) override {}
+    void noteRecentDocument(const QString &) override {}
+    void clearRecentDocuments() override {}
 };
 
 // A menu as lines: "—" for a separator, "▸" after a submenu, "(off)" after a disabled item.
@@ -100,9 +107,9 @@ class GridTests final : public QObject {
         return made;
     }
 
-    static std::unique_ptr<GridView> show(Sheet &sheet)
+    std::unique_ptr<GridView> show(Sheet &sheet)
     {
-        auto grid = std::make_unique<GridView>(sheet);
+        auto grid = std::make_unique<GridView>(sheet, answers);
         grid->resize(800, 40 * 26 + 60);
         grid->show();
         (void)QTest::qWaitForWindowExposed(grid.get());
@@ -126,14 +133,9 @@ private Q_SLOTS:
         // The page-read log is asked for on the command line alone.
         Settings::shared().setLaunchArguments({QStringLiteral("-logGrid"), QStringLiteral("YES")});
         Settings::shared().remove(QStringLiteral("deleteWithoutAsking"));
-        GridDialogs::replace(&answers);
         qInstallMessageHandler(keepReads);
     }
-    void cleanupTestCase()
-    {
-        GridDialogs::replace(nullptr);
-        qInstallMessageHandler(nullptr);
-    }
+    void cleanupTestCase() { qInstallMessageHandler(nullptr); }
 
     void pagesNearTheRowsOnScreen()
     {
@@ -455,7 +457,7 @@ private Q_SLOTS:
                  .title = QStringLiteral("huge"),
                  .base = huge,
                  .engine = *engine});
-        GridView grid(s);
+        GridView grid(s, answers);
         GridView::Coordinator &c = grid.coordinator();
         QCOMPARE(c.rowCount(), 3'000'000'000);
         QCOMPARE(c.tableRows(), GridView::Coordinator::tableRowLimit);

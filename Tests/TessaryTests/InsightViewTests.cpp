@@ -1,5 +1,6 @@
 #include "ChartSupport.h"
 #include "Charts/InsightView.h"
+#include "Model/Dialogs.h"
 #include "TestRegistry.h"
 #include "Window/RowPanel.h"
 
@@ -273,7 +274,8 @@ private Q_SLOTS:
     void inspectorPlacesTheCard()
     {
         ChartSheet s = sheetOf(QStringLiteral("SELECT 'a' AS city, 3 AS n"));
-        RowInspector inspector(s.sheet.get());
+        NoDialogs dialogs;
+        RowInspector inspector(s.sheet.get(), dialogs);
         inspector.resize(320, 600);
         inspector.show();
         s->setInsightColumn(QStringLiteral("n"));

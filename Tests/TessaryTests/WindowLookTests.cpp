@@ -243,8 +243,9 @@ private Q_SLOTS:
         QCOMPARE(m->sql(), QString());
     }
 
-    // Rename asks with the field under its explanation and above its buttons, with no warning
-    // sign; what is typed into it, with Return, renames the column.
+    // Rename asks through the model's dialogs, and the window shows the question with the field
+    // under its explanation and above its buttons, with no warning sign; what is typed into it,
+    // with Return, is the answer.
     void renameAsksAboveItsButtons()
     {
         TestModel m;
@@ -259,8 +260,15 @@ private Q_SLOTS:
             if (action->text() == QStringLiteral("Rename…"))
                 rename = action;
         QVERIFY(rename);
+        m.dialogs.answer = {true, false, QStringLiteral("code")};
         rename->trigger();
         delete menu;
+        QTRY_COMPARE(sheet->base().columns.first().name, QStringLiteral("code"));
+        QCOMPARE(m.dialogs.questions.size(), 1);
+
+        WidgetDialogs dialogs;
+        dialogs.setWindow(&window);
+        auto asking = dialogs.ask(m.dialogs.questions.first());
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -281,9 +289,11 @@ private Q_SLOTS:
                                                     "when you save.")}));
         QVERIFY(!dialog->windowTitle().contains(QStringLiteral("Rename")));
         QTRY_COMPARE(QApplication::focusWidget(), field);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("code"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("label"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_COMPARE(sheet->base().columns.first().name, QStringLiteral("code"));
+        const Dialogs::Answer answer = await(std::move(asking));
+        QVERIFY(answer.accepted);
+        QCOMPARE(answer.text, QStringLiteral("label"));
     }
 
     // A workbook's save panel explains itself inside the panel, not in its title bar.

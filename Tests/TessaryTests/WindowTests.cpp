@@ -509,7 +509,7 @@ private Q_SLOTS:
         QFETCH(bool, search);
         TestModel m;
         Sheet *sheet = wide(m, columns);
-        RowInspector inspector(sheet);
+        RowInspector inspector(sheet, m.dialogs);
         QCOMPARE(inspector.find()->isVisibleTo(&inspector), search);
         QCOMPARE(inspector.heading(), QStringLiteral("w.csv %1 columns").arg(columns));
         QCOMPARE(inspector.shownColumns().size(), columns);
@@ -524,7 +524,7 @@ private Q_SLOTS:
     {
         TestModel m;
         Sheet *sheet = wide(m, 2);
-        RowInspector inspector(sheet);
+        RowInspector inspector(sheet, m.dialogs);
         auto entries = [&](int offset) {
             QHash<QString, bool> found;
             for (QAction *item : inspector.menu(offset)->actions())
@@ -551,13 +551,13 @@ private Q_SLOTS:
     {
         TestModel m;
         Sheet *sheet = wide(m, 40);
-        GridView grid(*sheet);
+        GridView grid(*sheet, m.dialogs);
         grid.resize(600, 400);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         QScrollBar *across = grid.table()->horizontalScrollBar();
         QCOMPARE(across->value(), 0);
-        RowInspector inspector(sheet);
+        RowInspector inspector(sheet, m.dialogs);
         inspector.show();
         QVERIFY(inspector.line(35));
         QTest::mouseClick(inspector.line(35), Qt::LeftButton);

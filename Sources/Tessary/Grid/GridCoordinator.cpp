@@ -19,8 +19,9 @@ bool GridView::Coordinator::logs()
     return on;
 }
 
-GridView::Coordinator::Coordinator(Sheet &sheet)
+GridView::Coordinator::Coordinator(Sheet &sheet, Dialogs &dialogs)
     : m_sheet(sheet)
+    , m_dialogs(dialogs)
     , m_stamp(std::make_unique<GridCell>())
 {
 }

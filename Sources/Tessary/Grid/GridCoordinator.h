@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Engine/TextChange.h"
-#include "Grid/GridDialogs.h"
 #include "Grid/GridView.h"
 #include "Model/AppModel.h"
+#include "Model/Dialogs.h"
 #include "Model/Sheet.h"
 #include "Text/RowText.h"
 
@@ -43,10 +43,11 @@ public:
     // The page-read log ("logGrid"), read once.
     static bool logs();
 
-    explicit Coordinator(Sheet &sheet);
+    Coordinator(Sheet &sheet, Dialogs &dialogs);
     ~Coordinator() override;
 
     Sheet &sheet() const { return m_sheet; }
+    Dialogs &dialogs() const { return m_dialogs; }
 
     // Wiring, by the grid view.
     QPointer<GridTableView> table;
@@ -127,16 +128,12 @@ public:
     void paste();
     void clearBlock();
     void deleteSelection();
-    // Runs then at once for 10 rows or fewer, or when the person chose not to be asked.
-    static void confirmDeleting(qint64 count, QWidget *window, std::function<void()> then);
 
     void copySelection(RowText::Format as);
     // The row menu at a clicked row and position, and the heading menu of a position.
     QMenu *menu(GridTableView *in, int row, int position);
     QMenu *menu(int position, GridTableView *of);
     void renameColumn(int column);
-    static void askForName(const QString &current, QWidget *window,
-                           std::function<void(QString)> then);
 
     // What the grid asks of the window: tools and panes it doesn't own.
     struct Hooks {
@@ -169,13 +166,15 @@ private:
     void fillSort(QMenu *menu, int column);
     void fillCleanUp(QMenu *menu, int column);
     QCoro::Task<void> clearTask();
-    static QCoro::Task<void> deleteTask(QPointer<Sheet> sheet, QList<qint64> rows);
+    QCoro::Task<void> deleteTask(QList<qint64> rows);
+    QCoro::Task<void> renameTask(int column, QString current);
     void reloadRows(qint64 first, qint64 end);
     void scrollToColumn(int tableColumn);
     void endEditing(bool storing);
     int position(int tableColumn) const;
 
     Sheet &m_sheet;
+    Dialogs &m_dialogs;
     bool m_mirroring = false;
     qint64 m_seen = -1;
     qint64 m_seenContent = 0;

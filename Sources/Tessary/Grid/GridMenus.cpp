@@ -357,39 +357,16 @@ void GridView::Coordinator::renameColumn(int column)
 {
     if (!table || column >= m_columns.size())
         return;
-    const QString name = m_columns.at(column).name;
-    QPointer<Sheet> sheet(&m_sheet);
-    askForName(name, table->window(), [sheet, column](const QString &to) {
-        if (sheet)
-            start(sheet->renameColumn(column, to));
-    });
+    renameTask(column, m_columns.at(column).name);
 }
 
-void GridView::Coordinator::askForName(const QString &current, QWidget *window,
-                                       std::function<void(QString)> then)
+QCoro::Task<void> GridView::Coordinator::renameTask(int column, QString current)
 {
-    GridDialogs::Question question;
-    question.message =
-        says("Rename “%1”", "The title of the sheet that renames a column; the value is the "
-                            "column's name")
-            .arg(current);
-    question.informative = says("The file's first line gets the new name when you save.");
-    question.accept = says("Rename");
-    question.cancel = says("Cancel");
-    question.text = current;
-    GridDialogs::shared().ask(question, window, [then](GridDialogs::Answer answer) {
-        if (!answer.accepted)
-            return;
-        // Spaces and tabs go from both ends; inner spaces stay.
-        QString name = answer.text;
-        qsizetype first = 0;
-        qsizetype last = name.size();
-        while (first < last && (name[first] == u' ' || name[first] == u'\t'))
-            ++first;
-        while (last > first && (name[last - 1] == u' ' || name[last - 1] == u'\t'))
-            --last;
-        name = name.mid(first, last - first);
-        if (!name.isEmpty())
-            then(name);
-    });
+    QPointer<Sheet> sheet(&m_sheet);
+    auto asking = m_dialogs.askForName(current);
+    const std::optional<QString> to = co_await std::move(asking);
+    if (!to || !sheet)
+        co_return;
+    auto renaming = sheet->renameColumn(column, *to);
+    co_await std::move(renaming);
 }

@@ -1,5 +1,4 @@
 #include "Grid/GridCoordinator.h"
-#include "Grid/GridDialogs.h"
 #include "Grid/GridTableView.h"
 
 #include "Model/Settings.h"
@@ -82,40 +81,15 @@ void GridView::Coordinator::deleteSelection()
     const QList<qint64> rows = selectedRows();
     if (!m_sheet.canChangeRows() || rows.isEmpty())
         return;
-    QPointer<Sheet> sheet(&m_sheet);
-    confirmDeleting(rows.size(), table ? table->window() : nullptr, [sheet, rows] {
-        if (sheet)
-            deleteTask(sheet, rows);
-    });
+    deleteTask(rows);
 }
 
-QCoro::Task<void> GridView::Coordinator::deleteTask(QPointer<Sheet> sheet, QList<qint64> rows)
+QCoro::Task<void> GridView::Coordinator::deleteTask(QList<qint64> rows)
 {
+    QPointer<Sheet> sheet(&m_sheet);
+    auto asking = m_dialogs.confirmDeleting(rows.size());
+    if (!co_await std::move(asking) || !sheet)
+        co_return;
     auto deleting = sheet->deleteRows(rows);
     co_await std::move(deleting);
-}
-
-void GridView::Coordinator::confirmDeleting(qint64 count, QWidget *window,
-                                            std::function<void()> then)
-{
-    const QString key = QStringLiteral("deleteWithoutAsking");
-    if (count <= 10 || Settings::shared().boolean(key)) {
-        then();
-        return;
-    }
-    GridDialogs::Question question;
-    question.message =
-        QCoreApplication::translate("Grid", "Delete %1 rows?").arg(QLocale().toString(count));
-    question.informative = QCoreApplication::translate(
-        "Grid", "They leave the file when you save. Until then, Undo brings them back.");
-    question.accept = QCoreApplication::translate("Grid", "Delete");
-    question.cancel = QCoreApplication::translate("Grid", "Cancel");
-    question.suppression = QCoreApplication::translate("Grid", "Don't ask again");
-    GridDialogs::shared().ask(question, window, [key, then](GridDialogs::Answer answer) {
-        if (!answer.accepted)
-            return;
-        if (answer.suppress)
-            Settings::shared().setValue(key, true);
-        then();
-    });
 }

@@ -12,9 +12,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-GridView::GridView(Sheet &sheet, QWidget *parent)
+GridView::GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
-    , m_coordinator(std::make_unique<Coordinator>(sheet))
+    , m_coordinator(std::make_unique<Coordinator>(sheet, dialogs))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class Dialogs;
 class GridTableView;
 class QHeaderView;
 class Sheet;
@@ -16,7 +17,8 @@ class GridView final : public QWidget {
 public:
     class Coordinator;
 
-    explicit GridView(Sheet &sheet, QWidget *parent = nullptr);
+    // dialogs: where the grid's questions (deleting many rows, a column's name) are answered.
+    GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent = nullptr);
     ~GridView() override;
 
     Coordinator &coordinator() const { return *m_coordinator; }

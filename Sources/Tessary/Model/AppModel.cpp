@@ -12,7 +12,8 @@
 
 namespace {
 
-AppModel *made = nullptr;
+AppModel *first = nullptr;
+int models = 0;
 
 const QString openFilesKey = QStringLiteral("openFiles");
 const QString frontTableKey = QStringLiteral("frontTable");
@@ -23,12 +24,17 @@ constexpr qsizetype recentsKept = 8;
 
 AppModel &AppModel::shared()
 {
-    if (!made) {
+    if (!first) {
         static NoDialogs none;
         // Kept for the life of the process.
         new AppModel(Settings::shared(), none);
     }
-    return *made;
+    return *first;
+}
+
+int AppModel::made()
+{
+    return models;
 }
 
 bool AppModel::rendering()
@@ -41,8 +47,9 @@ AppModel::AppModel(Settings &settings, Dialogs &dialogs, bool installsCrashLog, 
     , m_settings(settings)
     , m_dialogs(dialogs)
 {
-    if (!made)
-        made = this;
+    ++models;
+    if (!first)
+        first = this;
     const bool automation = m_settings.rendering();
     m_showsFilters = m_settings.boolean(QStringLiteral("showsFilters"), true);
     m_showsEditor = !automation && m_settings.boolean(QStringLiteral("showsEditor"));
@@ -75,8 +82,8 @@ AppModel::AppModel(Settings &settings, Dialogs &dialogs, bool installsCrashLog, 
 
 AppModel::~AppModel()
 {
-    if (made == this)
-        made = nullptr;
+    if (first == this)
+        first = nullptr;
 }
 
 bool AppModel::reopens() const
@@ -100,6 +107,9 @@ void AppModel::setSheets(const QList<Sheet *> &value)
 void AppModel::append(Sheet *sheet)
 {
     sheet->setParent(this);
+    connect(sheet, &Sheet::announced, this, &AppModel::announce);
+    connect(sheet, &Sheet::filtersWanted, this, [this] { setShowsFilters(true); });
+    connect(sheet, &Sheet::reloadWanted, this, [this, sheet] { reload(sheet, true); });
     QList<Sheet *> list = m_sheets;
     list.append(sheet);
     setSheets(list);

@@ -54,6 +54,8 @@ class AppModel final : public QObject {
 public:
     // The running program's model, made on first use over the shared settings.
     static AppModel &shared();
+    // How many models this process has made: a sheet on its own makes none.
+    static int made();
     // Automation mode: "renderWindow" holds a text in the shared settings.
     static bool rendering();
 
@@ -131,8 +133,8 @@ public:
     // The 13 file name extensions the Open panel offers, in order.
     static QStringList openableExtensions();
 
-    // Workbooks, reloading and JSON lists.
-    QCoro::Task<void> reload(Sheet *sheet);
+    // Workbooks, reloading and JSON lists. Quietly: asked for by the sheet's watch.
+    QCoro::Task<void> reload(Sheet *sheet, bool quietly = false);
     // The raw JSON text of the list, its name, the sheet of its document. Returns at once.
     void openList(QByteArray bytes, const QString &name, Sheet *from);
 

@@ -274,13 +274,13 @@ QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool se
     co_return made.first();
 }
 
-QCoro::Task<void> AppModel::reload(Sheet *asking)
+QCoro::Task<void> AppModel::reload(Sheet *asking, bool quietly)
 {
     if (!m_engine || !asking || !asking->url())
         co_return;
     QPointer<Sheet> sheet(asking);
     if (sheet->savingKind() != Sheet::Saving::workbook) {
-        auto reading = sheet->reload();
+        auto reading = sheet->reload(std::nullopt, quietly);
         co_await std::move(reading);
         co_return;
     }
@@ -320,7 +320,7 @@ QCoro::Task<void> AppModel::reload(Sheet *asking)
         });
         if (part == converted.cend())
             continue;
-        auto reading = each->reload(part->csv);
+        auto reading = each->reload(part->csv, quietly && each == sheet);
         co_await std::move(reading);
     }
 }

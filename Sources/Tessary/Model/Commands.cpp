@@ -3,6 +3,7 @@
 #include "Base/Log.h"
 #include "Engine/TextChange.h"
 #include "Model/AppModel.h"
+#include "Model/Dialogs.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Text/RowText.h"
@@ -28,6 +29,15 @@ QString grouped(qint64 count)
 template <typename T> void start(QCoro::Task<T> task, AppModel &model)
 {
     QCoro::connect(std::move(task), &model, [](auto &&...) {});
+}
+
+QCoro::Task<bool> deleteAsked(Dialogs *dialogs, QPointer<Sheet> sheet, QList<qint64> rows)
+{
+    auto asking = dialogs->confirmDeleting(rows.size());
+    if (!co_await std::move(asking) || !sheet)
+        co_return false;
+    auto deleting = sheet->deleteRows(rows);
+    co_return co_await std::move(deleting);
 }
 
 bool table(const AppModel &model)
@@ -165,12 +175,20 @@ QList<Command> build()
          .inGrid = [](qint64 count) {
              return count == 1 ? says("Add Row Below") : says("Add Row");
          }});
-    // It asks first for many rows, with a question of the grid's own: the window runs it.
+    // It asks first for many rows.
     add({.id = QStringLiteral("action:deleteRows"),
          .title = says("Delete Selected Rows"),
-         .inGrid = [](qint64 count) {
-             return count <= 1 ? says("Delete Row") : says("Delete %1 Rows").arg(grouped(count));
-         }});
+         .run =
+             [](AppModel &model, Dialogs &dialogs) {
+                 Sheet *sheet = model.current();
+                 if (sheet && !sheet->selection().isEmpty())
+                     start(deleteAsked(&dialogs, sheet, sheet->selection()), model);
+             },
+         .inGrid =
+             [](qint64 count) {
+                 return count <= 1 ? says("Delete Row")
+                                   : says("Delete %1 Rows").arg(grouped(count));
+             }});
     add({.id = QStringLiteral("action:duplicateRows"),
          .title = says("Duplicate Selected Rows"),
          .shortcut = QStringLiteral("Ctrl+D"),

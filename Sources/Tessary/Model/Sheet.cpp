@@ -179,7 +179,7 @@ void Sheet::setSelection(const QList<qint64> &value)
     Q_EMIT selectionChanged();
     if (wasEmpty != m_selection.isEmpty())
         QMetaObject::invokeMethod(
-            this, [] { AppModel::shared().announce(); }, Qt::QueuedConnection);
+            this, [this] { Q_EMIT announced(); }, Qt::QueuedConnection);
 }
 
 void Sheet::setCells(const std::optional<Cells> &value)
@@ -231,7 +231,7 @@ void Sheet::setShowsStructure(bool value)
 {
     if (m_showsStructure == value)
         return;
-    AppModel::shared().announce();
+    Q_EMIT announced();
     // Made on the first showing and kept: hiding and showing again keeps the search.
     if (value && !m_structure && m_url) {
         m_structure = std::make_shared<StructureModel>(*m_url);
@@ -244,7 +244,7 @@ void Sheet::setShowsChart(bool value)
 {
     if (m_showsChart == value)
         return;
-    AppModel::shared().announce();
+    Q_EMIT announced();
     assign(m_showsChart, value, &Sheet::showsChartChanged);
 }
 

@@ -331,26 +331,7 @@ public:
     QCoro::Task<std::optional<QString>> text(QList<qint64> rows, RowText::Format as);
     QCoro::Task<bool> exported(QList<qint64> rows, QString to);
 
-private:
-    QString binName(int n) const;
-    QString spareBin() const;
-    QCoro::Task<bool> reshape(QString name, std::function<QCoro::Task<Change>()> body);
-    // One cell edit written back to its old text, or forward to its new one.
-    QCoro::Task<void> writeCell(Edit edit, bool back);
-    QCoro::Task<void> writeCells(QList<Edit> edits, bool back);
-    QCoro::Task<void> revertColumn(Change change);
-    // The column steps undo and redo share: away into a bin, back from one (or empty), a new
-    // name, a new place.
-    QCoro::Task<void> takeColumn(QString name, int index, QString bin);
-    QCoro::Task<void> bringColumn(QString name, int index, int key, std::optional<QString> bin);
-    QCoro::Task<void> nameColumn(QString from, QString to);
-    QCoro::Task<void> placeColumn(int from, int to);
-    QCoro::Task<void> reapplyColumn(Change change);
-    QCoro::Task<void> closeGroup(qint64 rows);
-    // End of row and column commands.
-
     // Selection figures, chart and insight state; column rework commands.
-public:
     std::optional<Engine::Figures> figures() const { return m_figures; }
     qint64 figuring() const { return m_figuring; }
     // The shown numeric columns: the choices offered for the figures.
@@ -385,20 +366,50 @@ public:
     QString freshName(const QString &wished, const QStringList &besides) const;
     QString repeatsTable() const;
 
-Q_SIGNALS:
-    void figuresChanged();
-    void chartChanged();
+    // Saving, reloading and the file watch (SheetSave.cpp, SheetReload.cpp, SheetWatch.cpp).
+    FileWatch *watch() const { return m_watch.get(); }
+    bool reloading() const { return m_reloading; }
+    std::optional<FileDate> passed() const { return m_passed; }
+    // The changed-on-disk banner's keep button: the file as it is now is the person's to ignore.
+    void keepMine();
 
-private:
-    QCoro::Task<void> figuresTask(qint64 token, QString of, QList<Engine::RowRange> at,
-                                  QString column);
-    QCoro::Task<bool> makeTask(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
-                               QString name);
-    std::optional<Engine::Figures> m_figures;
-    std::optional<ChartSetup> m_chart;
-    // End of selection figures, chart and insight state; column rework commands.
+    // A workbook sheet saves into a copy, which must be chosen first.
+    bool needsDestination() const;
+    // Writes the edits into the file by its kind; book is every open sheet of the same
+    // workbook (this one included), empty for other files. True when saved or nothing was to
+    // be saved; false with the reason in error, or with none when a workbook has no copy yet.
+    QCoro::Task<bool> save(QList<Sheet *> book);
+    // A new place for the sheet's file: Save As of a new table, or a renamed file.
+    void adopt(const QString &url);
+
+    // Reads the file again (or, for a workbook sheet, its converted part) and starts the
+    // change log afresh; false when it can't now or the file doesn't read. Quietly: asked for
+    // by the watch, so an edit made meanwhile keeps the file from being read over it.
+    QCoro::Task<bool> reload(std::optional<QString> from = std::nullopt, bool quietly = false);
+    // Reads an unedited delimited file again with other reading options.
+    QCoro::Task<bool> reopen(ReadOptions options);
+    // A new base table under the sheet; holding keeps the grid's place.
+    void replaceBase(const Relation &relation, bool holding);
+    // Types the columns of a new table.
+    QCoro::Task<void> setTypes(QList<QPair<QString, QString>> types);
+    // The sheet is closed: its tables go and its file is no longer watched.
+    void discard();
+
+    // What a JSON save tells the rewrite of the change log: its steps, in log order, and
+    // whether every record must be written anew in the table's key order. The log is flat;
+    // duplicates maps a copy's identity to the record it was copied from.
+    struct JSONPlan {
+        QList<JSONRewrite::Step> steps;
+        bool reorder = false;
+        QList<int> made; // base positions of the columns made since the file was read
+    };
+    static JSONPlan plan(const QList<Change> &changes, const QStringList &fileNames,
+                         const QList<ColumnInfo> &columns, const QList<int> &slots,
+                         const QHash<QString, qint64> &copyStarts,
+                         const QHash<qint64, qint64> &duplicates);
 
 Q_SIGNALS:
+    // Published members.
     void titleChanged();
     void baseChanged();
     void shownChanged();
@@ -434,6 +445,18 @@ Q_SIGNALS:
     void changedOnDiskChanged();
     void filterFocusChanged();
     void filtersOpenChanged();
+    void figuresChanged();
+    void chartChanged();
+
+    // Asked of the sheet's owner, which connects them when it takes the sheet; a sheet alone
+    // needs no answer.
+    // What lists of open tables show of it (title, rows, selection) is about to change.
+    void announced();
+    // A filter was added or focused: the filter bar should show.
+    void filtersWanted();
+    // A workbook sheet's file changed on disk while it held no edits: the book is converted
+    // again and its sheets read again, quietly.
+    void reloadWanted();
 
 private:
     template <typename T> void assign(T &member, const T &value, void (Sheet::*signal)());
@@ -506,6 +529,50 @@ private:
     QCoro::Task<qint64> basePosition(qint64 row);
     QCoro::Task<qint64> identityOf(qint64 basePosition);
     bool showsBase() const { return m_shown.name == m_base.name; }
+
+    // Row and column commands' steps.
+    QString binName(int n) const;
+    QString spareBin() const;
+    QCoro::Task<bool> reshape(QString name, std::function<QCoro::Task<Change>()> body);
+    // One cell edit written back to its old text, or forward to its new one.
+    QCoro::Task<void> writeCell(Edit edit, bool back);
+    QCoro::Task<void> writeCells(QList<Edit> edits, bool back);
+    QCoro::Task<void> revertColumn(Change change);
+    // The column steps undo and redo share: away into a bin, back from one (or empty), a new
+    // name, a new place.
+    QCoro::Task<void> takeColumn(QString name, int index, QString bin);
+    QCoro::Task<void> bringColumn(QString name, int index, int key, std::optional<QString> bin);
+    QCoro::Task<void> nameColumn(QString from, QString to);
+    QCoro::Task<void> placeColumn(int from, int to);
+    QCoro::Task<void> reapplyColumn(Change change);
+    QCoro::Task<void> closeGroup(qint64 rows);
+
+    // Selection figures and column rework.
+    QCoro::Task<void> figuresTask(qint64 token, QString of, QList<Engine::RowRange> at,
+                                  QString column);
+    QCoro::Task<bool> makeTask(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
+                               QString name);
+
+    // Saving, reloading and the file watch.
+    void watchFile();
+    void fileChanged();
+    // After a save or a move: a fresh structure of the file while it shows, else none.
+    void renewStructure();
+    QCoro::Task<void> reloadQuietly();
+    void setChangedOnDisk(bool value);
+    // Waits until none of the sheets has queued work or a command under way left. The caller
+    // goes on in the same turn, so nothing asked for after this waits can slip in before it
+    // marks them as saving.
+    static QCoro::Task<void> untilIdle(QList<QPointer<Sheet>> sheets);
+    // sheets: the sheets of a workbook copy, in the workbook's order.
+    QCoro::Task<void> write(Ledger ledger, QList<QPointer<Sheet>> sheets);
+    QCoro::Task<void> saveJSON(QString url);
+    QCoro::Task<void> saved(QStringList spent, QString url);
+    void begin(const Relation &relation, std::optional<FileDate> written, bool holding);
+    bool isPending() const;
+
+    std::optional<Engine::Figures> m_figures;
+    std::optional<ChartSetup> m_chart;
     const QUuid m_id = QUuid::createUuid();
     const Kind m_kind;
     std::optional<QString> m_url;
@@ -575,68 +642,5 @@ private:
     int m_later = 0; // undo and redo steps waiting for a save
     std::optional<QUuid> m_filterFocus;
     bool m_filtersOpen = true;
-
-    // Saving, reloading and the file watch (SheetSave.cpp, SheetReload.cpp, SheetWatch.cpp).
-public:
-    FileWatch *watch() const { return m_watch.get(); }
-    bool reloading() const { return m_reloading; }
-    std::optional<FileDate> passed() const { return m_passed; }
-    // The changed-on-disk banner's keep button: the file as it is now is the person's to ignore.
-    void keepMine();
-
-    // A workbook sheet saves into a copy, which must be chosen first.
-    bool needsDestination() const;
-    // Writes the edits into the file by its kind; book is every open sheet of the same
-    // workbook (this one included), empty for other files. True when saved or nothing was to
-    // be saved; false with the reason in error, or with none when a workbook has no copy yet.
-    QCoro::Task<bool> save(QList<Sheet *> book);
-    // A new place for the sheet's file: Save As of a new table, or a renamed file.
-    void adopt(const QString &url);
-
-    // Reads the file again (or, for a workbook sheet, its converted part) and starts the
-    // change log afresh; false when it can't now or the file doesn't read.
-    QCoro::Task<bool> reload(std::optional<QString> from = std::nullopt);
-    // Reads an unedited delimited file again with other reading options.
-    QCoro::Task<bool> reopen(ReadOptions options);
-    // A new base table under the sheet; holding keeps the grid's place.
-    void replaceBase(const Relation &relation, bool holding);
-    // Types the columns of a new table.
-    QCoro::Task<void> setTypes(QList<QPair<QString, QString>> types);
-    // The sheet is closed: its tables go and its file is no longer watched.
-    void discard();
-
-    // What a JSON save tells the rewrite of the change log: its steps, in log order, and
-    // whether every record must be written anew in the table's key order. The log is flat;
-    // duplicates maps a copy's identity to the record it was copied from.
-    struct JSONPlan {
-        QList<JSONRewrite::Step> steps;
-        bool reorder = false;
-        QList<int> made; // base positions of the columns made since the file was read
-    };
-    static JSONPlan plan(const QList<Change> &changes, const QStringList &fileNames,
-                         const QList<ColumnInfo> &columns, const QList<int> &slots,
-                         const QHash<QString, qint64> &copyStarts,
-                         const QHash<qint64, qint64> &duplicates);
-
-private:
-    void watchFile();
-    void fileChanged();
-    // After a save or a move: a fresh structure of the file while it shows, else none.
-    void renewStructure();
-    QCoro::Task<void> reloadQuietly();
-    void setChangedOnDisk(bool value);
-    // Waits until none of the sheets has queued work or a command under way left. The caller
-    // goes on in the same turn, so nothing asked for after this waits can slip in before it
-    // marks them as saving.
-    static QCoro::Task<void> untilIdle(QList<QPointer<Sheet>> sheets);
-    // sheets: the sheets of a workbook copy, in the workbook's order.
-    QCoro::Task<void> write(Ledger ledger, QList<QPointer<Sheet>> sheets);
-    QCoro::Task<void> saveJSON(QString url);
-    QCoro::Task<void> saved(QStringList spent, QString url);
-    void begin(const Relation &relation, std::optional<FileDate> written, bool holding);
-    bool isPending() const;
-
     std::unique_ptr<FileWatch> m_watch;
-    // The reload asked for by the watch, which must not read over edits made meanwhile.
-    bool m_quietly = false;
 };

@@ -1,7 +1,6 @@
 #include "Model/Sheet.h"
 
 #include "Base/Log.h"
-#include "Model/AppModel.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
@@ -528,7 +527,7 @@ QCoro::Task<void> Sheet::set(QList<Edit> edits, bool old)
 
 void Sheet::settle(const Relation &relation, qint64 arrival)
 {
-    AppModel::shared().announce();
+    Q_EMIT announced();
     const bool base = showsBase();
     setBase(relation);
     recountPicked();

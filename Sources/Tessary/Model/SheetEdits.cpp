@@ -1,7 +1,6 @@
 #include "Model/Sheet.h"
 
 #include "Base/Log.h"
-#include "Model/AppModel.h"
 #include "Text/Cells.h"
 
 #include <QCoro/QCoroFuture>
@@ -307,7 +306,7 @@ QCoro::Task<std::optional<Sheet::Cells>> Sheet::set(QList<QStringList> block, qi
         co_await keepToo(added->first, extra);
         if (!self)
             co_return std::nullopt;
-        AppModel::shared().announce();
+        Q_EMIT announced();
         setBase(added->table);
         setShown(added->view ? *added->view : added->table);
         m_held = {m_version + 1};

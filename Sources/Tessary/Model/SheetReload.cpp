@@ -25,10 +25,9 @@ QStringList spareTables(const QList<Sheet::Change> &changes)
 
 } // namespace
 
-QCoro::Task<bool> Sheet::reload(std::optional<QString> from)
+QCoro::Task<bool> Sheet::reload(std::optional<QString> from, bool quietly)
 {
     QPointer<Sheet> self(this);
-    const bool quietly = m_quietly;
     co_await afterQueued();
     if (!self || !m_url)
         co_return false;
@@ -131,7 +130,7 @@ void Sheet::begin(const Relation &relation, std::optional<FileDate> written, boo
     m_fileRows = relation.rowCount;
     m_modified = written;
     setChangedOnDisk(false);
-    AppModel::shared().announce();
+    Q_EMIT announced();
     replaceBase(relation, holding);
     setError(std::nullopt);
 }

@@ -1,7 +1,5 @@
 #include "Model/Sheet.h"
 
-#include "Model/AppModel.h"
-
 #include <QCoreApplication>
 
 namespace {
@@ -53,7 +51,7 @@ QCoro::Task<bool> Sheet::addRow(bool atEnd)
     co_await keepToo(added->row, 1);
     if (!self)
         co_return false;
-    AppModel::shared().announce();
+    Q_EMIT announced();
     setBase(added->table);
     setShown(added->view ? *added->view : added->table);
     m_arrival = added->view ? added->view->rowCount - 1 : added->row;
@@ -144,7 +142,7 @@ QCoro::Task<bool> Sheet::duplicateRows(QList<qint64> rows)
     co_await keepToo(copies->first, copies->count);
     if (!self)
         co_return false;
-    AppModel::shared().announce();
+    Q_EMIT announced();
     setBase(copies->table);
     setShown(copies->view ? *copies->view : copies->table);
     m_arrival = copies->view ? copies->view->rowCount - copies->count : copies->first;

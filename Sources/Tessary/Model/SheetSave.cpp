@@ -1,7 +1,6 @@
 #include "Model/Sheet.h"
 
 #include "Base/Log.h"
-#include "Model/AppModel.h"
 #include "Model/StructureModel.h"
 #include "Platform/Defaults.h"
 
@@ -285,7 +284,7 @@ void Sheet::adopt(const QString &url)
     m_modified = modificationDate(url);
     watchFile();
     renewStructure();
-    AppModel::shared().announce();
+    Q_EMIT announced();
 }
 
 void Sheet::renewStructure()

@@ -2,7 +2,6 @@
 
 #include "Base/SQLText.h"
 #include "Engine/ViewQuery.h"
-#include "Model/AppModel.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -171,7 +170,7 @@ void Sheet::addFilter(const std::optional<QString> &column)
     setFilters(filters);
     setFiltersOpen(true);
     setFilterFocus(filter.id);
-    AppModel::shared().setShowsFilters(true);
+    Q_EMIT filtersWanted();
 }
 
 void Sheet::removeFilter(const QUuid &id)
@@ -185,7 +184,7 @@ void Sheet::removeFilter(const QUuid &id)
 
 void Sheet::focusFilter()
 {
-    AppModel::shared().setShowsFilters(true);
+    Q_EMIT filtersWanted();
     ensureFilterRow();
     setFiltersOpen(true);
     if (!m_filters.isEmpty() && !m_filters.last().isComplete())

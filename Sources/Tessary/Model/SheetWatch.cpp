@@ -1,7 +1,5 @@
 #include "Model/Sheet.h"
 
-#include "Model/AppModel.h"
-
 std::optional<FileDate> Sheet::modificationDate(const QString &path)
 {
     return FileWatch::date(path);
@@ -36,12 +34,13 @@ void Sheet::fileChanged()
 
 QCoro::Task<void> Sheet::reloadQuietly()
 {
-    QPointer<Sheet> self(this);
-    m_quietly = true;
-    auto reading = AppModel::shared().reload(this);
+    // A workbook's sheets are read from one conversion of the book, which their owner makes.
+    if (savingKind() == Saving::workbook) {
+        Q_EMIT reloadWanted();
+        co_return;
+    }
+    auto reading = reload(std::nullopt, true);
     co_await std::move(reading);
-    if (self)
-        m_quietly = false;
 }
 
 void Sheet::keepMine()

@@ -195,7 +195,7 @@ void MainWindow::updateDetail()
             m_sheetArea = new SheetArea(m_model, current, m_stack->parentWidget());
             m_stack->addWidget(m_sheetArea);
             m_stack->setCurrentWidget(m_sheetArea);
-            m_rowInspector = new RowInspector(current, m_inspector);
+            m_rowInspector = new RowInspector(current, m_model.dialogs(), m_inspector);
             m_inspector->layout()->addWidget(m_rowInspector);
             for (auto signal : {&Sheet::titleChanged, &Sheet::baseChanged})
                 m_sheetLinks.append(connect(current, signal, this, &MainWindow::updateTitle));

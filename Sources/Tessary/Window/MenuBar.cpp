@@ -141,7 +141,7 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
 {
     setObjectName(QStringLiteral("menuBar"));
     // What only the window can do: the undo manager's steps, the focused widget's pasteboard
-    // items, the delete question of the grid, its own windows and the updater.
+    // items, its own windows and the updater.
     m_runners = {
         {QStringLiteral("action:close"),
          [this] {
@@ -154,7 +154,6 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
         {QStringLiteral("action:quit"), [this] { Q_EMIT quitAsked(); }},
         {QStringLiteral("action:undo"), [this] { m_undo.undo(); }},
         {QStringLiteral("action:redo"), [this] { m_undo.redo(); }},
-        {QStringLiteral("action:deleteRows"), [this] { deleteRows(); }},
         {QStringLiteral("action:search"), [this] { Q_EMIT searchAsked(); }},
         {QStringLiteral("action:about"), [this] { Q_EMIT aboutAsked(); }},
         {QStringLiteral("action:updates"),
@@ -265,20 +264,6 @@ void MenuBar::run(const Command &command)
 {
     command.run(m_model, m_model.dialogs());
     schedule();
-}
-
-void MenuBar::deleteRows()
-{
-    Sheet *sheet = m_model.current();
-    if (!sheet || sheet->selection().isEmpty())
-        return;
-    const QList<qint64> rows = sheet->selection();
-    QPointer<Sheet> held(sheet);
-    GridView::Coordinator::confirmDeleting(rows.size(), QApplication::activeWindow(),
-                                           [this, held, rows] {
-                                               if (held)
-                                                   start(held->deleteRows(rows), this);
-                                           });
 }
 
 QAction *MenuBar::item(const QString &title) const

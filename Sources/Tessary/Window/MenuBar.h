@@ -53,7 +53,6 @@ private:
     void add(QMenu *menu, std::initializer_list<const char *> ids);
     QMenu *submenu(QMenu *menu, const QString &title, const QStringList &ids);
     void run(const Command &command);
-    void deleteRows();
 
     AppModel &m_model;
     UndoManager &m_undo;

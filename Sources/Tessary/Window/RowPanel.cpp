@@ -17,9 +17,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-RowInspector::RowInspector(Sheet *sheet, QWidget *parent)
+RowInspector::RowInspector(Sheet *sheet, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
     , m_sheet(sheet)
+    , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("rowInspector"));
     auto *stack = new QVBoxLayout(this);
@@ -251,13 +252,14 @@ QMenu *RowInspector::menu(int offset)
         return menu;
     menu->addSeparator();
     menu->addAction(tr("Rename…"), this, [this, sheet, name, offset] {
-        GridView::Coordinator::askForName(
-            name, QApplication::activeWindow(), [this, sheet, offset](const QString &to) {
-                if (!sheet)
-                    return;
-                auto renaming = sheet->renameColumn(offset, to);
-                QCoro::connect(std::move(renaming), this, [](bool) {});
-            });
+        auto asking = m_dialogs.askForName(name);
+        QCoro::connect(std::move(asking), this,
+                       [this, sheet, offset](const std::optional<QString> &to) {
+                           if (!sheet || !to)
+                               return;
+                           auto renaming = sheet->renameColumn(offset, *to);
+                           QCoro::connect(std::move(renaming), this, [](bool) {});
+                       });
     });
     menu->addAction(tr("Add Column After"), this, [this, sheet, offset] {
         if (!sheet)

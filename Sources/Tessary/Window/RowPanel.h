@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class ColumnLine;
+class Dialogs;
 class ElidedLabel;
 class InsightView;
 class QLabel;
@@ -21,7 +22,8 @@ class RowInspector final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RowInspector(Sheet *sheet, QWidget *parent = nullptr);
+    // dialogs: where renaming a column asks for the name.
+    RowInspector(Sheet *sheet, Dialogs &dialogs, QWidget *parent = nullptr);
 
     // The columns at or past which the column search shows.
     static constexpr int searchFrom = 9;
@@ -46,6 +48,7 @@ private:
     void showColumn(int offset);
 
     QPointer<Sheet> m_sheet;
+    Dialogs &m_dialogs;
     ElidedLabel *m_title = nullptr;
     QLabel *m_count = nullptr;
     QWidget *m_search = nullptr;

@@ -75,7 +75,7 @@ SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
     connect(&model, &AppModel::showsFiltersChanged, this,
             [this] { m_filters->setVisible(m_model.showsFilters()); });
     stack->addWidget(m_filters);
-    m_grid = new GridView(*sheet, m_table);
+    m_grid = new GridView(*sheet, model.dialogs(), m_table);
     connectGrid();
     m_hints = new EmptyHints(sheet, m_grid);
     stack->addWidget(m_grid, 1);

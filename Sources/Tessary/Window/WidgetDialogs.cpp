@@ -2,14 +2,20 @@
 
 #include "Shell/RecentDocuments.h"
 
+#include <QCoro/QCoroSignal>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -54,6 +60,48 @@ void explain(QFileDialog &dialog, const QString &message)
     grid->addWidget(label, 0, 0, 1, columns);
     for (const Placed &one : std::as_const(placed))
         grid->addItem(one.item, one.row + 1, one.column, one.rows, one.columns);
+}
+
+// A question that asks for a text is no warning: its message, its explanation and the field,
+// top to bottom, then the buttons; Return answers with the first button.
+QDialog *textQuestion(const Dialogs::Question &question, QWidget *window, QLineEdit *&field,
+                      QPushButton *&accept)
+{
+    auto *dialog = new QDialog(window);
+    dialog->setObjectName(QStringLiteral("textQuestion"));
+    dialog->setWindowTitle(QApplication::applicationDisplayName());
+    dialog->setMinimumWidth(380);
+    auto *stack = new QVBoxLayout(dialog);
+    stack->setContentsMargins(20, 18, 20, 16);
+    stack->setSpacing(8);
+    auto *message = new QLabel(question.message, dialog);
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    QFont bold = message->font();
+    bold.setWeight(QFont::DemiBold);
+    message->setFont(bold);
+    stack->addWidget(message);
+    if (!question.informative.isEmpty()) {
+        auto *informative = new QLabel(question.informative, dialog);
+        informative->setTextFormat(Qt::PlainText);
+        informative->setWordWrap(true);
+        stack->addWidget(informative);
+    }
+    field = new QLineEdit(question.text.value_or(QString()), dialog);
+    field->setMinimumSize(240, 24);
+    field->selectAll();
+    stack->addSpacing(4);
+    stack->addWidget(field);
+    auto *buttons = new QDialogButtonBox(dialog);
+    accept = buttons->addButton(question.accept, QDialogButtonBox::AcceptRole);
+    buttons->addButton(question.cancel, QDialogButtonBox::RejectRole);
+    accept->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    stack->addSpacing(6);
+    stack->addWidget(buttons);
+    field->setFocus();
+    return dialog;
 }
 
 } // namespace
@@ -108,6 +156,48 @@ QCoro::Task<int> WidgetDialogs::alert(Alert alert)
     box.exec();
     const qsizetype index = buttons.indexOf(box.clickedButton());
     co_return index < 0 ? 1 : int(index);
+}
+
+QCoro::Task<Dialogs::Answer> WidgetDialogs::ask(Question question)
+{
+    QLineEdit *field = nullptr;
+    QPushButton *accept = nullptr;
+    QCheckBox *suppress = nullptr;
+    QPointer<QDialog> dialog;
+    if (question.text) {
+        dialog = textQuestion(question, m_window, field, accept);
+    } else {
+        auto *box = new QMessageBox(m_window);
+        box->setIcon(QMessageBox::Warning);
+        box->setText(question.message);
+        box->setInformativeText(question.informative);
+        accept = box->addButton(question.accept, QMessageBox::DestructiveRole);
+        box->addButton(question.cancel, QMessageBox::RejectRole);
+        box->setDefaultButton(accept);
+        if (!question.suppression.isEmpty()) {
+            suppress = new QCheckBox(question.suppression, box);
+            box->setCheckBox(suppress);
+        }
+        dialog = box;
+    }
+    int result = QDialog::Rejected;
+    if (m_window) {
+        dialog->open();
+        result = co_await qCoro(dialog.data(), &QDialog::finished);
+    } else {
+        result = dialog->exec();
+    }
+    if (!dialog)
+        co_return Answer{};
+    Answer answer;
+    if (field) {
+        answer = Answer{result == QDialog::Accepted, false, field->text()};
+    } else {
+        auto *box = qobject_cast<QMessageBox *>(dialog.data());
+        answer = Answer{box->clickedButton() == accept, suppress && suppress->isChecked(), {}};
+    }
+    dialog->deleteLater();
+    co_return answer;
 }
 
 std::optional<QString> WidgetDialogs::clipboardText()

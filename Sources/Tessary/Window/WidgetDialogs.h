@@ -14,6 +14,9 @@ public:
     QCoro::Task<QStringList> open(OpenPanel panel) override;
     QCoro::Task<std::optional<QString>> save(SavePanel panel) override;
     QCoro::Task<int> alert(Alert alert) override;
+    // A warning with its buttons, or, for a text, a plain dialog with the field; as a sheet
+    // over the window when there is one, else on its own.
+    QCoro::Task<Answer> ask(Question question) override;
     std::optional<QString> clipboardText() override;
     void setClipboardText(const QString &text) override;
     void noteRecentDocument(const QString &path) override;
