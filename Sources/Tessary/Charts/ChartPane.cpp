@@ -86,19 +86,12 @@ ChartPane::~ChartPane() = default;
 
 void ChartPane::schedule()
 {
-    // A refresh sends several of the sheet's signals at once: one look at all of them.
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_scheduled)
-            refresh();
-    });
+    m_settle.schedule();
 }
 
 void ChartPane::refresh()
 {
-    m_scheduled = false;
+    m_settle.drop();
     if (!m_sheet)
         return;
     const QString key = Chart::loadKey(*m_sheet);

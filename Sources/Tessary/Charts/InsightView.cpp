@@ -358,18 +358,12 @@ QString InsightView::key() const
 
 void InsightView::schedule()
 {
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_scheduled)
-            refresh();
-    });
+    m_settle.schedule();
 }
 
 void InsightView::refresh()
 {
-    m_scheduled = false;
+    m_settle.drop();
     if (!m_sheet)
         return;
     const QString now = key();

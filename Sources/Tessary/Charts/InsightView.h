@@ -2,6 +2,7 @@
 
 #include "Base/ColumnInfo.h"
 #include "Engine/Engine.h"
+#include "Views/Coalescer.h"
 
 #include <QCoro/QCoroTask>
 
@@ -86,7 +87,8 @@ private:
     std::optional<QString> m_failed;
     std::optional<int> m_pointed;
     QString m_key;
-    bool m_scheduled = false;
+    // A refresh sends several of the sheet's signals at once: one look at all of them.
+    Coalescer m_settle{this, [this] { refresh(); }};
     QWidget *m_card = nullptr;
     QVBoxLayout *m_content = nullptr;
     QWidget *m_shown = nullptr;

@@ -3,6 +3,7 @@
 #include "Base/Log.h"
 #include "Base/SQLText.h"
 #include "Engine/SaveError.h"
+#include "Engine/Sniffed.h"
 #include "Engine/WorkTable.h"
 #include "Platform/FileError.h"
 #include "Platform/Files.h"
@@ -39,20 +40,8 @@ QString cannotWrite(const ReadOptions &options)
            u' ' + useExport();
 }
 
-// A sniffed value that says something: not absent, empty, "(empty)" or "\0".
-bool usable(const Cell &value)
-{
-    return value && !value->isEmpty() && *value != QLatin1StringView("(empty)") &&
-           *value != QLatin1StringView("\\0");
-}
-
-std::optional<char> singleByte(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    if (bytes.size() != 1)
-        return std::nullopt;
-    return bytes.front();
-}
+using Sniffed::singleByte;
+using Sniffed::usable;
 
 // The merged UTF-8 text in the file's own encoding, streamed into into. False when some of it
 // has no form there.

@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Base/SQLText.h"
+#include "Engine/Sniffed.h"
 #include "Platform/HiddenSibling.h"
 #include "Platform/ScratchFile.h"
 #include "Text/CSVMerge.h"
@@ -54,20 +55,8 @@ QString notUtf8()
     return QCoreApplication::translate("Engine", "The file isn't UTF-8 text.");
 }
 
-// A sniffed value that says something: not absent, empty, "(empty)" or "\0".
-bool usable(const Cell &value)
-{
-    return value && !value->isEmpty() && *value != QLatin1StringView("(empty)") &&
-           *value != QLatin1StringView("\\0");
-}
-
-std::optional<char> singleByte(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    if (bytes.size() != 1)
-        return std::nullopt;
-    return bytes.front();
-}
+using Sniffed::singleByte;
+using Sniffed::usable;
 
 } // namespace
 
