@@ -23,15 +23,19 @@ void exportTo(const QString &table, const QString &path, Engine::ExportFormat as
               const Connection &c, bool sibling = false)
 {
     const QString own = sibling ? QStringLiteral(", USE_TMP_FILE false") : QString();
-    QString list = QStringLiteral("* EXCLUDE (__tessary_ord)");
+    // A table is scanned in rowid order, its shown order; only a view table's rows are sorted
+    // into their positions.
+    const bool view = views.base.contains(table);
+    QString list = view ? QStringLiteral("* EXCLUDE (__tessary_ord)") : QStringLiteral("*");
     if (columns) {
         QStringList quoted;
         for (const QString &name : *columns)
             quoted.append(Engine::quote(name));
         list = quoted.join(QStringLiteral(", "));
     }
-    const QString rows = QStringLiteral("SELECT %1 FROM (%2) ORDER BY __tessary_ord")
-                             .arg(list, Engine::rows(table, views, {}));
+    const QString rows = view ? QStringLiteral("SELECT %1 FROM (%2) ORDER BY __tessary_ord")
+                                    .arg(list, Engine::rows(table, views, {}))
+                              : QStringLiteral("SELECT %1 FROM %2").arg(list, Engine::quote(table));
     const QString to = Engine::literal(path);
     switch (as) {
     case Engine::ExportFormat::csv:
