@@ -1,7 +1,7 @@
 // Times a new table made from a pasted table of about 200 MiB, the most a paste may hold:
 // reading the paste (PastedTable::from) and AppModel::createTable (the paste written out, read
-// by the engine, exported as CSV and opened), beside DuckDB's read_csv of the same text from a
-// file, on a database of its own.
+// by the engine once, written as CSV and kept as the new table), beside DuckDB's read_csv of the
+// same text from a file, on a database of its own.
 //
 //   newtable_bench [MiB] [runs]     default 199 MiB, 3 runs; prints medians and the ratio
 

@@ -69,6 +69,13 @@ private Q_SLOTS:
             QStringLiteral("exv"),
             QStringLiteral("SELECT rowid AS __tessary_row FROM ex WHERE k % 2 = 0 ORDER BY k DESC"),
             QStringLiteral("ex")));
+        // Rows that went, came and moved: an updated list moves its row to the end.
+        await(m_engine->execute(QStringLiteral(
+            "CREATE OR REPLACE TABLE exr AS SELECT * FROM (VALUES (3, 'c', [1]), (1, 'a', [2]), "
+            "(2, 'b', [3])) t(k, name, l)")));
+        await(m_engine->execute(QStringLiteral("DELETE FROM exr WHERE k = 1")));
+        await(m_engine->execute(QStringLiteral("INSERT INTO exr VALUES (0, 'z', [4])")));
+        await(m_engine->execute(QStringLiteral("UPDATE exr SET l = [5, 6] WHERE k = 3")));
     }
 
     void formats_data()
@@ -129,6 +136,12 @@ private Q_SLOTS:
         QTest::newRow("tab-separated with a header")
             << Engine::ExportFormat::tsv << "exv" << QStringList{"name", "k"}
             << QByteArray("name\tk\nn8\t8\nn6\t6\nn4\t4\nn2\t2\nn0\t0\n");
+        QTest::newRow("a table in its row order, chosen columns")
+            << Engine::ExportFormat::csv << "exr" << QStringList{"name", "k"}
+            << QByteArray("name,k\nb,2\nz,0\nc,3\n");
+        QTest::newRow("a table in its row order, all columns")
+            << Engine::ExportFormat::tsv << "exr" << QStringList()
+            << QByteArray("k\tname\tl\n2\tb\t[3]\n0\tz\t[4]\n3\tc\t[5, 6]\n");
     }
     void delimited()
     {

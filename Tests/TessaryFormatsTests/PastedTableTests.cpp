@@ -48,6 +48,10 @@ private Q_SLOTS:
         QTest::newRow("blank edges dropped, middle kept")
             << u"\n \na,b\n1,2\n\n3,4\n5,6\n\u00A0\n"_s
             << Found(PastedTable{u"a,b\n1,2\n\n3,4\n5,6\n"_s, u',', 5, 2});
+        QTest::newRow("kept as pasted")
+            << u"a\tb\n1\t2\n"_s << Found(PastedTable{u"a\tb\n1\t2\n"_s, u'\t', 2, 2});
+        QTest::newRow("blank edges among CR LF") << u"\r\n \r\na;b\r\n1;2\r\n\r\n\t\r\n\r"_s
+                                                 << Found(PastedTable{u"a;b\n1;2\n"_s, u';', 2, 2});
         QTest::newRow("CR LF") << u"a,b\r\n1,2\r\n3,4\r\n"_s
                                << Found(PastedTable{u"a,b\n1,2\n3,4\n"_s, u',', 3, 2});
         QTest::newRow("lone CR") << u"a,b\r1,2\r3,4"_s
@@ -125,6 +129,33 @@ private Q_SLOTS:
         const Found found = PastedTable::from(over);
         QVERIFY(found);
         QCOMPARE(found->lines, 3);
+    }
+
+    // A character outside the basic plane is four bytes in two units, a lone surrogate three
+    // (it is written as U+FFFD), wherever the text's pieces begin and end.
+    void sizeLimitCountsBytesWritten_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("a pair") << u"\U0001F642"_s << 4;
+        QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) << 3;
+    }
+    void sizeLimitCountsBytesWritten()
+    {
+        QFETCH(QString, character);
+        QFETCH(int, bytes);
+        // Seven units before them put the pairs across every boundary of a power of two.
+        const QString start = u"a,b\n12,"_s;
+        const qint64 count = (PastedTable::limit - start.size()) / bytes;
+        QString over = start + character.repeated(count) +
+                       QString(PastedTable::limit - start.size() - count * bytes + 1, u'x');
+        QVERIFY(!PastedTable::from(over));
+
+        over.chop(1);
+        const Found found = PastedTable::from(over);
+        QVERIFY(found);
+        QCOMPARE(found->lines, 2);
+        QCOMPARE(found->delimiter, u',');
     }
 };
 

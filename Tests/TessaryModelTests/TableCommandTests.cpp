@@ -189,6 +189,63 @@ private Q_SLOTS:
         Q_UNUSED(before);
     }
 
+    // A table made from pasted rows is the table its file opens as: the same names, types and
+    // values in the same order, in every format.
+    void pastedRowsAreWhatTheirFileReads_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QStringList>("types");
+        const QString mixed = QStringLiteral("id\tname\tamount\tday\tat\tnote\n"
+                                             "1\tAda\t1.0\t2026-01-05\t10:30\t\n"
+                                             "2\tBob, Jr.\t2.5\t2026-12-31\t11:45\t\n"
+                                             "3\tsay \"hi\"\t-3\t2025-07-22\t00:00\t\n");
+        const QStringList typed = {"BIGINT", "VARCHAR", "DOUBLE", "DATE", "TIME", "VARCHAR"};
+        // Past the rows DuckDB's guess looks at, one row has a field more than the header: the
+        // paste is read as text only, and its file, where every row fits, with numbers.
+        QString ragged = QStringLiteral("a\tb\n");
+        for (int row = 0; row < 25000; ++row)
+            ragged += QString::number(row) + u'\t' + QString::number(row * 2) + u'\n';
+        ragged += QStringLiteral("7\t8\t9\n");
+        using F = NewTableDraft::Format;
+        QTest::newRow("csv") << int(F::csv) << mixed << typed;
+        QTest::newRow("tsv") << int(F::tsv) << mixed << typed;
+        QStringList json = typed;
+        json.last() = QStringLiteral("JSON");
+        QTest::newRow("json: a column of nulls") << int(F::json) << mixed << json;
+        QTest::newRow("csv: a field too many, late")
+            << int(F::csv) << ragged << QStringList{"BIGINT", "BIGINT"};
+        QTest::newRow("tsv: a field too many, late")
+            << int(F::tsv) << ragged << QStringList{"BIGINT", "BIGINT"};
+    }
+    void pastedRowsAreWhatTheirFileReads()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, pasted);
+        QFETCH(QStringList, types);
+        TestModel m;
+        m.dialogs.clipboard = pasted;
+        m->startNewTable(true);
+        QVERIFY(m->newTable() && m->newTable()->pasted);
+        NewTableDraft draft = *m->newTable();
+        draft.format = NewTableDraft::Format(format);
+        await(m->createTable(draft));
+        Sheet *sheet = m->current();
+        QVERIFY2(sheet, qPrintable(m->notice().value_or(QString())));
+        Engine &engine = *m->engine();
+        const Relation read = await(engine.importFile(*sheet->url(), QStringLiteral("read_back"),
+                                                      Sheet::keptOptions(*sheet->url())));
+        QStringList found;
+        for (const ColumnInfo &column : sheet->base().columns)
+            found.append(column.type);
+        QCOMPARE(found, types);
+        QCOMPARE(sheet->base().columns, read.columns);
+        QCOMPARE(sheet->base().rowCount, read.rowCount);
+        const qint64 rows = read.rowCount;
+        QVERIFY(await(engine.page(sheet->base().name, 0, rows)) ==
+                await(engine.page(read.name, 0, rows)));
+    }
+
     void clipboardWithNothingOpensEmptyRows()
     {
         TestModel m;

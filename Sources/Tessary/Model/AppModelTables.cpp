@@ -71,6 +71,28 @@ QString folderOf(const QString &file)
     return QFileInfo(file).absolutePath();
 }
 
+// The pasted text as UTF-8, a piece at a time. It is read once and removed at once, so it is
+// written in place, without the wait for the disk an atomic save has.
+void writePasted(const QString &text, const QString &path)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        throw EngineError(out.errorString());
+    constexpr qsizetype piece = 8 << 20;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = std::min(text.size(), at + piece);
+        // A surrogate pair stays in one piece.
+        if (end < text.size() && text.at(end - 1).isHighSurrogate())
+            ++end;
+        const QByteArray bytes = QStringView(text).sliced(at, end - at).toUtf8();
+        if (out.write(bytes) != bytes.size())
+            throw EngineError(out.errorString());
+        at = end;
+    }
+    if (!out.flush())
+        throw EngineError(out.errorString());
+}
+
 bool inside(const QString &folder, const QString &root)
 {
     const QString prefix = QDir::cleanPath(root) + u'/';
@@ -152,40 +174,49 @@ QCoro::Task<void> AppModel::createTable(NewTableDraft draft)
     const QString path = QDir(folder).filePath(file);
     const bool pasting = draft.source == NewTableDraft::Source::clipboard && draft.pasted;
 
+    std::optional<ReadOptions> kept;
+    if (draft.format != NewTableDraft::Format::json) {
+        kept = ReadOptions();
+        kept->delimiter =
+            draft.format == NewTableDraft::Format::csv ? QStringLiteral(",") : QStringLiteral("\t");
+        kept->header = true;
+    }
+
     Sheet *made = nullptr;
     try {
         if (root.isEmpty() || !QDir().mkpath(folder))
             throw Platform::fileError(Platform::FileAction::create, folder, EACCES);
+        std::optional<Relation> relation;
         if (pasting) {
             const QString pasted = QDir(folder).filePath(QStringLiteral("pasted.txt"));
             auto removing = qScopeGuard([&] { QFile::remove(pasted); });
-            QSaveFile out(pasted);
-            const QByteArray bytes = draft.pasted->text.toUtf8();
-            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
-                !out.commit())
-                throw EngineError(out.errorString());
-            const QString work =
-                QStringLiteral("_pasted_") +
-                QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toLower();
-            ReadOptions options;
-            options.delimiter = QString(draft.pasted->delimiter);
-            auto importing = engine.importFile(pasted, work, options);
-            std::optional<EngineError> failure;
-            try {
-                co_await std::move(importing);
-                const Engine::ExportFormat as =
-                    draft.format == NewTableDraft::Format::csv   ? Engine::ExportFormat::csv
-                    : draft.format == NewTableDraft::Format::tsv ? Engine::ExportFormat::tsv
-                                                                 : Engine::ExportFormat::json;
-                auto exporting = engine.exported(work, path, as, std::nullopt);
-                co_await std::move(exporting);
-            } catch (const EngineError &error) {
-                failure = error;
-            }
-            // Nobody waits for the work table to go.
-            engine.drop(work);
-            if (failure)
-                throw *failure;
+            writePasted(draft.pasted->text, pasted);
+            Engine::NewFile request;
+            request.text = pasted;
+            request.options.delimiter = QString(draft.pasted->delimiter);
+            request.work = QStringLiteral("_pasted_") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toLower();
+            request.to = path;
+            request.format = draft.format == NewTableDraft::Format::csv ? Engine::ExportFormat::csv
+                             : draft.format == NewTableDraft::Format::tsv
+                                 ? Engine::ExportFormat::tsv
+                                 : Engine::ExportFormat::json;
+            request.kept = kept;
+            request.as = Engine::tableName(path, taken());
+            // The table is read as the file would be opened: its name taken, its file shown
+            // as being read.
+            m_reserved.insert(request.as);
+            setOpening(m_opening + QStringList{file});
+            auto release = qScopeGuard([&] {
+                if (!self)
+                    return;
+                m_reserved.remove(request.as);
+                QStringList list = m_opening;
+                list.removeOne(file);
+                setOpening(list);
+            });
+            auto making = engine.makeFile(request);
+            relation = co_await std::move(making);
         } else {
             QSaveFile out(path);
             const QByteArray bytes = draft.emptyFile().toUtf8();
@@ -193,15 +224,18 @@ QCoro::Task<void> AppModel::createTable(NewTableDraft draft)
                 !out.commit())
                 throw EngineError(out.errorString());
         }
-        if (draft.format != NewTableDraft::Format::json) {
-            ReadOptions options;
-            options.delimiter = draft.format == NewTableDraft::Format::csv ? QStringLiteral(",")
-                                                                           : QStringLiteral("\t");
-            options.header = true;
-            Sheet::keep(options, path);
+        if (!self)
+            co_return;
+        if (kept)
+            Sheet::keep(*kept, path);
+        if (relation) {
+            made = new Sheet(Sheet::Kind::file, file, path, *relation, engine, false);
+            append(made);
+            setSelection(made->id());
+        } else {
+            auto opening = openFile(path, true, false);
+            made = co_await std::move(opening);
         }
-        auto opening = openFile(path, true, false);
-        made = co_await std::move(opening);
     } catch (const EngineError &error) {
         QDir(folder).removeRecursively();
         if (self)

@@ -563,6 +563,20 @@ public:
                                std::optional<QStringList> columns);
     // Every column and row of a table into a hidden sibling that then takes to's place.
     QCoro::Task<void> write(QString table, QString to, ExportFormat as);
+    // A new file made from a delimited text file.
+    struct NewFile {
+        QString text; // read as importFile reads it, into the temporary table work
+        ReadOptions options;
+        QString work;
+        QString to; // written from the work table
+        ExportFormat format = ExportFormat::csv;
+        std::optional<ReadOptions> kept; // how the file is read again, when it is delimited
+        QString as;
+    };
+    // Reads the text and writes the file. When reading the file again with the kept options is
+    // sure to give the work table, that table is kept as `as` and answered; otherwise none is,
+    // and the caller opens the file. The work table never outlives the call.
+    QCoro::Task<std::optional<Relation>> makeFile(NewFile file);
     struct WorkbookSheet {
         QString name;
         QString table;
@@ -597,6 +611,8 @@ public:
         std::optional<QString> reading;
         std::optional<QString> encoding;
         QString folder;
+        // A delimited file read into a temporary table, which the database file never holds.
+        bool temporary = false;
     };
     // The reader tries of an import, inside its queue body.
     static Relation openTable(const Opening &opening, const Connection &on);

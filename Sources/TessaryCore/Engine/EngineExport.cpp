@@ -1,14 +1,19 @@
 #include "Engine/Engine.h"
 
+#include "Base/Log.h"
 #include "Base/SQLText.h"
 #include "Engine/SaveError.h"
 #include "Platform/HiddenSibling.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QtConcurrent>
+
+#include <cstring>
 
 namespace {
 
@@ -31,15 +36,19 @@ void exportTo(const Export &what, const Engine::Views &views, const Connection &
 {
     const auto &[table, path, as, columns, sibling] = what;
     const QString own = sibling ? QStringLiteral(", USE_TMP_FILE false") : QString();
-    QString list = QStringLiteral("* EXCLUDE (__tessary_ord)");
+    // A table is scanned in rowid order, its shown order; only a view table's rows are sorted
+    // into their positions.
+    const bool view = views.base.contains(table);
+    QString list = view ? QStringLiteral("* EXCLUDE (__tessary_ord)") : QStringLiteral("*");
     if (columns) {
         QStringList quoted;
         for (const QString &name : *columns)
             quoted.append(Engine::quote(name));
         list = quoted.join(QStringLiteral(", "));
     }
-    const QString rows = QStringLiteral("SELECT %1 FROM (%2) ORDER BY __tessary_ord")
-                             .arg(list, Engine::rows(table, views, {}));
+    const QString rows = view ? QStringLiteral("SELECT %1 FROM (%2) ORDER BY __tessary_ord")
+                                    .arg(list, Engine::rows(table, views, {}))
+                              : QStringLiteral("SELECT %1 FROM %2").arg(list, Engine::quote(table));
     const QString to = Engine::literal(path);
     switch (as) {
     case Engine::ExportFormat::csv:
@@ -61,6 +70,67 @@ void exportTo(const Export &what, const Engine::Views &views, const Connection &
         writer.finish(path);
         break;
     }
+    }
+}
+
+// A guess of DuckDB's that says nothing: absent, empty or "(empty)".
+bool saysNothing(const Cell &value)
+{
+    return !value || value->isEmpty() || *value == QLatin1StringView("(empty)");
+}
+
+// Whether a file holds a double quote anywhere; one that can't be read may.
+bool holdsQuote(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const qint64 size = file.size();
+    const uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
+    if (size > 0 && !mapped)
+        return true;
+    return size > 0 && std::memchr(mapped, '"', size_t(size)) != nullptr;
+}
+
+// Whether the first reader try on a delimited file just written from a table gives that table
+// again, told from DuckDB's guess of the file alone: the quoting read as it was written, no line
+// skipped, the same column names and types, and dates and timestamps in the form written.
+// Anything else is left to reading the file.
+bool readsBack(const QString &file, const ReadOptions &kept, const QString &table,
+               const Connection &c)
+{
+    // A pattern character makes the name a pattern; opening the file takes care of that.
+    if (file.contains(u'*') || file.contains(u'?') || file.contains(u'['))
+        return false;
+    try {
+        // A row for each column, with the dialect beside it.
+        const Rows guessed = c.rows(
+            QStringLiteral("SELECT Quote, Escape, SkipRows, Comment, DateFormat, TimestampFormat, "
+                           "unnest(Columns, recursive := true) FROM sniff_csv(%1%2, "
+                           "null_padding = true)")
+                .arg(Engine::literal(file), kept.arguments()));
+        const QList<ColumnInfo> columns = Engine::describe(table, c).columns;
+        if (guessed.empty() || qsizetype(guessed.size()) != columns.size())
+            return false;
+        const Row &dialect = guessed.front();
+        if (dialect.size() != 8)
+            return false;
+        const bool quoting = saysNothing(dialect[0]) ? !holdsQuote(file)
+                                                     : dialect[0] == QStringLiteral("\"") &&
+                                                           dialect[1] == QStringLiteral("\"");
+        const bool dates = saysNothing(dialect[4]) || dialect[4] == QStringLiteral("%Y-%m-%d");
+        if (!quoting || dialect[2] != QStringLiteral("0") || !saysNothing(dialect[3]) || !dates ||
+            !saysNothing(dialect[5]))
+            return false;
+        for (qsizetype at = 0; at < columns.size(); ++at) {
+            const Row &column = guessed[size_t(at)];
+            if (column[6] != columns[at].name || column[7] != columns[at].type)
+                return false;
+        }
+        return true;
+    } catch (const EngineError &error) {
+        qCInfo(lcEngine) << "written file not guessed:" << error.message;
+        return false;
     }
 }
 
@@ -148,6 +218,38 @@ QCoro::Task<void> Engine::write(QString table, QString to, ExportFormat as)
     const std::optional<QString> failed = co_await placing;
     if (failed)
         throw EngineError(*failed);
+}
+
+QCoro::Task<std::optional<Relation>> Engine::makeFile(NewFile file)
+{
+    const std::optional<QString> link = plainLink(file.text);
+    const auto unlinking = qScopeGuard([&] {
+        if (link)
+            QFile::remove(*link);
+    });
+    Opening opening{file.text, file.work, file.options, link, std::nullopt, m_folder};
+    // Read once into memory, written out and kept from there: a table written to the database
+    // file as it is read takes twice as long as one copied there whole.
+    opening.temporary = true;
+    auto future = run([opening, file, views = m_views](Connection &c) -> std::optional<Relation> {
+        const Room room(c);
+        const auto dropping = qScopeGuard([&] {
+            try {
+                c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(file.work)));
+            } catch (const EngineError &error) {
+                qCWarning(lcEngine) << "work table not dropped:" << error.message;
+            }
+        });
+        openTable(opening, c);
+        exportTo(file.work, file.to, file.format, std::nullopt, *views, c);
+        if (!file.kept || !readsBack(file.to, *file.kept, file.work, c))
+            return std::nullopt;
+        c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM %3")
+                      .arg(table(), quote(file.as), quote(file.work)));
+        checkpoint(c);
+        return describe(file.as, c);
+    });
+    co_return co_await future;
 }
 
 QCoro::Task<void> Engine::writeWorkbook(QList<WorkbookSheet> sheets, QString to)

@@ -228,6 +228,7 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
 {
     const QString &as = opening.as;
     const bool json = isJson(readerExtension(opening.file));
+    const QString kind = opening.temporary && !json ? QStringLiteral("TEMP TABLE") : table();
     QString extra = opening.encoding
                         ? QStringLiteral(", encoding = %1").arg(literal(*opening.encoding))
                         : QString();
@@ -243,7 +244,7 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
         for (qsizetype i = 0; i < expressions.size(); ++i) {
             try {
                 c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM %3")
-                              .arg(table(), quote(as), expressions[i]));
+                              .arg(kind, quote(as), expressions[i]));
                 Relation described = describe(as, c);
                 if (json) {
                     unwrap(as, c);

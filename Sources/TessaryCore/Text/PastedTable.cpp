@@ -2,50 +2,104 @@
 
 #include "Base/TextRules.h"
 
+#include <QList>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
-// Counted without converting, stopping as soon as the text is over the limit.
-bool fitsLimit(const QString &text, qint64 limit)
+// What one pass over a pasted text finds: whether it fits the limit in UTF-8 (counted without
+// converting, stopping once over), its line feeds and whether it holds a carriage return.
+struct Scan {
+    bool fits = true;
+    bool returns = false;
+    qsizetype feeds = 0;
+};
+
+Scan scan(QStringView text, qint64 limit)
 {
-    if (qint64(text.size()) * 3 <= limit)
-        return true;
-    qint64 bytes = 0;
+    const char16_t *units = text.utf16();
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t unit = text[i].unicode();
-        if (unit < 0x80) {
-            bytes += 1;
-        } else if (unit < 0x800) {
-            bytes += 2;
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < n &&
-                   QChar::isLowSurrogate(text[i + 1].unicode())) {
-            bytes += 4;
-            ++i;
+    // Whole blocks have a fixed length, so the compiler vectorizes the loop over one.
+    constexpr qsizetype block = 4096;
+    Scan found;
+    qint64 bytes = 0;
+    for (qsizetype start = 0; start < n; start += block) {
+        const qsizetype size = std::min(block, n - start);
+        const char16_t *piece = units + start;
+        unsigned wide = 0;
+        unsigned feeds = 0;
+        unsigned returns = 0;
+        unsigned surrogates = 0;
+        const auto look = [&](char16_t unit) {
+            wide += unsigned(unit >= 0x80) + unsigned(unit >= 0x800);
+            feeds += unsigned(unit == u'\n');
+            returns |= unsigned(unit == u'\r');
+            surrogates |= unsigned((unit & 0xF800) == 0xD800);
+        };
+        if (size == block) {
+            for (qsizetype i = 0; i < block; ++i)
+                look(piece[i]);
         } else {
-            bytes += 3; // a lone surrogate is written as U+FFFD
+            for (qsizetype i = 0; i < size; ++i)
+                look(piece[i]);
         }
-        if (bytes > limit)
-            return false;
+        found.feeds += feeds;
+        found.returns = found.returns || returns != 0;
+        bytes += size + wide;
+        // A pair is four bytes, not the six its two units counted; a lone surrogate is written
+        // as U+FFFD, three bytes, as counted.
+        if (surrogates != 0)
+            for (qsizetype i = start; i < start + size; ++i)
+                if (QChar::isHighSurrogate(units[i]) && i + 1 < n &&
+                    QChar::isLowSurrogate(units[i + 1]))
+                    bytes -= 2;
+        if (bytes > limit) {
+            found.fits = false;
+            return found;
+        }
     }
-    return true;
+    return found;
 }
+
+// The lines of a text split at line feeds, as views into it, read one by one.
+class Lines final {
+public:
+    explicit Lines(QStringView text)
+        : m_text(text)
+    {
+    }
+    bool atEnd() const { return m_at > m_text.size(); }
+    qsizetype position() const { return m_at; }
+    QStringView next()
+    {
+        qsizetype end = m_text.indexOf(u'\n', m_at);
+        if (end < 0)
+            end = m_text.size();
+        const QStringView line = m_text.sliced(m_at, end - m_at);
+        m_at = end + 1;
+        return line;
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_at = 0;
+};
 
 QString joinedLines(const QStringList &lines)
 {
     return lines.join(u'\n') + u'\n';
 }
 
-std::optional<PastedTable> markdown(const QStringList &lines)
+std::optional<PastedTable> markdown(QStringView table)
 {
     static const QRegularExpression alignment(QStringLiteral("^:?-{2,}:?$"));
     QList<QStringList> rows;
-    for (const QString &line : lines) {
-        QStringView rest = TextRules::trimmed(line).sliced(1);
+    for (Lines lines(table); !lines.atEnd();) {
+        QStringView rest = TextRules::trimmed(lines.next()).sliced(1);
         if (rest.endsWith(u'|'))
             rest.chop(1);
         QStringList cells;
@@ -87,50 +141,89 @@ qsizetype PastedTable::count(QStringView line, QChar delimiter)
 
 std::optional<PastedTable> PastedTable::from(const QString &pasted)
 {
-    if (!fitsLimit(pasted, limit))
+    const Scan scanned = scan(pasted, limit);
+    if (!scanned.fits)
         return std::nullopt;
 
-    QStringList lines = TextRules::foldLineEnds(pasted).split(u'\n');
-    qsizetype first = 0;
-    qsizetype last = lines.size();
-    while (first < last && TextRules::isBlankText(lines[first]))
-        ++first;
-    while (last > first && TextRules::isBlankText(lines[last - 1]))
-        --last;
-    lines = lines.mid(first, last - first);
-    if (lines.size() < 2)
+    // The text stays one string, shared where it can be: up to 200 MiB is read as views into it,
+    // never split into a list of lines.
+    const QString folded = scanned.returns ? TextRules::foldLineEnds(pasted) : pasted;
+    const QStringView all(folded);
+    const auto feeds = [](QStringView part) {
+        return qsizetype(std::count(part.utf16(), part.utf16() + part.size(), u'\n'));
+    };
+    // Blank lines at either end go; the table is the lines from first to last.
+    qsizetype first = -1;
+    for (Lines lines(all); !lines.atEnd();) {
+        const qsizetype at = lines.position();
+        if (!TextRules::isBlankText(lines.next())) {
+            first = at;
+            break;
+        }
+    }
+    if (first < 0)
+        return std::nullopt;
+    qsizetype last = all.size();
+    while (true) {
+        const qsizetype start = all.lastIndexOf(u'\n', last - 1) + 1;
+        if (!TextRules::isBlankText(all.sliced(start, last - start)))
+            break;
+        last = start - 1;
+    }
+    const QStringView table = all.sliced(first, last - first);
+    // The line feeds of the text found, but those of the blank lines around the table.
+    const qsizetype count =
+        (scanned.returns ? feeds(table)
+                         : scanned.feeds - feeds(all.first(first)) - feeds(all.sliced(last))) +
+        1;
+    if (count < 2)
         return std::nullopt;
 
-    const bool pipes = std::all_of(lines.begin(), lines.end(), [](const QString &line) {
-        return TextRules::trimmed(line).startsWith(u'|');
-    });
+    bool pipes = true;
+    for (Lines lines(table); pipes && !lines.atEnd();)
+        pipes = TextRules::trimmed(lines.next()).startsWith(u'|');
     if (pipes)
-        return markdown(lines);
+        return markdown(table);
 
-    const qsizetype sampled = std::min<qsizetype>(lines.size(), 50);
+    // The lines joined by line feeds, ending with one: the pasted text itself when it is that.
+    const auto text = [&]() -> QString {
+        if (first == 0 && last + 1 == all.size())
+            return folded;
+        return table.toString() + u'\n';
+    };
+
+    QList<QStringView> sample;
+    for (Lines lines(table); sample.size() < 50 && !lines.atEnd();)
+        sample.append(lines.next());
     static constexpr std::array<char16_t, 4> candidates = {u'\t', u',', u';', u'|'};
     for (const char16_t candidate : candidates) {
-        const qsizetype k = count(lines.front(), candidate);
+        const qsizetype k = PastedTable::count(sample.front(), candidate);
         if (k == 0)
             continue;
-        qsizetype same = 0;
-        for (qsizetype i = 0; i < sampled; ++i)
-            if (count(lines[i], candidate) == k)
-                ++same;
+        const qsizetype same = std::count_if(sample.begin(), sample.end(), [&](QStringView line) {
+            return PastedTable::count(line, candidate) == k;
+        });
         // At least 80 % of the sample, in whole numbers.
-        if (5 * same >= 4 * sampled)
-            return PastedTable{joinedLines(lines), candidate, lines.size(), k + 1};
+        if (5 * same >= 4 * sample.size())
+            return PastedTable{text(), candidate, count, k + 1};
     }
 
-    for (qsizetype i = 0; i < sampled; ++i)
-        if (lines[i].contains(u'\t'))
+    for (const QStringView line : std::as_const(sample))
+        if (line.contains(u'\t'))
             return std::nullopt;
-    QStringList quoted;
-    quoted.reserve(lines.size());
-    for (const QString &line : lines) {
-        QString field = line;
-        field.replace(u'"', QStringLiteral("\"\""));
-        quoted.append(u'"' + field + u'"');
+    QString quoted;
+    quoted.reserve(table.size() + 3 * count);
+    for (Lines lines(table); !lines.atEnd();) {
+        const QStringView line = lines.next();
+        quoted += u'"';
+        qsizetype from = 0;
+        for (qsizetype at = line.indexOf(u'"'); at >= 0; at = line.indexOf(u'"', from)) {
+            quoted += line.sliced(from, at + 1 - from);
+            quoted += u'"';
+            from = at + 1;
+        }
+        quoted += line.sliced(from);
+        quoted += QStringLiteral("\"\n");
     }
-    return PastedTable{joinedLines(quoted), u',', lines.size(), 1};
+    return PastedTable{quoted, u',', count, 1};
 }
