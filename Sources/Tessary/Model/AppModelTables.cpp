@@ -206,14 +206,14 @@ QCoro::Task<void> AppModel::createTable(NewTableDraft draft)
             // The table is read as the file would be opened: its name taken, its file shown
             // as being read.
             m_reserved.insert(request.as);
-            setOpening(m_opening + QStringList{file});
+            m_opening.append(file);
+            Q_EMIT openingChanged();
             auto release = qScopeGuard([&] {
                 if (!self)
                     return;
                 m_reserved.remove(request.as);
-                QStringList list = m_opening;
-                list.removeOne(file);
-                setOpening(list);
+                m_opening.removeOne(file);
+                Q_EMIT openingChanged();
             });
             auto making = engine.makeFile(request);
             relation = co_await std::move(making);
@@ -229,7 +229,11 @@ QCoro::Task<void> AppModel::createTable(NewTableDraft draft)
         if (kept)
             Sheet::keep(*kept, path);
         if (relation) {
-            made = new Sheet(Sheet::Kind::file, file, path, *relation, engine, false);
+            made = new Sheet({.kind = Sheet::Kind::file,
+                              .title = file,
+                              .url = path,
+                              .base = *relation,
+                              .engine = engine});
             append(made);
             setSelection(made->id());
         } else {

@@ -241,7 +241,7 @@ QCoro::Task<std::optional<Relation>> Engine::makeFile(NewFile file)
             }
         });
         openTable(opening, c);
-        exportTo(file.work, file.to, file.format, std::nullopt, *views, c);
+        exportTo({.table = file.work, .path = file.to, .as = file.format}, *views, c);
         if (!file.kept || !readsBack(file.to, *file.kept, file.work, c))
             return std::nullopt;
         c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM %3")
