@@ -190,9 +190,8 @@ private Q_SLOTS:
         QCOMPARE(many.selections, 1);
         QTRY_COMPARE(chips().size(), 200);
         QCOMPARE(chip(QStringLiteral("f0")), first.get());
-        const QStringList recents = m.store->value(QStringLiteral("recentFiles")).toStringList();
-        QVERIFY(!recents.isEmpty());
-        QVERIFY(recents.constFirst().endsWith(QStringLiteral("/f199.csv")));
+        // What was held back during the reads is what the model holds.
+        QCOMPARE(m.store->value(QStringLiteral("recentFiles")).toStringList(), m->recents());
         QCOMPARE(m.store->value(QStringLiteral("openFiles")).toStringList().size(), 200);
         QCOMPARE(m.store->value(QStringLiteral("frontTable")),
                  QVariant(QStringLiteral("f199.csv")));
