@@ -27,6 +27,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QToolButton>
 
 // The main window offscreen over a real model and engine: titles, toolbar, the search pause,
 // the sidebar's rows, menus and rename, the status line and the quit questions.
@@ -139,6 +141,60 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(QString, help);
         QCOMPARE(MainToolbar::filterHelp(shown, count), help);
+    }
+
+    // Files handed over by the hundred cost what each adds, not what is already open: the
+    // settings are written once per hand-over, the last file alone is selected (so the table
+    // area is made once), and the query pane keeps the chips it had.
+    void manyFilesHandedOver()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        window.show();
+        QSignalSpy selections(m.model.get(), &AppModel::selectionChanged);
+        struct Costs {
+            int saves = 0;
+            qsizetype selections = 0;
+        };
+        int made = 0;
+        const auto handOver = [&](int count) {
+            QStringList paths;
+            for (int at = 0; at < count; ++at)
+                paths.append(m.file(QStringLiteral("f%1.csv").arg(made++), csv(1)));
+            const int saves = m.store->saves();
+            selections.clear();
+            m->open(paths);
+            until([&] { return m->opening().isEmpty() && m->sheets().size() == made; });
+            return Costs{m.store->saves() - saves, selections.size()};
+        };
+        const auto chips = [&] {
+            return window.queryPane()->chips()->findChildren<QToolButton *>(
+                QStringLiteral("tableChip"));
+        };
+        const auto chip = [&](const QString &name) -> QToolButton * {
+            for (QToolButton *each : chips())
+                if (each->text() == name)
+                    return each;
+            return nullptr;
+        };
+
+        const Costs few = handOver(50);
+        QTRY_COMPARE(chips().size(), 50);
+        const QPointer<QToolButton> first = chip(QStringLiteral("f0"));
+        QVERIFY(first);
+        const Costs many = handOver(150);
+        QCOMPARE(m->current()->title(), QStringLiteral("f199.csv"));
+        QCOMPARE(window.sheetArea()->sheet(), m->current());
+        QCOMPARE(many.saves, few.saves);
+        QVERIFY2(many.saves <= 3, qPrintable(QString::number(many.saves)));
+        QCOMPARE(many.selections, 1);
+        QTRY_COMPARE(chips().size(), 200);
+        QCOMPARE(chip(QStringLiteral("f0")), first.get());
+        // What was held back during the reads is what the model holds.
+        QCOMPARE(m.store->value(QStringLiteral("recentFiles")).toStringList(), m->recents());
+        QCOMPARE(m.store->value(QStringLiteral("openFiles")).toStringList().size(), 200);
+        QCOMPARE(m.store->value(QStringLiteral("frontTable")),
+                 QVariant(QStringLiteral("f199.csv")));
     }
 
     void threeKeysMakeOneSearch()

@@ -82,6 +82,9 @@ AppModel::AppModel(Settings &settings, Dialogs &dialogs, bool installsCrashLog, 
 
 AppModel::~AppModel()
 {
+    // Reads still going end here: what they held back is written now.
+    m_opening.clear();
+    settle();
     if (first == this)
         first = nullptr;
 }
@@ -302,6 +305,13 @@ void AppModel::remember()
 {
     if (m_restoring || m_settings.rendering())
         return;
+    // While files are being read the settings are written once, when the last read ends: each
+    // write is the whole store, so one per file would take the square of their number.
+    if (!m_opening.isEmpty()) {
+        m_remembering = true;
+        return;
+    }
+    m_remembering = false;
     QStringList paths;
     for (const Sheet *sheet : std::as_const(m_sheets)) {
         if (sheet->kind() != Sheet::Kind::file || sheet->isUntitled() || !sheet->url())
@@ -356,8 +366,22 @@ void AppModel::noteRecent(const QString &url)
     setRecents(list);
     if (m_settings.rendering())
         return;
-    m_settings.setValue(recentFilesKey, m_recents);
     m_dialogs.noteRecentDocument(url);
+    if (!m_opening.isEmpty()) {
+        m_recentsWaiting = true;
+        return;
+    }
+    m_settings.setValue(recentFilesKey, m_recents);
+}
+
+void AppModel::settle()
+{
+    if (!m_opening.isEmpty())
+        return;
+    if (std::exchange(m_recentsWaiting, false))
+        m_settings.setValue(recentFilesKey, m_recents);
+    if (m_remembering)
+        remember();
 }
 
 void AppModel::clearRecents()

@@ -199,7 +199,8 @@ private:
     bool isTaken(const QString &name) const;
     // A table name for a base text: as if a file of that name with the extension.
     QString nameFor(QString base, const QString &extension) const;
-    QCoro::Task<void> openOne(QString url);
+    QCoro::Task<void> openOne(QString url, bool select);
+    void settle();
     // A sheet opened, with what the person should hear of how its file was read.
     struct Opened {
         Sheet *sheet = nullptr;
@@ -235,6 +236,9 @@ private:
     QStringList m_recents;
     QString m_sql;
     bool m_restoring = false;
+    // Settings held back while files are read; settle() writes them once the reads end.
+    bool m_remembering = false;
+    bool m_recentsWaiting = false;
     bool m_asked = false;
     std::optional<QString> m_queryError;
     std::optional<QString> m_queryNote;

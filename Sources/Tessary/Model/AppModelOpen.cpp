@@ -92,15 +92,17 @@ void AppModel::open(const QStringList &urls)
 {
     m_asked = true;
     setShowsAgents(false);
-    for (const QString &url : urls)
-        openOne(url);
+    // The last file handed over is the one shown; selecting each in turn would rebuild the
+    // table area once per file.
+    for (qsizetype at = 0; at < urls.size(); ++at)
+        openOne(urls[at], at == urls.size() - 1);
 }
 
-QCoro::Task<void> AppModel::openOne(QString url)
+QCoro::Task<void> AppModel::openOne(QString url, bool select)
 {
     QPointer<AppModel> self(this);
     try {
-        auto opening = openNoting(url, true, true);
+        auto opening = openNoting(url, select, true);
         const Opened opened = co_await std::move(opening);
         if (self)
             setNotice(opened.note);
@@ -161,6 +163,7 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
         // Reads end in the order they began, so the name is found at the front.
         m_opening.removeOne(file);
         Q_EMIT openingChanged();
+        settle();
     });
 
     if (Workbook::isExcel(path)) {

@@ -162,8 +162,8 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
     column->addWidget(m_namingRow);
 
     connect(&model, &AppModel::sqlChanged, this, &QueryPane::updateText);
-    connect(&model, &AppModel::sheetsChanged, this, &QueryPane::updateTables);
-    connect(&model, &AppModel::changed, this, &QueryPane::updateTables);
+    for (auto signal : {&AppModel::sheetsChanged, &AppModel::changed})
+        connect(&model, signal, this, [this] { m_settling.schedule(); });
     for (auto signal :
          {&AppModel::runningChanged, &AppModel::queryErrorChanged, &AppModel::queryNoteChanged})
         connect(&model, signal, this, &QueryPane::updateOutcome);
@@ -244,32 +244,57 @@ void QueryPane::updateText()
 
 void QueryPane::updateTables()
 {
+    m_settling.drop();
     const QList<SQLComplete::Table> now = tables(m_model);
     m_editor->setTables(now);
     m_placeholder->setText(placeholder(m_model));
     m_placeholder->adjustSize();
-    while (QLayoutItem *item = m_chipRow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // Chips of tables gone go; the rest stay, so an open makes one chip. Tables added at the
+    // end (every open) go in before the stretch; any other change lays the row out again.
+    QStringList order;
+    order.reserve(now.size());
+    QHash<QString, QToolButton *> kept;
+    kept.reserve(now.size());
     for (const SQLComplete::Table &table : now) {
-        auto *chip = new QToolButton(m_chips);
-        chip->setObjectName(QStringLiteral("tableChip"));
-        chip->setText(table.name);
-        chip->setAutoRaise(true);
-        QFont font(QStringLiteral("monospace"), 10);
-        font.setStyleHint(QFont::Monospace);
-        chip->setFont(font);
-        chip->setStyleSheet(QStringLiteral("QToolButton { padding: 3px 8px; border-radius: 9px;"
-                                           " background: rgba(128, 128, 128, 30); }"));
-        //: Help of a table chip in the query pane
-        chip->setToolTip(tr("Add %1 to the query").arg(table.name));
-        const QString name = table.name;
-        connect(chip, &QToolButton::clicked, this,
-                [this, name] { m_model.setSql(appending(m_model.sql(), name)); });
-        m_chipRow->addWidget(chip);
+        order.append(table.name);
+        QToolButton *chip = m_chipOf.take(table.name);
+        kept.insert(table.name, chip ? chip : makeChip(table.name));
     }
-    m_chipRow->addStretch(1);
+    for (QToolButton *gone : std::as_const(m_chipOf))
+        delete gone;
+    m_chipOf = std::move(kept);
+    const qsizetype laid = m_chipOrder.size();
+    const bool appended = laid <= order.size() && m_chipRow->count() == laid + 1 &&
+                          std::equal(m_chipOrder.cbegin(), m_chipOrder.cend(), order.cbegin());
+    if (appended) {
+        for (qsizetype at = laid; at < order.size(); ++at)
+            m_chipRow->insertWidget(int(at), m_chipOf.value(order[at]));
+    } else {
+        while (QLayoutItem *item = m_chipRow->takeAt(0))
+            delete item;
+        for (const QString &name : std::as_const(order))
+            m_chipRow->addWidget(m_chipOf.value(name));
+        m_chipRow->addStretch(1);
+    }
+    m_chipOrder = std::move(order);
+}
+
+QToolButton *QueryPane::makeChip(const QString &name)
+{
+    auto *chip = new QToolButton(m_chips);
+    chip->setObjectName(QStringLiteral("tableChip"));
+    chip->setText(name);
+    chip->setAutoRaise(true);
+    QFont font(QStringLiteral("monospace"), 10);
+    font.setStyleHint(QFont::Monospace);
+    chip->setFont(font);
+    chip->setStyleSheet(QStringLiteral("QToolButton { padding: 3px 8px; border-radius: 9px;"
+                                       " background: rgba(128, 128, 128, 30); }"));
+    //: Help of a table chip in the query pane
+    chip->setToolTip(tr("Add %1 to the query").arg(name));
+    connect(chip, &QToolButton::clicked, this,
+            [this, name] { m_model.setSql(appending(m_model.sql(), name)); });
+    return chip;
 }
 
 void QueryPane::updateOutcome()

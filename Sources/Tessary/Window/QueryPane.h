@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Views/Coalescer.h"
+
 #include "Engine/SQLComplete.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <optional>
@@ -62,6 +65,7 @@ private:
     void updateText();
     void updateTables();
     void updateOutcome();
+    QToolButton *makeChip(const QString &name);
     void save();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -78,6 +82,10 @@ private:
     QWidget *m_namingRow = nullptr;
     QLineEdit *m_nameField = nullptr;
     std::optional<QString> m_naming;
+    // The chip of each table by name, kept across updates so an open adds one chip only.
+    QHash<QString, QToolButton *> m_chipOf;
+    QStringList m_chipOrder;
+    Coalescer m_settling{this, [this] { updateTables(); }};
 };
 
 // The thin bar under the query pane: dragging it changes the pane's height within 90 to 520

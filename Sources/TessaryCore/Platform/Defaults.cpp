@@ -91,6 +91,7 @@ void Defaults::save() const
         object.insert(it.key(), toJson(it.value()));
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
+    ++m_saves;
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

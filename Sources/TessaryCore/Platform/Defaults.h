@@ -30,6 +30,12 @@ public:
     QString text(const QString &key, const QString &fallback = {}) const;
 
     QString path() const { return m_path; }
+    // How many times the file was written: each write is the whole store.
+    int saves() const
+    {
+        std::lock_guard guard(m_lock);
+        return m_saves;
+    }
 
 private:
     void load();
@@ -38,4 +44,5 @@ private:
     QString m_path;
     mutable std::mutex m_lock;
     QHash<QString, QVariant> m_values;
+    mutable int m_saves = 0;
 };
