@@ -366,11 +366,13 @@ void AppModel::noteRecent(const QString &url)
     setRecents(list);
     if (m_settings.rendering())
         return;
-    m_dialogs.noteRecentDocument(url);
+    // The system's list is read and written whole at each note: a burst of opens notes, at its
+    // end, only the files the model still keeps among its recents.
     if (!m_opening.isEmpty()) {
         m_recentsWaiting = true;
         return;
     }
+    m_dialogs.noteRecentDocument(url);
     m_settings.setValue(recentFilesKey, m_recents);
 }
 
@@ -378,8 +380,11 @@ void AppModel::settle()
 {
     if (!m_opening.isEmpty())
         return;
-    if (std::exchange(m_recentsWaiting, false))
+    if (std::exchange(m_recentsWaiting, false)) {
+        for (auto url = m_recents.crbegin(); url != m_recents.crend(); ++url)
+            m_dialogs.noteRecentDocument(*url);
         m_settings.setValue(recentFilesKey, m_recents);
+    }
     if (m_remembering)
         remember();
 }
