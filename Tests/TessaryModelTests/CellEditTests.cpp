@@ -69,9 +69,10 @@ private Q_SLOTS:
         QCOMPARE(s.column(QStringLiteral("name"))[0], QStringLiteral("∅"));
         const QList<Sheet::Change> changes = s->changes();
         QCOMPARE(changes.size(), 2);
-        QCOMPARE(changes[0].edit, (Sheet::Edit{3, 3, 3, QStringLiteral("4.25"), std::nullopt}));
-        QCOMPARE(changes[1].edit.text, Cell());
-        QCOMPARE(changes[1].edit.old, Cell(QStringLiteral("Ada")));
+        QCOMPARE(changes[0].get<Sheet::Change::Cell>().edit,
+                 (Sheet::Edit{3, 3, 3, QStringLiteral("4.25"), std::nullopt}));
+        QCOMPARE(changes[1].get<Sheet::Change::Cell>().edit.text, Cell());
+        QCOMPARE(changes[1].get<Sheet::Change::Cell>().edit.old, Cell(QStringLiteral("Ada")));
         QCOMPARE(s->version(), 0);
         QCOMPARE(s->contentVersion(), 0);
         QCOMPARE(failure(s->edit(0, 0, QStringLiteral("x"))),
@@ -91,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(s->version(), version);
         QCOMPARE(s.shownColumn(1).first(), QStringLiteral("Cleo"));
         QCOMPARE(s.column(QStringLiteral("score"))[2], QStringLiteral("0.0"));
-        QCOMPARE(s->changes()[0].edit.row, 2);
+        QCOMPARE(s->changes()[0].get<Sheet::Change::Cell>().edit.row, 2);
         QCOMPARE(s.broken(), QString());
     }
 
@@ -101,8 +102,8 @@ private Q_SLOTS:
         await(s->paste(QStringLiteral("7\tGus")));
         QVERIFY(s->moved());
         await(s->edit(6, 1, QStringLiteral("Gustav")));
-        QCOMPARE(s->changes().last().edit.id, -1);
-        QCOMPARE(s->changes().last().edit.row, 6);
+        QCOMPARE(s->changes().last().get<Sheet::Change::Cell>().edit.id, -1);
+        QCOMPARE(s->changes().last().get<Sheet::Change::Cell>().edit.row, 6);
         QCOMPARE(s.broken(), QString());
     }
 
@@ -194,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(fix.column(QStringLiteral("SELECT a || b || c FROM grid ORDER BY rowid")),
                  (QStringList{"111", "222", "111", "222", "x4yz"}));
         QCOMPARE(sheet->changes().size(), 1);
-        QCOMPARE(sheet->changes()[0].members.size(), size_t(3));
+        QCOMPARE(sheet->changes()[0].get<Sheet::Change::Group>().members.size(), size_t(3));
         QCOMPARE(undo.undoTitle(), QStringLiteral("Undo Paste"));
     }
 
@@ -323,7 +324,7 @@ private Q_SLOTS:
                                     .arg(Engine::quote(s.table))),
                  (QStringList{"0", "49999"}));
         QCOMPARE(s->changes().size(), 1);
-        QCOMPARE(s->changes()[0].kind, Sheet::Change::Kind::group);
+        QCOMPARE(s->changes()[0].kind(), Sheet::Change::Kind::group);
         QCOMPARE(s.broken(), QString());
         s->undo();
         settle(*s.sheet);
@@ -370,7 +371,8 @@ private Q_SLOTS:
         QVERIFY(await(s->fillDown({0, 1, 2}, 2)));
         QCOMPARE(s.column(QStringLiteral("city")).mid(0, 4),
                  (QStringList{"Paris", "Paris", "Paris", "Lima"}));
-        QCOMPARE(s->changes().last().edits.size(), 1); // row 2 held Paris already
+        QCOMPARE(s->changes().last().get<Sheet::Change::Cells>().edits.size(),
+                 1); // row 2 held Paris already
         QCOMPARE(s.undo->undoTitle(), QStringLiteral("Undo Fill Down"));
         QCOMPARE(s->contentVersion(), 1);
         // A NULL first cell fills NULL.

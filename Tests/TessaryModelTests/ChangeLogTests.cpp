@@ -55,10 +55,10 @@ private Q_SLOTS:
         const QList<Sheet::Change> flat = Sheet::flat(QList<Sheet::Change>{
             Sheet::Change::cell(inFile), group, Sheet::Change::deleted("bin", 1)});
         QCOMPARE(flat.size(), 4);
-        QCOMPARE(flat[1].kind, Sheet::Change::Kind::added);
-        QCOMPARE(flat[2].kind, Sheet::Change::Kind::cells);
-        QCOMPARE(flat[2].edits, (QList<Sheet::Edit>{newRow, added}));
-        QCOMPARE(flat[3].kind, Sheet::Change::Kind::deleted);
+        QCOMPARE(flat[1].kind(), Sheet::Change::Kind::added);
+        QCOMPARE(flat[2].kind(), Sheet::Change::Kind::cells);
+        QCOMPARE(flat[2].get<Sheet::Change::Cells>().edits, (QList<Sheet::Edit>{newRow, added}));
+        QCOMPARE(flat[3].kind(), Sheet::Change::Kind::deleted);
     }
 
     void editUndoRedo()
@@ -165,8 +165,8 @@ private Q_SLOTS:
         const auto block = await(s->paste(QStringLiteral("X\tY\nZ\tW")));
         QVERIFY(block);
         QCOMPARE(s->changes().size(), 1);
-        QCOMPARE(s->changes()[0].kind, Sheet::Change::Kind::group);
-        QCOMPARE(s->changes()[0].members.size(), size_t(2));
+        QCOMPARE(s->changes()[0].kind(), Sheet::Change::Kind::group);
+        QCOMPARE(s->changes()[0].get<Sheet::Change::Group>().members.size(), size_t(2));
         QCOMPARE(s.undo->undoTitle(), QStringLiteral("Undo Paste"));
         s.undo->undo();
         settle(*s.sheet);

@@ -154,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(s->added(), rows.size());
         QCOMPARE(s.broken(), QString());
         const Sheet::Change change = s->changes().last();
-        QCOMPARE(change.kind, Sheet::Change::Kind::duplicated);
+        QCOMPARE(change.kind(), Sheet::Change::Kind::duplicated);
 
         s.undo->undo();
         settle(*s.sheet);

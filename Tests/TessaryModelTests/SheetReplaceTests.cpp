@@ -89,10 +89,10 @@ private Q_SLOTS:
         QVERIFY(!s->error());
         QCOMPARE(s.undo->undoTitle(), QStringLiteral("Undo Replace"));
         const Sheet::Change change = s->changes().last();
-        QCOMPARE(change.kind, Sheet::Change::Kind::cells);
-        QCOMPARE(change.edits.size(), changed);
+        QCOMPARE(change.kind(), Sheet::Change::Kind::cells);
+        QCOMPARE(change.get<Sheet::Change::Cells>().edits.size(), changed);
         // The added row (base position 5) is logged by its identity.
-        for (const Sheet::Edit &edit : change.edits)
+        for (const Sheet::Edit &edit : change.get<Sheet::Change::Cells>().edits)
             QCOMPARE(edit.id, edit.row == 5 ? -1 : edit.row);
 
         s.undo->undo();
@@ -165,8 +165,9 @@ private Q_SLOTS:
         QCOMPARE(changed, 1);
         settle(*s.sheet);
         QCOMPARE(s.undo->undoTitle(), QStringLiteral("Undo Set City"));
-        QCOMPARE(s->changes().last().edits[0].id, 2); // logged by identity
-        QCOMPARE(s->shown().rowCount, 0);             // the view was rebuilt
+        QCOMPARE(s->changes().last().get<Sheet::Change::Cells>().edits[0].id,
+                 2);                      // logged by identity
+        QCOMPARE(s->shown().rowCount, 0); // the view was rebuilt
         QCOMPARE(s.column(QStringLiteral("city")), names("Oslo,Oslo,Lima,Oslo,Rome"));
         s.undo->undo();
         settle(*s.sheet);

@@ -32,20 +32,18 @@ class SheetReworkTests final : public QObject {
     static QStringList kinds(const Sheet::Change &group)
     {
         QStringList list;
-        for (const Sheet::Change &change : group.members) {
-            using K = Sheet::Change::Kind;
-            switch (change.kind) {
-            case K::columnMade:
-                list.append(QStringLiteral("made %1 at %2").arg(change.name).arg(change.index));
-                break;
-            case K::columnDeleted:
-                list.append(QStringLiteral("deleted %1 at %2").arg(change.name).arg(change.index));
-                break;
-            case K::columnRenamed:
-                list.append(QStringLiteral("renamed %1 to %2").arg(change.fromName, change.toName));
-                break;
-            default: list.append(QStringLiteral("other"));
-            }
+        for (const Sheet::Change &change : group.get<Sheet::Change::Group>().members) {
+            using C = Sheet::Change;
+            if (const auto *made = change.as<C::ColumnMade>())
+                list.append(QStringLiteral("made %1 at %2").arg(made->name).arg(made->index));
+            else if (const auto *deleted = change.as<C::ColumnDeleted>())
+                list.append(
+                    QStringLiteral("deleted %1 at %2").arg(deleted->name).arg(deleted->index));
+            else if (const auto *renamed = change.as<C::ColumnRenamed>())
+                list.append(
+                    QStringLiteral("renamed %1 to %2").arg(renamed->fromName, renamed->toName));
+            else
+                list.append(QStringLiteral("other"));
         }
         return list;
     }
@@ -98,8 +96,8 @@ private Q_SLOTS:
         QCOMPARE(s.column(QStringLiteral("name")), after);
         QCOMPARE(s->contentVersion(), content + 1);
         QCOMPARE(s->changes().size(), 1);
-        QCOMPARE(s->changes()[0].kind, Sheet::Change::Kind::cells);
-        QCOMPARE(s->changes()[0].edits.size(), 2);
+        QCOMPARE(s->changes()[0].kind(), Sheet::Change::Kind::cells);
+        QCOMPARE(s->changes()[0].get<Sheet::Change::Cells>().edits.size(), 2);
         QCOMPARE(s.undo->undoTitle(), QStringLiteral("Undo ") + TextChanges::title(how));
         QVERIFY(!s->error());
 
@@ -202,7 +200,7 @@ private Q_SLOTS:
         settle(*s.sheet);
         QCOMPARE(names(*s.sheet).join(u','), columns);
         QCOMPARE(s->changes().size(), 1);
-        QCOMPARE(s->changes()[0].kind, Sheet::Change::Kind::group);
+        QCOMPARE(s->changes()[0].kind(), Sheet::Change::Kind::group);
         QCOMPARE(kinds(s->changes()[0]), steps);
         QCOMPARE(s.undo->undoTitle(), QStringLiteral("Undo Rework"));
         QCOMPARE(s->revealed(), std::optional(made.first()));

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 class StructureModel;
@@ -66,37 +67,98 @@ public:
         Cell old;
         friend bool operator==(const Edit &, const Edit &) = default;
     };
-    // One entry of the change log. The fields a kind uses are named beside it.
+    // One entry of the change log: one struct per kind, so each holds only the fields it uses.
     struct Change {
-        enum class Kind {
-            cell,          // edit
-            added,         // row, id, count
-            deleted,       // bin, count
-            columnAdded,   // name, index, key
-            columnDeleted, // bin, name, index, key
-            columnMade,    // bin, name, index, key
-            columnRenamed, // fromName, toName
-            columnMoved,   // from, to
-            cells,         // edits, name (the undo name)
-            duplicated,    // first, count, bin
-            group,         // members, name
+        struct Cell {
+            // Written out, so the variant may ask before Sheet is complete.
+            Cell() {}
+            Cell(Edit made)
+                : edit(std::move(made))
+            {
+            }
+            Edit edit;
+            friend bool operator==(const Cell &, const Cell &) = default;
         };
-        Kind kind = Kind::cell;
-        Edit edit;
-        QList<Edit> edits;
-        std::vector<Change> members;
-        QString name;
-        QString bin;
-        qint64 row = 0;
-        qint64 id = 0;
-        qint64 count = 0;
-        qint64 first = 0;
-        int index = 0;
-        int key = 0;
-        QString fromName;
-        QString toName;
-        int from = 0;
-        int to = 0;
+        struct Added {
+            qint64 row = 0;
+            qint64 id = 0;
+            qint64 count = 0;
+            friend bool operator==(const Added &, const Added &) = default;
+        };
+        struct Deleted {
+            QString bin;
+            qint64 count = 0;
+            friend bool operator==(const Deleted &, const Deleted &) = default;
+        };
+        struct ColumnAdded {
+            QString name;
+            int index = 0;
+            int key = 0;
+            friend bool operator==(const ColumnAdded &, const ColumnAdded &) = default;
+        };
+        struct ColumnDeleted {
+            QString bin;
+            QString name;
+            int index = 0;
+            int key = 0;
+            friend bool operator==(const ColumnDeleted &, const ColumnDeleted &) = default;
+        };
+        struct ColumnMade {
+            QString bin;
+            QString name;
+            int index = 0;
+            int key = 0;
+            friend bool operator==(const ColumnMade &, const ColumnMade &) = default;
+        };
+        struct ColumnRenamed {
+            QString fromName;
+            QString toName;
+            friend bool operator==(const ColumnRenamed &, const ColumnRenamed &) = default;
+        };
+        struct ColumnMoved {
+            int from = 0;
+            int to = 0;
+            friend bool operator==(const ColumnMoved &, const ColumnMoved &) = default;
+        };
+        struct Cells {
+            QList<Edit> edits;
+            QString name; // the undo name
+            friend bool operator==(const Cells &, const Cells &) = default;
+        };
+        struct Duplicated {
+            qint64 first = 0;
+            qint64 count = 0;
+            QString bin;
+            friend bool operator==(const Duplicated &, const Duplicated &) = default;
+        };
+        struct Group {
+            std::vector<Change> members;
+            QString name;
+            friend bool operator==(const Group &, const Group &) = default;
+        };
+        // In the order of the alternatives below.
+        enum class Kind {
+            cell,
+            added,
+            deleted,
+            columnAdded,
+            columnDeleted,
+            columnMade,
+            columnRenamed,
+            columnMoved,
+            cells,
+            duplicated,
+            group,
+        };
+        std::variant<Cell, Added, Deleted, ColumnAdded, ColumnDeleted, ColumnMade, ColumnRenamed,
+                     ColumnMoved, Cells, Duplicated, Group>
+            what;
+
+        Kind kind() const { return Kind(what.index()); }
+        template <typename T> const T *as() const { return std::get_if<T>(&what); }
+        template <typename T> const T &get() const { return std::get<T>(what); }
+        // The spare table a kind keeps for undo, for those that keep one.
+        std::optional<QString> bin() const;
 
         static Change cell(Edit edit);
         static Change added(qint64 row, qint64 id, qint64 count);

@@ -24,133 +24,107 @@ QString actionName(const char *text)
 
 Sheet::Change Sheet::Change::cell(Edit edit)
 {
-    Change change;
-    change.kind = Kind::cell;
-    change.edit = std::move(edit);
-    return change;
+    return {Cell{std::move(edit)}};
 }
 
 Sheet::Change Sheet::Change::added(qint64 row, qint64 id, qint64 count)
 {
-    Change change;
-    change.kind = Kind::added;
-    change.row = row;
-    change.id = id;
-    change.count = count;
-    return change;
+    return {Added{row, id, count}};
 }
 
 Sheet::Change Sheet::Change::deleted(QString bin, qint64 count)
 {
-    Change change;
-    change.kind = Kind::deleted;
-    change.bin = std::move(bin);
-    change.count = count;
-    return change;
+    return {Deleted{std::move(bin), count}};
 }
 
 Sheet::Change Sheet::Change::columnAdded(QString name, int index, int key)
 {
-    Change change;
-    change.kind = Kind::columnAdded;
-    change.name = std::move(name);
-    change.index = index;
-    change.key = key;
-    return change;
+    return {ColumnAdded{std::move(name), index, key}};
 }
 
 Sheet::Change Sheet::Change::columnDeleted(QString bin, QString name, int index, int key)
 {
-    Change change = columnAdded(std::move(name), index, key);
-    change.kind = Kind::columnDeleted;
-    change.bin = std::move(bin);
-    return change;
+    return {ColumnDeleted{std::move(bin), std::move(name), index, key}};
 }
 
 Sheet::Change Sheet::Change::columnMade(QString bin, QString name, int index, int key)
 {
-    Change change = columnDeleted(std::move(bin), std::move(name), index, key);
-    change.kind = Kind::columnMade;
-    return change;
+    return {ColumnMade{std::move(bin), std::move(name), index, key}};
 }
 
 Sheet::Change Sheet::Change::columnRenamed(QString from, QString to)
 {
-    Change change;
-    change.kind = Kind::columnRenamed;
-    change.fromName = std::move(from);
-    change.toName = std::move(to);
-    return change;
+    return {ColumnRenamed{std::move(from), std::move(to)}};
 }
 
 Sheet::Change Sheet::Change::columnMoved(int from, int to)
 {
-    Change change;
-    change.kind = Kind::columnMoved;
-    change.from = from;
-    change.to = to;
-    return change;
+    return {ColumnMoved{from, to}};
 }
 
 Sheet::Change Sheet::Change::cells(QList<Edit> edits, QString name)
 {
-    Change change;
-    change.kind = Kind::cells;
-    change.edits = std::move(edits);
-    change.name = std::move(name);
-    return change;
+    return {Cells{std::move(edits), std::move(name)}};
 }
 
 Sheet::Change Sheet::Change::duplicated(qint64 first, qint64 count, QString bin)
 {
-    Change change;
-    change.kind = Kind::duplicated;
-    change.first = first;
-    change.count = count;
-    change.bin = std::move(bin);
-    return change;
+    return {Duplicated{first, count, std::move(bin)}};
 }
 
 Sheet::Change Sheet::Change::group(std::vector<Change> members, QString name)
 {
-    Change change;
-    change.kind = Kind::group;
-    change.members = std::move(members);
-    change.name = std::move(name);
-    return change;
+    return {Group{std::move(members), std::move(name)}};
+}
+
+std::optional<QString> Sheet::Change::bin() const
+{
+    if (const auto *deleted = as<Deleted>())
+        return deleted->bin;
+    if (const auto *column = as<ColumnDeleted>())
+        return column->bin;
+    if (const auto *made = as<ColumnMade>())
+        return made->bin;
+    if (const auto *duplicated = as<Duplicated>())
+        return duplicated->bin;
+    return std::nullopt;
 }
 
 QString Sheet::name(const Change &change)
 {
-    using K = Change::Kind;
-    switch (change.kind) {
-    case K::cell: return actionName(QT_TRANSLATE_NOOP("Sheet", "Edit Cell"));
-    case K::added:
-        return change.count == 1 ? actionName(QT_TRANSLATE_NOOP("Sheet", "Add Row"))
-                                 : actionName(QT_TRANSLATE_NOOP("Sheet", "Add Rows"));
-    case K::deleted:
-        return change.count == 1 ? actionName(QT_TRANSLATE_NOOP("Sheet", "Delete Row"))
-                                 : actionName(QT_TRANSLATE_NOOP("Sheet", "Delete Rows"));
-    case K::columnAdded:
-    case K::columnMade: return actionName(QT_TRANSLATE_NOOP("Sheet", "Add Column"));
-    case K::columnDeleted: return actionName(QT_TRANSLATE_NOOP("Sheet", "Delete Column"));
-    case K::columnRenamed: return actionName(QT_TRANSLATE_NOOP("Sheet", "Rename Column"));
-    case K::columnMoved: return actionName(QT_TRANSLATE_NOOP("Sheet", "Move Column"));
-    case K::duplicated:
-        return change.count == 1 ? actionName(QT_TRANSLATE_NOOP("Sheet", "Duplicate Row"))
-                                 : actionName(QT_TRANSLATE_NOOP("Sheet", "Duplicate Rows"));
-    case K::cells:
-    case K::group: return change.name;
+    using C = Change;
+    const auto rows = [](qint64 count, const char *one, const char *many) {
+        return actionName(count == 1 ? one : many);
+    };
+    if (const auto *added = change.as<C::Added>())
+        return rows(added->count, QT_TRANSLATE_NOOP("Sheet", "Add Row"),
+                    QT_TRANSLATE_NOOP("Sheet", "Add Rows"));
+    if (const auto *deleted = change.as<C::Deleted>())
+        return rows(deleted->count, QT_TRANSLATE_NOOP("Sheet", "Delete Row"),
+                    QT_TRANSLATE_NOOP("Sheet", "Delete Rows"));
+    if (const auto *duplicated = change.as<C::Duplicated>())
+        return rows(duplicated->count, QT_TRANSLATE_NOOP("Sheet", "Duplicate Row"),
+                    QT_TRANSLATE_NOOP("Sheet", "Duplicate Rows"));
+    if (const auto *cells = change.as<C::Cells>())
+        return cells->name;
+    if (const auto *group = change.as<C::Group>())
+        return group->name;
+    switch (change.kind()) {
+    case C::Kind::columnAdded:
+    case C::Kind::columnMade: return actionName(QT_TRANSLATE_NOOP("Sheet", "Add Column"));
+    case C::Kind::columnDeleted: return actionName(QT_TRANSLATE_NOOP("Sheet", "Delete Column"));
+    case C::Kind::columnRenamed: return actionName(QT_TRANSLATE_NOOP("Sheet", "Rename Column"));
+    case C::Kind::columnMoved: return actionName(QT_TRANSLATE_NOOP("Sheet", "Move Column"));
+    default: return actionName(QT_TRANSLATE_NOOP("Sheet", "Edit Cell"));
     }
-    return change.name;
 }
 
 std::vector<Sheet::Change> Sheet::flat(const std::vector<Change> &changes)
 {
     std::vector<Change> list;
     for (const Change &change : changes) {
-        if (change.kind == Change::Kind::group) {
-            for (Change &member : flat(change.members))
+        if (const auto *group = change.as<Change::Group>()) {
+            for (Change &member : flat(group->members))
                 list.push_back(std::move(member));
         } else {
             list.push_back(change);
@@ -400,113 +374,84 @@ QCoro::Task<void> Sheet::writeCells(QList<Edit> edits, bool back)
 QCoro::Task<void> Sheet::revert(Change change)
 {
     QPointer<Sheet> self(this);
-    using K = Change::Kind;
-    switch (change.kind) {
-    case K::cell: {
-        auto writing = writeCell(change.edit, true);
+    using C = Change;
+    if (const auto *cell = change.as<C::Cell>()) {
+        auto writing = writeCell(cell->edit, true);
         co_await std::move(writing);
-        co_return;
-    }
-    case K::cells: {
-        auto writing = writeCells(change.edits, true);
+    } else if (const auto *cells = change.as<C::Cells>()) {
+        auto writing = writeCells(cells->edits, true);
         co_await std::move(writing);
-        co_return;
-    }
-    case K::added: {
-        const QList<Engine::RowRange> rows = {{change.row, change.row + change.count - 1}};
+    } else if (const auto *added = change.as<C::Added>()) {
+        const QList<Engine::RowRange> rows = {{added->row, added->row + added->count - 1}};
+        const qint64 arrival = std::max<qint64>(added->row - 1, 0);
         const Relation relation = co_await deleteBaseRows(std::nullopt, rows, std::nullopt);
         if (self)
-            settle(relation, std::max<qint64>(change.row - 1, 0));
-        co_return;
-    }
-    case K::deleted: {
-        auto task = m_engine.restoreRows(m_base.name, originTable(), change.bin);
+            settle(relation, arrival);
+    } else if (const auto *deleted = change.as<C::Deleted>()) {
+        auto task = m_engine.restoreRows(m_base.name, originTable(), deleted->bin);
         const Engine::RestoredRows restored = co_await std::move(task);
         if (self)
             settle(restored.table, restored.first);
-        co_return;
-    }
-    case K::duplicated: {
-        const QList<Engine::RowRange> rows = {{change.first, change.first + change.count - 1}};
-        const Relation relation = co_await deleteBaseRows(change.bin, rows, std::nullopt);
+    } else if (const auto *duplicated = change.as<C::Duplicated>()) {
+        const QList<Engine::RowRange> rows = {
+            {duplicated->first, duplicated->first + duplicated->count - 1}};
+        const qint64 arrival = std::max<qint64>(duplicated->first - 1, 0);
+        const Relation relation = co_await deleteBaseRows(duplicated->bin, rows, std::nullopt);
         if (self)
-            settle(relation, std::max<qint64>(change.first - 1, 0));
-        co_return;
-    }
-    case K::group: {
-        for (auto member = change.members.rbegin(); member != change.members.rend(); ++member) {
+            settle(relation, arrival);
+    } else if (const auto *group = change.as<C::Group>()) {
+        for (auto member = group->members.rbegin(); member != group->members.rend(); ++member) {
             co_await revert(*member);
             if (!self)
                 co_return;
         }
-        co_return;
-    }
-    case K::columnAdded:
-    case K::columnDeleted:
-    case K::columnMade:
-    case K::columnRenamed:
-    case K::columnMoved: co_await revertColumn(change); co_return;
+    } else {
+        co_await revertColumn(change);
     }
 }
 
 QCoro::Task<void> Sheet::reapply(Change change)
 {
     QPointer<Sheet> self(this);
-    using K = Change::Kind;
-    switch (change.kind) {
-    case K::cell: {
-        auto writing = writeCell(change.edit, false);
+    using C = Change;
+    if (const auto *cell = change.as<C::Cell>()) {
+        auto writing = writeCell(cell->edit, false);
         co_await std::move(writing);
-        co_return;
-    }
-    case K::cells: {
-        auto writing = writeCells(change.edits, false);
+    } else if (const auto *cells = change.as<C::Cells>()) {
+        auto writing = writeCells(cells->edits, false);
         co_await std::move(writing);
-        co_return;
-    }
-    case K::added: {
-        if (change.count == 1) {
-            auto task = m_engine.addRow(m_base.name, originTable(), std::nullopt, change.row - 1,
-                                        change.id);
-            const Engine::AddedRow added = co_await std::move(task);
+    } else if (const auto *added = change.as<C::Added>()) {
+        if (added->count == 1) {
+            auto task = m_engine.addRow(m_base.name, originTable(), std::nullopt, added->row - 1,
+                                        added->id);
+            const Engine::AddedRow made = co_await std::move(task);
             if (self)
-                settle(added.table, added.row);
+                settle(made.table, made.row);
         } else {
-            auto task = m_engine.addRows(m_base.name, originTable(), std::nullopt, change.count,
-                                         -change.id);
-            const Engine::AddedRows added = co_await std::move(task);
+            auto task = m_engine.addRows(m_base.name, originTable(), std::nullopt, added->count,
+                                         -added->id);
+            const Engine::AddedRows made = co_await std::move(task);
             if (self)
-                settle(added.table, added.first);
+                settle(made.table, made.first);
         }
-        co_return;
-    }
-    case K::deleted: {
+    } else if (const auto *deleted = change.as<C::Deleted>()) {
         const Relation relation =
-            co_await deleteBaseRows(change.bin, QList<Engine::RowRange>(), change.bin);
+            co_await deleteBaseRows(deleted->bin, QList<Engine::RowRange>(), deleted->bin);
         if (self)
             settle(relation, 0);
-        co_return;
-    }
-    case K::duplicated: {
-        auto task = m_engine.restoreRows(m_base.name, originTable(), change.bin);
+    } else if (const auto *duplicated = change.as<C::Duplicated>()) {
+        auto task = m_engine.restoreRows(m_base.name, originTable(), duplicated->bin);
         const Engine::RestoredRows restored = co_await std::move(task);
         if (self)
             settle(restored.table, restored.first);
-        co_return;
-    }
-    case K::group: {
-        for (const Change &member : change.members) {
+    } else if (const auto *group = change.as<C::Group>()) {
+        for (const Change &member : group->members) {
             co_await reapply(member);
             if (!self)
                 co_return;
         }
-        co_return;
-    }
-    case K::columnAdded:
-    case K::columnDeleted:
-    case K::columnMade:
-    case K::columnRenamed:
-    case K::columnMoved: co_await reapplyColumn(change); co_return;
+    } else {
+        co_await reapplyColumn(change);
     }
 }
 
@@ -544,12 +489,9 @@ void Sheet::settle(const Relation &relation, qint64 arrival)
 void Sheet::forgetUndone()
 {
     QStringList tables;
-    for (const Change &change : flat(m_undone)) {
-        using K = Change::Kind;
-        if (change.kind == K::deleted || change.kind == K::columnDeleted ||
-            change.kind == K::columnMade || change.kind == K::duplicated)
-            tables.append(change.bin);
-    }
+    for (const Change &change : flat(m_undone))
+        if (const std::optional<QString> bin = change.bin())
+            tables.append(*bin);
     m_undone.clear();
     if (!tables.isEmpty())
         dropTables(tables);
@@ -569,16 +511,15 @@ Sheet::Ledger Sheet::ledger() const
 {
     Ledger ledger;
     for (const Change &change : flat(m_changes)) {
-        using K = Change::Kind;
-        if (change.kind == K::cell && change.edit.column >= 0)
-            ledger.edits.append({change.edit.id, change.edit.column, change.edit.text});
-        if (change.kind == K::cells)
-            for (const Edit &edit : change.edits)
+        if (const auto *cell = change.as<Change::Cell>(); cell && cell->edit.column >= 0)
+            ledger.edits.append({cell->edit.id, cell->edit.column, cell->edit.text});
+        if (const auto *cells = change.as<Change::Cells>())
+            for (const Edit &edit : cells->edits)
                 if (edit.column >= 0)
                     ledger.edits.append({edit.id, edit.column, edit.text});
-        if (change.kind == K::deleted || change.kind == K::columnDeleted ||
-            change.kind == K::duplicated)
-            ledger.spent.append(change.bin);
+        if (const std::optional<QString> bin = change.bin();
+            bin && !change.as<Change::ColumnMade>())
+            ledger.spent.append(*bin);
     }
     return ledger;
 }

@@ -273,66 +273,42 @@ QCoro::Task<void> Sheet::placeColumn(int from, int to)
 
 QCoro::Task<void> Sheet::revertColumn(Change change)
 {
-    using K = Change::Kind;
-    switch (change.kind) {
-    case K::columnAdded: {
-        auto step = takeColumn(change.name, change.index, spareBin());
+    using C = Change;
+    if (const auto *added = change.as<C::ColumnAdded>()) {
+        auto step = takeColumn(added->name, added->index, spareBin());
         co_await std::move(step);
-        break;
-    }
-    case K::columnDeleted: {
-        auto step = bringColumn(change.name, change.index, change.key, change.bin);
+    } else if (const auto *deleted = change.as<C::ColumnDeleted>()) {
+        auto step = bringColumn(deleted->name, deleted->index, deleted->key, deleted->bin);
         co_await std::move(step);
-        break;
-    }
-    case K::columnMade: {
-        auto step = takeColumn(change.name, change.index, change.bin);
+    } else if (const auto *made = change.as<C::ColumnMade>()) {
+        auto step = takeColumn(made->name, made->index, made->bin);
         co_await std::move(step);
-        break;
-    }
-    case K::columnRenamed: {
-        auto step = nameColumn(change.toName, change.fromName);
+    } else if (const auto *renamed = change.as<C::ColumnRenamed>()) {
+        auto step = nameColumn(renamed->toName, renamed->fromName);
         co_await std::move(step);
-        break;
-    }
-    case K::columnMoved: {
-        auto step = placeColumn(change.to, change.from);
+    } else if (const auto *moved = change.as<C::ColumnMoved>()) {
+        auto step = placeColumn(moved->to, moved->from);
         co_await std::move(step);
-        break;
-    }
-    default: break;
     }
 }
 
 QCoro::Task<void> Sheet::reapplyColumn(Change change)
 {
-    using K = Change::Kind;
-    switch (change.kind) {
-    case K::columnAdded: {
-        auto step = bringColumn(change.name, change.index, change.key, std::nullopt);
+    using C = Change;
+    if (const auto *added = change.as<C::ColumnAdded>()) {
+        auto step = bringColumn(added->name, added->index, added->key, std::nullopt);
         co_await std::move(step);
-        break;
-    }
-    case K::columnDeleted: {
-        auto step = takeColumn(change.name, change.index, change.bin);
+    } else if (const auto *deleted = change.as<C::ColumnDeleted>()) {
+        auto step = takeColumn(deleted->name, deleted->index, deleted->bin);
         co_await std::move(step);
-        break;
-    }
-    case K::columnMade: {
-        auto step = bringColumn(change.name, change.index, change.key, change.bin);
+    } else if (const auto *made = change.as<C::ColumnMade>()) {
+        auto step = bringColumn(made->name, made->index, made->key, made->bin);
         co_await std::move(step);
-        break;
-    }
-    case K::columnRenamed: {
-        auto step = nameColumn(change.fromName, change.toName);
+    } else if (const auto *renamed = change.as<C::ColumnRenamed>()) {
+        auto step = nameColumn(renamed->fromName, renamed->toName);
         co_await std::move(step);
-        break;
-    }
-    case K::columnMoved: {
-        auto step = placeColumn(change.from, change.to);
+    } else if (const auto *moved = change.as<C::ColumnMoved>()) {
+        auto step = placeColumn(moved->from, moved->to);
         co_await std::move(step);
-        break;
-    }
-    default: break;
     }
 }

@@ -14,12 +14,9 @@ const QString optionsPrefix = QStringLiteral("readOptions:");
 QStringList spareTables(const QList<Sheet::Change> &changes)
 {
     QStringList tables;
-    for (const Sheet::Change &change : Sheet::flat(changes)) {
-        using K = Sheet::Change::Kind;
-        if (change.kind == K::deleted || change.kind == K::columnDeleted ||
-            change.kind == K::columnMade || change.kind == K::duplicated)
-            tables.append(change.bin);
-    }
+    for (const Sheet::Change &change : Sheet::flat(changes))
+        if (const std::optional<QString> bin = change.bin())
+            tables.append(*bin);
     return tables;
 }
 

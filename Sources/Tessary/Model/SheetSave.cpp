@@ -359,8 +359,8 @@ Sheet::JSONPlan Sheet::plan(const QList<Change> &changes, const QStringList &fil
         keyNames.insert(slot, fileNames[slot]);
     QSet<int> madeKeys;
     for (const Change &change : changes)
-        if (change.kind == K::columnMade)
-            madeKeys.insert(change.key);
+        if (const auto *made = change.as<Change::ColumnMade>())
+            madeKeys.insert(made->key);
     QSet<QString> madeNames;
     for (int i = 0; i < columns.size(); ++i)
         if (i < slots.size() && madeKeys.contains(slots[i])) {
@@ -379,44 +379,55 @@ Sheet::JSONPlan Sheet::plan(const QList<Change> &changes, const QStringList &fil
     };
 
     for (const Change &change : changes) {
-        switch (change.kind) {
-        case K::cell: setting(change.edit); break;
+        switch (change.kind()) {
+        case K::cell: setting(change.get<Change::Cell>().edit); break;
         case K::cells:
-            for (const Edit &edit : change.edits)
+            for (const Edit &edit : change.get<Change::Cells>().edits)
                 setting(edit);
             break;
-        case K::added:
-            for (qint64 k = 0; k < change.count; ++k)
-                planned.steps.append(Step::add(change.id - k));
+        case K::added: {
+            const auto &added = change.get<Change::Added>();
+            for (qint64 k = 0; k < added.count; ++k)
+                planned.steps.append(Step::add(added.id - k));
             break;
+        }
         case K::deleted: break;
         case K::duplicated: {
-            const auto start = copyStarts.constFind(change.bin);
+            const auto &duplicated = change.get<Change::Duplicated>();
+            const auto start = copyStarts.constFind(duplicated.bin);
             if (start == copyStarts.constEnd())
                 break;
-            for (qint64 j = *start; j < *start + change.count; ++j) {
+            for (qint64 j = *start; j < *start + duplicated.count; ++j) {
                 const auto source = duplicates.constFind(-j);
                 planned.steps.append(source != duplicates.constEnd() ? Step::copy(-j, *source)
                                                                      : Step::add(-j));
             }
             break;
         }
-        case K::columnAdded: keyNames.insert(change.key, change.name); break;
-        case K::columnDeleted:
-            if (!madeNames.contains(change.name) && keyNames.contains(change.key))
-                planned.steps.append(Step::removeKey(change.name));
-            keyNames.remove(change.key);
+        case K::columnAdded: {
+            const auto &added = change.get<Change::ColumnAdded>();
+            keyNames.insert(added.key, added.name);
             break;
+        }
+        case K::columnDeleted: {
+            const auto &deleted = change.get<Change::ColumnDeleted>();
+            if (!madeNames.contains(deleted.name) && keyNames.contains(deleted.key))
+                planned.steps.append(Step::removeKey(deleted.name));
+            keyNames.remove(deleted.key);
+            break;
+        }
         case K::columnMade:
-            if (!madeNames.contains(change.name))
+            if (!madeNames.contains(change.get<Change::ColumnMade>().name))
                 planned.reorder = true;
             break;
-        case K::columnRenamed:
-            planned.steps.append(Step::renameKey(change.fromName, change.toName));
+        case K::columnRenamed: {
+            const auto &renamed = change.get<Change::ColumnRenamed>();
+            planned.steps.append(Step::renameKey(renamed.fromName, renamed.toName));
             for (QString &name : keyNames)
-                if (name == change.fromName)
-                    name = change.toName;
+                if (name == renamed.fromName)
+                    name = renamed.toName;
             break;
+        }
         case K::columnMoved: planned.reorder = true; break;
         case K::group: qCWarning(lcChecks) << "a group reached the JSON save unflattened"; break;
         }
