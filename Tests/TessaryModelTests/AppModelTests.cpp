@@ -375,7 +375,9 @@ private Q_SLOTS:
         QCOMPARE(await(jan->page(0, 1)).at(0).at(0), Cell(QStringLiteral("Jan again")));
         QCOMPARE(await(feb->page(0, 1)).at(0).at(0), Cell(QStringLiteral("Feb again")));
         QVERIFY(!feb->changedOnDisk());
-        QVERIFY(csvFilesIn(m->engine()->folder()).isEmpty());
+        // The file's own watch may have asked too: the conversions are gone once both end.
+        QVERIFY(
+            QTest::qWaitFor([&] { return csvFilesIn(m->engine()->folder()).isEmpty(); }, 10000));
     }
 
     void listOfAJSONDocumentOpensAsATable()

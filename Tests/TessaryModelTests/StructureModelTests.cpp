@@ -382,7 +382,8 @@ private Q_SLOTS:
     void slowOldReadNeverWins()
     {
         Counted counted;
-        counted.delay = 1200;
+        // Long enough that the change's read surely starts and ends inside it, on a busy machine.
+        counted.delay = 4000;
         const QString path = newFile(records(1));
         stamp(path, 1700000000);
         StructureModel model(path, counted.jobs());
@@ -393,7 +394,7 @@ private Q_SLOTS:
         QCOMPARE(counted.reads->load(), 2);
         QCOMPARE(rootCount(model), 5);
         // The first read ends now and is dropped.
-        QTest::qWait(1500);
+        QTest::qWait(4300);
         QCOMPARE(model.generation(), 1);
         QCOMPARE(rootCount(model), 5);
     }
