@@ -67,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(pane->outcome()->text(), *m->queryNote());
         QVERIFY(!pane->outcome()->isHidden());
         // The result gets a chip; the files keep theirs.
-        QCOMPARE(pane->chips()->findChildren<QToolButton *>().size(), 3);
+        QTRY_COMPARE(pane->chips()->findChildren<QToolButton *>().size(), 3);
     }
 
     void errorShowsInRed()
@@ -172,14 +172,14 @@ private Q_SLOTS:
         until([&] { return !m->running() && m->queryNote().has_value(); });
         QCOMPARE(m->sheets().size(), 1);
         QVERIFY(!QueryPane::placeholder(*m.model).contains(QLatin1Char('\n')));
-        QCOMPARE(pane.chips()->findChildren<QToolButton *>().size(), 1);
+        QTRY_COMPARE(pane.chips()->findChildren<QToolButton *>().size(), 1);
         QCOMPARE(pane.editor()->tables().size(), 1);
 
         m->summarize(m->sheets().first());
         until([&] { return m->sheets().size() == 2; });
         QCOMPARE(m->sheets().last()->kind(), Sheet::Kind::summary);
         QCOMPARE(QueryPane::tables(*m.model).size(), 1);
-        QCOMPARE(pane.chips()->findChildren<QToolButton *>().size(), 1);
+        QTRY_COMPARE(pane.chips()->findChildren<QToolButton *>().size(), 1);
         QCOMPARE(pane.editor()->tables().size(), 1);
     }
 
