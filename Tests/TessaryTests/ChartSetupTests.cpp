@@ -125,7 +125,7 @@ private Q_SLOTS:
         ChartSheet s = sheetOf(QStringLiteral("SELECT 'a' AS g, 2.5 AS v"));
         s->setChart(setup(QStringLiteral("g"), QStringLiteral("v"), Measure::sum,
                           ChartSetup::fromRawValue(stored)));
-        QCOMPARE(Chart::spec(*s)->limit, limit);
+        QCOMPARE(Chart::request(*s)->limit, limit);
         QCOMPARE(Chart::loadKey(*s).split(u'-').at(6), QString::number(limit));
         // An automatic chart that draws bars still asks for 24.
         if (stored.isEmpty())
@@ -139,7 +139,7 @@ private Q_SLOTS:
         s->setHidden({QStringLiteral("g")});
         s->setChart(setup(QStringLiteral("g"), QStringLiteral("v"), Measure::average, {},
                           QStringLiteral("s")));
-        std::optional<Engine::ChartSpec> wanted = Chart::spec(*s);
+        std::optional<Engine::ChartSpec> wanted = Chart::request(*s);
         QVERIFY(wanted);
         QCOMPARE(wanted->group.name, QStringLiteral("g"));
         QCOMPARE(wanted->value->name, QStringLiteral("v"));
@@ -150,19 +150,19 @@ private Q_SLOTS:
 
         // A value column that is gone counts rows, whatever the measure.
         s->setChart(setup(QStringLiteral("g"), QStringLiteral("gone"), Measure::average));
-        wanted = Chart::spec(*s);
+        wanted = Chart::request(*s);
         QCOMPARE(wanted->value, std::nullopt);
         QCOMPARE(wanted->measure, Measure::count);
 
         // A split naming the group column, or a column that is gone, splits nothing.
         s->setChart(setup(QStringLiteral("g"), {}, Measure::sum, {}, QStringLiteral("g")));
-        QCOMPARE(Chart::spec(*s)->split, std::nullopt);
+        QCOMPARE(Chart::request(*s)->split, std::nullopt);
         s->setChart(setup(QStringLiteral("g"), {}, Measure::sum, {}, QStringLiteral("nope")));
-        QCOMPARE(Chart::spec(*s)->split, std::nullopt);
+        QCOMPARE(Chart::request(*s)->split, std::nullopt);
 
         // A group column that is gone asks for nothing; the key's limit reads 0.
         s->setChart(setup(QStringLiteral("G")));
-        QCOMPARE(Chart::spec(*s), std::nullopt);
+        QCOMPARE(Chart::request(*s), std::nullopt);
         QCOMPARE(Chart::loadKey(*s).split(u'-').at(6), QStringLiteral("0"));
     }
 
@@ -171,7 +171,7 @@ private Q_SLOTS:
         ChartSheet s = sheetOf(QStringLiteral("SELECT 'a' AS name, 2.5 AS price"));
         QCOMPARE(Chart::effective(*s).group, QStringLiteral("name"));
         QCOMPARE(Chart::valueColumn(*s)->name, QStringLiteral("price"));
-        QCOMPARE(Chart::spec(*s)->measure, Measure::sum);
+        QCOMPARE(Chart::request(*s)->measure, Measure::sum);
     }
 
     void pointLabels_data()

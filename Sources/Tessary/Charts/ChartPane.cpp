@@ -106,7 +106,7 @@ void ChartPane::refresh()
 void ChartPane::start()
 {
     const qint64 token = ++m_asked;
-    const std::optional<Engine::ChartSpec> wanted = Chart::spec(*m_sheet);
+    const std::optional<Engine::ChartSpec> wanted = Chart::request(*m_sheet);
     if (!wanted) {
         m_failed = tr("That column is no longer there.");
         redraw();

@@ -79,7 +79,7 @@ int Chart::limit(const std::optional<Kind> &stored)
     return 24;
 }
 
-std::optional<Engine::ChartSpec> Chart::spec(const Sheet &sheet)
+std::optional<Engine::ChartSpec> Chart::request(const Sheet &sheet)
 {
     const std::optional<ColumnInfo> group = groupColumn(sheet);
     if (!group)
@@ -98,7 +98,7 @@ std::optional<Engine::ChartSpec> Chart::spec(const Sheet &sheet)
 QString Chart::loadKey(const Sheet &sheet)
 {
     const ChartSetup setup = effective(sheet);
-    const std::optional<Engine::ChartSpec> wanted = spec(sheet);
+    const std::optional<Engine::ChartSpec> wanted = request(sheet);
     return QStringList{QString::number(sheet.version()),
                        QString::number(sheet.contentVersion()),
                        sheet.shown().name,

@@ -32,7 +32,7 @@ Kind kind(const Sheet &sheet, const std::optional<Data> &data);
 // The most groups asked for: it follows the stored shape, never the automatic one.
 int limit(const std::optional<Kind> &stored);
 // None when the group column is gone.
-std::optional<Engine::ChartSpec> spec(const Sheet &sheet);
+std::optional<Engine::ChartSpec> request(const Sheet &sheet);
 // Version, content version, shown table, group, value, measure, limit and split, joined by
 // "-": a load runs once per key.
 QString loadKey(const Sheet &sheet);
