@@ -1,8 +1,8 @@
 #include "Views/Buttons.h"
 
 #include "Look/Look.h"
+#include "Views/Shade.h"
 
-#include <QEvent>
 #include <QPushButton>
 
 namespace {
@@ -21,47 +21,25 @@ QColor primary(qreal alpha, const QPalette &palette)
     return SystemColor::label().withAlpha(alpha).resolve(palette);
 }
 
-// Keeps a button's style sheet made from the colours of the palette around it.
-class ButtonLook final : public QObject {
-public:
-    ButtonLook(QPushButton *button, std::function<QString(const QPalette &)> sheet)
-        : QObject(button)
-        , m_button(button)
-        , m_sheet(std::move(sheet))
-    {
-        button->installEventFilter(this);
-        connect(&Look::shared(), &Look::themeChanged, this, &ButtonLook::apply);
-        apply();
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_button && (event->type() == QEvent::PaletteChange ||
-                                    event->type() == QEvent::ApplicationPaletteChange ||
-                                    event->type() == QEvent::ParentChange))
-            apply();
-        return false;
-    }
-
-private:
-    void apply()
-    {
-        const QWidget *around = m_button->parentWidget();
-        const QString sheet = m_sheet(around ? around->palette() : m_button->palette());
+// Keeps a button's style sheet made from the colours of the palette around it and the theme.
+void keepSheet(QPushButton *button, std::function<QString(const QPalette &)> sheet)
+{
+    const auto apply = [button, sheet = std::move(sheet)] {
+        const QWidget *around = button->parentWidget();
+        const QString made = sheet(around ? around->palette() : button->palette());
         // A style sheet set again repolishes, which may change the palette once more.
-        if (sheet != m_button->styleSheet())
-            m_button->setStyleSheet(sheet);
-    }
-
-    QPushButton *m_button;
-    std::function<QString(const QPalette &)> m_sheet;
-};
+        if (made != button->styleSheet())
+            button->setStyleSheet(made);
+    };
+    Shade::whenPaletteChanges(button, apply);
+    QObject::connect(&Look::shared(), &Look::themeChanged, button, apply);
+}
 
 } // namespace
 
 void glassButton(QPushButton *button)
 {
-    new ButtonLook(button, [](const QPalette &palette) {
+    keepSheet(button, [](const QPalette &palette) {
         return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
                               " border-radius: 5px; padding: 4px 12px; }"
                               "QPushButton:pressed { background: %3; }"
@@ -73,7 +51,7 @@ void glassButton(QPushButton *button)
 
 void prominentButton(QPushButton *button, std::function<DynamicColor()> tint)
 {
-    new ButtonLook(button, [tint = std::move(tint)](const QPalette &palette) {
+    keepSheet(button, [tint = std::move(tint)](const QPalette &palette) {
         const QColor accent = tint().resolve(palette);
         return QStringLiteral(
                    "QPushButton { background: %1; color: white; border: 1px solid %2;"
