@@ -57,6 +57,23 @@ class ApprovalPanelTests final : public QObject {
         return asked;
     }
 
+    // The settings of a launch with these arguments, "PICTURE" standing for a path in a folder
+    // of its own; the panels read them while it lasts.
+    struct Launch {
+        QTemporaryDir dir;
+        QString picture = dir.filePath(QStringLiteral("a.png"));
+        Defaults store{dir.filePath(QStringLiteral("settings.json"))};
+        Settings settings{store};
+
+        explicit Launch(QStringList arguments)
+        {
+            arguments.replaceInStrings(QStringLiteral("PICTURE"), picture);
+            settings.setLaunchArguments(arguments);
+            ApprovalPanel::setSettings(&settings);
+        }
+        ~Launch() { ApprovalPanel::setSettings(nullptr); }
+    };
+
     static Proposal shaped(bool reason, bool detail, int rows, qint64 count)
     {
         Proposal proposal;
@@ -323,13 +340,8 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(int, decision);
         QFETCH(bool, picture);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("a.png"));
-        arguments.replaceInStrings(QStringLiteral("PICTURE"), path);
-        Defaults store(dir.filePath(QStringLiteral("settings.json")));
-        Settings settings(store);
-        settings.setLaunchArguments(arguments);
-        ApprovalPanel::setSettings(&settings);
+        const Launch launch(arguments);
+        const QString &path = launch.picture;
         const auto asked = ask(Proposal::orders());
         QVERIFY(!asked->delivered->decision);
         QTRY_COMPARE(asked->delivered->decision, std::optional(ApprovalDecision(decision)));
@@ -351,13 +363,8 @@ private Q_SLOTS:
     void withoutAnAnswerTheWindowWaits()
     {
         QFETCH(QStringList, arguments);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("a.png"));
-        arguments.replaceInStrings(QStringLiteral("PICTURE"), path);
-        Defaults store(dir.filePath(QStringLiteral("settings.json")));
-        Settings settings(store);
-        settings.setLaunchArguments(arguments);
-        ApprovalPanel::setSettings(&settings);
+        const Launch launch(arguments);
+        const QString &path = launch.picture;
         const auto asked = ask(Proposal::orders());
         // Well past the moment automation answers.
         QTest::qWait(1500);
