@@ -17,8 +17,9 @@ packages+=(jq)
 # client in the tests of the agent socket.
 packages+=(nlohmann-json3-dev socat)
 # The approval window asks X11 for every desktop through xcb; its stacking test runs it under
-# openbox on Xvfb, reading the windows with xdotool and xprop.
-packages+=(pkg-config libxcb1-dev openbox xdotool x11-utils)
+# openbox on Xvfb, reading the windows with xdotool and xprop, and the bridge's tests read its
+# picture with ImageMagick's identify.
+packages+=(pkg-config libxcb1-dev openbox xdotool x11-utils imagemagick)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
