@@ -12,4 +12,7 @@ class QWidget;
 namespace Shade {
 void follow(QWidget *widget, std::function<DynamicColor()> color);
 void follow(QWidget *widget, const DynamicColor &color);
+// Calls apply now, and again whenever the palette around the widget may have changed: for what
+// a widget makes of its colours other than its text (a style sheet, say).
+void whenPaletteChanges(QWidget *widget, std::function<void()> apply);
 } // namespace Shade

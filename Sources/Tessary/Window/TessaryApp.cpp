@@ -1,5 +1,6 @@
 #include "Window/TessaryApp.h"
 
+#include "Agents/ApprovalPanel.h"
 #include "Look/Look.h"
 #include "Look/WindowTint.h"
 #include "Model/AgentService.h"
@@ -186,6 +187,10 @@ void TessaryApp::quit()
     if (m_quitting || !m_model)
         return;
     m_quitting = true;
+    // The person is leaving: the changes agents still wait on are declined, and their windows,
+    // which float above every other, no longer hide the question about unsaved tables.
+    for (ApprovalPanel *panel : ApprovalPanel::waiting())
+        panel->finish(ApprovalDecision::declined);
     auto asking = mayQuit(*m_model);
     QCoro::connect(std::move(asking), this, [this](bool may) {
         m_quitting = false;
