@@ -11,8 +11,10 @@
 
 namespace {
 
-// Dates have no JSON form of their own: they are kept as {"$date": ISO text}.
+// Dates and data have no JSON form of their own: they are kept as {"$date": ISO text} and
+// {"$data": base64 text}.
 const QString dateTag = QStringLiteral("$date");
+const QString dataTag = QStringLiteral("$data");
 
 QJsonValue toJson(const QVariant &value)
 {
@@ -20,6 +22,8 @@ QJsonValue toJson(const QVariant &value)
     case QMetaType::QDateTime:
     case QMetaType::QDate:
         return QJsonObject{{dateTag, value.toDateTime().toString(Qt::ISODateWithMs)}};
+    case QMetaType::QByteArray:
+        return QJsonObject{{dataTag, QString::fromLatin1(value.toByteArray().toBase64())}};
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         QJsonArray array;
@@ -51,12 +55,25 @@ QVariant fromJson(const QJsonValue &value)
         const QJsonObject object = value.toObject();
         if (object.size() == 1 && object.value(dateTag).isString())
             return QDateTime::fromString(object.value(dateTag).toString(), Qt::ISODateWithMs);
+        if (object.size() == 1 && object.value(dataTag).isString()) {
+            const auto decoded =
+                QByteArray::fromBase64Encoding(object.value(dataTag).toString().toLatin1(),
+                                               QByteArray::AbortOnBase64DecodingErrors);
+            if (decoded)
+                return *decoded;
+        }
         QVariantMap map;
         for (auto it = object.begin(); it != object.end(); ++it)
             map.insert(it.key(), fromJson(it.value()));
         return map;
     }
     return value.toVariant();
+}
+
+// Numbers are never read out of a text or data value.
+bool textless(const QVariant &value)
+{
+    return value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray;
 }
 
 } // namespace
@@ -142,7 +159,7 @@ qint64 Defaults::integer(const QString &key, qint64 fallback) const
     const QVariant stored = value(key);
     bool fine = false;
     const qint64 result = stored.toLongLong(&fine);
-    return fine && stored.typeId() != QMetaType::QString ? result : fallback;
+    return fine && textless(stored) ? result : fallback;
 }
 
 double Defaults::number(const QString &key, double fallback) const
@@ -150,11 +167,19 @@ double Defaults::number(const QString &key, double fallback) const
     const QVariant stored = value(key);
     bool fine = false;
     const double result = stored.toDouble(&fine);
-    return fine && stored.typeId() != QMetaType::QString ? result : fallback;
+    return fine && textless(stored) ? result : fallback;
 }
 
 QString Defaults::text(const QString &key, const QString &fallback) const
 {
     const QVariant stored = value(key);
     return stored.typeId() == QMetaType::QString ? stored.toString() : fallback;
+}
+
+std::optional<QByteArray> Defaults::data(const QString &key) const
+{
+    const QVariant stored = value(key);
+    if (stored.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return stored.toByteArray();
 }

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <mutex>
+#include <optional>
 
-// The application's user defaults: value types (Boolean, integer, double, text, date, and lists
-// and maps of them) under keys of any text, file paths included. Kept in one JSON file.
+// The application's user defaults: value types (Boolean, integer, double, text, date, data, and
+// lists and maps of them) under keys of any text, file paths included. Kept in one JSON file.
 class Defaults final {
 public:
     // The store of the running user: $XDG_CONFIG_HOME/Tessary/Tessary.json.
@@ -28,6 +30,8 @@ public:
     qint64 integer(const QString &key, qint64 fallback = 0) const;
     double number(const QString &key, double fallback = 0) const;
     QString text(const QString &key, const QString &fallback = {}) const;
+    // A data value (bytes, a QByteArray); absent for a missing key or a value of another kind.
+    std::optional<QByteArray> data(const QString &key) const;
 
     QString path() const { return m_path; }
     // How many times the file was written: each write is the whole store.
