@@ -81,6 +81,30 @@ private Q_SLOTS:
                  QStringLiteral("none"));
     }
 
+    // The file is written on the store's own thread: reads see a change at once, flush() waits
+    // for the file, the last change wins, and a store opened on the file sees every change.
+    void writesLandInOrder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tessary.json"));
+        Defaults store(path);
+        const int before = store.saves();
+        for (int number = 1; number <= 100; ++number) {
+            store.setValue(QStringLiteral("n"), number);
+            QCOMPARE(store.integer(QStringLiteral("n")), number);
+        }
+        store.remove(QStringLiteral("absent"));
+        QCOMPARE(store.saves() - before, 100);
+        const Defaults opened(path);
+        QCOMPARE(opened.integer(QStringLiteral("n")), 100);
+        store.setValue(QStringLiteral("n"), 101);
+        store.flush();
+        QCOMPARE(onDisk(path).value(QStringLiteral("n")).toInt(), 101);
+        store.remove(QStringLiteral("n"));
+        store.flush();
+        QVERIFY(!onDisk(path).contains(QStringLiteral("n")));
+    }
+
     void onlyTheOwnerReadsTheFile()
     {
         QTemporaryDir dir;

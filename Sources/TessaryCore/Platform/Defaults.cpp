@@ -1,5 +1,7 @@
 #include "Platform/Defaults.h"
 
+#include "Base/Log.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +10,9 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -76,6 +81,14 @@ bool textless(const QVariant &value)
     return value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray;
 }
 
+// The stores open in this process, so one opened on a file waits for the writes of the others.
+std::mutex openLock;
+std::vector<Defaults *> &open()
+{
+    static std::vector<Defaults *> stores;
+    return stores;
+}
+
 } // namespace
 
 Defaults &Defaults::standard()
@@ -88,7 +101,25 @@ Defaults &Defaults::standard()
 Defaults::Defaults(QString path)
     : m_path(std::move(path))
 {
+    std::lock_guard guard(openLock);
+    for (Defaults *other : open())
+        if (other->m_path == m_path)
+            other->flush();
+    open().push_back(this);
     load();
+}
+
+Defaults::~Defaults()
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_ending = true;
+    }
+    m_wake.notify_one();
+    if (m_writer.joinable())
+        m_writer.join();
+    std::lock_guard guard(openLock);
+    std::erase(open(), this);
 }
 
 void Defaults::load()
@@ -101,19 +132,50 @@ void Defaults::load()
         m_values.insert(it.key(), fromJson(it.value()));
 }
 
-void Defaults::save() const
+void Defaults::changed()
 {
-    QJsonObject object;
-    for (auto it = m_values.begin(); it != m_values.end(); ++it)
-        object.insert(it.key(), toJson(it.value()));
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
     ++m_saves;
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    file.commit();
+    if (!m_writer.joinable())
+        m_writer = std::thread([this] { write(); });
+    m_wake.notify_one();
+}
+
+void Defaults::write()
+{
+    std::unique_lock hold(m_lock);
+    for (;;) {
+        m_wake.wait(hold, [this] { return m_written < m_saves || m_ending; });
+        if (m_written == m_saves)
+            return;
+        // The whole store as it stands; later changes wait for the next write.
+        const QHash<QString, QVariant> values = m_values;
+        const int change = m_saves;
+        hold.unlock();
+        QJsonObject object;
+        for (auto it = values.begin(); it != values.end(); ++it)
+            object.insert(it.key(), toJson(it.value()));
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        QSaveFile file(m_path);
+        bool written = file.open(QIODevice::WriteOnly);
+        if (written) {
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+            written = file.commit();
+        }
+        if (!written)
+            qCWarning(lcPlatform, "The settings file %s wasn't written: %s", qPrintable(m_path),
+                      qPrintable(file.errorString()));
+        hold.lock();
+        m_written = change;
+        m_done.notify_all();
+    }
+}
+
+void Defaults::flush()
+{
+    std::unique_lock hold(m_lock);
+    const int change = m_saves;
+    m_done.wait(hold, [&] { return m_written >= change; });
 }
 
 QVariant Defaults::value(const QString &key) const
@@ -138,14 +200,14 @@ void Defaults::setValue(const QString &key, const QVariant &value)
 {
     std::lock_guard guard(m_lock);
     m_values.insert(key, value);
-    save();
+    changed();
 }
 
 void Defaults::remove(const QString &key)
 {
     std::lock_guard guard(m_lock);
     if (m_values.remove(key))
-        save();
+        changed();
 }
 
 bool Defaults::boolean(const QString &key, bool fallback) const
