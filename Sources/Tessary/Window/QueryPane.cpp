@@ -348,9 +348,9 @@ void QueryPane::saveNamed()
 {
     if (!m_naming)
         return;
-    // A blank name or statement stores nothing and keeps the field open to be mended.
-    if (QueryLibrary::shared().save(m_model.sql(), *m_naming))
-        setNaming(std::nullopt);
+    // A blank name or statement stores nothing, and the naming ends all the same.
+    QueryLibrary::shared().save(m_model.sql(), *m_naming);
+    setNaming(std::nullopt);
 }
 
 bool QueryPane::eventFilter(QObject *watched, QEvent *event)
