@@ -154,6 +154,29 @@ private Q_SLOTS:
         QTest::newRow("orders 2 when Orders is taken")
             << Steps{save("x", "Orders")} << none << QStringList{"Orders=x"}
             << QStringLiteral("FROM orders") << QStringList{"orders"} << QStringLiteral("orders 2");
+
+        QTest::newRow("CREATE SECRET is not recorded")
+            << Steps{ran(select),
+                     ran(QStringLiteral("CREATE SECRET s3 (TYPE s3, KEY_ID 'k', SECRET 'x')"))}
+            << QStringList{select} << none << QString() << none << QString();
+        QTest::newRow("nor any of its forms")
+            << Steps{ran(QStringLiteral("create or replace persistent secret (type s3)")),
+                     ran(QStringLiteral("CREATE TEMPORARY\n\tSECRET IF NOT EXISTS a ()")),
+                     ran(QStringLiteral("Create Or Replace Secret a ()")),
+                     ran(QStringLiteral("-- keys\n/* of /* ours */ */ CREATE /**/ SECRET a ()")),
+                     ran(QStringLiteral("SELECT 'a;b', E'it\\'s; x'; CREATE SECRET a ()")),
+                     ran(QStringLiteral("SELECT $$;$$; create secret a (); SELECT 2"))}
+            << none << none << QString() << none << QString();
+        QTest::newRow("words that only look like it are")
+            << Steps{ran(QStringLiteral("SELECT 'CREATE SECRET a'")),
+                     ran(QStringLiteral("-- CREATE SECRET a\nSELECT 2")),
+                     ran(QStringLiteral("SELECT \"x;\" FROM t; SELECT 'CREATE SECRET'")),
+                     ran(QStringLiteral("CREATE TABLE secret (a INT)"))}
+            << QStringList{QStringLiteral("CREATE TABLE secret (a INT)"),
+                           QStringLiteral("SELECT \"x;\" FROM t; SELECT 'CREATE SECRET'"),
+                           QStringLiteral("-- CREATE SECRET a\nSELECT 2"),
+                           QStringLiteral("SELECT 'CREATE SECRET a'")}
+            << none << QString() << none << QString();
     }
     void calls()
     {

@@ -192,7 +192,8 @@ void QueryLibrary::setSaved(const QList<Saved> &value)
 void QueryLibrary::ran(const QString &sql, std::optional<qint64> rows, double seconds, bool failed)
 {
     const QString text = sql.trimmed();
-    if (text.isEmpty())
+    // A secret's statement holds its credential: it is never written to the settings.
+    if (text.isEmpty() || SQLText::createsSecret(text))
         return;
     m_history.removeIf([&](const Run &run) { return run.sql == text; });
     m_history.prepend(

@@ -47,8 +47,8 @@ public:
     QList<Saved> saved() const { return m_saved; }
     void setSaved(const QList<Saved> &value);
 
-    // Records a run at the head, in place of any entry of the same text; a blank text is not
-    // recorded.
+    // Records a run at the head, in place of any entry of the same text; a blank text, or one
+    // that creates a secret, is not recorded.
     void ran(const QString &sql, std::optional<qint64> rows, double seconds, bool failed);
     // Saves the statement under the name, or replaces the statement of the entry with that
     // name in any case, which keeps its id, name and place. A blank statement or name (spaces
