@@ -1,7 +1,6 @@
 #include "Agents/AgentsScreen.h"
 
 #include "Agents/ActivityRow.h"
-#include "Agents/ClampedLabel.h"
 #include "Agents/CodeLine.h"
 #include "Agents/Switch.h"
 #include "Icon.h"
@@ -14,6 +13,7 @@
 #include "Model/AgentConnect.h"
 #include "Model/AgentService.h"
 #include "Model/Settings.h"
+#include "Views/ClampedLabel.h"
 #include "Views/Hairline.h"
 #include "Views/SectionHeading.h"
 #include "Views/Shade.h"
