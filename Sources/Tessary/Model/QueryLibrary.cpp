@@ -150,6 +150,35 @@ std::optional<QueryLibrary::Run> decodedRun(const Members &members)
     return run;
 }
 
+std::optional<QueryLibrary::Saved> decodedEntry(const Members &members)
+{
+    const std::optional<QUuid> id = members.id();
+    const std::optional<QString> name = members.string(QStringLiteral("name"));
+    const std::optional<QString> sql = members.string(QStringLiteral("sql"));
+    if (!id || !name || !sql)
+        return std::nullopt;
+    return QueryLibrary::Saved{*id, *name, *sql};
+}
+
+// The entries of a stored list, or none when any one of them doesn't read.
+template <typename Entry>
+std::optional<QList<Entry>> decodedList(const QByteArray &bytes,
+                                        std::optional<Entry> (*decoded)(const Members &))
+{
+    const std::optional<std::vector<JSONValue>> items = objects(bytes);
+    if (!items)
+        return std::nullopt;
+    QList<Entry> list;
+    list.reserve(qsizetype(items->size()));
+    for (const JSONValue &item : *items) {
+        const std::optional<Entry> entry = decoded(Members(item));
+        if (!entry)
+            return std::nullopt;
+        list.append(*entry);
+    }
+    return list;
+}
+
 } // namespace
 
 QueryLibrary &QueryLibrary::shared()
@@ -330,35 +359,10 @@ std::optional<QByteArray> QueryLibrary::encoded(const QList<Saved> &saved)
 
 std::optional<QList<QueryLibrary::Run>> QueryLibrary::decodedHistory(const QByteArray &bytes)
 {
-    const std::optional<std::vector<JSONValue>> items = objects(bytes);
-    if (!items)
-        return std::nullopt;
-    QList<Run> history;
-    history.reserve(qsizetype(items->size()));
-    for (const JSONValue &item : *items) {
-        const std::optional<Run> run = decodedRun(Members(item));
-        if (!run)
-            return std::nullopt;
-        history.append(*run);
-    }
-    return history;
+    return decodedList<Run>(bytes, decodedRun);
 }
 
 std::optional<QList<QueryLibrary::Saved>> QueryLibrary::decodedSaved(const QByteArray &bytes)
 {
-    const std::optional<std::vector<JSONValue>> items = objects(bytes);
-    if (!items)
-        return std::nullopt;
-    QList<Saved> saved;
-    saved.reserve(qsizetype(items->size()));
-    for (const JSONValue &item : *items) {
-        const Members members(item);
-        const std::optional<QUuid> id = members.id();
-        const std::optional<QString> name = members.string(QStringLiteral("name"));
-        const std::optional<QString> sql = members.string(QStringLiteral("sql"));
-        if (!id || !name || !sql)
-            return std::nullopt;
-        saved.append(Saved{*id, *name, *sql});
-    }
-    return saved;
+    return decodedList<Saved>(bytes, decodedEntry);
 }
