@@ -2,7 +2,6 @@
 
 #include "Agents/ActivityRow.h"
 #include "Agents/AgentTile.h"
-#include "Agents/ClampedLabel.h"
 #include "Agents/CodeLine.h"
 #include "Agents/Switch.h"
 #include "Icons.h"
@@ -13,6 +12,7 @@
 #include "Model/AgentConnect.h"
 #include "Model/AgentService.h"
 #include "Model/Settings.h"
+#include "Views/ClampedLabel.h"
 #include "Views/Hairline.h"
 #include "Views/SectionHeading.h"
 #include "Views/Shade.h"

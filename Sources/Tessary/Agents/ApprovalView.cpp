@@ -1,11 +1,11 @@
 #include "Agents/ApprovalView.h"
 
 #include "Agents/AgentTile.h"
-#include "Agents/ClampedLabel.h"
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
 #include "Look/Look.h"
 #include "Views/Buttons.h"
+#include "Views/ClampedLabel.h"
 #include "Views/ElidedLabel.h"
 #include "Views/FigureLabel.h"
 #include "Views/Ground.h"
