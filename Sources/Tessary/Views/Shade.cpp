@@ -12,6 +12,7 @@ public:
         , m_widget(widget)
         , m_color(std::move(color))
     {
+        setObjectName(QStringLiteral("shade"));
         widget->installEventFilter(this);
         apply();
     }
@@ -52,6 +53,7 @@ namespace Shade {
 
 void follow(QWidget *widget, std::function<DynamicColor()> color)
 {
+    delete widget->findChild<QObject *>(QStringLiteral("shade"), Qt::FindDirectChildrenOnly);
     new Keeper(widget, std::move(color));
 }
 
