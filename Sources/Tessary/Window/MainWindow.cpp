@@ -19,6 +19,8 @@
 #include "Window/SheetArea.h"
 #include "Window/Sidebar.h"
 #include "Window/Welcome.h"
+#include "Workspace/ReadOptionsView.h"
+#include "Workspace/ReplaceView.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -137,6 +139,8 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     connect(&model, &AppModel::changed, this, &MainWindow::updateTitle);
     connect(&model, &AppModel::noticeChanged, this, &MainWindow::updateNotice);
     connect(&model, &AppModel::newTableChanged, this, &MainWindow::showNewTable);
+    connect(&model, &AppModel::settingOptionsChanged, this, &MainWindow::showReadOptions);
+    connect(&model, &AppModel::replacingChanged, this, &MainWindow::showReplace);
     adoptSheets();
     updateDetail();
     updateNotice();
@@ -240,6 +244,70 @@ void MainWindow::showNewTable()
     m_newTable = new NewTableView(m_model, *draft, this);
     m_newTable->setWindowModality(Qt::WindowModal);
     m_newTable->show();
+}
+
+namespace {
+
+// A dialog the model no longer asks for goes without a word back to it.
+void dismiss(QDialog *dialog)
+{
+    if (!dialog)
+        return;
+    dialog->hide();
+    dialog->deleteLater();
+}
+
+} // namespace
+
+ReadOptionsView *MainWindow::readOptionsView() const
+{
+    return m_readOptions;
+}
+
+ReplaceView *MainWindow::replaceView() const
+{
+    return m_replace;
+}
+
+void MainWindow::showReadOptions()
+{
+    Sheet *sheet = m_model.settingOptions();
+    if (m_readOptions && sheet && m_readOptions->sheet() == sheet)
+        return;
+    dismiss(std::exchange(m_readOptions, nullptr));
+    if (!sheet)
+        return;
+    auto *view = new ReadOptionsView(sheet, this);
+    m_readOptions = view;
+    connect(view, &QDialog::finished, this, [this, view] {
+        view->deleteLater();
+        if (m_readOptions != view)
+            return;
+        m_readOptions = nullptr;
+        m_model.setSettingOptions(nullptr);
+    });
+    view->open();
+}
+
+void MainWindow::showReplace()
+{
+    const std::optional<ReplaceRequest> request = m_model.replacing();
+    if (m_replace && request && request->id == m_replaceId)
+        return;
+    dismiss(std::exchange(m_replace, nullptr));
+    if (!request || !request->sheet)
+        return;
+    m_replaceId = request->id;
+    auto *view = new ReplaceView(request->sheet, request->column, this);
+    m_replace = view;
+    connect(view, &QDialog::finished, this, [this, view] {
+        view->deleteLater();
+        if (m_replace != view)
+            return;
+        m_replace = nullptr;
+        m_model.setReplacing(std::nullopt);
+    });
+    view->open();
 }
 
 void MainWindow::restartSearch()
