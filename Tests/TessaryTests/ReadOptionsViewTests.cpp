@@ -324,12 +324,15 @@ private Q_SLOTS:
         Shown s(QStringLiteral("t.csv"), "a,b\n1,2\n", {});
         ReadOptionsView *view = s.openView();
         QVERIFY(view);
-        choose(view->delimiterPicker(), QStringLiteral("other"));
+        // Other… is the last choice; choosing it puts the keys in its field.
+        view->delimiterPicker()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(view->delimiterPicker(), Qt::Key_End);
+        QCOMPARE(view->delimiter(), QStringLiteral("other"));
         QVERIFY(view->otherField()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), view->otherField());
         QCOMPARE(view->otherField()->placeholderText(), QStringLiteral("One character"));
         QVERIFY(!view->readButton()->isEnabled());
-        view->otherField()->setFocus();
-        type(view->otherField(), typed);
+        type(QApplication::focusWidget(), typed);
         QCOMPARE(view->otherField()->text(), kept);
         QVERIFY(view->readButton()->isEnabled());
         QCOMPARE(view->chosen().delimiter, std::optional(kept));

@@ -73,13 +73,15 @@ ReadOptionsView::ReadOptionsView(Sheet *sheet, QWidget *parent)
 {
     setObjectName(QStringLiteral("readOptionsView"));
     setWindowTitle(tr("Reading Options"));
-    setFixedWidth(440);
     const QFont callout = AppFont::interface(AppFont::TextStyle::callout);
     const QFont caption = AppFont::interface(AppFont::TextStyle::caption);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
+    // 440 wide, or as wide as wider fonts need; as high as what shows.
+    column->addStrut(400);
+    column->setSizeConstraint(QLayout::SetFixedSize);
     m_heading = new ToolHeading(Role::readingOptions(), tr("Reading Options"), this);
     column->addWidget(m_heading);
     column->addSpacing(16);
@@ -158,6 +160,11 @@ ReadOptionsView::ReadOptionsView(Sheet *sheet, QWidget *parent)
     column->addWidget(m_errorLine);
 
     connect(m_delimiterPicker, &QComboBox::currentIndexChanged, this, &ReadOptionsView::reconcile);
+    // Choosing Other… is choosing to type one.
+    connect(m_delimiterPicker, &QComboBox::activated, this, [this] {
+        if (delimiter() == otherTag)
+            m_otherField->setFocus(Qt::OtherFocusReason);
+    });
     connect(m_headerPicker, &QComboBox::currentIndexChanged, this, &ReadOptionsView::reconcile);
     connect(m_encodingPicker, &QComboBox::currentIndexChanged, this, &ReadOptionsView::reconcile);
     connect(m_otherField, &QLineEdit::textChanged, this, [this] {

@@ -54,13 +54,15 @@ ReplaceView::ReplaceView(Sheet *sheet, std::optional<QString> start, QWidget *pa
 {
     setObjectName(QStringLiteral("replaceView"));
     setWindowTitle(tr("Find and Replace"));
-    setFixedWidth(440);
     const QFont callout = AppFont::interface(AppFont::TextStyle::callout);
     const QFont caption = AppFont::interface(AppFont::TextStyle::caption);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
+    // 440 wide, or as wide as wider fonts need; as high as what shows.
+    column->addStrut(400);
+    column->setSizeConstraint(QLayout::SetFixedSize);
     m_heading = new ToolHeading(Icons::search(), tr("Find and Replace"), this);
     column->addWidget(m_heading);
     column->addSpacing(16);
