@@ -19,15 +19,14 @@
 #include "Views/Shade.h"
 #include "Views/StatusPill.h"
 #include "Views/Surfaces.h"
+#include "Views/TileGround.h"
 #include "Views/ToolChip.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -53,13 +52,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor tint = Brand::tint().resolve(palette());
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, tint.lighter(118));
-        gradient.setColorAt(1, tint);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 12, 12);
-        painter.fillPath(shape, gradient);
+        TileGround::fill(&painter, QRectF(rect()), 12, Brand::tint().resolve(palette()));
     }
 };
 

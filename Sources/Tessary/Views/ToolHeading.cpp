@@ -3,13 +3,12 @@
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
 #include "Views/ElidedLabel.h"
+#include "Views/TileGround.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,13 +30,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor tint = Brand::tint().resolve(palette());
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, tint.lighter(118));
-        gradient.setColorAt(1, tint);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 9, 9);
-        painter.fillPath(shape, gradient);
+        TileGround::fill(&painter, QRectF(rect()), 9, Brand::tint().resolve(palette()));
         // The glyph stands one line of the interface font high.
         const qreal side = QFontMetricsF(AppFont::interface(15, QFont::DemiBold)).height();
         m_glyph.draw(QRectF(QPointF(width() - side, height() - side) / 2, QSizeF(side, side)),
