@@ -7,28 +7,18 @@
 #include "Views/ToolHeading.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBoundaryFinder>
-#include <QVBoxLayout>
 
 namespace {
 
 const QString automatic = QStringLiteral("auto");
 const QString otherTag = QStringLiteral("other");
 const QString utf8 = QStringLiteral("utf-8");
-
-QLabel *label(const QString &text, const QFont &font, QWidget *parent)
-{
-    auto *shown = new QLabel(text, parent);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setFont(font);
-    return shown;
-}
 
 QComboBox *picker(const QString &name, int width, const QFont &font, QWidget *parent)
 {
@@ -68,31 +58,12 @@ const QList<ReadOptionsView::Delimiter> &ReadOptionsView::delimiters()
 }
 
 ReadOptionsView::ReadOptionsView(Sheet *sheet, QWidget *parent)
-    : QDialog(parent)
+    : ToolDialog(Role::readingOptions(), tr("Reading Options"), 3, parent)
     , m_sheet(sheet)
 {
     setObjectName(QStringLiteral("readOptionsView"));
-    setWindowTitle(tr("Reading Options"));
     const QFont callout = AppFont::interface(AppFont::TextStyle::callout);
-    const QFont caption = AppFont::interface(AppFont::TextStyle::caption);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(0);
-    // 440 wide, or as wide as wider fonts need; as high as what shows.
-    column->addStrut(400);
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    m_heading = new ToolHeading(Role::readingOptions(), tr("Reading Options"), this);
-    column->addWidget(m_heading);
-    column->addSpacing(16);
-
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(12);
-    const Qt::Alignment labels = Qt::AlignRight | Qt::AlignVCenter;
-    const Qt::Alignment fields = Qt::AlignLeft | Qt::AlignVCenter;
-
-    grid->addWidget(label(tr("Values are separated by"), callout, this), 0, 0, labels);
     auto *separated = new QHBoxLayout;
     separated->setContentsMargins(0, 0, 0, 0);
     separated->setSpacing(8);
@@ -106,37 +77,29 @@ ReadOptionsView::ReadOptionsView(Sheet *sheet, QWidget *parent)
     separated->addWidget(m_delimiterPicker);
     separated->addWidget(m_otherField);
     separated->addStretch(1);
-    grid->addLayout(separated, 0, 1, fields);
+    addRow(tr("Values are separated by"), separated);
 
-    grid->addWidget(label(tr("The first line"), callout, this), 1, 0, labels);
     m_headerPicker = picker(tr("Header"), 190, callout, this);
     m_headerPicker->addItem(tr("Automatic"), automatic);
     m_headerPicker->addItem(tr("Names the columns"), QStringLiteral("yes"));
     m_headerPicker->addItem(tr("Is a row of values"), QStringLiteral("no"));
-    grid->addWidget(m_headerPicker, 1, 1, fields);
+    addRow(tr("The first line"), m_headerPicker);
 
-    grid->addWidget(label(tr("Text encoding"), callout, this), 2, 0, labels);
     m_encodingPicker = picker(tr("Encoding"), 220, callout, this);
     m_encodingPicker->addItem(tr("Unicode (UTF-8)"), utf8);
     for (const ReadOptions::Encoding &entry : ReadOptions::encodings())
         m_encodingPicker->addItem(entry.title, entry.name);
-    grid->addWidget(m_encodingPicker, 2, 1, fields);
-    grid->setColumnStretch(1, 1);
-    column->addLayout(grid);
+    addRow(tr("Text encoding"), m_encodingPicker);
 
-    column->addSpacing(14);
-    m_note = label(QString(), caption, this);
+    body()->addSpacing(14);
+    m_note = text(QString(), true);
     m_note->setWordWrap(true);
-    column->addWidget(m_note);
+    body()->addWidget(m_note);
 
-    column->addSpacing(18);
+    body()->addSpacing(18);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     m_guess = new QPushButton(tr("Use the Guess"), this);
-    m_spinner = new QProgressBar(this);
-    m_spinner->setRange(0, 0);
-    m_spinner->setTextVisible(false);
-    m_spinner->setFixedSize(40, 6);
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_read = new QPushButton(tr("Read Again"), this);
     // Return always means Read Again, whichever button holds the focus.
@@ -145,19 +108,13 @@ ReadOptionsView::ReadOptionsView(Sheet *sheet, QWidget *parent)
     m_read->setDefault(true);
     buttons->addWidget(m_guess);
     buttons->addStretch(1);
-    buttons->addWidget(m_spinner);
+    buttons->addWidget(spinner());
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_read);
-    column->addLayout(buttons);
+    body()->addLayout(buttons);
 
-    m_errorLine = label(QString(), caption, this);
-    m_errorLine->setObjectName(QStringLiteral("readOptionsError"));
-    m_errorLine->setWordWrap(true);
-    m_errorLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_errorLine->setContentsMargins(0, 8, 0, 0);
-    m_errorLine->setMaximumHeight(8 + 3 * m_errorLine->fontMetrics().lineSpacing());
-    Shade::follow(m_errorLine, SystemColor::red());
-    column->addWidget(m_errorLine);
+    errorLine()->setObjectName(QStringLiteral("readOptionsError"));
+    body()->addWidget(errorLine());
 
     connect(m_delimiterPicker, &QComboBox::currentIndexChanged, this, &ReadOptionsView::reconcile);
     // Choosing Other… is choosing to type one.
@@ -311,11 +268,11 @@ void ReadOptionsView::reconcile()
 {
     const bool other = delimiter() == otherTag;
     m_otherField->setVisible(other);
-    m_spinner->setVisible(m_reading);
+    spinner()->setVisible(m_reading);
     m_guess->setEnabled(!chosen().isGuess());
     m_read->setEnabled(!unsaved() && !m_reading && !(other && this->other().isEmpty()));
     if (m_sheet)
-        m_heading->setSubtitle(m_sheet->title());
+        heading()->setSubtitle(m_sheet->title());
     if (unsaved()) {
         m_note->setText(
             tr("Save or undo your changes first: reading the file again would lose them."));
@@ -326,6 +283,6 @@ void ReadOptionsView::reconcile()
         Shade::follow(m_note, SystemColor::secondaryLabel());
     }
     const std::optional<QString> error = m_sheet ? m_sheet->error() : std::nullopt;
-    m_errorLine->setText(error.value_or(QString()));
-    m_errorLine->setVisible(error.has_value());
+    errorLine()->setText(error.value_or(QString()));
+    errorLine()->setVisible(error.has_value());
 }

@@ -1,26 +1,24 @@
 #pragma once
 
 #include "Engine/ReadOptions.h"
+#include "Workspace/ToolDialog.h"
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class Sheet;
-class ToolHeading;
 
 // How a delimited file is read: its delimiter, whether the first line names the columns and its
 // text encoding, with which the file is read again. The controls are filled from the table's
 // options once, when first shown; every choice left automatic is absent from what it reads with.
 // It closes itself after a read that succeeded; a read goes on when it is closed meanwhile.
-class ReadOptionsView final : public QDialog {
+class ReadOptionsView final : public ToolDialog {
     Q_OBJECT
 public:
     struct Delimiter {
@@ -45,17 +43,14 @@ public:
     QString header() const;
     QString encoding() const;
 
-    ToolHeading *heading() const { return m_heading; }
     QComboBox *delimiterPicker() const { return m_delimiterPicker; }
     QLineEdit *otherField() const { return m_otherField; }
     QComboBox *headerPicker() const { return m_headerPicker; }
     QComboBox *encodingPicker() const { return m_encodingPicker; }
     QLabel *note() const { return m_note; }
-    QLabel *errorLine() const { return m_errorLine; }
     QPushButton *guessButton() const { return m_guess; }
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *readButton() const { return m_read; }
-    QProgressBar *spinner() const { return m_spinner; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -74,15 +69,12 @@ private:
     bool m_reading = false;
     bool m_filled = false;
     bool m_filling = false;
-    ToolHeading *m_heading = nullptr;
     QComboBox *m_delimiterPicker = nullptr;
     QLineEdit *m_otherField = nullptr;
     QComboBox *m_headerPicker = nullptr;
     QComboBox *m_encodingPicker = nullptr;
     QLabel *m_note = nullptr;
-    QLabel *m_errorLine = nullptr;
     QPushButton *m_guess = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_read = nullptr;
-    QProgressBar *m_spinner = nullptr;
 };

@@ -13,26 +13,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <chrono>
 
 namespace {
-
-QLabel *label(const QString &text, const QFont &font, QWidget *parent)
-{
-    auto *shown = new QLabel(text, parent);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setFont(font);
-    return shown;
-}
 
 DynamicColor ink(ReplaceView::Tone tone)
 {
@@ -48,48 +38,27 @@ DynamicColor ink(ReplaceView::Tone tone)
 } // namespace
 
 ReplaceView::ReplaceView(Sheet *sheet, std::optional<QString> start, QWidget *parent)
-    : QDialog(parent)
+    : ToolDialog(Icons::search(), tr("Find and Replace"), 4, parent)
     , m_sheet(sheet)
     , m_start(std::move(start))
 {
     setObjectName(QStringLiteral("replaceView"));
-    setWindowTitle(tr("Find and Replace"));
     const QFont callout = AppFont::interface(AppFont::TextStyle::callout);
-    const QFont caption = AppFont::interface(AppFont::TextStyle::caption);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(0);
-    // 440 wide, or as wide as wider fonts need; as high as what shows.
-    column->addStrut(400);
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    m_heading = new ToolHeading(Icons::search(), tr("Find and Replace"), this);
-    column->addWidget(m_heading);
-    column->addSpacing(16);
-
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(12);
-    const Qt::Alignment labels = Qt::AlignRight | Qt::AlignVCenter;
-    const Qt::Alignment fields = Qt::AlignLeft | Qt::AlignVCenter;
-
-    grid->addWidget(label(tr("In column"), callout, this), 0, 0, labels);
     m_columnPicker = new QComboBox(this);
     m_columnPicker->setAccessibleName(tr("Column"));
     m_columnPicker->setFont(callout);
     m_columnPicker->setMaximumWidth(240);
     m_columnPicker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    grid->addWidget(m_columnPicker, 0, 1, fields);
+    addRow(tr("In column"), m_columnPicker);
 
-    grid->addWidget(label(tr("Find"), callout, this), 1, 0, labels);
     m_findField = new QLineEdit(this);
     m_findField->setFont(callout);
-    grid->addWidget(m_findField, 1, 1);
+    addRow(tr("Find"), m_findField, true);
 
-    grid->addWidget(label(tr("Replace with"), callout, this), 2, 0, labels);
     m_replacementField = new QLineEdit(this);
     m_replacementField->setFont(callout);
-    grid->addWidget(m_replacementField, 2, 1);
+    addRow(tr("Replace with"), m_replacementField, true);
 
     auto *options = new QHBoxLayout;
     options->setContentsMargins(0, 0, 0, 0);
@@ -104,47 +73,34 @@ ReplaceView::ReplaceView(Sheet *sheet, std::optional<QString> start, QWidget *pa
         options->addWidget(box);
     }
     options->addStretch(1);
-    grid->addLayout(options, 3, 1, fields);
-    grid->setColumnStretch(1, 1);
-    column->addLayout(grid);
+    addRow(QString(), options);
 
-    column->addSpacing(14);
-    m_statusText = label(QString(), caption, this);
+    body()->addSpacing(14);
+    m_statusText = text(QString(), true);
     m_statusText->setObjectName(QStringLiteral("replaceStatus"));
     m_statusText->setWordWrap(true);
     m_statusText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_statusFigures = new FigureLine(this);
     m_statusFigures->setObjectName(QStringLiteral("replaceFigures"));
-    m_statusFigures->setFont(caption);
-    column->addWidget(m_statusText);
-    column->addWidget(m_statusFigures);
+    m_statusFigures->setFont(AppFont::interface(AppFont::TextStyle::caption));
+    body()->addWidget(m_statusText);
+    body()->addWidget(m_statusFigures);
 
-    column->addSpacing(18);
+    body()->addSpacing(18);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    m_spinner = new QProgressBar(this);
-    m_spinner->setRange(0, 0);
-    m_spinner->setTextVisible(false);
-    m_spinner->setFixedSize(40, 6);
     m_close = new QPushButton(tr("Close"), this);
     m_close->setAutoDefault(false);
     m_replace = new QPushButton(tr("Replace All"), this);
     m_replace->setDefault(true);
     buttons->addStretch(1);
-    buttons->addWidget(m_spinner);
+    buttons->addWidget(spinner());
     buttons->addWidget(m_close);
     buttons->addWidget(m_replace);
-    column->addLayout(buttons);
+    body()->addLayout(buttons);
 
-    m_errorLine = label(QString(), caption, this);
-    m_errorLine->setObjectName(QStringLiteral("replaceError"));
-    m_errorLine->setWordWrap(true);
-    m_errorLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_errorLine->setContentsMargins(0, 8, 0, 0);
-    // Four whole lines at most: it wraps, and is never cut through a line.
-    m_errorLine->setMaximumHeight(8 + 4 * m_errorLine->fontMetrics().lineSpacing());
-    Shade::follow(m_errorLine, SystemColor::red());
-    column->addWidget(m_errorLine);
+    errorLine()->setObjectName(QStringLiteral("replaceError"));
+    body()->addWidget(errorLine());
 
     fillColumns();
     connect(m_columnPicker, &QComboBox::currentIndexChanged, this, [this](int at) {
@@ -386,7 +342,7 @@ ReplaceView::Status ReplaceView::status() const
 void ReplaceView::reconcile()
 {
     if (m_sheet)
-        m_heading->setSubtitle(m_sheet->title());
+        heading()->setSubtitle(m_sheet->title());
     if (isPattern()) {
         m_findField->setPlaceholderText(QStringLiteral("(\\w+), (\\w+)"));
         m_replacementField->setPlaceholderText(QStringLiteral("$2 $1"));
@@ -405,9 +361,9 @@ void ReplaceView::reconcile()
         m_statusText->setText(line.text);
         Shade::follow(m_statusText, ink(line.tone));
     }
-    m_spinner->setVisible(m_working);
+    spinner()->setVisible(m_working);
     m_replace->setEnabled(ready());
     const std::optional<QString> error = m_sheet ? m_sheet->error() : std::nullopt;
-    m_errorLine->setText(error.value_or(QString()));
-    m_errorLine->setVisible(error && !m_done && !m_working);
+    errorLine()->setText(error.value_or(QString()));
+    errorLine()->setVisible(error && !m_done && !m_working);
 }

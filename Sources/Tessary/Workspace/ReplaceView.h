@@ -2,10 +2,10 @@
 
 #include "Base/ColumnInfo.h"
 #include "Engine/Engine.h"
+#include "Workspace/ToolDialog.h"
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
 #include <QPointer>
 
 #include <optional>
@@ -15,16 +15,14 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class Sheet;
-class ToolHeading;
 
 // Find and replace in one column of a table: a live count of the cells that hold the text,
 // taken a moment after the last change, and Replace All, one undoable edit of every matching
 // cell. What matches is the table's and the engine's to decide; this only gathers the inputs.
 // A replace started here goes on, and is recorded, when the dialog closes meanwhile.
-class ReplaceView final : public QDialog {
+class ReplaceView final : public ToolDialog {
     Q_OBJECT
 public:
     // The pause after the last change before a count reaches the table.
@@ -62,7 +60,6 @@ public:
     Status status() const;
     static QString foundLine(qint64 count, bool filtered);
 
-    ToolHeading *heading() const { return m_heading; }
     QComboBox *columnPicker() const { return m_columnPicker; }
     QLineEdit *findField() const { return m_findField; }
     QLineEdit *replacementField() const { return m_replacementField; }
@@ -71,10 +68,8 @@ public:
     QCheckBox *patternBox() const { return m_patternBox; }
     QLabel *statusText() const { return m_statusText; }
     FigureLine *statusFigures() const { return m_statusFigures; }
-    QLabel *errorLine() const { return m_errorLine; }
     QPushButton *closeButton() const { return m_close; }
     QPushButton *replaceButton() const { return m_replace; }
-    QProgressBar *spinner() const { return m_spinner; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -104,7 +99,6 @@ private:
     std::optional<qint64> m_done;
     int m_counted = 0;
 
-    ToolHeading *m_heading = nullptr;
     QComboBox *m_columnPicker = nullptr;
     QLineEdit *m_findField = nullptr;
     QLineEdit *m_replacementField = nullptr;
@@ -113,8 +107,6 @@ private:
     QCheckBox *m_patternBox = nullptr;
     QLabel *m_statusText = nullptr;
     FigureLine *m_statusFigures = nullptr;
-    QLabel *m_errorLine = nullptr;
     QPushButton *m_close = nullptr;
     QPushButton *m_replace = nullptr;
-    QProgressBar *m_spinner = nullptr;
 };
