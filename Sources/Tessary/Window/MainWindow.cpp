@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     : QMainWindow(parent)
     , m_model(model)
@@ -257,6 +259,22 @@ void dismiss(QDialog *dialog)
     dialog->deleteLater();
 }
 
+// Opens a dialog the model asked for, held in slot; when the person closes it, closed tells
+// the model, unless a newer request has taken its place meanwhile.
+template <typename View>
+void present(QPointer<View> &slot, View *view, QObject *context, std::function<void()> closed)
+{
+    slot = view;
+    QObject::connect(view, &QDialog::finished, context, [&slot, view, closed] {
+        view->deleteLater();
+        if (slot != view)
+            return;
+        slot = nullptr;
+        closed();
+    });
+    view->open();
+}
+
 } // namespace
 
 ReadOptionsView *MainWindow::readOptionsView() const
@@ -277,16 +295,8 @@ void MainWindow::showReadOptions()
     dismiss(std::exchange(m_readOptions, nullptr));
     if (!sheet)
         return;
-    auto *view = new ReadOptionsView(sheet, this);
-    m_readOptions = view;
-    connect(view, &QDialog::finished, this, [this, view] {
-        view->deleteLater();
-        if (m_readOptions != view)
-            return;
-        m_readOptions = nullptr;
-        m_model.setSettingOptions(nullptr);
-    });
-    view->open();
+    present(m_readOptions, new ReadOptionsView(sheet, this), this,
+            [this] { m_model.setSettingOptions(nullptr); });
 }
 
 void MainWindow::showReplace()
@@ -298,16 +308,8 @@ void MainWindow::showReplace()
     if (!request || !request->sheet)
         return;
     m_replaceId = request->id;
-    auto *view = new ReplaceView(request->sheet, request->column, this);
-    m_replace = view;
-    connect(view, &QDialog::finished, this, [this, view] {
-        view->deleteLater();
-        if (m_replace != view)
-            return;
-        m_replace = nullptr;
-        m_model.setReplacing(std::nullopt);
-    });
-    view->open();
+    present(m_replace, new ReplaceView(request->sheet, request->column, this), this,
+            [this] { m_model.setReplacing(std::nullopt); });
 }
 
 void MainWindow::restartSearch()
