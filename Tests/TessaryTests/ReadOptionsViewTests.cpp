@@ -1,4 +1,5 @@
 #include "../TessaryModelTests/ModelSupport.h"
+#include "EngineHold.h"
 #include "TestRegistry.h"
 #include "Views/ElidedLabel.h"
 #include "Views/ToolHeading.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSemaphore>
 
 // The reading options in the shown window: opened from the Edit menu over a real file, read
 // again with the choices made there, what it stores for the file, the controls it fills from
@@ -402,19 +402,8 @@ private Q_SLOTS:
             QTest::keyClicks(view->otherField(), QStringLiteral(";"));
             QVERIFY(view->readButton()->isEnabled());
         } else if (state == QStringLiteral("reading")) {
-            // The engine is held until the dialog is looked at, and every read ends before the
-            // model goes, whatever fails here.
-            QSemaphore gate;
-            bool held = true;
-            const auto release = [&] {
-                if (std::exchange(held, false))
-                    gate.release();
-            };
-            s.m->engine()->run([&gate](Connection &) { gate.acquire(); });
-            auto settle = qScopeGuard([&] {
-                release();
-                until([&] { return !s.sheet->busy(); });
-            });
+            // The engine is held until the dialog is looked at.
+            EngineHold hold(*s.m->engine());
             choose(view->delimiterPicker(), QStringLiteral(";"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QVERIFY(view->reading());
@@ -425,7 +414,7 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             QVERIFY(!s.window.readOptionsView() || !s.window.readOptionsView()->isVisible());
             QCOMPARE(s.m->settingOptions(), nullptr);
-            release();
+            hold.release();
             QTRY_COMPARE(s.sheet->options().delimiter, std::optional<QString>(";"));
             QCOMPARE(s.cells(), (QStringList{"Zürich", "Genève"}));
             QCOMPARE(s.stored(), std::optional<QString>("{\"delimiter\":\";\"}"));

@@ -1,4 +1,5 @@
 #include "../TessaryModelTests/ModelSupport.h"
+#include "EngineHold.h"
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
@@ -21,7 +22,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSemaphore>
 
 // Find and replace in the shown window over a real table: opened from the Edit menu, its key
 // and a column's menu; the live count of each combination of options over texts that mean
@@ -75,6 +75,14 @@ class ReplaceViewTests final : public QObject {
             until([&] { return item->isEnabled(); });
             item->trigger();
             return shownView();
+        }
+        // Edit › Find and Replace…, then the column picked.
+        ReplaceView *openOn(const QString &column)
+        {
+            ReplaceView *view = sheet ? openView() : nullptr;
+            if (view)
+                view->columnPicker()->setCurrentIndex(view->columnPicker()->findText(column));
+            return view;
         }
         ReplaceView *shownView() const
         {
@@ -259,11 +267,8 @@ private Q_SLOTS:
         QFETCH(bool, isPattern);
         QFETCH(qint64, found);
         Shown s;
-        QVERIFY(s.sheet);
-        ReplaceView *view = s.openView();
+        ReplaceView *view = s.openOn(QStringLiteral("note"));
         QVERIFY(view);
-        view->columnPicker()->setCurrentIndex(
-            view->columnPicker()->findText(QStringLiteral("note")));
         tick(view->caseBox(), matchesCase);
         tick(view->wholeBox(), wholeCell);
         tick(view->patternBox(), isPattern);
@@ -330,12 +335,9 @@ private Q_SLOTS:
         QFETCH(QString, done);
         QFETCH(QStringList, cells);
         Shown s;
-        QVERIFY(s.sheet);
-        const QStringList before = s.cells();
-        ReplaceView *view = s.openView();
+        ReplaceView *view = s.openOn(QStringLiteral("note"));
         QVERIFY(view);
-        view->columnPicker()->setCurrentIndex(
-            view->columnPicker()->findText(QStringLiteral("note")));
+        const QStringList before = s.cells();
         tick(view->patternBox(), isPattern);
         QTest::keyClicks(view->findField(), find);
         QVERIFY(counted(view));
@@ -378,11 +380,8 @@ private Q_SLOTS:
     void anUnreadablePattern()
     {
         Shown s;
-        QVERIFY(s.sheet);
-        ReplaceView *view = s.openView();
+        ReplaceView *view = s.openOn(QStringLiteral("note"));
         QVERIFY(view);
-        view->columnPicker()->setCurrentIndex(
-            view->columnPicker()->findText(QStringLiteral("note")));
         tick(view->patternBox(), true);
         QTest::keyClicks(view->findField(), QStringLiteral("("));
         QVERIFY(counted(view));
@@ -411,11 +410,8 @@ private Q_SLOTS:
     void aBurstOfKeysCountsOnce()
     {
         Shown s;
-        QVERIFY(s.sheet);
-        ReplaceView *view = s.openView();
+        ReplaceView *view = s.openOn(QStringLiteral("note"));
         QVERIFY(view);
-        view->columnPicker()->setCurrentIndex(
-            view->columnPicker()->findText(QStringLiteral("note")));
         QTest::keyClicks(view->findField(), QStringLiteral("par"));
         QCOMPARE(status(view), QStringLiteral("Counting…"));
         QVERIFY(counted(view));
@@ -441,11 +437,8 @@ private Q_SLOTS:
         for (int at = 1; at <= 50001; ++at)
             bytes += QByteArray::number(at) + ",w\n";
         Shown s(QStringLiteral("many.csv"), bytes);
-        QVERIFY(s.sheet);
-        ReplaceView *view = s.openView();
+        ReplaceView *view = s.openOn(QStringLiteral("word"));
         QVERIFY(view);
-        view->columnPicker()->setCurrentIndex(
-            view->columnPicker()->findText(QStringLiteral("word")));
         QTest::keyClicks(view->findField(), QStringLiteral("w"));
         QTest::keyClicks(view->replacementField(), QStringLiteral("v"));
         QVERIFY(counted(view));
@@ -486,30 +479,16 @@ private Q_SLOTS:
     void closingDuringAReplaceStillRecordsIt()
     {
         Shown s;
-        QVERIFY(s.sheet);
-        ReplaceView *view = s.openView();
+        ReplaceView *view = s.openOn(QStringLiteral("note"));
         QVERIFY(view);
-        view->columnPicker()->setCurrentIndex(
-            view->columnPicker()->findText(QStringLiteral("note")));
         QTest::keyClicks(view->findField(), QStringLiteral("paris"));
         QTest::keyClicks(view->replacementField(), QStringLiteral("Rome"));
         QVERIFY(counted(view));
         s.sheet->setError(QStringLiteral("An earlier failure."));
         QVERIFY(view->errorLine()->isVisible());
         QCOMPARE(view->errorLine()->text(), QStringLiteral("An earlier failure."));
-        // The engine is held until the dialog is closed, and every task ends before the model
-        // goes, whatever fails here.
-        QSemaphore gate;
-        bool held = true;
-        const auto release = [&] {
-            if (std::exchange(held, false))
-                gate.release();
-        };
-        s.m->engine()->run([&gate](Connection &) { gate.acquire(); });
-        auto settle = qScopeGuard([&] {
-            release();
-            until([&] { return !s.sheet->changes().isEmpty(); });
-        });
+        // The engine is held until the dialog is closed.
+        EngineHold hold(*s.m->engine());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(view->working());
         QVERIFY(view->spinner()->isVisible());
@@ -519,7 +498,7 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!s.window.replaceView());
         QVERIFY(!s.m->replacing());
-        release();
+        hold.release();
         QTRY_COMPARE(s.sheet->changes().size(), 1);
         QCOMPARE(s.cells().mid(9, 2), (QStringList{"Rome", "Rome"}));
         QCOMPARE(s.window.undoManager()->undoTitle(), QStringLiteral("Undo Replace"));
