@@ -3,10 +3,9 @@
 #include "Icon.h"
 #include "Icons/RoleGlyphs.h"
 #include "Look/Brand.h"
+#include "Views/TileGround.h"
 
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 
 AgentTile::AgentTile(int side, int icon, qreal radius, QWidget *parent)
     : QWidget(parent)
@@ -25,11 +24,5 @@ void AgentTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor tint = Brand::tint().resolve(palette());
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, tint.lighter(118));
-    gradient.setColorAt(1, tint);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-    painter.fillPath(shape, gradient);
+    TileGround::fill(&painter, QRectF(rect()), m_radius, Brand::tint().resolve(palette()));
 }

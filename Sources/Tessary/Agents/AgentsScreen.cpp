@@ -18,6 +18,7 @@
 #include "Views/Shade.h"
 #include "Views/StatusPill.h"
 #include "Views/Surfaces.h"
+#include "Views/TileGround.h"
 #include "Views/ToolChip.h"
 
 #include <QGraphicsOpacityEffect>

@@ -445,5 +445,7 @@ void AppModel::discard(Sheet *sheet)
         setSelection(list.isEmpty() ? std::nullopt : std::optional<QUuid>(list.last()->id()));
     if (m_settingOptions == sheet)
         setSettingOptions(nullptr);
+    if (m_replacing && m_replacing->sheet == sheet)
+        setReplacing(std::nullopt);
     sheet->deleteLater();
 }

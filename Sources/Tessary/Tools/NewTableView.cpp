@@ -9,6 +9,7 @@
 #include "Tools/Well.h"
 #include "Views/Buttons.h"
 #include "Views/Ground.h"
+#include "Views/TileGround.h"
 
 #include "Icon.h"
 #include "Icons.h"
@@ -21,7 +22,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -95,12 +95,7 @@ protected:
         QColor shade = colour;
         shade.setAlphaF(0.35);
         m_shadow->setColor(shade);
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, colour.lighter(118));
-        gradient.setColorAt(1, colour);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 11.6, 11.6);
-        painter.fillPath(shape, gradient);
+        TileGround::fill(&painter, QRectF(rect()), 11.6, colour);
         QColor edge = Qt::white;
         edge.setAlphaF(0.25);
         QPainterPath inner;

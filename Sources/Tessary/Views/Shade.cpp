@@ -37,7 +37,9 @@ namespace Shade {
 
 void follow(QWidget *widget, std::function<DynamicColor()> color)
 {
-    whenPaletteChanges(widget, [widget, color = std::move(color)] {
+    // A second call replaces the first: the widget keeps one text colour.
+    delete widget->findChild<QObject *>(QStringLiteral("shade"), Qt::FindDirectChildrenOnly);
+    auto *keeper = new Keeper(widget, [widget, color = std::move(color)] {
         // Resolved against the palette around the widget: its own text colour is this one.
         const QWidget *around = widget->parentWidget();
         const QPalette source = around ? around->palette() : widget->palette();
@@ -51,6 +53,7 @@ void follow(QWidget *widget, std::function<DynamicColor()> color)
         palette.setColor(QPalette::Text, ink);
         widget->setPalette(palette);
     });
+    keeper->setObjectName(QStringLiteral("shade"));
 }
 
 void whenPaletteChanges(QWidget *widget, std::function<void()> apply)

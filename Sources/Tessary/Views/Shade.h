@@ -8,7 +8,8 @@ class QWidget;
 
 // A widget's text in a colour that picks its side for the palette around it: set now, and
 // again whenever that palette changes (light or dark, the theme's tint), so a text set in a
-// shade of the label colour stays readable after the appearance changes.
+// shade of the label colour stays readable after the appearance changes. Following again
+// replaces the colour followed before.
 namespace Shade {
 void follow(QWidget *widget, std::function<DynamicColor()> color);
 void follow(QWidget *widget, const DynamicColor &color);

@@ -21,6 +21,8 @@ class QLabel;
 class QToolButton;
 
 class NewTableView;
+class ReadOptionsView;
+class ReplaceView;
 class SheetArea;
 class QueryPane;
 class EditorHandle;
@@ -52,6 +54,8 @@ public:
     UndoManager *undoManager() const { return m_undo; }
     SheetArea *sheetArea() const { return m_sheetArea; }
     NewTableView *newTableView() const;
+    ReadOptionsView *readOptionsView() const;
+    ReplaceView *replaceView() const;
     QueryPane *queryPane() const { return m_queryPane; }
     EditorHandle *editorHandle() const { return m_editorHandle; }
     RowInspector *rowInspector() const { return m_rowInspector; }
@@ -77,6 +81,8 @@ private:
     void restartSearch();
     void adoptSheets();
     void showNewTable();
+    void showReadOptions();
+    void showReplace();
 
     AppModel &m_model;
     Sidebar *m_sidebar = nullptr;
@@ -102,6 +108,10 @@ private:
     // The New Table window of the model's draft, keyed on the draft's id.
     QPointer<NewTableView> m_newTable;
     QUuid m_newTableId;
+    // The reading options of the model's table, and find and replace keyed on its request.
+    QPointer<ReadOptionsView> m_readOptions;
+    QPointer<ReplaceView> m_replace;
+    QUuid m_replaceId;
 
 public:
     bool m_closing = false;
