@@ -4,12 +4,12 @@
 #include "Agents/AgentsScreen.h"
 #include "Agents/ClampedLabel.h"
 #include "Agents/CodeLine.h"
-#include "Agents/Switch.h"
 #include "Model/AgentConnect.h"
 #include "TestRegistry.h"
 #include "Views/CountBadge.h"
 #include "Views/SectionHeading.h"
 #include "Views/StatusPill.h"
+#include "Views/Switch.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,7 +3,6 @@
 #include "Agents/ActivityRow.h"
 #include "Agents/ClampedLabel.h"
 #include "Agents/CodeLine.h"
-#include "Agents/Switch.h"
 #include "Icon.h"
 #include "Icons.h"
 #include "Icons/RoleGlyphs.h"
@@ -19,6 +18,7 @@
 #include "Views/Shade.h"
 #include "Views/StatusPill.h"
 #include "Views/Surfaces.h"
+#include "Views/Switch.h"
 #include "Views/ToolChip.h"
 
 #include <QGraphicsOpacityEffect>
