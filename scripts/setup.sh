@@ -16,6 +16,8 @@ packages+=(jq)
 # The bridge reads and writes JSON with nlohmann's library; socat stands in for another user's
 # client in the tests of the agent socket.
 packages+=(nlohmann-json3-dev socat)
+# The welcome makes Tessary the default for CSV and TSV files through xdg-mime.
+packages+=(xdg-utils)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
