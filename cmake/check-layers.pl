@@ -32,9 +32,11 @@ my %layer = (
                         Welcome Automation Diagnostics)),
     # The review form and its client, shown by the settings window.
     Review => 4,
+    # The welcome window, which reuses the Appearance page's sample table and theme tiles.
+    Onboarding => 4,
     Window => 5,
 );
-my %beside = (Settings => ['Review']);
+my %beside = (Onboarding => ['Settings'], Settings => ['Review']);
 # The layers that show no widget.
 my $widgetless = 1;
 # The wire and the bridge use no Qt; the wire includes nothing of ours but itself.
