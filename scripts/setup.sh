@@ -20,6 +20,8 @@ packages+=(nlohmann-json3-dev socat)
 # openbox on Xvfb, reading the windows with xdotool and xprop, and the bridge's tests read its
 # picture with ImageMagick's identify.
 packages+=(pkg-config libxcb1-dev openbox xdotool x11-utils imagemagick)
+# The welcome makes Tessary the default for CSV and TSV files through xdg-mime.
+packages+=(xdg-utils)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 

@@ -3,7 +3,6 @@
 #include "Agents/ActivityRow.h"
 #include "Agents/AgentTile.h"
 #include "Agents/CodeLine.h"
-#include "Agents/Switch.h"
 #include "Icons.h"
 #include "Icons/RoleGlyphs.h"
 #include "Look/FigureFont.h"
@@ -18,7 +17,7 @@
 #include "Views/Shade.h"
 #include "Views/StatusPill.h"
 #include "Views/Surfaces.h"
-#include "Views/TileGround.h"
+#include "Views/Switch.h"
 #include "Views/ToolChip.h"
 
 #include <QGraphicsOpacityEffect>

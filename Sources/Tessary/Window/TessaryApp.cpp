@@ -9,6 +9,7 @@
 #include "Model/LaunchArguments.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
+#include "Onboarding/OnboardingOpener.h"
 #include "Platform/LogStore.h"
 #include "Shell/Termination.h"
 #include "Window/MainWindow.h"
@@ -59,6 +60,9 @@ int TessaryApp::run(const QStringList &arguments)
 {
     if (const std::optional<int> ended = start(arguments))
         return *ended;
+    // The welcome greets a person's first launches until it is finished.
+    if (!Settings::shared().rendering() && !OnboardingOpener::isDone())
+        OnboardingOpener::open();
     const int code = QApplication::exec();
     finish();
     return code;
