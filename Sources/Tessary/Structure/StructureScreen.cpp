@@ -158,21 +158,6 @@ private:
     QString m_full;
 };
 
-// The text of a value as Copy puts it on the clipboard.
-QString copied(const JSONNode &value)
-{
-    switch (value.kind()) {
-    case JSONNode::Kind::string:
-    case JSONNode::Kind::number: return value.shallow().text;
-    case JSONNode::Kind::boolean:
-        return value.shallow().flag ? QStringLiteral("true") : QStringLiteral("false");
-    case JSONNode::Kind::null: return QStringLiteral("null");
-    case JSONNode::Kind::object:
-    case JSONNode::Kind::array: break;
-    }
-    return value.text(true);
-}
-
 } // namespace
 
 StructureScreen::StructureScreen(AppModel &app, Sheet *sheet, std::shared_ptr<StructureModel> model,
@@ -456,7 +441,7 @@ void StructureScreen::updateFoot()
                       copyHelp, m_foot);
     copy->setIcon(Icons::copy().image(12));
     connect(copy, &QPushButton::clicked, this,
-            [this, value] { m_app.dialogs().setClipboardText(copied(*value)); });
+            [this, value] { m_app.dialogs().setClipboardText(JSONLook::copied(*value)); });
     line->addWidget(copy);
     m_footTexts.append(copy->text());
     if (value->isRecords()) {
