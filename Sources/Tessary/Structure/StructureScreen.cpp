@@ -8,9 +8,9 @@
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Model/StructureModel.h"
+#include "Structure/FigureLine.h"
 #include "Structure/JSONLook.h"
 #include "Structure/StructureOutline.h"
-#include "Views/FigureText.h"
 #include "Views/Hairline.h"
 #include "JSON/JSONNode.h"
 
@@ -24,8 +24,6 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <functional>
 
 namespace {
 
@@ -87,46 +85,6 @@ QPixmap tinted(const Glyph &glyph, qreal side, const QColor &ink, qreal ratio)
     glyph.draw(QRectF(0, 0, side, side), ink, &painter);
     return image;
 }
-
-// A line whose numbers have even digits, cut at its tail; clickable when given an action.
-class Figures final : public QWidget {
-public:
-    Figures(const QString &text, const QFont &font, const DynamicColor &color, QWidget *parent,
-            std::function<void()> pressed = {})
-        : QWidget(parent)
-        , m_text(text)
-        , m_styled(FigureText::styled(text, font, color))
-        , m_pressed(std::move(pressed))
-    {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        if (m_pressed)
-            setCursor(Qt::PointingHandCursor);
-    }
-    const QString &text() const { return m_text; }
-    QSize sizeHint() const override
-    {
-        return {int(std::ceil(m_styled.width())), int(std::ceil(m_styled.height()))};
-    }
-    QSize minimumSizeHint() const override { return {20, sizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const qreal top = (height() - m_styled.height()) / 2;
-        m_styled.draw(&painter, QRectF(0, top, width(), m_styled.height()), palette());
-    }
-    void mouseReleaseEvent(QMouseEvent *) override
-    {
-        if (m_pressed)
-            m_pressed();
-    }
-
-private:
-    QString m_text;
-    AttributedText m_styled;
-    std::function<void()> m_pressed;
-};
 
 // A place in the file, cut at its head so that its end stays in view.
 class Place final : public QLabel {
@@ -366,8 +324,8 @@ void StructureScreen::updateBar()
         delete item;
     }
     if (found)
-        counting->addWidget(new Figures(counter(), AppFont::interface(11, QFont::Normal),
-                                        SystemColor::secondaryLabel(), m_count));
+        counting->addWidget(new FigureLine(counter(), AppFont::interface(11, QFont::Normal),
+                                           SystemColor::secondaryLabel(), m_count));
 }
 
 QString StructureScreen::counter() const
@@ -400,16 +358,16 @@ void StructureScreen::updateFoot()
     const QFont font = AppFont::interface(11.5, QFont::Normal);
     if (!value) {
         m_footTexts.append(about(*root));
-        line->addWidget(new Figures(about(*root), font, SystemColor::secondaryLabel(), m_foot));
+        line->addWidget(new FigureLine(about(*root), font, SystemColor::secondaryLabel(), m_foot));
         line->addStretch(1);
         line->addSpacing(12);
         if (const std::optional<StructureModel::Path> &table = m_model->tablePath()) {
             const qint64 rows = m_sheet ? m_sheet->base().rowCount : 0;
-            auto *shown = new Figures(tableLine(m_model->name(*table), rows), font, Brand::tint(),
-                                      m_foot, [this] {
-                                          if (m_sheet)
-                                              m_sheet->setShowsStructure(false);
-                                      });
+            auto *shown = new FigureLine(tableLine(m_model->name(*table), rows), font,
+                                         Brand::tint(), m_foot, [this] {
+                                             if (m_sheet)
+                                                 m_sheet->setShowsStructure(false);
+                                         });
             shown->setToolTip(tr("Show it as a table"));
             m_footTexts.append(shown->text());
             line->addWidget(shown);
@@ -422,7 +380,7 @@ void StructureScreen::updateFoot()
                            devicePixelRatioF()));
     line->addWidget(icon);
     line->addWidget(new Place(place, m_foot), 0);
-    line->addWidget(new Figures(about(*value), font, SystemColor::tertiaryLabel(), m_foot));
+    line->addWidget(new FigureLine(about(*value), font, SystemColor::tertiaryLabel(), m_foot));
     m_footTexts.append({place, about(*value)});
     line->addStretch(1);
     line->addSpacing(12);
