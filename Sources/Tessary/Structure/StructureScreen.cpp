@@ -344,8 +344,12 @@ void StructureScreen::updateFoot()
 {
     QLayout *row = m_foot->layout();
     while (QLayoutItem *item = row->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        // Hidden now, deleted later (a press on it may be what changed the line): shown until
+        // then, it would be drawn under the new line.
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_footTexts.clear();
