@@ -1,6 +1,7 @@
 #include "Structure/GraphModel.h"
 
 #include "Model/Settings.h"
+#include "Structure/GraphCanvas.h"
 #include "JSON/JSONNode.h"
 
 namespace {
@@ -39,6 +40,16 @@ void GraphModel::fit()
 {
     ++m_fitVersion;
     Q_EMIT fitVersionChanged();
+}
+
+GraphCanvas *GraphModel::canvas() const
+{
+    return qobject_cast<GraphCanvas *>(m_canvas.data());
+}
+
+void GraphModel::setCanvas(GraphCanvas *canvas)
+{
+    m_canvas = canvas;
 }
 
 void GraphModel::start(std::shared_ptr<JSONNode> root, const std::optional<Path> &table)

@@ -3,7 +3,9 @@
 #include "Structure/GraphLayout.h"
 
 #include <QObject>
+#include <QPointer>
 
+class GraphCanvas;
 class Settings;
 
 // The state of one JSON graph: which objects and lists have their cards open, the layout of
@@ -40,6 +42,9 @@ public:
     // The card reveal() asks the canvas to centre on; each increase of focusVersion asks.
     std::optional<qsizetype> focus() const { return m_focus; }
     int focusVersion() const { return m_focusVersion; }
+    // The canvas showing this graph, held weakly.
+    GraphCanvas *canvas() const;
+    void setCanvas(GraphCanvas *canvas);
     const std::shared_ptr<JSONNode> &root() const { return m_root; }
     // Layouts built so far: what was worked out for one layout holds until this moves.
     int relayouts() const { return m_relayouts; }
@@ -77,6 +82,7 @@ private:
     int m_fitVersion = 0;
     std::optional<qsizetype> m_focus;
     int m_focusVersion = 0;
+    QPointer<QObject> m_canvas;
     std::shared_ptr<JSONNode> m_root;
     int m_relayouts = 0;
 };
