@@ -9,11 +9,14 @@
 #include "Model/Sheet.h"
 #include "Model/StructureModel.h"
 #include "Structure/FigureLine.h"
+#include "Structure/GraphCanvas.h"
 #include "Structure/JSONLook.h"
+#include "Structure/StructureGraph.h"
 #include "Structure/StructureOutline.h"
 #include "Views/Hairline.h"
 #include "JSON/JSONNode.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,21 +228,21 @@ StructureScreen::StructureScreen(AppModel &app, Sheet *sheet, std::shared_ptr<St
     m_clear = plain(Icons::closeCircle(), tr("Clear"), bar);
     connect(m_clear, &QToolButton::clicked, this, [this] { m_model->setFind(QString()); });
     row->addWidget(m_clear);
-    // The tree is the face of both tree and graph until the graph exists.
-    auto *expand = plain(Icons::expand(), tr("Open every object and list"), bar);
-    expand->setObjectName(QStringLiteral("openEverything"));
-    connect(expand, &QToolButton::clicked, this, [this] {
+    // The tree's own: the graph opens its cards one by one.
+    m_openAll = plain(Icons::expand(), tr("Open every object and list"), bar);
+    m_openAll->setObjectName(QStringLiteral("openEverything"));
+    connect(m_openAll, &QToolButton::clicked, this, [this] {
         m_model->setOpensAll(true);
         m_model->setOpens(m_model->opens() + 1);
     });
-    row->addWidget(expand);
-    auto *collapse = plain(Icons::collapse(), tr("Close them all"), bar);
-    collapse->setObjectName(QStringLiteral("closeEverything"));
-    connect(collapse, &QToolButton::clicked, this, [this] {
+    row->addWidget(m_openAll);
+    m_closeAll = plain(Icons::collapse(), tr("Close them all"), bar);
+    m_closeAll->setObjectName(QStringLiteral("closeEverything"));
+    connect(m_closeAll, &QToolButton::clicked, this, [this] {
         m_model->setOpensAll(false);
         m_model->setOpens(m_model->opens() + 1);
     });
-    row->addWidget(collapse);
+    row->addWidget(m_closeAll);
     ready->addWidget(bar);
     ready->addWidget(new Hairline(m_ready));
     m_viewer = new QWidget(m_ready);
@@ -264,6 +267,7 @@ StructureScreen::StructureScreen(AppModel &app, Sheet *sheet, std::shared_ptr<St
     connect(observed, &StructureModel::selectedChanged, this, &StructureScreen::updateFoot);
     if (sheet)
         connect(sheet, &Sheet::baseChanged, this, &StructureScreen::updateFoot);
+    connect(&app, &AppModel::structureGraphChanged, this, &StructureScreen::showState);
     showState();
     updateBar();
 }
@@ -273,6 +277,11 @@ StructureScreen::~StructureScreen() = default;
 StructureOutline *StructureScreen::tree() const
 {
     return m_tree;
+}
+
+StructureGraph *StructureScreen::graph() const
+{
+    return m_graph;
 }
 
 void StructureScreen::showState()
@@ -286,23 +295,40 @@ void StructureScreen::showState()
         return;
     case StructureModel::State::Kind::ready: break;
     }
-    if (m_built != m_model->generation())
-        buildTree();
+    if (m_built != m_model->generation() || m_builtGraph != m_app.structureGraph())
+        buildViewer();
     m_pages->setCurrentWidget(m_ready);
     updateFoot();
 }
 
-void StructureScreen::buildTree()
+void StructureScreen::buildViewer()
 {
-    // A new reading is a new tree: its rows and opened branches belong to the old one.
-    const bool focused = m_tree && m_tree->hasFocus();
-    if (m_tree)
-        m_tree->deleteLater();
-    m_tree = new StructureOutline(m_app, *m_model, m_sheet, m_model->state().root, m_viewer);
-    m_viewer->layout()->addWidget(m_tree);
+    // A new reading, or the other face, is a new viewer: what the old one opened was its own.
+    const bool focused = m_viewer->isAncestorOf(QApplication::focusWidget());
+    for (QWidget *old : {static_cast<QWidget *>(m_tree), static_cast<QWidget *>(m_graph)}) {
+        if (!old)
+            continue;
+        old->hide();
+        old->deleteLater();
+    }
+    m_tree = nullptr;
+    m_graph = nullptr;
     m_built = m_model->generation();
+    m_builtGraph = m_app.structureGraph();
+    QWidget *made = nullptr;
+    if (m_builtGraph) {
+        m_graph = new StructureGraph(m_app, *m_model, m_sheet, m_model->state().root, m_viewer);
+        made = m_graph->canvas() ? static_cast<QWidget *>(m_graph->canvas()) : m_graph;
+        m_viewer->layout()->addWidget(m_graph);
+    } else {
+        m_tree = new StructureOutline(m_app, *m_model, m_sheet, m_model->state().root, m_viewer);
+        made = m_tree;
+        m_viewer->layout()->addWidget(m_tree);
+    }
+    m_openAll->setVisible(!m_builtGraph);
+    m_closeAll->setVisible(!m_builtGraph);
     if (focused)
-        m_tree->setFocus();
+        made->setFocus();
 }
 
 void StructureScreen::updateBar()
