@@ -294,17 +294,28 @@ void GraphCanvas::drawGrid(QPainter &painter, const QRectF &seen)
     qreal spacing = 24;
     while (spacing * m_scale < 14)
         spacing *= 2;
-    QList<QPointF> points;
+    // Every dot stands on a whole point, so one drawn dot serves them all: a few thousand
+    // copies of it cost far less than as many round strokes.
+    const QColor ink = dot().resolve(this);
+    const qreal ratio = devicePixelRatioF();
+    if (m_dot.isNull() || m_dot.devicePixelRatio() != ratio || m_dotInk != ink) {
+        m_dot = QPixmap(QSize(4, 4) * ratio);
+        m_dot.setDevicePixelRatio(ratio);
+        m_dot.fill(Qt::transparent);
+        QPainter drawing(&m_dot);
+        drawing.setRenderHint(QPainter::Antialiasing);
+        drawing.setPen(Qt::NoPen);
+        drawing.setBrush(ink);
+        drawing.drawEllipse(QRectF(2 - 0.85, 2 - 0.85, 1.7, 1.7));
+        m_dotInk = ink;
+    }
     const qreal left = std::floor(seen.left() / spacing) * spacing;
     const qreal top = std::floor(seen.top() / spacing) * spacing;
     for (qreal x = left; x < seen.right(); x += spacing)
         for (qreal y = top; y < seen.bottom(); y += spacing)
-            points.append(QPointF(std::round(x * m_scale + m_offset.x()),
-                                  std::round(y * m_scale + m_offset.y())));
-    painter.save();
-    painter.setPen(QPen(dot().resolve(this), 1.7, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPoints(points.constData(), int(points.size()));
-    painter.restore();
+            painter.drawPixmap(QPointF(std::round(x * m_scale + m_offset.x()) - 2,
+                                       std::round(y * m_scale + m_offset.y()) - 2),
+                               m_dot);
 }
 
 const std::optional<GraphCanvas::Findings> &GraphCanvas::findings()

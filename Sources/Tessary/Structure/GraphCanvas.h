@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -234,4 +235,7 @@ private:
     Fonts m_fonts;
     // What the painter covers, in its device's points: a dimmed card's layer is cut to it.
     QRectF m_surface;
+    // One dot of the grid, in the ink it was drawn in.
+    QPixmap m_dot;
+    QColor m_dotInk;
 };
