@@ -1,5 +1,6 @@
 #include "../TessaryModelTests/ModelSupport.h"
 #include "GraphSupport.h"
+#include "Look/DynamicColor.h"
 #include "Model/StructureModel.h"
 #include "Structure/GraphCanvas.h"
 #include "Structure/GraphModel.h"
@@ -175,6 +176,9 @@ private Q_SLOTS:
         QTest::mouseMove(s.canvas(), head + QPoint(40, 60));
         QTest::mouseRelease(s.canvas(), Qt::LeftButton, {}, head + QPoint(40, 60));
         QVERIFY(tidy->isEnabled());
+        // In the primary colour now, not the dim one it was drawn in while disabled.
+        QCOMPARE(tidy->palette().color(QPalette::ButtonText),
+                 SystemColor::label().resolve(tidy->parentWidget()));
         QVERIFY(cardOf(s.graph->graph().layout(), Path{1})->frame != laid);
         const int fits = s.graph->graph().fitVersion();
         QTest::mouseClick(tidy, Qt::LeftButton);

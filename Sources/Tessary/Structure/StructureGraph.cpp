@@ -50,11 +50,13 @@ protected:
     }
 };
 
+// Resolved against the surroundings: the widget's own palette may hold an ink set before.
 void ink(QWidget *widget, const DynamicColor &color)
 {
+    const QWidget *around = widget->parentWidget() ? widget->parentWidget() : widget;
     QPalette palette = widget->palette();
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
-        palette.setColor(role, color.resolve(widget));
+        palette.setColor(role, color.resolve(around));
     widget->setPalette(palette);
 }
 
