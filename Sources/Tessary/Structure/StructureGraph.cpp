@@ -60,12 +60,18 @@ void ink(QWidget *widget, const DynamicColor &color)
     widget->setPalette(palette);
 }
 
-QToolButton *plain(QWidget *parent)
+// A flat button of a glyph, its help both its tip and its accessible name.
+QToolButton *plain(QWidget *parent, const Glyph &glyph, qreal side, const DynamicColor &color,
+                   const QString &help)
 {
     auto *button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::ArrowCursor);
+    button->setIcon(glyphIcon(glyph, side, color));
+    button->setIconSize(QSize(int(side), int(side)));
+    button->setToolTip(help);
+    button->setAccessibleName(help);
     return button;
 }
 
@@ -207,31 +213,23 @@ QWidget *StructureGraph::summary()
         tr("The graph draws up to %1 cards. Close some, or use the tree for the rest.").arg(limit));
     row->addWidget(m_limit);
     row->addWidget(new Rule(bar));
-    m_tidy = plain(bar);
+    m_tidy = plain(bar, Icons::wand(), 11, SystemColor::label(),
+                   tr("Tidy Up: set every card out again, the ones you dragged too"));
     m_tidy->setObjectName(QStringLiteral("graphTidy"));
     m_tidy->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_tidy->setText(tr("Tidy Up"));
     m_tidy->setFont(callout);
-    m_tidy->setIcon(glyphIcon(Icons::wand(), 11, SystemColor::label()));
-    m_tidy->setIconSize(QSize(11, 11));
-    m_tidy->setToolTip(tr("Tidy Up: set every card out again, the ones you dragged too"));
     connect(m_tidy, &QToolButton::clicked, this, [this] { m_graph->tidyUp(); });
     row->addWidget(m_tidy);
     row->addWidget(new Rule(bar));
-    auto *picture = plain(bar);
+    QToolButton *picture = plain(bar, Icons::image(), 12, SystemColor::secondaryLabel(),
+                                 tr("Save the graph as a picture"));
     picture->setObjectName(QStringLiteral("graphPicture"));
-    picture->setIcon(glyphIcon(Icons::image(), 12, SystemColor::secondaryLabel()));
-    picture->setIconSize(QSize(12, 12));
-    picture->setToolTip(tr("Save the graph as a picture"));
-    picture->setAccessibleName(picture->toolTip());
     connect(picture, &QToolButton::clicked, this, &StructureGraph::savePicture);
     row->addWidget(picture);
-    m_help = plain(bar);
+    m_help = plain(bar, Icons::question(), 13, SystemColor::secondaryLabel(),
+                   tr("How to read the graph, and how to move around it"));
     m_help->setObjectName(QStringLiteral("graphHelp"));
-    m_help->setIcon(glyphIcon(Icons::question(), 13, SystemColor::secondaryLabel()));
-    m_help->setIconSize(QSize(13, 13));
-    m_help->setToolTip(tr("How to read the graph, and how to move around it"));
-    m_help->setAccessibleName(m_help->toolTip());
     connect(m_help, &QToolButton::clicked, this, &StructureGraph::toggleLegend);
     row->addWidget(m_help);
     return bar;
@@ -240,12 +238,8 @@ QWidget *StructureGraph::summary()
 QToolButton *StructureGraph::step(const Glyph &glyph, const QString &help,
                                   std::function<void()> action, QWidget *parent)
 {
-    QToolButton *button = plain(parent);
+    QToolButton *button = plain(parent, glyph, 13, SystemColor::secondaryLabel(), help);
     button->setFixedSize(26, 26);
-    button->setIcon(glyphIcon(glyph, 13, SystemColor::secondaryLabel()));
-    button->setIconSize(QSize(13, 13));
-    button->setToolTip(help);
-    button->setAccessibleName(help);
     connect(button, &QToolButton::clicked, this, std::move(action));
     return button;
 }
