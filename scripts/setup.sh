@@ -16,6 +16,9 @@ packages+=(jq)
 # The bridge reads and writes JSON with nlohmann's library; socat stands in for another user's
 # client in the tests of the agent socket.
 packages+=(nlohmann-json3-dev socat)
+# ImageMagick's identify reads the sizes of the JSON graph's pictures in the tests, and the
+# iso-codes package's languages are the large JSON file they draw.
+packages+=(imagemagick iso-codes)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
