@@ -7,9 +7,9 @@
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Model/StructureModel.h"
-#include "Views/FigureLabel.h"
 #include "Structure/GraphCanvas.h"
 #include "Structure/GraphModel.h"
+#include "Views/FigureLabel.h"
 #include "Views/GlyphIcon.h"
 #include "Views/Surfaces.h"
 #include "JSON/JSONNode.h"
@@ -267,10 +267,10 @@ QWidget *StructureGraph::zoomBar()
     row->addWidget(out);
     m_percent =
         new FigureLabel(QStringLiteral("100%"), AppFont::interface(AppFont::TextStyle::callout),
-                       SystemColor::label(), bar, [this] {
-                           if (GraphCanvas *canvas = m_graph->canvas())
-                               canvas->zoom(1 / canvas->targetScale(), std::nullopt, true);
-                       });
+                        SystemColor::label(), bar, [this] {
+                            if (GraphCanvas *canvas = m_graph->canvas())
+                                canvas->zoom(1 / canvas->targetScale(), std::nullopt, true);
+                        });
     m_percent->setObjectName(QStringLiteral("graphPercentage"));
     m_percent->setFixedSize(46, 26);
     m_percent->setAlignment(Qt::AlignHCenter);

@@ -8,11 +8,11 @@
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Model/StructureModel.h"
-#include "Views/FigureLabel.h"
 #include "Structure/GraphCanvas.h"
 #include "Structure/JSONLook.h"
 #include "Structure/StructureGraph.h"
 #include "Structure/StructureOutline.h"
+#include "Views/FigureLabel.h"
 #include "Views/Hairline.h"
 #include "JSON/JSONNode.h"
 
@@ -351,7 +351,7 @@ void StructureScreen::updateBar()
     }
     if (found)
         counting->addWidget(new FigureLabel(counter(), AppFont::interface(11, QFont::Normal),
-                                           SystemColor::secondaryLabel(), m_count));
+                                            SystemColor::secondaryLabel(), m_count));
 }
 
 QString StructureScreen::counter() const
@@ -394,10 +394,10 @@ void StructureScreen::updateFoot()
         if (const std::optional<StructureModel::Path> &table = m_model->tablePath()) {
             const qint64 rows = m_sheet ? m_sheet->base().rowCount : 0;
             auto *shown = new FigureLabel(tableLine(m_model->name(*table), rows), font,
-                                         Brand::tint(), m_foot, [this] {
-                                             if (m_sheet)
-                                                 m_sheet->setShowsStructure(false);
-                                         });
+                                          Brand::tint(), m_foot, [this] {
+                                              if (m_sheet)
+                                                  m_sheet->setShowsStructure(false);
+                                          });
             shown->setToolTip(tr("Show it as a table"));
             m_footTexts.append(shown->text());
             line->addWidget(shown);

@@ -13,8 +13,8 @@ class FigureLabel final : public QWidget {
     Q_OBJECT
 public:
     FigureLabel(const QString &text, const DynamicColor &color, QWidget *parent = nullptr);
-    FigureLabel(const QString &text, const QFont &font, const DynamicColor &color,
-                QWidget *parent, std::function<void()> pressed = {});
+    FigureLabel(const QString &text, const QFont &font, const DynamicColor &color, QWidget *parent,
+                std::function<void()> pressed = {});
 
     QString text() const { return m_text; }
     void setText(const QString &text);
