@@ -5,6 +5,7 @@
 #include "Look/Brand.h"
 #include "Look/Look.h"
 #include "Model/AgentService.h"
+#include "Onboarding/OnboardingOpener.h"
 #include "Settings/AboutSettings.h"
 #include "Settings/AgentSettings.h"
 #include "Settings/GeneralSettings.h"
@@ -670,6 +671,37 @@ private Q_SLOTS:
         QCOMPARE(page.links().size(), 1);
         QVERIFY(page.showWelcome()->isEnabled());
         QVERIFY(page.copyReport()->isEnabled());
+    }
+
+    void theStatusFollowsAFoundUpdate()
+    {
+        Window w;
+        Updater quiet(std::nullopt);
+        AboutSettings::Facts facts;
+        facts.version = QStringLiteral("1.4");
+        AboutSettings page(*w.m.model, quiet, facts);
+        QCOMPARE(page.updateStatus()->text(), QStringLiteral("Tessary 1.4"));
+        quiet.willHandleShowingUpdate(false, QStringLiteral("2.0"));
+        QCOMPARE(page.updateStatus()->text(), QStringLiteral("Tessary 2.0 is available"));
+        quiet.didReceiveUserAttention();
+        QCOMPARE(page.updateStatus()->text(), QStringLiteral("Tessary 1.4"));
+    }
+
+    void showTheWelcomeAgainStartsItOver()
+    {
+        Window w(Section::about);
+        w.window.present();
+        QPushButton *show = w.page<AboutSettings>()->showWelcome();
+        QTest::mouseClick(show, Qt::LeftButton);
+        QPointer<OnboardingView> first = OnboardingOpener::window();
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        // Again while it is open: that one goes, and a new one starts at the first step.
+        QTest::mouseClick(show, Qt::LeftButton);
+        QTRY_VERIFY(!first);
+        QVERIFY(OnboardingOpener::window());
+        QCOMPARE(OnboardingOpener::window()->step(), OnboardingView::Step::meet);
+        OnboardingOpener::window()->close();
     }
 
     // The acknowledgements name what the program links that asks for a notice.
