@@ -434,6 +434,30 @@ private Q_SLOTS:
         QVERIFY(qAbs(again.geometry().center().x() - screen.center().x()) <= 1);
     }
 
+    // At the end of the program the model goes before the window: the pages go with it, and
+    // a setting written afterwards reaches none of them.
+    void theWindowLetsGoOfAModelThatEnds()
+    {
+        QTemporaryDir folder;
+        Defaults store(folder.filePath(QStringLiteral("settings.json")));
+        Settings settings(store);
+        Look look(settings);
+        ScriptedDialogs dialogs;
+        auto model = std::make_unique<AppModel>(settings, dialogs, false);
+        AgentService agents(settings, model.get(),
+                            folder.filePath(QStringLiteral("agent.sock")).toStdString());
+        SettingsWindow window(*model, look, agents, Section::general);
+        window.present();
+        if (Engine *engine = model->engine())
+            engine->discard();
+        model.reset();
+        QVERIFY(!window.view());
+        settings.setValue(QStringLiteral("reopenFiles"), false);
+        settings.setValue(QStringLiteral("deleteWithoutAsking"), true);
+        window.close();
+        QVERIFY(settings.contains(QStringLiteral("SettingsWindow")));
+    }
+
     void aNewTableFontMakesThePageAnew()
     {
         Window w;

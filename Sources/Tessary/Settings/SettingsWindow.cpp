@@ -22,7 +22,7 @@ const QString frameKey = QStringLiteral("SettingsWindow");
 SettingsWindow::SettingsWindow(AppModel &model, Look &look, AgentService &agents,
                                SettingsView::Section start, QWidget *parent)
     : QMainWindow(parent)
-    , m_model(model)
+    , m_settings(model.settings())
 {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowIcon(AppIcon::icon());
@@ -34,6 +34,13 @@ SettingsWindow::SettingsWindow(AppModel &model, Look &look, AgentService &agents
     setContextMenuPolicy(Qt::NoContextMenu);
     // The theme's ground and tint, tool bar included, for the whole window.
     new Themed(look, this);
+    // The program's model goes before its last window at the end: the pages that show it go
+    // first, so nothing reads it after.
+    connect(&model, &QObject::destroyed, this, [this] {
+        delete m_view->toolBar();
+        delete m_view;
+        m_view = nullptr;
+    });
     connect(this, &SettingsWindow::showSection, m_view,
             [this](SettingsView::Section section) { m_view->show(section); });
     connect(m_view, &SettingsView::sectionChanged, this,
@@ -41,9 +48,8 @@ SettingsWindow::SettingsWindow(AppModel &model, Look &look, AgentService &agents
     setWindowTitle(SettingsView::title(start));
 
     resize(fixedWidth, leastHeight);
-    const Settings &settings = model.settings();
-    if (!settings.rendering()) {
-        if (const std::optional<QByteArray> frame = settings.store().data(frameKey)) {
+    if (!m_settings.rendering()) {
+        if (const std::optional<QByteArray> frame = m_settings.store().data(frameKey)) {
             m_restoring = true;
             restoreGeometry(*frame);
             m_restoring = false;
@@ -74,17 +80,18 @@ void SettingsWindow::present()
 {
     show();
     raise();
-    if (!m_model.settings().rendering())
+    if (!m_settings.rendering())
         activateWindow();
     // The focus rests on the content itself, so no field holds it.
-    m_view->setFocus(Qt::OtherFocusReason);
+    if (m_view)
+        m_view->setFocus(Qt::OtherFocusReason);
 }
 
 void SettingsWindow::keepFrame()
 {
-    if (m_model.settings().rendering() || m_restoring)
+    if (m_settings.rendering() || m_restoring)
         return;
-    m_model.settings().setValue(frameKey, saveGeometry());
+    m_settings.setValue(frameKey, saveGeometry());
 }
 
 void SettingsWindow::hideEvent(QHideEvent *event)

@@ -10,6 +10,7 @@
 class AgentService;
 class AppModel;
 class Look;
+class Settings;
 
 // The one settings window of the process: 880 wide, 750 to 2,000 high, the SettingsView in it.
 // Closing it only hides it, so it opens again as it was: the page, the history and the search.
@@ -33,6 +34,7 @@ public:
     SettingsWindow(AppModel &model, Look &look, AgentService &agents, SettingsView::Section start,
                    QWidget *parent = nullptr);
 
+    // None once the model it was made over is gone: the pages went with it.
     SettingsView *view() const { return m_view; }
     // Comes to the front, activating the application unless in automation mode; then no
     // widget of it holds the keyboard focus.
@@ -51,7 +53,8 @@ private:
     void keepFrame();
 
     static inline SettingsWindow *s_window = nullptr;
-    AppModel &m_model;
+    // The model's settings, which outlive it.
+    Settings &m_settings;
     SettingsView *m_view;
     // Settles the frame to store after a move or resize.
     QTimer m_keep;
