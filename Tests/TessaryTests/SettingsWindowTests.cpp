@@ -6,6 +6,7 @@
 #include "Look/Look.h"
 #include "Model/AgentService.h"
 #include "Onboarding/OnboardingOpener.h"
+#include "OpenedUrls.h"
 #include "Settings/AboutSettings.h"
 #include "Settings/AgentSettings.h"
 #include "Settings/GeneralSettings.h"
@@ -35,15 +36,6 @@
 namespace {
 
 using Section = SettingsView::Section;
-
-// Keeps every address the desktop was asked to open.
-class Opened final : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 QStringList titles(const QList<SettingsSearch::Entry> &entries)
 {
