@@ -18,6 +18,7 @@
 #include "Updates/Updater.h"
 #include "Views/Switch.h"
 #include "Window/MainWindow.h"
+#include "Window/MenuBar.h"
 #include "Window/SheetArea.h"
 
 #include <QApplication>
@@ -302,6 +303,38 @@ private Q_SLOTS:
         QCOMPARE(window->view()->query(), QStringLiteral("row"));
         QCOMPARE(window->view()->history().size(), 2);
         window->view()->search()->clear();
+    }
+
+    // The menu's Settings… and the sidebar's button of the shown main window open the one
+    // window, on the page it shows.
+    void theMenuAndTheSidebarOpenIt()
+    {
+        MainWindow main(*m_shared);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        SettingsWindow *window = SettingsWindow::window();
+        QVERIFY(window);
+        const Section shown = window->view()->current();
+        window->close();
+        QAction *command = nullptr;
+        for (QAction *action : main.menus()->findChildren<QAction *>())
+            if (action->text() == QStringLiteral("Settings…"))
+                command = action;
+        QVERIFY(command);
+        command->trigger();
+        QVERIFY(window->isVisible());
+        QCOMPARE(SettingsWindow::window(), window);
+        QCOMPARE(window->view()->current(), shown);
+        window->close();
+        QPushButton *button = nullptr;
+        for (QPushButton *each : main.findChildren<QPushButton *>())
+            if (each->accessibleName() == QStringLiteral("Settings"))
+                button = each;
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(window->isVisible());
+        QCOMPARE(SettingsWindow::window(), window);
+        window->close();
     }
 
     void theFirstOpenAtAboutHoldsOnlyAbout()
