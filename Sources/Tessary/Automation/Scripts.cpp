@@ -1,0 +1,47 @@
+#include "Automation/Scripts.h"
+
+#include "Model/Sheet.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
+
+namespace Scripts {
+
+QCoro::Task<void> pause(double seconds)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(qint64(seconds * 1000)));
+}
+
+QList<qint64> present(const Sheet &sheet, QList<qint64> rows)
+{
+    const qint64 count = sheet.shown().rowCount;
+    rows.removeIf([count](qint64 row) { return row < 0 || row >= count; });
+    return rows;
+}
+
+QCoro::Task<bool> deleteRows(QPointer<Sheet> sheet, QList<qint64> rows)
+{
+    if (!sheet)
+        co_return false;
+    const QList<qint64> there = present(*sheet, rows);
+    if (there.isEmpty())
+        co_return false;
+    auto deleting = sheet->deleteRows(there);
+    co_return co_await std::move(deleting);
+}
+
+bool unsaved(const Sheet &sheet)
+{
+    return !sheet.changes().isEmpty() || (sheet.isUntitled() && sheet.holdsRows());
+}
+
+QCoro::Task<bool> save(QPointer<Sheet> sheet)
+{
+    if (!sheet)
+        co_return false;
+    auto saving = sheet->save({});
+    co_return co_await std::move(saving);
+}
+
+} // namespace Scripts
