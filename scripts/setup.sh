@@ -22,6 +22,8 @@ packages+=(nlohmann-json3-dev socat)
 packages+=(pkg-config libxcb1-dev openbox xdotool x11-utils imagemagick)
 # The welcome makes Tessary the default for CSV and TSV files through xdg-mime.
 packages+=(xdg-utils)
+# The scripted automation runs read the files they saved back with Python's csv module.
+packages+=(python3)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
