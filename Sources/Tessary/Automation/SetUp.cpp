@@ -23,6 +23,7 @@
 #include <QItemSelectionModel>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace SetUp {
@@ -190,9 +191,10 @@ void append(Settings &settings)
 
 void freeze(Settings &settings)
 {
-    const int count = int(settings.number(QStringLiteral("renderFreeze")));
-    if (Sheet *sheet = current(); sheet && count > 0)
-        sheet->setFrozen(count);
+    // Whole columns only, and no more than a table could have.
+    const double count = std::min(settings.number(QStringLiteral("renderFreeze")), 100000.0);
+    if (Sheet *sheet = current(); sheet && count >= 1)
+        sheet->setFrozen(int(count));
 }
 
 void structure(Settings &settings)
