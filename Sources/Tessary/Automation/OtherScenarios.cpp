@@ -141,19 +141,14 @@ QCoro::Task<void> replace(QPointer<Sheet> sheet, QStringList pieces, Settings *s
     const QString with = pieces.size() > 1 ? pieces.at(1) : QString();
     auto replacing = sheet->replace(match, with, 1);
     const std::optional<qint64> changed = co_await std::move(replacing);
-    if (!sheet)
+    auto undoing = Scripts::undo(sheet, 1, 0.4);
+    if (!co_await std::move(undoing))
         co_return;
-    sheet->undo();
-    co_await Scripts::pause(0.4);
-    if (!sheet)
+    auto redoing = Scripts::redo(sheet, 1, 0.4);
+    if (!co_await std::move(redoing))
         co_return;
-    sheet->redo();
-    co_await Scripts::pause(0.4);
-    bool saved = false;
-    if (!settings->boolean(QStringLiteral("renderNoSave"))) {
-        auto saving = Scripts::save(sheet);
-        saved = co_await std::move(saving);
-    }
+    auto saving = Scripts::save(sheet, settings);
+    const bool saved = co_await std::move(saving);
     if (!sheet)
         co_return;
     Results::log(Results::format(u"replace: changed %d saved %d error %@",

@@ -2,7 +2,6 @@
 
 #include "Automation/Results.h"
 #include "Automation/Scripts.h"
-#include "Model/Settings.h"
 #include "Model/Sheet.h"
 
 namespace PickScenario {
@@ -43,15 +42,11 @@ QCoro::Task<void> pick(QPointer<Sheet> sheet, Settings *settings)
         auto filling = sheet->fillDown(block, 1);
         filled = co_await std::move(filling);
     }
-    if (!sheet)
+    auto undoing = Scripts::undo(sheet, 1, 0.5);
+    if (!co_await std::move(undoing))
         co_return;
-    sheet->undo();
-    co_await Scripts::pause(0.5);
-    if (!sheet)
-        co_return;
-    sheet->redo();
-    co_await Scripts::pause(0.5);
-    if (!sheet)
+    auto redoing = Scripts::redo(sheet, 1, 0.5);
+    if (!co_await std::move(redoing))
         co_return;
 
     if (const QList<qint64> first = Scripts::present(*sheet, {0}); !first.isEmpty()) {
@@ -77,23 +72,16 @@ QCoro::Task<void> pick(QPointer<Sheet> sheet, Settings *settings)
     const qint64 all = sheet->shown().rowCount;
 
     // The fill and the duplicate; hiding and keeping rows are no changes of the log.
-    sheet->undo();
-    sheet->undo();
-    co_await Scripts::pause(0.5);
-    if (!sheet)
+    auto undoingBoth = Scripts::undo(sheet, 2, 0.5);
+    if (!co_await std::move(undoingBoth))
         co_return;
     const qint64 undone = sheet->base().rowCount;
-    sheet->redo();
-    sheet->redo();
-    co_await Scripts::pause(0.5);
-    if (!sheet)
+    auto redoingBoth = Scripts::redo(sheet, 2, 0.5);
+    if (!co_await std::move(redoingBoth))
         co_return;
     const qsizetype changes = sheet->changes().size();
-    bool saved = false;
-    if (!settings->boolean(QStringLiteral("renderNoSave"))) {
-        auto saving = Scripts::save(sheet);
-        saved = co_await std::move(saving);
-    }
+    auto saving = Scripts::save(sheet, settings);
+    const bool saved = co_await std::move(saving);
     if (!sheet)
         co_return;
     sheet->setSelection(Scripts::present(*sheet, {1, 2, 3, 4}));

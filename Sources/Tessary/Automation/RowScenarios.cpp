@@ -3,7 +3,6 @@
 #include "Automation/Results.h"
 #include "Automation/Scripts.h"
 #include "Base/EngineError.h"
-#include "Model/Settings.h"
 #include "Model/Sheet.h"
 
 #include <QStringList>
@@ -50,16 +49,12 @@ QCoro::Task<void> rows(QPointer<Sheet> sheet)
     const bool first = co_await std::move(deleting);
     auto deletingFirst = Scripts::deleteRows(sheet, {0});
     const bool second = co_await std::move(deletingFirst);
-    if (!sheet)
+    auto undoing = Scripts::undo(sheet, 3, 0.3);
+    if (!co_await std::move(undoing))
         co_return;
-    for (int times = 0; times < 3; ++times)
-        sheet->undo();
-    co_await Scripts::pause(0.3);
-    if (!sheet)
+    auto redoing = Scripts::redo(sheet, 2, 0.3);
+    if (!co_await std::move(redoing))
         co_return;
-    sheet->redo();
-    sheet->redo();
-    co_await Scripts::pause(0.3);
     auto saving = Scripts::save(sheet);
     const bool saved = co_await std::move(saving);
     if (!sheet)
@@ -92,21 +87,16 @@ QCoro::Task<void> columns(QPointer<Sheet> sheet, Settings *settings)
     const QString before = names(*sheet);
     auto deleting = sheet->deleteColumn(0);
     const bool deleted = co_await std::move(deleting);
-    if (!sheet)
-        co_return;
-    sheet->undo();
-    co_await Scripts::pause(0.4);
-    if (!sheet)
+    auto undoing = Scripts::undo(sheet, 1, 0.4);
+    if (!co_await std::move(undoing))
         co_return;
     const QString undone = names(*sheet);
-    sheet->redo();
-    co_await Scripts::pause(0.4);
-    if (!sheet)
+    auto redoing = Scripts::redo(sheet, 1, 0.4);
+    if (!co_await std::move(redoing))
         co_return;
     // The deleted column comes back, and stays.
-    sheet->undo();
-    co_await Scripts::pause(0.4);
-    if (!sheet)
+    auto undoingAgain = Scripts::undo(sheet, 1, 0.4);
+    if (!co_await std::move(undoingAgain))
         co_return;
 
     sheet->setSelection(Scripts::present(*sheet, {1}));
@@ -123,11 +113,8 @@ QCoro::Task<void> columns(QPointer<Sheet> sheet, Settings *settings)
         hidden.insert(sheet->base().columns.last().name);
         sheet->setHidden(hidden);
     }
-    bool saved = false;
-    if (!settings->boolean(QStringLiteral("renderNoSave"))) {
-        auto saving = Scripts::save(sheet);
-        saved = co_await std::move(saving);
-    }
+    auto saving = Scripts::save(sheet, settings);
+    const bool saved = co_await std::move(saving);
     if (!sheet)
         co_return;
     Results::log(Results::format(
@@ -162,15 +149,13 @@ QCoro::Task<void> append(QPointer<Sheet> sheet, QString path)
         co_return;
     const qint64 after = sheet->base().rowCount;
     const qsizetype changes = sheet->changes().size();
-    sheet->undo();
-    co_await Scripts::pause(2);
-    if (!sheet)
+    auto undoing = Scripts::undo(sheet, 1, 2);
+    if (!co_await std::move(undoing))
         co_return;
     const qint64 undone = sheet->base().rowCount;
     const qsizetype undoneChanges = sheet->changes().size();
-    sheet->redo();
-    co_await Scripts::pause(2);
-    if (!sheet)
+    auto redoing = Scripts::redo(sheet, 1, 2);
+    if (!co_await std::move(redoing))
         co_return;
     QString last = QStringLiteral("?");
     try {

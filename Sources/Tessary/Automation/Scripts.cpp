@@ -1,5 +1,6 @@
 #include "Automation/Scripts.h"
 
+#include "Model/Settings.h"
 #include "Model/Sheet.h"
 
 #include <QCoro/QCoroTimer>
@@ -36,9 +37,28 @@ bool unsaved(const Sheet &sheet)
     return !sheet.changes().isEmpty() || (sheet.isUntitled() && sheet.holdsRows());
 }
 
-QCoro::Task<bool> save(QPointer<Sheet> sheet)
+QCoro::Task<bool> undo(QPointer<Sheet> sheet, int times, double seconds, bool redoing)
 {
     if (!sheet)
+        co_return false;
+    for (int step = 0; step < times; ++step) {
+        if (redoing)
+            sheet->redo();
+        else
+            sheet->undo();
+    }
+    co_await pause(seconds);
+    co_return !sheet.isNull();
+}
+
+QCoro::Task<bool> redo(QPointer<Sheet> sheet, int times, double seconds)
+{
+    return undo(sheet, times, seconds, true);
+}
+
+QCoro::Task<bool> save(QPointer<Sheet> sheet, const Settings *settings)
+{
+    if (!sheet || (settings && settings->boolean(QStringLiteral("renderNoSave"))))
         co_return false;
     auto saving = sheet->save({});
     co_return co_await std::move(saving);

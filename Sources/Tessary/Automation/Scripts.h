@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 
+class Settings;
 class Sheet;
 
 // What the scenario scripts share.
@@ -20,7 +21,12 @@ QList<qint64> present(const Sheet &sheet, QList<qint64> rows);
 QCoro::Task<bool> deleteRows(QPointer<Sheet> sheet, QList<qint64> rows);
 // Whether the table holds what a save would keep: changes in its log, or rows of a new table.
 bool unsaved(const Sheet &sheet);
-// Saves the table alone; false when it is gone.
-QCoro::Task<bool> save(QPointer<Sheet> sheet);
+// Undoes (or, with redoing, redoes) that many steps at once, then pauses; false when the table
+// is gone by then.
+QCoro::Task<bool> undo(QPointer<Sheet> sheet, int times, double seconds, bool redoing = false);
+QCoro::Task<bool> redo(QPointer<Sheet> sheet, int times, double seconds);
+// Saves the table alone; false when it is gone. Given the settings, "renderNoSave" reading true
+// skips the save, which then counts as not done.
+QCoro::Task<bool> save(QPointer<Sheet> sheet, const Settings *settings = nullptr);
 
 } // namespace Scripts
