@@ -24,6 +24,8 @@ packages+=(pkg-config libxcb1-dev openbox xdotool x11-utils imagemagick)
 packages+=(xdg-utils)
 # The iso-codes package's languages are the large JSON file the graph's tests draw.
 packages+=(iso-codes)
+# The scripted automation runs read the files they saved back with Python's csv module.
+packages+=(python3)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 

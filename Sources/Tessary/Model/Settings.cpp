@@ -46,14 +46,16 @@ bool Settings::boolean(const QString &key, bool fallback) const
 {
     if (!LaunchArguments::launchOnly(key))
         return m_store.boolean(key, fallback);
-    const QString word = m_launch.value(key);
-    if (word == QLatin1StringView("YES") || word == QLatin1StringView("true") ||
-        word == QLatin1StringView("1"))
-        return true;
-    if (word == QLatin1StringView("NO") || word == QLatin1StringView("false") ||
-        word == QLatin1StringView("0"))
-        return false;
-    return fallback;
+    const auto given = m_launch.constFind(key);
+    return given == m_launch.constEnd() ? fallback : LaunchArguments::boolean(*given);
+}
+
+double Settings::number(const QString &key, double fallback) const
+{
+    if (!LaunchArguments::launchOnly(key))
+        return m_store.number(key, fallback);
+    const auto given = m_launch.constFind(key);
+    return given == m_launch.constEnd() ? fallback : LaunchArguments::number(*given);
 }
 
 QString Settings::text(const QString &key, const QString &fallback) const

@@ -29,9 +29,11 @@ public:
     // An automation key's launch value (a text) or nothing; any other key's stored value.
     QVariant value(const QString &key) const;
     bool contains(const QString &key) const;
-    // A stored value stays of its own type; a launch text reads as true for "YES", "true"
-    // and "1" and as false for "NO", "false" and "0", since launch arguments are all text.
+    // A stored value stays of its own type; a launch text, since launch arguments are all
+    // text, reads as LaunchArguments::boolean and LaunchArguments::number read it. The
+    // fallback answers for a key that isn't there.
     bool boolean(const QString &key, bool fallback = false) const;
+    double number(const QString &key, double fallback = 0) const;
     QString text(const QString &key, const QString &fallback = {}) const;
 
     void setValue(const QString &key, const QVariant &value);
