@@ -445,5 +445,7 @@ void AppModel::discard(Sheet *sheet)
         setSelection(list.isEmpty() ? std::nullopt : std::optional<QUuid>(list.last()->id()));
     if (m_settingOptions == sheet)
         setSettingOptions(nullptr);
+    if (m_reworking && m_reworking->sheet == sheet)
+        setReworking(std::nullopt);
     sheet->deleteLater();
 }
