@@ -8,6 +8,7 @@
 #include "Tools/PastedGrid.h"
 #include "Tools/Well.h"
 #include "Views/Ground.h"
+#include "Views/Prominent.h"
 
 #include "Icon.h"
 #include "Icons.h"
@@ -209,15 +210,6 @@ protected:
     }
 };
 
-QString css(const QColor &colour)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
-}
-
 QString fileName(NewTableDraft::Format format)
 {
     //: The name of a new table that hasn't been saved; its file name too
@@ -370,17 +362,7 @@ NewTableView::NewTableView(AppModel &model, NewTableDraft draft, QWidget *parent
     m_create = new QPushButton(tr("Create Table"), this);
     m_create->setObjectName(QStringLiteral("createTable"));
     m_create->setDefault(true);
-    {
-        // The prominent button: filled with the accent, its title in white.
-        const QColor accent = Brand::tint().resolve(this);
-        m_create->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %2;"
-                           " border-radius: 5px; padding: 4px 12px; }"
-                           "QPushButton:pressed { background: %2; }"
-                           "QPushButton:disabled { background: %3; color: %4; border-color: %3; }")
-                .arg(css(accent), css(accent.darker(120)), css(primary(0.10).resolve(this)),
-                     css(SystemColor::tertiaryLabel().resolve(this))));
-    }
+    makeProminent(m_create);
     connect(m_create, &QPushButton::clicked, this, &NewTableView::create);
     footer->addWidget(m_cancel);
     footer->addWidget(m_create);
