@@ -9,6 +9,8 @@
 #include "Model/Sheet.h"
 #include "Model/UndoManager.h"
 #include "Tools/NewTableView.h"
+#include "Tools/ReworkView.h"
+#include "Tools/ReworkWindow.h"
 #include "Views/AppIcon.h"
 #include "Window/CompactSearch.h"
 #include "Window/DropOverlay.h"
@@ -137,6 +139,7 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     connect(&model, &AppModel::changed, this, &MainWindow::updateTitle);
     connect(&model, &AppModel::noticeChanged, this, &MainWindow::updateNotice);
     connect(&model, &AppModel::newTableChanged, this, &MainWindow::showNewTable);
+    connect(&model, &AppModel::reworkingChanged, this, &MainWindow::showRework);
     adoptSheets();
     updateDetail();
     updateNotice();
@@ -240,6 +243,37 @@ void MainWindow::showNewTable()
     m_newTable = new NewTableView(m_model, *draft, this);
     m_newTable->setWindowModality(Qt::WindowModal);
     m_newTable->show();
+}
+
+ReworkWindow *MainWindow::reworkWindow() const
+{
+    return m_rework;
+}
+
+void MainWindow::showRework()
+{
+    const std::optional<Rework> rework = m_model.reworking();
+    if (m_rework && (!rework || rework->id != m_reworkId)) {
+        // Its closing must not end the request that replaces it.
+        m_rework->disconnect(this);
+        m_rework->hide();
+        m_rework->deleteLater();
+        m_rework = nullptr;
+    }
+    if (!rework || m_rework)
+        return;
+    m_rework = ReworkView::make(*rework, this);
+    if (!m_rework) {
+        m_model.setReworking(std::nullopt);
+        return;
+    }
+    m_reworkId = rework->id;
+    m_rework->setWindowModality(Qt::WindowModal);
+    connect(m_rework, &QDialog::finished, this, [this, id = rework->id] {
+        if (m_model.reworking() && m_model.reworking()->id == id)
+            m_model.setReworking(std::nullopt);
+    });
+    m_rework->show();
 }
 
 void MainWindow::restartSearch()

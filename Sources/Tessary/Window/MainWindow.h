@@ -21,6 +21,7 @@ class QLabel;
 class QToolButton;
 
 class NewTableView;
+class ReworkWindow;
 class SheetArea;
 class QueryPane;
 class EditorHandle;
@@ -52,6 +53,7 @@ public:
     UndoManager *undoManager() const { return m_undo; }
     SheetArea *sheetArea() const { return m_sheetArea; }
     NewTableView *newTableView() const;
+    ReworkWindow *reworkWindow() const;
     QueryPane *queryPane() const { return m_queryPane; }
     EditorHandle *editorHandle() const { return m_editorHandle; }
     RowInspector *rowInspector() const { return m_rowInspector; }
@@ -77,6 +79,7 @@ private:
     void restartSearch();
     void adoptSheets();
     void showNewTable();
+    void showRework();
 
     AppModel &m_model;
     Sidebar *m_sidebar = nullptr;
@@ -102,6 +105,9 @@ private:
     // The New Table window of the model's draft, keyed on the draft's id.
     QPointer<NewTableView> m_newTable;
     QUuid m_newTableId;
+    // The rework window of the model's request, keyed on the request's id.
+    QPointer<ReworkWindow> m_rework;
+    QUuid m_reworkId;
 
 public:
     bool m_closing = false;
