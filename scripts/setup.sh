@@ -16,6 +16,8 @@ packages+=(jq)
 # The bridge reads and writes JSON with nlohmann's library; socat stands in for another user's
 # client in the tests of the agent socket.
 packages+=(nlohmann-json3-dev socat)
+# sqlite3 is the peer of the duplicate count's benchmark and counted the tests' figures.
+packages+=(sqlite3 libsqlite3-dev)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
