@@ -33,16 +33,6 @@ class ReworkDatesTests final : public QObject {
         return list;
     }
 
-    // Moves a menu to the entry of that text with the keys.
-    static void choose(QComboBox *menu, const QString &text)
-    {
-        menu->setFocus();
-        QTest::keyClick(menu, Qt::Key_Home);
-        for (int step = 0; step < menu->count() && menu->currentText() != text; ++step)
-            QTest::keyClick(menu, Qt::Key_Down);
-        QCOMPARE(menu->currentText(), text);
-    }
-
     static DatesView *opened(ReworkWindowed &w, int column)
     {
         DatesView *view = w.open<DatesView>({Rework::Tool::dates, column});
@@ -147,8 +137,7 @@ private Q_SLOTS:
         choose(view->writeChoice(), DateStyle{form}.example());
         QCOMPARE(view->style(), DateStyle{form});
         if (!keepsTime) {
-            view->timeBox()->setFocus();
-            press(Qt::Key_Space);
+            toggle(view->timeBox());
             QVERIFY(!view->keepsTime());
         }
         QTRY_COMPARE(rewritten(*view), values);
@@ -214,8 +203,7 @@ private Q_SLOTS:
         choose(view->writeChoice(), QStringLiteral("31 Dec 2026"));
         QTRY_COMPARE(rewritten(*view),
                      (QStringList{"31 Dec 2026 18:30:00", "5 Jan 2027 00:00:00"}));
-        view->timeBox()->setFocus();
-        press(Qt::Key_Space);
+        toggle(view->timeBox());
         QTRY_COMPARE(rewritten(*view), (QStringList{"31 Dec 2026", "5 Jan 2027"}));
     }
 

@@ -1,3 +1,4 @@
+#include "ReworkSupport.h"
 #include "TestRegistry.h"
 #include "Tools/ColumnTicks.h"
 #include "Tools/Glimpse.h"
@@ -36,17 +37,6 @@ class ReworkPiecesTests final : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&widget));
     }
 
-    // Moves the menu to the entry of that name with the keys, as a person would.
-    static void choose(SeparatorField &field, const QString &name)
-    {
-        QComboBox *menu = field.choice();
-        menu->setFocus();
-        QTest::keyClick(menu, Qt::Key_Home);
-        for (int step = 0; step < menu->count() && menu->currentText() != name; ++step)
-            QTest::keyClick(menu, Qt::Key_Down);
-        QCOMPARE(menu->currentText(), name);
-    }
-
 private Q_SLOTS:
     void ticksHeight_data()
     {
@@ -83,14 +73,13 @@ private Q_SLOTS:
         QVERIFY(!ticks.box(QStringLiteral("c2"))->isChecked());
         QVERIFY(!ticks.box(QStringLiteral("hidden")));
         QSignalSpy changes(&ticks, &ColumnTicks::pickedChanged);
-        ticks.box(QStringLiteral("c2"))->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        toggle(ticks.box(QStringLiteral("c2")));
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes.at(0).at(0).value<Names>(),
                  (Names{QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("hidden")}));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), ticks.box(QStringLiteral("c1")));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        press(Qt::Key_Space);
         QCOMPARE(ticks.picked(), (Names{QStringLiteral("c2"), QStringLiteral("hidden")}));
         // The tool's own set, put back, moves no box by itself.
         ticks.setPicked({});
@@ -206,7 +195,7 @@ private Q_SLOTS:
         ReworkPiecesTests::shown(separator);
         QSignalSpy changes(&separator, &SeparatorField::markChanged);
         if (!chosen.isEmpty())
-            choose(separator, chosen);
+            choose(separator.choice(), chosen);
         if (!typed.isEmpty()) {
             QCOMPARE(QApplication::focusWidget(), separator.field());
             QTest::keyClicks(separator.field(), typed);

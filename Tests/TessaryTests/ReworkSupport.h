@@ -4,7 +4,9 @@
 #include "Tools/ReworkWindow.h"
 #include "Window/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLocale>
 
 // A table opened in the shown main window, and the rework windows it presents for the model's
@@ -71,4 +73,22 @@ struct ReworkWindowed {
 inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Ticks or unticks a box, or presses a button, with the space bar.
+inline void toggle(QAbstractButton *button)
+{
+    QVERIFY(button);
+    button->setFocus();
+    press(Qt::Key_Space);
+}
+
+// Moves a menu to the entry of that text with the keys, as a person would.
+inline void choose(QComboBox *menu, const QString &text)
+{
+    menu->setFocus();
+    QTest::keyClick(menu, Qt::Key_Home);
+    for (int step = 0; step < menu->count() && menu->currentText() != text; ++step)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QCOMPARE(menu->currentText(), text);
 }

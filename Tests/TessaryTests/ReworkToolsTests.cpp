@@ -24,14 +24,6 @@
 class ReworkToolsTests final : public QObject {
     Q_OBJECT
 
-    // Ticks or unticks a box with the space bar, as the person would.
-    static void toggle(QAbstractButton *box)
-    {
-        QVERIFY(box);
-        box->setFocus();
-        press(Qt::Key_Space);
-    }
-
     static Rows rows(std::initializer_list<std::initializer_list<const char *>> list)
     {
         Rows made;
@@ -42,17 +34,6 @@ class ReworkToolsTests final : public QObject {
             made.push_back(cells);
         }
         return made;
-    }
-
-    // Moves a separator menu to the entry of that name with the keys.
-    static void choose(SeparatorField *field, const QString &name)
-    {
-        QComboBox *menu = field->choice();
-        menu->setFocus();
-        QTest::keyClick(menu, Qt::Key_Home);
-        for (int step = 0; step < menu->count() && menu->currentText() != name; ++step)
-            QTest::keyClick(menu, Qt::Key_Down);
-        QCOMPARE(menu->currentText(), name);
     }
 
     // Undo in the main window, through its keys once the tool's window has gone.
@@ -394,7 +375,7 @@ private Q_SLOTS:
         SplitView *view = w.open<SplitView>({Rework::Tool::split, 0});
         QTRY_COMPARE(view->most(), 2);
         QTRY_VERIFY(!view->glimpse()->rows().empty());
-        choose(view->separatorField(), QStringLiteral("At sign"));
+        choose(view->separatorField()->choice(), QStringLiteral("At sign"));
         QCOMPARE(view->mark(), QStringLiteral("@"));
         QTRY_COMPARE(view->most(), 1);
         QVERIFY(view->note()->isVisible());
@@ -404,7 +385,7 @@ private Q_SLOTS:
         QVERIFY(!view->actionButton()->isEnabled());
         QTRY_VERIFY(view->glimpse()->rows().empty());
         // "Other" with nothing typed: no note, nothing to split at.
-        choose(view->separatorField(), QStringLiteral("Other"));
+        choose(view->separatorField()->choice(), QStringLiteral("Other"));
         QCOMPARE(view->mark(), QString());
         QVERIFY(!view->note()->isVisible());
         QVERIFY(!view->actionButton()->isEnabled());
@@ -420,9 +401,9 @@ private Q_SLOTS:
         SplitView *view = w.open<SplitView>({Rework::Tool::split, 1});
         QTRY_COMPARE(view->most(), 5);
         const qint64 before = view->measured();
-        choose(view->separatorField(), QStringLiteral("Comma and space"));
-        choose(view->separatorField(), QStringLiteral("Semicolon"));
-        choose(view->separatorField(), QStringLiteral("Comma"));
+        choose(view->separatorField()->choice(), QStringLiteral("Comma and space"));
+        choose(view->separatorField()->choice(), QStringLiteral("Semicolon"));
+        choose(view->separatorField()->choice(), QStringLiteral("Comma"));
         // Whatever the answers in between, the last one holds; no earlier one is taken.
         QTRY_VERIFY(view->measured() > before);
         QCOMPARE(view->most(), 5);
@@ -530,7 +511,7 @@ private Q_SLOTS:
         for (const char *name : {"c", "a", "b"})
             toggle(view->ticks()->box(name));
         QCOMPARE(view->chosen(), (QList<int>{0, 1, 2}));
-        choose(view->separatorField(), QStringLiteral("Comma and space"));
+        choose(view->separatorField()->choice(), QStringLiteral("Comma and space"));
         QTRY_COMPARE(
             view->glimpse()->shownTexts(),
             (QList<QStringList>{{"x · y · z", "x, y, z"}, {"Oslo · Norway", "Oslo, Norway"}}));
