@@ -30,9 +30,13 @@ my %layer = (
     # The areas of the window.
     (map { $_ => 4 } qw(Grid SQLEditor Structure Tools Charts Workspace Palette Settings Agents
                         Welcome Automation Diagnostics)),
+    # The review form and its client, shown by the settings window.
+    Review => 4,
+    # The welcome window, which reuses the Appearance page's sample table and theme tiles.
+    Onboarding => 4,
     Window => 5,
 );
-my %beside = ();
+my %beside = (Onboarding => ['Settings'], Settings => ['Review']);
 # The layers that show no widget.
 my $widgetless = 1;
 # The wire and the bridge use no Qt; the wire includes nothing of ours but itself.

@@ -3,7 +3,7 @@
 #include "TestRegistry.h"
 #include "Tools/DatesView.h"
 #include "Tools/Glimpse.h"
-#include "Views/FigureLine.h"
+#include "Views/FigureLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,6 +12,7 @@
 
 #include "Icons.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -93,8 +94,8 @@ private Q_SLOTS:
     {
         Framed f;
         QCOMPARE(f.probe->width(), 440);
-        QCOMPARE(f.probe->heading()->title(), QStringLiteral("Probe"));
-        QCOMPARE(f.probe->heading()->subject(), QStringLiteral("the subject"));
+        QCOMPARE(f.probe->heading()->title()->text(), QStringLiteral("Probe"));
+        QCOMPARE(f.probe->heading()->subtitle()->text(), QStringLiteral("the subject"));
         QVERIFY(!f.probe->actionButton()->isEnabled());
         QVERIFY(f.probe->actionButton()->isDefault());
         QVERIFY(!f.probe->progress()->isVisible());
@@ -198,7 +199,7 @@ private Q_SLOTS:
         const QString subject =
             QStringLiteral("quarterly ") + QString(300, u'x') + QStringLiteral(" report.csv");
         f.probe->setSubject(subject);
-        ElidedLabel *label = f.probe->heading()->subjectLabel();
+        ElidedLabel *label = f.probe->heading()->subtitle();
         QTRY_VERIFY(label->isElided());
         QVERIFY(label->shownText().startsWith(QStringLiteral("quarterly")));
         QVERIFY(label->shownText().endsWith(QStringLiteral("report.csv")));

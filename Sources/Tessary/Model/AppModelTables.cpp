@@ -447,5 +447,7 @@ void AppModel::discard(Sheet *sheet)
         setSettingOptions(nullptr);
     if (m_reworking && m_reworking->sheet == sheet)
         setReworking(std::nullopt);
+    if (m_replacing && m_replacing->sheet == sheet)
+        setReplacing(std::nullopt);
     sheet->deleteLater();
 }

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class FigureLine;
+class FigureLabel;
 class Glimpse;
 class QCheckBox;
 class QComboBox;
@@ -48,7 +48,7 @@ public:
     QComboBox *writeChoice() const { return m_writeChoice; }
     Glimpse *glimpse() const { return m_glimpse; }
     QCheckBox *timeBox() const { return m_time; }
-    FigureLine *note() const { return m_note; }
+    FigureLabel *note() const { return m_note; }
 
 protected:
     QCoro::Task<bool> run() override;
@@ -75,5 +75,5 @@ private:
     QComboBox *m_writeChoice = nullptr;
     Glimpse *m_glimpse = nullptr;
     QCheckBox *m_time = nullptr;
-    FigureLine *m_note = nullptr;
+    FigureLabel *m_note = nullptr;
 };

@@ -7,8 +7,9 @@
 #include "Tools/NewTableColumns.h"
 #include "Tools/PastedGrid.h"
 #include "Tools/Well.h"
+#include "Views/Buttons.h"
 #include "Views/Ground.h"
-#include "Views/Prominent.h"
+#include "Views/TileGround.h"
 
 #include "Icon.h"
 #include "Icons.h"
@@ -21,7 +22,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -95,12 +95,7 @@ protected:
         QColor shade = colour;
         shade.setAlphaF(0.35);
         m_shadow->setColor(shade);
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, colour.lighter(118));
-        gradient.setColorAt(1, colour);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 11.6, 11.6);
-        painter.fillPath(shape, gradient);
+        TileGround::fill(&painter, QRectF(rect()), 11.6, colour);
         QColor edge = Qt::white;
         edge.setAlphaF(0.25);
         QPainterPath inner;
@@ -362,7 +357,7 @@ NewTableView::NewTableView(AppModel &model, NewTableDraft draft, QWidget *parent
     m_create = new QPushButton(tr("Create Table"), this);
     m_create->setObjectName(QStringLiteral("createTable"));
     m_create->setDefault(true);
-    makeProminent(m_create);
+    prominentButton(m_create, Brand::tint);
     connect(m_create, &QPushButton::clicked, this, &NewTableView::create);
     footer->addWidget(m_cancel);
     footer->addWidget(m_create);

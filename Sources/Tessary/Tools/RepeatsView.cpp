@@ -81,8 +81,8 @@ RepeatsView::RepeatsView(Sheet *sheet, std::optional<int> start, QWidget *parent
     connect(m_loose, &QCheckBox::toggled, this, &RepeatsView::setLoosely);
     column->addWidget(m_loose);
 
-    m_line = new FigureLine(AppFont::interface(AppFont::TextStyle::caption),
-                            SystemColor::secondaryLabel(), fields);
+    m_line = new FigureLine(fields);
+    m_line->setFont(AppFont::interface(AppFont::TextStyle::caption));
     m_line->setObjectName(QStringLiteral("repeatsLine"));
     column->addWidget(m_line);
     setFields(fields);
@@ -219,13 +219,11 @@ void RepeatsView::refresh()
         m_loose->setChecked(m_loosely);
     }
     if (m_picked.isEmpty()) {
-        m_line->setText(tr("Pick at least one column."));
-        m_line->setColor(SystemColor::secondaryLabel());
+        m_line->set(tr("Pick at least one column."), SystemColor::secondaryLabel());
     } else if (!m_found) {
-        m_line->setText(tr("Counting…"));
-        m_line->setColor(SystemColor::secondaryLabel());
+        m_line->set(tr("Counting…"), SystemColor::secondaryLabel());
     } else {
-        m_line->setText(repeatsLine(*m_found, table->isFiltered()));
-        m_line->setColor(*m_found > 0 ? Brand::tint() : SystemColor::secondaryLabel());
+        m_line->set(repeatsLine(*m_found, table->isFiltered()),
+                    *m_found > 0 ? Brand::tint() : SystemColor::secondaryLabel());
     }
 }

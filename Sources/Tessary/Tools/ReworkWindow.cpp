@@ -3,10 +3,12 @@
 #include "Look/FigureFont.h"
 #include "Model/Sheet.h"
 #include "Views/CutText.h"
+#include "Views/ElidedLabel.h"
 #include "Views/Prominent.h"
 #include "Views/ToolHeading.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,6 +16,7 @@
 ReworkWindow::ReworkWindow(Sheet *sheet, const Glyph &mark, const QString &title, QWidget *parent)
     : QDialog(parent)
     , m_sheet(sheet)
+    , m_mark(mark)
 {
     setObjectName(QStringLiteral("reworkWindow"));
     setWindowTitle(title);
@@ -70,19 +73,14 @@ ReworkWindow::ReworkWindow(Sheet *sheet, const Glyph &mark, const QString &title
     showState();
 }
 
-Glyph ReworkWindow::mark() const
-{
-    return m_heading->glyph();
-}
-
 QString ReworkWindow::title() const
 {
-    return m_heading->title();
+    return m_heading->title()->text();
 }
 
 QString ReworkWindow::subject() const
 {
-    return m_heading->subject();
+    return m_heading->subtitle()->text();
 }
 
 QString ReworkWindow::action() const
@@ -92,7 +90,7 @@ QString ReworkWindow::action() const
 
 void ReworkWindow::setSubject(const QString &subject)
 {
-    m_heading->setSubject(subject);
+    m_heading->setSubtitle(subject);
 }
 
 void ReworkWindow::setAction(const QString &action)

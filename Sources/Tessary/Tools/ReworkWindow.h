@@ -28,7 +28,7 @@ public:
     static constexpr int failureLines = 4;
 
     Sheet *sheet() const { return m_sheet; }
-    Glyph mark() const;
+    Glyph mark() const { return m_mark; }
     QString title() const;
     QString subject() const;
     QString action() const;
@@ -65,6 +65,7 @@ private:
     void showState();
 
     QPointer<Sheet> m_sheet;
+    Glyph m_mark;
     bool m_ready = false;
     bool m_working = false;
     bool m_appeared = false;

@@ -5,7 +5,6 @@
 
 #include <QStringList>
 
-class FigureLine;
 class Glimpse;
 class QCheckBox;
 class QLabel;

@@ -2,59 +2,51 @@
 
 #include "Views/FigureText.h"
 
-#include <QFontMetricsF>
+#include <QEvent>
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
 
-FigureLine::FigureLine(const QFont &font, const DynamicColor &color, QWidget *parent)
+FigureLine::FigureLine(QWidget *parent)
     : QWidget(parent)
-    , m_font(font)
-    , m_color(color)
+    , m_color(SystemColor::label())
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void FigureLine::setText(const QString &text)
+void FigureLine::set(const QString &text, const DynamicColor &color)
 {
-    if (text == m_text)
+    if (text == m_text && color == m_color)
         return;
     m_text = text;
+    m_color = color;
     setAccessibleName(text);
     updateGeometry();
     update();
 }
 
-void FigureLine::setColor(const DynamicColor &color)
-{
-    m_color = color;
-    update();
-}
-
-AttributedText FigureLine::styled() const
-{
-    return FigureText::styled(m_text, m_font, m_color);
-}
-
 QSize FigureLine::sizeHint() const
 {
-    // As tall as a line of its font even while empty, so nothing moves when a text comes.
-    const QFontMetricsF metrics(m_font);
-    const AttributedText text = styled();
-    return {int(std::ceil(text.width())),
-            int(std::ceil(std::max(text.height(), metrics.ascent() + metrics.descent())))};
+    const AttributedText styled = FigureText::styled(m_text, font(), m_color);
+    return {int(std::ceil(styled.width())), fontMetrics().height()};
 }
 
 QSize FigureLine::minimumSizeHint() const
 {
-    return {0, sizeHint().height()};
+    return {0, fontMetrics().height()};
 }
 
 void FigureLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const AttributedText text = styled();
-    const qreal top = (height() - text.height()) / 2;
-    text.draw(&painter, QRectF(0, top, width(), text.height()), palette());
+    const AttributedText styled = FigureText::styled(m_text, font(), m_color);
+    const qreal top = (height() - styled.height()) / 2;
+    styled.draw(&painter, QRectF(0, top, width(), styled.height()), palette());
+}
+
+void FigureLine::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
 }

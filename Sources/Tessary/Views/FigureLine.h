@@ -1,31 +1,27 @@
 #pragma once
 
-#include "Look/AttributedText.h"
+#include "Look/DynamicColor.h"
 
 #include <QWidget>
 
-// One line of text whose figures take even digits, in a font and colour of its own, its tail
-// cut when the room is short. The colour is resolved at each drawing, so it follows light and
-// dark and the theme's accent.
+// One line of text whose numbers take even digits, in a colour resolved at each drawing; its
+// tail is cut when it has less room than it needs.
 class FigureLine final : public QWidget {
     Q_OBJECT
 public:
-    FigureLine(const QFont &font, const DynamicColor &color, QWidget *parent = nullptr);
+    explicit FigureLine(QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
-    void setText(const QString &text);
     DynamicColor color() const { return m_color; }
-    void setColor(const DynamicColor &color);
+    void set(const QString &text, const DynamicColor &color);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    AttributedText styled() const;
-
     QString m_text;
-    QFont m_font;
     DynamicColor m_color;
 };

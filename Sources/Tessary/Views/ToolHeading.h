@@ -7,22 +7,18 @@
 class ElidedLabel;
 class QLabel;
 
-// The head of a tool's window: the tool's glyph in white on a tile of the accent, the title,
-// and under it the subject, on one line with its middle cut out when long.
+// The heading of a tool's dialog: the tool's glyph in white on a tile of the tint's gradient,
+// its name above the table's title, which shortens in the middle when it has no room.
 class ToolHeading final : public QWidget {
     Q_OBJECT
 public:
     ToolHeading(const Glyph &glyph, const QString &title, QWidget *parent = nullptr);
 
-    Glyph glyph() const { return m_glyph; }
-    QString title() const;
-    QString subject() const;
-    void setSubject(const QString &subject);
-    QLabel *titleLabel() const { return m_title; }
-    ElidedLabel *subjectLabel() const { return m_subject; }
+    QLabel *title() const { return m_title; }
+    ElidedLabel *subtitle() const { return m_subtitle; }
+    void setSubtitle(const QString &text);
 
 private:
-    Glyph m_glyph;
-    QLabel *m_title = nullptr;
-    ElidedLabel *m_subject = nullptr;
+    QLabel *m_title;
+    ElidedLabel *m_subtitle;
 };

@@ -21,6 +21,8 @@
 #include "Window/SheetArea.h"
 #include "Window/Sidebar.h"
 #include "Window/Welcome.h"
+#include "Workspace/ReadOptionsView.h"
+#include "Workspace/ReplaceView.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -32,6 +34,8 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     : QMainWindow(parent)
@@ -139,6 +143,8 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     connect(&model, &AppModel::changed, this, &MainWindow::updateTitle);
     connect(&model, &AppModel::noticeChanged, this, &MainWindow::updateNotice);
     connect(&model, &AppModel::newTableChanged, this, &MainWindow::showNewTable);
+    connect(&model, &AppModel::settingOptionsChanged, this, &MainWindow::showReadOptions);
+    connect(&model, &AppModel::replacingChanged, this, &MainWindow::showReplace);
     connect(&model, &AppModel::reworkingChanged, this, &MainWindow::showRework);
     adoptSheets();
     updateDetail();
@@ -243,6 +249,70 @@ void MainWindow::showNewTable()
     m_newTable = new NewTableView(m_model, *draft, this);
     m_newTable->setWindowModality(Qt::WindowModal);
     m_newTable->show();
+}
+
+namespace {
+
+// A dialog the model no longer asks for goes without a word back to it.
+void dismiss(QDialog *dialog)
+{
+    if (!dialog)
+        return;
+    dialog->hide();
+    dialog->deleteLater();
+}
+
+// Opens a dialog the model asked for, held in slot; when the person closes it, closed tells
+// the model, unless a newer request has taken its place meanwhile.
+template <typename View>
+void present(QPointer<View> &slot, View *view, QObject *context, std::function<void()> closed)
+{
+    slot = view;
+    QObject::connect(view, &QDialog::finished, context, [&slot, view, closed] {
+        view->deleteLater();
+        if (slot != view)
+            return;
+        slot = nullptr;
+        closed();
+    });
+    view->open();
+}
+
+} // namespace
+
+ReadOptionsView *MainWindow::readOptionsView() const
+{
+    return m_readOptions;
+}
+
+ReplaceView *MainWindow::replaceView() const
+{
+    return m_replace;
+}
+
+void MainWindow::showReadOptions()
+{
+    Sheet *sheet = m_model.settingOptions();
+    if (m_readOptions && sheet && m_readOptions->sheet() == sheet)
+        return;
+    dismiss(std::exchange(m_readOptions, nullptr));
+    if (!sheet)
+        return;
+    present(m_readOptions, new ReadOptionsView(sheet, this), this,
+            [this] { m_model.setSettingOptions(nullptr); });
+}
+
+void MainWindow::showReplace()
+{
+    const std::optional<ReplaceRequest> request = m_model.replacing();
+    if (m_replace && request && request->id == m_replaceId)
+        return;
+    dismiss(std::exchange(m_replace, nullptr));
+    if (!request || !request->sheet)
+        return;
+    m_replaceId = request->id;
+    present(m_replace, new ReplaceView(request->sheet, request->column, this), this,
+            [this] { m_model.setReplacing(std::nullopt); });
 }
 
 ReworkWindow *MainWindow::reworkWindow() const

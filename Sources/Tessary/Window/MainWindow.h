@@ -21,6 +21,8 @@ class QLabel;
 class QToolButton;
 
 class NewTableView;
+class ReadOptionsView;
+class ReplaceView;
 class ReworkWindow;
 class SheetArea;
 class QueryPane;
@@ -53,6 +55,8 @@ public:
     UndoManager *undoManager() const { return m_undo; }
     SheetArea *sheetArea() const { return m_sheetArea; }
     NewTableView *newTableView() const;
+    ReadOptionsView *readOptionsView() const;
+    ReplaceView *replaceView() const;
     ReworkWindow *reworkWindow() const;
     QueryPane *queryPane() const { return m_queryPane; }
     EditorHandle *editorHandle() const { return m_editorHandle; }
@@ -79,6 +83,8 @@ private:
     void restartSearch();
     void adoptSheets();
     void showNewTable();
+    void showReadOptions();
+    void showReplace();
     void showRework();
 
     AppModel &m_model;
@@ -105,6 +111,10 @@ private:
     // The New Table window of the model's draft, keyed on the draft's id.
     QPointer<NewTableView> m_newTable;
     QUuid m_newTableId;
+    // The reading options of the model's table, and find and replace keyed on its request.
+    QPointer<ReadOptionsView> m_readOptions;
+    QPointer<ReplaceView> m_replace;
+    QUuid m_replaceId;
     // The rework window of the model's request, keyed on the request's id.
     QPointer<ReworkWindow> m_rework;
     QUuid m_reworkId;

@@ -1,4 +1,4 @@
-#include "Agents/Switch.h"
+#include "Views/Switch.h"
 
 #include "Look/Brand.h"
 #include "Look/DynamicColor.h"
