@@ -8,7 +8,7 @@
 #include "Tools/RepeatsView.h"
 #include "Tools/SeparatorField.h"
 #include "Tools/SplitView.h"
-#include "Views/CutText.h"
+#include "Views/ClampedLabel.h"
 #include "Views/FigureLine.h"
 
 #include <QCheckBox>
@@ -535,7 +535,7 @@ private Q_SLOTS:
         QTest::keyClicks(view->nameField(), QStringLiteral("First"));
         press(Qt::Key_Return);
         QTRY_VERIFY(view->failure()->isVisible());
-        QCOMPARE(view->failure()->text(),
+        QCOMPARE(view->failure()->fullText(),
                  QStringLiteral("There is already a column named “First”."));
         QVERIFY(w.window->reworkWindow());
         QCOMPARE(w.names(), (QStringList{"first", "middle", "last"}));

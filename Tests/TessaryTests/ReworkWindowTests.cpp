@@ -5,7 +5,7 @@
 #include "Tools/JoinView.h"
 #include "Tools/RepeatsView.h"
 #include "Tools/SplitView.h"
-#include "Views/CutText.h"
+#include "Views/ClampedLabel.h"
 #include "Views/ElidedLabel.h"
 #include "Views/ToolHeading.h"
 #include "Window/MenuBar.h"
@@ -115,7 +115,7 @@ private Q_SLOTS:
         f.probe->setReady(true);
         f.sheet->setError(QStringLiteral("Something older went wrong."));
         QVERIFY(f.probe->failure()->isVisible());
-        QCOMPARE(f.probe->failure()->text(), QStringLiteral("Something older went wrong."));
+        QCOMPARE(f.probe->failure()->fullText(), QStringLiteral("Something older went wrong."));
         press(Qt::Key_Return);
         QCOMPARE(f.probe->runs, 1);
         QVERIFY(f.probe->working());
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.probe->working());
         QVERIFY(f.probe->isVisible());
         QVERIFY(f.probe->failure()->isVisible());
-        QCOMPARE(f.probe->failure()->text(), QStringLiteral("The column couldn't be made."));
+        QCOMPARE(f.probe->failure()->fullText(), QStringLiteral("The column couldn't be made."));
         QVERIFY(f.probe->actionButton()->isEnabled());
         QVERIFY(!f.probe->progress()->isVisible());
         // A failure of any command of the table shows, and goes when it is cleared.
@@ -179,11 +179,16 @@ private Q_SLOTS:
         Framed f;
         const int bare = f.probe->height();
         f.sheet->setError(text);
-        const QStringList shown = f.probe->failure()->shownLines();
+        ClampedLabel *failure = f.probe->failure();
+        const QStringList shown =
+            ClampedLabel::lines(failure->fullText(), failure->font(),
+                                failure->contentsRect().width(), ReworkWindow::failureLines);
+        QCOMPARE(failure->text(), shown.join(u'\n'));
         QCOMPARE(shown.size(), lines);
         QVERIFY(text.startsWith(shown.first()));
+        // The last line shown holds the rest, on one line.
         if (text.contains(u'\n'))
-            QCOMPARE(shown, QStringList({"one", "two", "three", "four"}));
+            QCOMPARE(shown, QStringList({"one", "two", "three", "four five six"}));
         // The window grows by the lines shown and the space above them, no more.
         const int line = QFontMetrics(AppFont::interface(AppFont::TextStyle::caption)).height();
         QTRY_VERIFY(f.probe->height() > bare);

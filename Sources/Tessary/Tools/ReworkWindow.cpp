@@ -2,9 +2,10 @@
 
 #include "Look/FigureFont.h"
 #include "Model/Sheet.h"
-#include "Views/CutText.h"
+#include "Views/ClampedLabel.h"
 #include "Views/ElidedLabel.h"
 #include "Views/Prominent.h"
+#include "Views/Shade.h"
 #include "Views/ToolHeading.h"
 
 #include <QHBoxLayout>
@@ -38,8 +39,9 @@ ReworkWindow::ReworkWindow(Sheet *sheet, const Glyph &mark, const QString &title
     m_failureSpace = new QWidget(content);
     m_failureSpace->setFixedHeight(12);
     m_column->addWidget(m_failureSpace);
-    m_failure = new CutText(failureLines, AppFont::interface(AppFont::TextStyle::caption),
-                            SystemColor::red(), content);
+    m_failure = new ClampedLabel(QString(), failureLines, content);
+    m_failure->setFont(AppFont::interface(AppFont::TextStyle::caption));
+    Shade::follow(m_failure, SystemColor::red());
     m_failure->setObjectName(QStringLiteral("reworkFailure"));
     m_failure->setFixedWidth(windowWidth - 2 * inset);
     m_column->addWidget(m_failure);
@@ -139,7 +141,7 @@ void ReworkWindow::showState()
     m_progress->setVisible(m_working);
     const std::optional<QString> error = m_sheet ? m_sheet->error() : std::nullopt;
     const bool failing = error && !m_working;
-    m_failure->setText(failing ? *error : QString());
+    m_failure->setFullText(failing ? *error : QString());
     m_failureSpace->setVisible(failing);
     m_failure->setVisible(failing);
 }

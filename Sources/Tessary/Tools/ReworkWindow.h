@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 
-class CutText;
+class ClampedLabel;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
@@ -39,7 +39,7 @@ public:
     ToolHeading *heading() const { return m_heading; }
     QPushButton *actionButton() const { return m_action; }
     QPushButton *cancelButton() const { return m_cancel; }
-    CutText *failure() const { return m_failure; }
+    ClampedLabel *failure() const { return m_failure; }
     QProgressBar *progress() const { return m_progress; }
 
     // The action button: runs the tool unless it isn't ready or already runs.
@@ -73,7 +73,7 @@ private:
     ToolHeading *m_heading = nullptr;
     QWidget *m_fields = nullptr;
     QWidget *m_failureSpace = nullptr;
-    CutText *m_failure = nullptr;
+    ClampedLabel *m_failure = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_action = nullptr;
