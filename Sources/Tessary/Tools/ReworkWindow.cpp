@@ -1,10 +1,11 @@
 #include "Tools/ReworkWindow.h"
 
+#include "Look/Brand.h"
 #include "Look/FigureFont.h"
 #include "Model/Sheet.h"
+#include "Views/Buttons.h"
 #include "Views/ClampedLabel.h"
 #include "Views/ElidedLabel.h"
-#include "Views/Prominent.h"
 #include "Views/Shade.h"
 #include "Views/ToolHeading.h"
 
@@ -62,7 +63,7 @@ ReworkWindow::ReworkWindow(Sheet *sheet, const Glyph &mark, const QString &title
     m_action = new QPushButton(content);
     m_action->setObjectName(QStringLiteral("reworkAction"));
     m_action->setDefault(true);
-    makeProminent(m_action);
+    prominentButton(m_action, Brand::tint);
     connect(m_action, &QPushButton::clicked, this, &ReworkWindow::start);
     footer->addWidget(m_action);
     m_column->addLayout(footer);
