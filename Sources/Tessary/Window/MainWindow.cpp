@@ -323,27 +323,18 @@ ReworkWindow *MainWindow::reworkWindow() const
 void MainWindow::showRework()
 {
     const std::optional<Rework> rework = m_model.reworking();
-    if (m_rework && (!rework || rework->id != m_reworkId)) {
-        // Its closing must not end the request that replaces it.
-        m_rework->disconnect(this);
-        m_rework->hide();
-        m_rework->deleteLater();
-        m_rework = nullptr;
-    }
-    if (!rework || m_rework)
+    if (m_rework && rework && rework->id == m_reworkId)
         return;
-    m_rework = ReworkView::make(*rework, this);
-    if (!m_rework) {
+    dismiss(std::exchange(m_rework, nullptr));
+    if (!rework)
+        return;
+    ReworkWindow *window = ReworkView::make(*rework, this);
+    if (!window) {
         m_model.setReworking(std::nullopt);
         return;
     }
     m_reworkId = rework->id;
-    m_rework->setWindowModality(Qt::WindowModal);
-    connect(m_rework, &QDialog::finished, this, [this, id = rework->id] {
-        if (m_model.reworking() && m_model.reworking()->id == id)
-            m_model.setReworking(std::nullopt);
-    });
-    m_rework->show();
+    present(m_rework, window, this, [this] { m_model.setReworking(std::nullopt); });
 }
 
 void MainWindow::restartSearch()
