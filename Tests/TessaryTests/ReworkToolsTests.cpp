@@ -9,7 +9,7 @@
 #include "Tools/SeparatorField.h"
 #include "Tools/SplitView.h"
 #include "Views/ClampedLabel.h"
-#include "Views/FigureLine.h"
+#include "Views/FigureLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

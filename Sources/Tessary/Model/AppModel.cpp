@@ -208,6 +208,19 @@ void AppModel::setShowsInspector(bool value)
     Q_EMIT showsInspectorChanged();
 }
 
+bool AppModel::structureGraph() const
+{
+    return m_settings.boolean(QStringLiteral("structureGraph"));
+}
+
+void AppModel::setStructureGraph(bool value)
+{
+    if (structureGraph() == value)
+        return;
+    m_settings.setValue(QStringLiteral("structureGraph"), value);
+    Q_EMIT structureGraphChanged();
+}
+
 void AppModel::setSql(const QString &value)
 {
     if (m_sql == value)

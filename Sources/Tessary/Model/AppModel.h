@@ -97,6 +97,10 @@ public:
     void setGroupsDigits(bool value);
     bool showsInspector() const { return m_showsInspector; }
     void setShowsInspector(bool value);
+    // A JSON table's structure shows as a graph of cards, not a tree: the setting
+    // "structureGraph", off unless stored.
+    bool structureGraph() const;
+    void setStructureGraph(bool value);
     QStringList recents() const { return m_recents; }
     QString sql() const { return m_sql; }
     void setSql(const QString &value);
@@ -177,6 +181,7 @@ Q_SIGNALS:
     void reworkingChanged();
     void groupsDigitsChanged();
     void showsInspectorChanged();
+    void structureGraphChanged();
     void recentsChanged();
     void sqlChanged();
     void restoringChanged();

@@ -86,8 +86,8 @@ DatesView::DatesView(Sheet *sheet, int column, QWidget *parent)
     m_time->setObjectName(QStringLiteral("keepTime"));
     connect(m_time, &QCheckBox::toggled, this, &DatesView::setKeepsTime);
     controls->addWidget(m_time);
-    m_note = new FigureLabel(QString(), SystemColor::secondaryLabel(), m_controls);
-    m_note->setFont(AppFont::interface(AppFont::TextStyle::caption));
+    m_note = new FigureLabel(QString(), AppFont::interface(AppFont::TextStyle::caption),
+                             SystemColor::secondaryLabel(), m_controls);
     m_note->setObjectName(QStringLiteral("datesNote"));
     controls->addWidget(m_note);
     stack->addWidget(m_controls);

@@ -4,7 +4,7 @@
 #include "Look/FigureFont.h"
 #include "Model/Sheet.h"
 #include "Tools/ColumnTicks.h"
-#include "Views/FigureLine.h"
+#include "Views/FigureLabel.h"
 
 #include "Icons.h"
 
@@ -81,8 +81,8 @@ RepeatsView::RepeatsView(Sheet *sheet, std::optional<int> start, QWidget *parent
     connect(m_loose, &QCheckBox::toggled, this, &RepeatsView::setLoosely);
     column->addWidget(m_loose);
 
-    m_line = new FigureLine(fields);
-    m_line->setFont(AppFont::interface(AppFont::TextStyle::caption));
+    m_line = new FigureLabel(QString(), AppFont::interface(AppFont::TextStyle::caption),
+                             SystemColor::secondaryLabel(), fields);
     m_line->setObjectName(QStringLiteral("repeatsLine"));
     column->addWidget(m_line);
     setFields(fields);

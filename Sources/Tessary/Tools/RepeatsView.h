@@ -8,7 +8,7 @@
 #include <optional>
 
 class ColumnTicks;
-class FigureLine;
+class FigureLabel;
 class QCheckBox;
 class QPushButton;
 
@@ -42,7 +42,7 @@ public:
     ColumnTicks *ticks() const { return m_ticks; }
     QPushButton *allButton() const { return m_all; }
     QCheckBox *looseBox() const { return m_loose; }
-    FigureLine *countLine() const { return m_line; }
+    FigureLabel *countLine() const { return m_line; }
 
 protected:
     QCoro::Task<bool> run() override;
@@ -61,5 +61,5 @@ private:
     ColumnTicks *m_ticks = nullptr;
     QPushButton *m_all = nullptr;
     QCheckBox *m_loose = nullptr;
-    FigureLine *m_line = nullptr;
+    FigureLabel *m_line = nullptr;
 };
