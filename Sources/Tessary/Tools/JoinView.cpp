@@ -17,18 +17,6 @@
 
 namespace {
 
-// Spaces and tabs off both ends, nothing else.
-QString trimmedName(const QString &name)
-{
-    qsizetype begin = 0;
-    qsizetype end = name.size();
-    while (begin < end && (name[begin] == u' ' || name[begin] == u'\t'))
-        ++begin;
-    while (end > begin && (name[end - 1] == u' ' || name[end - 1] == u'\t'))
-        --end;
-    return name.sliced(begin, end - begin);
-}
-
 QCoro::Task<bool> joining(QPointer<Sheet> sheet, Engine::NewColumn column, int at,
                           QList<int> dropping)
 {
@@ -197,7 +185,7 @@ void JoinView::refresh()
     setSubject(sheet()->title());
     //: Button in Join Columns
     setAction(tr("Join"));
-    setReady(m_picked.size() >= 2 && !trimmedName(m_name).isEmpty());
+    setReady(m_picked.size() >= 2 && !Engine::trimmedName(m_name).isEmpty());
     m_ticks->setColumns(sheet()->shownColumns());
     m_ticks->setPicked(m_picked);
     const QString key = lookKey();
@@ -211,6 +199,6 @@ QCoro::Task<bool> JoinView::run()
 {
     const QList<int> positions = chosen();
     const int at = positions.isEmpty() ? 0 : positions.last() + 1;
-    return joining(sheet(), {trimmedName(m_name), expression()}, at,
+    return joining(sheet(), {Engine::trimmedName(m_name), expression()}, at,
                    m_dropsOriginals ? positions : QList<int>());
 }
