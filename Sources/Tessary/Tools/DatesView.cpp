@@ -4,6 +4,7 @@
 #include "Model/Sheet.h"
 #include "Tools/Glimpse.h"
 #include "Views/FigureLabel.h"
+#include "Views/Shade.h"
 
 #include "Icons.h"
 
@@ -45,9 +46,7 @@ DatesView::DatesView(Sheet *sheet, int column, QWidget *parent)
     stack->setSpacing(12);
     m_status = new QLabel(fields);
     m_status->setObjectName(QStringLiteral("datesStatus"));
-    QPalette quiet = m_status->palette();
-    quiet.setColor(QPalette::WindowText, SystemColor::secondaryLabel().resolve(fields));
-    m_status->setPalette(quiet);
+    Shade::follow(m_status, SystemColor::secondaryLabel());
     stack->addWidget(m_status);
 
     m_controls = new QWidget(fields);

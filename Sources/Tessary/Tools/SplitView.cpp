@@ -5,6 +5,7 @@
 #include "Model/Sheet.h"
 #include "Tools/Glimpse.h"
 #include "Tools/SeparatorField.h"
+#include "Views/Shade.h"
 
 #include "Icons.h"
 
@@ -93,9 +94,7 @@ SplitView::SplitView(Sheet *sheet, int column, QWidget *parent)
     m_note = new QLabel(tr("No cell holds that separator."), fields);
     m_note->setObjectName(QStringLiteral("splitNote"));
     m_note->setFont(AppFont::interface(AppFont::TextStyle::caption));
-    QPalette quiet = m_note->palette();
-    quiet.setColor(QPalette::WindowText, SystemColor::secondaryLabel().resolve(fields));
-    m_note->setPalette(quiet);
+    Shade::follow(m_note, SystemColor::secondaryLabel());
     stack->addWidget(m_note);
     setFields(fields);
 
