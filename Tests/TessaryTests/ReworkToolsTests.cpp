@@ -456,7 +456,8 @@ private Q_SLOTS:
         JoinView *view = w.open<JoinView>({Rework::Tool::join, start});
         QCOMPARE(view->name(), name);
         QCOMPARE(view->actionButton()->isEnabled(), ready);
-        QCOMPARE(view->glimpse()->rows().empty(), true);
+        // Two columns ticked show their joined rows once read; one shows none.
+        QTRY_COMPARE(view->glimpse()->rows().empty(), !ready);
         if (!ready) {
             press(Qt::Key_Return);
             QVERIFY(w.window->reworkWindow());
