@@ -253,6 +253,18 @@ private Q_SLOTS:
         QTRY_COMPARE(w.sheet->base().rowCount, 45);
     }
 
+    // Rows kept after the window opened are counted again, among the rows on show.
+    void countFollowsTheRowsOnShow()
+    {
+        ReworkWindowed w(QStringLiteral("repeats.csv"));
+        RepeatsView *view = w.open<RepeatsView>({Rework::Tool::repeats, 0});
+        QTRY_COMPARE(view->found(), std::optional<qint64>(38));
+        auto keeping = w.sheet->keepOnly({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        await(std::move(keeping));
+        QTRY_COMPARE(view->found(), std::optional<qint64>(3));
+        QCOMPARE(view->action(), QStringLiteral("Remove 3 Rows"));
+    }
+
     // Closing the window while the removal runs leaves the removal to its end.
     void closedWhileRemoving()
     {

@@ -91,6 +91,11 @@ RepeatsView::RepeatsView(Sheet *sheet, std::optional<int> start, QWidget *parent
          {&Sheet::titleChanged, &Sheet::baseChanged, &Sheet::hiddenChanged, &Sheet::filtersChanged,
           &Sheet::searchChanged, &Sheet::keptRowsChanged, &Sheet::hiddenRowsChanged})
         connect(sheet, signal, this, &RepeatsView::refresh);
+    // A count asked while the rows on show were being made again read the rows before.
+    connect(sheet, &Sheet::shownChanged, this, [this] {
+        if (!m_picked.isEmpty())
+            count();
+    });
     refresh();
 }
 
