@@ -36,7 +36,8 @@ my %layer = (
     Onboarding => 4,
     Window => 5,
 );
-my %beside = (Onboarding => ['Settings'], Settings => ['Review']);
+# The settings window's About page opens the welcome, the review form and the report's copy.
+my %beside = (Onboarding => ['Settings'], Settings => ['Review', 'Onboarding', 'Diagnostics']);
 # The layers that show no widget.
 my $widgetless = 1;
 # The wire and the bridge use no Qt; the wire includes nothing of ours but itself.

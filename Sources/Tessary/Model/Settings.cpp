@@ -7,18 +7,20 @@
 
 Settings &Settings::shared()
 {
-    static Settings settings = [] {
-        Settings made(Defaults::standard());
-        // The process's own launch arguments, as the program was started.
+    static Settings settings(Defaults::standard());
+    // The process's own launch arguments, as the program was started.
+    static const bool given = [] {
         if (QCoreApplication::instance())
-            made.setLaunchArguments(QCoreApplication::arguments().mid(1));
-        return made;
+            settings.setLaunchArguments(QCoreApplication::arguments().mid(1));
+        return true;
     }();
+    Q_UNUSED(given);
     return settings;
 }
 
-Settings::Settings(Defaults &store)
-    : m_store(store)
+Settings::Settings(Defaults &store, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
 {
 }
 
@@ -64,11 +66,13 @@ QString Settings::text(const QString &key, const QString &fallback) const
 void Settings::setValue(const QString &key, const QVariant &value)
 {
     m_store.setValue(key, value);
+    Q_EMIT valueChanged(key);
 }
 
 void Settings::remove(const QString &key)
 {
     m_store.remove(key);
+    Q_EMIT valueChanged(key);
 }
 
 bool Settings::rendering() const

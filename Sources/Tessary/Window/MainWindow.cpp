@@ -8,6 +8,7 @@
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Model/UndoManager.h"
+#include "Settings/SettingsWindow.h"
 #include "Tools/NewTableView.h"
 #include "Tools/ReworkView.h"
 #include "Tools/ReworkWindow.h"
@@ -55,6 +56,7 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     connect(m_menus, &MenuBar::quitAsked, this, &MainWindow::quitAsked);
     connect(m_menus, &MenuBar::closeWindowAsked, this, &QWidget::close);
     connect(m_menus, &MenuBar::searchAsked, this, [this] { m_toolbar->search()->openSearch(); });
+    connect(m_menus, &MenuBar::settingsAsked, this, [] { SettingsWindow::open(); });
     connect(m_menus, &MenuBar::aboutAsked, this, [this] {
         QMessageBox::about(this, tr("About Tessary"),
                            QStringLiteral("<b>Tessary</b><br>") +
@@ -66,6 +68,7 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
     m_sidebar = new Sidebar(model, split);
+    connect(m_sidebar, &Sidebar::settingsAsked, this, [] { SettingsWindow::open(); });
     split->addWidget(m_sidebar);
 
     m_detail = new QWidget(split);
