@@ -26,6 +26,8 @@ packages+=(xdg-utils)
 packages+=(iso-codes)
 # The scripted automation runs read the files they saved back with Python's csv module.
 packages+=(python3)
+# sqlite3 is the peer of the duplicate count's benchmark and counted the tests' figures.
+packages+=(sqlite3 libsqlite3-dev)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 

@@ -10,6 +10,8 @@
 #include "Model/UndoManager.h"
 #include "Settings/SettingsWindow.h"
 #include "Tools/NewTableView.h"
+#include "Tools/ReworkView.h"
+#include "Tools/ReworkWindow.h"
 #include "Views/AppIcon.h"
 #include "Window/CompactSearch.h"
 #include "Window/DropOverlay.h"
@@ -146,6 +148,7 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     connect(&model, &AppModel::newTableChanged, this, &MainWindow::showNewTable);
     connect(&model, &AppModel::settingOptionsChanged, this, &MainWindow::showReadOptions);
     connect(&model, &AppModel::replacingChanged, this, &MainWindow::showReplace);
+    connect(&model, &AppModel::reworkingChanged, this, &MainWindow::showRework);
     adoptSheets();
     updateDetail();
     updateNotice();
@@ -313,6 +316,28 @@ void MainWindow::showReplace()
     m_replaceId = request->id;
     present(m_replace, new ReplaceView(request->sheet, request->column, this), this,
             [this] { m_model.setReplacing(std::nullopt); });
+}
+
+ReworkWindow *MainWindow::reworkWindow() const
+{
+    return m_rework;
+}
+
+void MainWindow::showRework()
+{
+    const std::optional<Rework> rework = m_model.reworking();
+    if (m_rework && rework && rework->id == m_reworkId)
+        return;
+    dismiss(std::exchange(m_rework, nullptr));
+    if (!rework)
+        return;
+    ReworkWindow *window = ReworkView::make(*rework, this);
+    if (!window) {
+        m_model.setReworking(std::nullopt);
+        return;
+    }
+    m_reworkId = rework->id;
+    present(m_rework, window, this, [this] { m_model.setReworking(std::nullopt); });
 }
 
 void MainWindow::restartSearch()

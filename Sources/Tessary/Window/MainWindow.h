@@ -23,6 +23,7 @@ class QToolButton;
 class NewTableView;
 class ReadOptionsView;
 class ReplaceView;
+class ReworkWindow;
 class SheetArea;
 class QueryPane;
 class EditorHandle;
@@ -56,6 +57,7 @@ public:
     NewTableView *newTableView() const;
     ReadOptionsView *readOptionsView() const;
     ReplaceView *replaceView() const;
+    ReworkWindow *reworkWindow() const;
     QueryPane *queryPane() const { return m_queryPane; }
     EditorHandle *editorHandle() const { return m_editorHandle; }
     RowInspector *rowInspector() const { return m_rowInspector; }
@@ -83,6 +85,7 @@ private:
     void showNewTable();
     void showReadOptions();
     void showReplace();
+    void showRework();
 
     AppModel &m_model;
     Sidebar *m_sidebar = nullptr;
@@ -112,6 +115,9 @@ private:
     QPointer<ReadOptionsView> m_readOptions;
     QPointer<ReplaceView> m_replace;
     QUuid m_replaceId;
+    // The rework window of the model's request, keyed on the request's id.
+    QPointer<ReworkWindow> m_rework;
+    QUuid m_reworkId;
 
 public:
     bool m_closing = false;
