@@ -4,7 +4,7 @@
 #include "Grid/GridView.h"
 #include "Model/Commands.h"
 #include "TestRegistry.h"
-#include "Window/CommandKeys.h"
+#include "Views/CommandKeys.h"
 #include "Window/MainToolbar.h"
 #include "Window/MainWindow.h"
 #include "Window/MenuBar.h"

@@ -5,8 +5,8 @@
 #include "Look/FigureFont.h"
 #include "Model/Commands.h"
 #include "Model/Sheet.h"
+#include "Views/CommandKeys.h"
 #include "Views/Keys.h"
-#include "Window/CommandKeys.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

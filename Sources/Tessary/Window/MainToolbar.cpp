@@ -7,7 +7,7 @@
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Shell/Reveal.h"
-#include "Window/CommandKeys.h"
+#include "Views/CommandKeys.h"
 #include "Window/CompactSearch.h"
 
 #include <QActionGroup>

@@ -6,7 +6,7 @@
 #include "Model/Commands.h"
 #include "Model/UndoManager.h"
 #include "Updates/Updater.h"
-#include "Window/CommandKeys.h"
+#include "Views/CommandKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
