@@ -21,6 +21,8 @@ class QLabel;
 class QToolButton;
 
 class NewTableView;
+class PaletteModel;
+class PaletteView;
 class ReadOptionsView;
 class ReplaceView;
 class SheetArea;
@@ -60,6 +62,10 @@ public:
     EditorHandle *editorHandle() const { return m_editorHandle; }
     RowInspector *rowInspector() const { return m_rowInspector; }
     DropOverlay *dropOverlay() const { return m_drop; }
+    // The command palette of this window (palette() is the widget's colours), and its panel
+    // while it is open.
+    PaletteModel *paletteModel() const { return m_palette; }
+    PaletteView *paletteView() const;
     QString windowSubtitle() const { return m_subtitle; }
     // Dropped files: one open each.
     void openDropped(const QList<QUrl> &urls);
@@ -83,6 +89,7 @@ private:
     void showNewTable();
     void showReadOptions();
     void showReplace();
+    void showPalette();
 
     AppModel &m_model;
     Sidebar *m_sidebar = nullptr;
@@ -112,6 +119,10 @@ private:
     QPointer<ReadOptionsView> m_readOptions;
     QPointer<ReplaceView> m_replace;
     QUuid m_replaceId;
+    PaletteModel *m_palette = nullptr;
+    QPointer<PaletteView> m_paletteView;
+    // Where the focus was when the palette opened, to go back to when it closes.
+    QPointer<QWidget> m_beforePalette;
 
 public:
     bool m_closing = false;
