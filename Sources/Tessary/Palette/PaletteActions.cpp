@@ -194,14 +194,7 @@ void Gathering::actions()
                 [](AppModel &, Sheet &sheet) { sheet.focusFilter(); });
     if (c && c->isFiltered())
         onTable(QStringLiteral("clear"), PaletteModel::tr("Clear Filters"), keys(u"action:clear"),
-                Role::clear(), [](AppModel &, Sheet &sheet) {
-                    sheet.setSearch(QString());
-                    sheet.setFilters({});
-                    sheet.ensureFilterRow();
-                    sheet.setFiltersOpen(true);
-                    sheet.forgetPicked(false);
-                    sheet.refresh();
-                });
+                Role::clear(), [](AppModel &, Sheet &sheet) { sheet.clearFiltersAndSearch(); });
     onModel(QStringLiteral("query"),
             m_model->showsEditor() ? PaletteModel::tr("Hide the Query Editor")
                                    : PaletteModel::tr("Write a Query"),
