@@ -1,13 +1,11 @@
 #include "Icons.h"
-#include "Palette/PaletteModel.h"
-#include "Palette/PaletteView.h"
+#include "PaletteSupport.h"
 #include "TestRegistry.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -34,31 +32,15 @@ QStringList titles(const QList<PaletteModel::Match> &matches)
     return found;
 }
 
-// A palette over fixed items, its panel shown in a window of its own beside a spin box, so keys
-// go to the focused field as a person's do, and a key let through can be seen to arrive.
-struct Shown {
-    QList<Item> items;
-    int gathered = 0;
-    PaletteModel palette{[this] {
-        ++gathered;
-        return items;
-    }};
-    QWidget window;
+// A palette over fixed items shown over its window, with a spin box beneath the panel, so that
+// a key let through can be seen to arrive.
+struct Shown : ShownPalette {
     QSpinBox *spin = new QSpinBox(&window);
-    std::unique_ptr<PaletteView> view;
 
-    explicit Shown(QList<Item> offered)
-        : items(std::move(offered))
+    explicit Shown(const QList<Item> &offered)
+        : ShownPalette([offered] { return offered; })
     {
-        window.resize(900, 700);
-        new QVBoxLayout(&window);
-        window.layout()->addWidget(spin);
-        window.show();
-        window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window);
-        palette.open();
-        view = std::make_unique<PaletteView>(palette, &window);
-        view->show();
+        spin->show();
     }
     QLineEdit *field() const { return view->field(); }
 };

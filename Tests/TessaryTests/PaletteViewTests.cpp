@@ -2,7 +2,7 @@
 #include "Look/FigureFont.h"
 #include "Palette/PaletteModel.h"
 #include "Palette/PaletteRow.h"
-#include "Palette/PaletteView.h"
+#include "PaletteSupport.h"
 #include "TestRegistry.h"
 #include "Views/FigureLabel.h"
 
@@ -31,26 +31,17 @@ QList<Item> items(int count, QStringList *ran = nullptr)
     return made;
 }
 
-// The panel on its own, over a window of its own, open on the items given.
-struct Panel {
+struct Ran {
     QStringList ran;
-    PaletteModel palette;
-    QWidget window;
-    std::unique_ptr<PaletteView> view;
+};
 
+// The panel over a window of its own, open on count items, which note their runs.
+struct Panel : Ran, ShownPalette {
     explicit Panel(int count)
-        : palette([this, count] { return items(count, &ran); })
+        : ShownPalette([this, count] { return items(count, &ran); })
     {
-        window.resize(900, 700);
-        window.show();
-        window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window);
-        palette.open();
-        view = std::make_unique<PaletteView>(palette, &window);
-        view->show();
     }
     PaletteList *list() const { return view->results(); }
-    QPoint inPanel(const QPoint &point) const { return view->panel()->mapTo(view.get(), point); }
     void click(QWidget *widget, const QPoint &point) const
     {
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, point);
