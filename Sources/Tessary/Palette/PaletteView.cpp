@@ -348,10 +348,10 @@ PaletteView::PaletteView(PaletteModel &palette, QWidget *over)
     connect(m_field, &QLineEdit::textEdited, &palette, &PaletteModel::setText);
     // Submitting the field runs the highlighted match, for the Return the key watch leaves.
     connect(m_field, &QLineEdit::returnPressed, &palette, [this] { m_palette.run(); });
+    // A new text always brings new matches, which update the rest.
     connect(&palette, &PaletteModel::textChanged, this, [this] {
         if (m_field->text() != m_palette.text())
             m_field->setText(m_palette.text());
-        updateMatches();
     });
     connect(&palette, &PaletteModel::matchesChanged, this, &PaletteView::updateMatches);
 
