@@ -342,6 +342,9 @@ public:
     QCoro::Task<void> keepOnly(QList<qint64> rows);
     QCoro::Task<void> hide(QList<qint64> rows);
     void showAllRows();
+    // Clears the search, the filters and the rows kept or hidden by hand, leaves one empty
+    // condition in an open filter line, and reads again.
+    void clearFiltersAndSearch();
     void forgetPicked(bool rowsToo);
     void recountPicked();
     // Contiguous runs of the positions, ascending.

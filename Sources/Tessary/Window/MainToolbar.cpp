@@ -6,7 +6,7 @@
 #include "Model/Commands.h"
 #include "Model/Sheet.h"
 #include "Shell/Reveal.h"
-#include "Window/CommandKeys.h"
+#include "Views/CommandKeys.h"
 #include "Window/CompactSearch.h"
 
 #include <QActionGroup>

@@ -6,8 +6,11 @@
 #include "Look/WindowTint.h"
 #include "Model/AgentService.h"
 #include "Model/AppModel.h"
+#include "Model/QueryLibrary.h"
 #include "Model/Sheet.h"
 #include "Model/UndoManager.h"
+#include "Palette/PaletteModel.h"
+#include "Palette/PaletteView.h"
 #include "Settings/SettingsWindow.h"
 #include "Tools/NewTableView.h"
 #include "Tools/ReworkView.h"
@@ -25,6 +28,7 @@
 #include "Workspace/ReadOptionsView.h"
 #include "Workspace/ReplaceView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,6 +68,14 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
                                tr("A fast table viewer for CSV and other data files."));
     });
     connect(&model, &AppModel::sheetsChanged, this, &MainWindow::adoptSheets);
+    m_palette = new PaletteModel(model, QueryLibrary::shared(), this);
+    connect(m_menus, &MenuBar::goToAsked, this, [this] {
+        if (m_palette->isOpen())
+            m_palette->close();
+        else
+            m_palette->open();
+    });
+    connect(m_palette, &PaletteModel::isOpenChanged, this, &MainWindow::showPalette);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
@@ -338,6 +350,32 @@ void MainWindow::showRework()
     }
     m_reworkId = rework->id;
     present(m_rework, window, this, [this] { m_model.setReworking(std::nullopt); });
+}
+
+PaletteView *MainWindow::paletteView() const
+{
+    return m_paletteView;
+}
+
+// The panel lies over the whole window, bars included, while the palette is open; a fresh one
+// at each opening.
+void MainWindow::showPalette()
+{
+    if (m_palette->isOpen() == bool(m_paletteView))
+        return;
+    if (m_palette->isOpen()) {
+        m_beforePalette = QApplication::focusWidget();
+        m_paletteView = new PaletteView(*m_palette, this);
+        m_paletteView->raise();
+        m_paletteView->show();
+        return;
+    }
+    // Closing may come from the panel's own click: it goes once that event is done.
+    m_paletteView->hide();
+    m_paletteView->deleteLater();
+    m_paletteView = nullptr;
+    if (m_beforePalette && m_beforePalette->isVisible())
+        m_beforePalette->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::restartSearch()

@@ -21,6 +21,8 @@ class QLabel;
 class QToolButton;
 
 class NewTableView;
+class PaletteModel;
+class PaletteView;
 class ReadOptionsView;
 class ReplaceView;
 class ReworkWindow;
@@ -62,6 +64,10 @@ public:
     EditorHandle *editorHandle() const { return m_editorHandle; }
     RowInspector *rowInspector() const { return m_rowInspector; }
     DropOverlay *dropOverlay() const { return m_drop; }
+    // The command palette of this window (palette() is the widget's colours), and its panel
+    // while it is open.
+    PaletteModel *paletteModel() const { return m_palette; }
+    PaletteView *paletteView() const;
     QString windowSubtitle() const { return m_subtitle; }
     // Dropped files: one open each.
     void openDropped(const QList<QUrl> &urls);
@@ -86,6 +92,7 @@ private:
     void showReadOptions();
     void showReplace();
     void showRework();
+    void showPalette();
 
     AppModel &m_model;
     Sidebar *m_sidebar = nullptr;
@@ -118,6 +125,10 @@ private:
     // The rework window of the model's request, keyed on the request's id.
     QPointer<ReworkWindow> m_rework;
     QUuid m_reworkId;
+    PaletteModel *m_palette = nullptr;
+    QPointer<PaletteView> m_paletteView;
+    // Where the focus was when the palette opened, to go back to when it closes.
+    QPointer<QWidget> m_beforePalette;
 
 public:
     bool m_closing = false;
