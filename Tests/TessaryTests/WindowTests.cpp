@@ -145,7 +145,8 @@ private Q_SLOTS:
 
     // Files handed over by the hundred cost what each adds, not what is already open: the
     // settings are written once per hand-over, the last file alone is selected (so the table
-    // area is made once), and the query pane keeps the chips it had.
+    // area is made once), the query pane keeps the chips it had, and the database is written
+    // out once (a checkpoint writes every table).
     void manyFilesHandedOver()
     {
         TestModel m;
@@ -155,6 +156,7 @@ private Q_SLOTS:
         struct Costs {
             int saves = 0;
             qsizetype selections = 0;
+            int checkpoints = 0;
         };
         int made = 0;
         const auto handOver = [&](int count) {
@@ -162,10 +164,12 @@ private Q_SLOTS:
             for (int at = 0; at < count; ++at)
                 paths.append(m.file(QStringLiteral("f%1.csv").arg(made++), csv(1)));
             const int saves = m.store->saves();
+            const int checkpoints = Engine::checkpoints();
             selections.clear();
             m->open(paths);
             until([&] { return m->opening().isEmpty() && m->sheets().size() == made; });
-            return Costs{m.store->saves() - saves, selections.size()};
+            return Costs{m.store->saves() - saves, selections.size(),
+                         Engine::checkpoints() - checkpoints};
         };
         const auto chips = [&] {
             return window.queryPane()->chips()->findChildren<QToolButton *>(
@@ -195,6 +199,8 @@ private Q_SLOTS:
         QCOMPARE(m.store->value(QStringLiteral("openFiles")).toStringList().size(), 200);
         QCOMPARE(m.store->value(QStringLiteral("frontTable")),
                  QVariant(QStringLiteral("f199.csv")));
+        QCOMPARE(few.checkpoints, 1);
+        QCOMPARE(many.checkpoints, 1);
     }
 
     void threeKeysMakeOneSearch()
