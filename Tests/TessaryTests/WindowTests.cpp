@@ -1,4 +1,5 @@
 #include "../TessaryModelTests/ModelSupport.h"
+#include "Descriptors.h"
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
@@ -145,14 +146,16 @@ private Q_SLOTS:
 
     // Files handed over by the hundred cost what each adds, not what is already open: the
     // settings are written once per hand-over, the last file alone is selected (so the table
-    // area is made once), the query pane keeps the chips it had, and the database is written
-    // out once (a checkpoint writes every table).
+    // area is made once), the query pane keeps the chips it had, the database is written out
+    // once (a checkpoint writes every table), and every file is watched through one inotify
+    // instance (the system allows a user 128).
     void manyFilesHandedOver()
     {
         TestModel m;
         MainWindow window(*m.model);
         window.show();
         QSignalSpy selections(m.model.get(), &AppModel::selectionChanged);
+        const int instances = inotifyInstances();
         struct Costs {
             int saves = 0;
             qsizetype selections = 0;
@@ -201,6 +204,12 @@ private Q_SLOTS:
                  QVariant(QStringLiteral("f199.csv")));
         QCOMPARE(few.checkpoints, 1);
         QCOMPARE(many.checkpoints, 1);
+        QVERIFY2(inotifyInstances() <= instances + 1,
+                 qPrintable(QString::number(inotifyInstances() - instances)));
+        for (const Sheet *sheet : m->sheets()) {
+            QVERIFY(sheet->watch());
+            QVERIFY2(sheet->watch()->attached(), qPrintable(sheet->title()));
+        }
     }
 
     void threeKeysMakeOneSearch()
