@@ -31,6 +31,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <algorithm>
+
 // The main window offscreen over a real model and engine: titles, toolbar, the search pause,
 // the sidebar's rows, menus and rename, the status line and the quit questions.
 class WindowTests final : public QObject {
@@ -210,6 +212,62 @@ private Q_SLOTS:
             QVERIFY(sheet->watch());
             QVERIFY2(sheet->watch()->attached(), qPrintable(sheet->title()));
         }
+    }
+
+    // A file read lays out the lines near it, not every line after it: with 360 files being
+    // read, a read moves about as many sidebar lines as with 40 (ten times as many before).
+    void aHandOverMovesTheLinesNearEachFile()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        window.resize(1180, 720);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Moves of the lines themselves; a block of lines moved whole moves none of them.
+        struct Moves final : QObject {
+            qint64 count = 0;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Move && watched->isWidgetType()) {
+                    const QWidget *parent = static_cast<QWidget *>(watched)->parentWidget();
+                    if (parent && parent->objectName() == QLatin1StringView("sidebarBlock"))
+                        ++count;
+                }
+                return false;
+            }
+        } moves;
+        qApp->installEventFilter(&moves);
+        int made = 0;
+        const auto perRead = [&](int count) {
+            QStringList paths;
+            for (int at = 0; at < count; ++at)
+                paths.append(m.file(QStringLiteral("g%1.csv").arg(made++), csv(1)));
+            moves.count = 0;
+            m->open(paths);
+            const auto done = [&] { return m->opening().isEmpty() && m->sheets().size() == made; };
+            for (int round = 0; round < 6 && !done(); ++round)
+                until(done);
+            window.sidebar()->settle();
+            QCoreApplication::processEvents();
+            return double(moves.count) / count;
+        };
+        const double few = perRead(40);
+        const double many = perRead(360);
+        qApp->removeEventFilter(&moves);
+        QCOMPARE(m->sheets().size(), 400);
+        // Every file has its line, shown, in the model's order, one below the other.
+        int below = -1;
+        for (const Sheet *sheet : m->sheets()) {
+            SidebarRow *row = window.sidebar()->row(sheet->id());
+            QVERIFY(row);
+            QVERIFY(row->isVisible());
+            const QRect place(row->mapTo(&window, QPoint()), row->size());
+            QVERIFY2(place.top() >= below, qPrintable(sheet->title()));
+            QCOMPARE(row->height(), row->sizeHint().height());
+            below = place.bottom() + 1;
+        }
+        QVERIFY2(many <= 5 * std::max(few, 4.0),
+                 qPrintable(QStringLiteral("%1 against %2").arg(many).arg(few)));
     }
 
     void threeKeysMakeOneSearch()

@@ -11,6 +11,7 @@
 #include "Icons.h"
 #include "Mark.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -34,6 +35,14 @@ QLabel *heading(const QString &text, QWidget *parent)
     label->setForegroundRole(QPalette::PlaceholderText);
     label->setContentsMargins(8, 8, 8, 2);
     return label;
+}
+
+// A block takes lines until it holds twice this many, then gives half to a new one.
+constexpr int blockLines = 32;
+
+QVBoxLayout *lines(QWidget *block)
+{
+    return static_cast<QVBoxLayout *>(block->layout());
 }
 
 } // namespace
@@ -73,14 +82,12 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     // Rows shorten their texts to the column's width; they never scroll sideways.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
-    m_list = new QVBoxLayout(content);
-    m_list->setContentsMargins(6, 0, 6, 6);
-    m_list->setSpacing(0);
-    m_files = heading(tr("Files"), content);
-    m_results = heading(tr("Results"), content);
-    m_list->addWidget(m_files);
-    m_list->addWidget(m_results);
-    m_list->addStretch(1);
+    m_content = content;
+    content->installEventFilter(this);
+    m_files = heading(tr("Files"), addBlock(0));
+    m_results = heading(tr("Results"), m_blocks.first());
+    lines(m_blocks.first())->addWidget(m_files);
+    lines(m_blocks.first())->addWidget(m_results);
     scroll->setWidget(content);
     content->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(content, &QWidget::customContextMenuRequested, this, [this, content](QPoint at) {
@@ -166,18 +173,18 @@ void Sidebar::reconcile()
         present.insert(sheet->id());
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (!present.contains(it.key())) {
-            m_list->removeWidget(it.value());
+            lines(it.value()->parentWidget())->removeWidget(it.value());
+            it.value()->hide();
             it.value()->deleteLater();
             it = m_rows.erase(it);
         } else {
             ++it;
         }
     }
-    QWidget *content = m_files->parentWidget();
     auto rowOf = [&](Sheet *sheet) {
         SidebarRow *row = m_rows.value(sheet->id());
         if (!row) {
-            row = new SidebarRow(m_model, sheet, content);
+            row = new SidebarRow(m_model, sheet, m_blocks.first());
             connect(row, &SidebarRow::picked, this, [this, id = sheet->id()] {
                 m_model.setSelection(id);
                 m_model.setShowsAgents(false);
@@ -186,7 +193,6 @@ void Sidebar::reconcile()
             connect(row, &SidebarRow::menuAsked, this,
                     [this, id = sheet->id()](QPoint at) { menu(id)->popup(at); });
             m_rows.insert(sheet->id(), row);
-            row->show();
         }
         return row;
     };
@@ -196,28 +202,24 @@ void Sidebar::reconcile()
     const QSet<QString> reading(opening.cbegin(), opening.cend());
     for (auto it = m_reading.begin(); it != m_reading.end();) {
         if (!reading.contains(it.key())) {
-            m_list->removeWidget(it.value());
+            lines(it.value()->parentWidget())->removeWidget(it.value());
+            it.value()->hide();
             it.value()->deleteLater();
             it = m_reading.erase(it);
         } else {
             ++it;
         }
     }
-    int at = 0;
-    const auto place = [this, &at](QWidget *widget) {
-        const QLayoutItem *item = m_list->itemAt(at);
-        if (!item || item->widget() != widget)
-            m_list->insertWidget(at, widget);
-        ++at;
-    };
+    QList<QWidget *> order;
+    order.reserve(sheets.size() + opening.size() + 2);
     m_files->setVisible(!files.isEmpty() || !opening.isEmpty());
-    place(m_files);
+    order.append(m_files);
     for (Sheet *sheet : files)
-        place(rowOf(sheet));
+        order.append(rowOf(sheet));
     for (const QString &name : opening) {
         QWidget *line = m_reading.value(name);
         if (!line) {
-            line = new QWidget(content);
+            line = new QWidget(m_blocks.first());
             auto *layout = new QHBoxLayout(line);
             layout->setContentsMargins(8, 3, 8, 3);
             layout->setSpacing(10);
@@ -230,14 +232,14 @@ void Sidebar::reconcile()
             layout->addWidget(busy);
             layout->addWidget(label, 1);
             m_reading.insert(name, line);
-            line->show();
         }
-        place(line);
+        order.append(line);
     }
     m_results->setVisible(!results.isEmpty());
-    place(m_results);
+    order.append(m_results);
     for (Sheet *sheet : results)
-        place(rowOf(sheet));
+        order.append(rowOf(sheet));
+    arrange(order);
 
     const std::optional<QUuid> selected =
         m_model.showsAgents() ? std::nullopt : m_model.selection();
@@ -248,6 +250,109 @@ void Sidebar::reconcile()
     const bool empty = sheets.isEmpty() && opening.isEmpty();
     m_empty->setVisible(empty);
     m_scroll->setVisible(!empty);
+}
+
+QWidget *Sidebar::addBlock(qsizetype at)
+{
+    auto *block = new QWidget(m_content);
+    block->setObjectName(QStringLiteral("sidebarBlock"));
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_blocks.insert(at, block);
+    block->show();
+    return block;
+}
+
+void Sidebar::placeBlocks()
+{
+    constexpr int margin = 6;
+    const int width = std::max(0, m_content->width() - 2 * margin);
+    int top = 0;
+    for (QWidget *block : std::as_const(m_blocks)) {
+        const int height = lines(block)->sizeHint().height();
+        const QRect place(margin, top, width, height);
+        if (block->geometry() != place)
+            block->setGeometry(place);
+        top += height;
+    }
+    m_content->setMinimumHeight(top + margin);
+}
+
+bool Sidebar::eventFilter(QObject *watched, QEvent *event)
+{
+    // A block whose lines changed height asks its parent to lay out again.
+    if (watched == m_content &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        placeBlocks();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Sidebar::arrange(const QList<QWidget *> &order)
+{
+    // Lines gone were taken out already. Walking the order, the lines placed so far are the
+    // first ones shown; each next line either follows the one before it already or is moved
+    // (or put) right after it, in that line's block.
+    QList<QWidget *> moved;
+    qsizetype block = 0;
+    int last = -1; // the place of the line before, in its block
+    for (QWidget *line : order) {
+        qsizetype next = block;
+        int at = last + 1;
+        while (next < m_blocks.size() && at >= lines(m_blocks[next])->count()) {
+            ++next;
+            at = 0;
+        }
+        const QLayoutItem *item =
+            next < m_blocks.size() ? lines(m_blocks[next])->itemAt(at) : nullptr;
+        if (item && item->widget() == line) {
+            block = next;
+            last = at;
+            continue;
+        }
+        // Later in this block, in another block, or new.
+        QWidget *from = line->parentWidget();
+        if (from && from->layout() && from->layout()->indexOf(line) >= 0)
+            from->layout()->removeWidget(line);
+        lines(m_blocks[block])->insertWidget(last + 1, line);
+        ++last;
+        moved.append(line);
+    }
+
+    // A full block gives lines to a new one beside it; the line holding the focus stays, as
+    // leaving its block would hide it and end a rename being typed. Empty blocks go.
+    const QWidget *focused = QApplication::focusWidget();
+    for (qsizetype at = 0; at < m_blocks.size(); ++at) {
+        QVBoxLayout *full = lines(m_blocks[at]);
+        while (full->count() > 2 * blockLines) {
+            int keep = -1;
+            for (int each = 0; each < full->count() && focused; ++each)
+                if (full->itemAt(each)->widget()->isAncestorOf(focused))
+                    keep = each;
+            const bool before = keep >= full->count() - 1;
+            const int first = before ? 0 : std::max(full->count() - blockLines, keep + 1);
+            const int end = before ? keep : full->count();
+            QVBoxLayout *into = lines(addBlock(before ? at : at + 1));
+            for (int each = first; each < end; ++each) {
+                QWidget *line = full->itemAt(first)->widget();
+                full->removeWidget(line);
+                into->addWidget(line);
+                moved.append(line);
+            }
+            if (before)
+                ++at;
+        }
+        if (full->count() == 0 && m_blocks.size() > 1) {
+            QWidget *empty = m_blocks.takeAt(at--);
+            empty->hide();
+            empty->deleteLater();
+        }
+    }
+    // A new line, or one that changed parent, is hidden; a heading may be hidden on purpose.
+    for (QWidget *line : std::as_const(moved))
+        if (!line->isHidden() || !line->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            line->show();
+    placeBlocks();
 }
 
 void Sidebar::addItems(QMenu *menu)

@@ -17,6 +17,8 @@ class SidebarRow;
 // The open tables in two sections, "Files" and "Results", with the files being read, the empty
 // state, the table and add menus, and the foot's Agents and Settings buttons. Rows are kept by
 // sheet id and moved, never rebuilt, so a rename field keeps its focus across model signals.
+// The lines sit in blocks of a few dozen, stacked by the sidebar itself, so a line added or
+// gone lays out only its block however many files are open or being read.
 class Sidebar final : public QWidget {
     Q_OBJECT
 
@@ -36,9 +38,17 @@ private:
     void schedule();
     void reconcile();
     void addItems(QMenu *menu);
+    // Puts the lines in this order, moving only those out of place.
+    void arrange(const QList<QWidget *> &lines);
+    QWidget *addBlock(qsizetype at);
+    // Stacks the blocks at their heights, at once: a list laid out later, at a height it has
+    // outgrown, squeezes every line in it.
+    void placeBlocks();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     AppModel &m_model;
-    QVBoxLayout *m_list = nullptr;
+    QWidget *m_content = nullptr;
+    QList<QWidget *> m_blocks;
     QLabel *m_files = nullptr;
     QLabel *m_results = nullptr;
     QWidget *m_empty = nullptr;
