@@ -126,7 +126,8 @@ public:
         ReadOptions options;
     };
     // As importFile, but a delimited file that isn't UTF-8, with no encoding chosen, is read as
-    // Windows-1252, which the options then name.
+    // UTF-16 when it starts with that encoding's byte order mark and as Windows-1252 otherwise,
+    // which the options then name.
     QCoro::Task<Imported> importGuessing(QString file, QString as, ReadOptions options);
     // A UTF-8 copy of a file read in the options' encoding, in the engine's folder; absent when
     // the options name no other encoding. The caller removes it. With a sample size, only the
@@ -629,6 +630,9 @@ public:
     // with an iconv encoding, as UTF-8. Throws EngineError.
     static void readText(const QString &file, const std::optional<QByteArray> &encoding,
                          const std::function<void(QByteArrayView)> &take);
+    // The first bytes of a file's text, decompressed by its suffix; fewer when it has fewer or
+    // can't be read.
+    static QByteArray firstBytes(const QString &file, qsizetype count);
     // DuckDB's message as a person reads it: its first lines, without the statement it echoes,
     // its advice or long values.
     static QString tidy(const QString &message);

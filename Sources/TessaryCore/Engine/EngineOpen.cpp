@@ -452,15 +452,19 @@ QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, Rea
             throw;
         notText = error;
     }
-    // Western text is the likeliest of the rest, and every byte of it but five reads.
+    // A byte order mark says UTF-16 (read as Windows-1252, its every other byte is a NUL);
+    // otherwise Western text is the likeliest of the rest, and every byte of it but five reads.
+    auto looking = QtConcurrent::run([file] { return firstBytes(file, 2); });
+    const QByteArray mark = co_await looking;
+    const bool utf16 = mark == QByteArrayView("\xff\xfe") || mark == QByteArrayView("\xfe\xff");
     ReadOptions guessed = options;
-    guessed.encoding = QStringLiteral("windows-1252");
+    guessed.encoding = utf16 ? QStringLiteral("utf-16") : QStringLiteral("windows-1252");
     try {
         auto importing = importFile(file, as, guessed);
         Relation relation = co_await std::move(importing);
         co_return Imported{relation, guessed};
     } catch (const EngineError &error) {
-        qCInfo(lcEngine) << "not read as windows-1252 either:" << error.message;
+        qCInfo(lcEngine) << "not read as" << *guessed.encoding << "either:" << error.message;
     }
     throw *notText;
 }
