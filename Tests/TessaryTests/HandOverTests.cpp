@@ -23,6 +23,14 @@ class HandOverTests final : public QObject {
         return labels.size() == 2 ? labels.last()->text() : QString();
     }
 
+    static Sheet *sheetNamed(const TestModel &m, const QString &title)
+    {
+        for (Sheet *sheet : m->sheets())
+            if (sheet->title() == title)
+                return sheet;
+        return nullptr;
+    }
+
     static void handOver(TestModel &m, const QStringList &paths, qsizetype opened)
     {
         m->open(paths);
@@ -94,6 +102,49 @@ private Q_SLOTS:
         const QByteArray written = saved.readAll();
         QCOMPARE(written,
                  encoded(QString(text).replace(QStringLiteral("Zoë"), QStringLiteral("Zoé"))));
+    }
+
+    // One file of a hand-over failing is still said after the later files open, beside the
+    // others that failed; the next hand-over says only its own.
+    void aFailureStaysBesideLaterFiles()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        window.show();
+        QByteArray big = "id,name\n";
+        for (int at = 0; at < 20000; ++at)
+            big += QByteArray::number(at) + ",n" + QByteArray::number(at) + "\n";
+        const QStringList paths = {
+            m.dir.filePath(QStringLiteral("gone.csv")),
+            m.file(QStringLiteral("a.csv"), "id\n1\n"),
+            m.file(QStringLiteral("b.csv"), big),
+            m.file(QStringLiteral("notes.doc"), "words"),
+            m.file(QStringLiteral("c.csv"), big),
+        };
+        handOver(m, paths, 3);
+        QVERIFY(sheetNamed(m, QStringLiteral("c.csv")));
+        const QString notice = m->notice().value_or(QString());
+        QVERIFY2(notice.contains(QStringLiteral("gone.csv: ")), qPrintable(notice));
+        QVERIFY2(notice.contains(QStringLiteral("notes.doc: Tessary doesn't open .doc files.")),
+                 qPrintable(notice));
+        QVERIFY(!notice.contains(QStringLiteral("a.csv")));
+        QTRY_COMPARE(shownNotice(window), notice);
+
+        // Past three, the rest are counted.
+        QStringList missing;
+        for (const char *name : {"h.csv", "i.csv", "j.csv", "k.csv", "l.csv"})
+            missing.append(m.dir.filePath(QString::fromLatin1(name)));
+        missing.append(m.file(QStringLiteral("d.csv"), big));
+        handOver(m, missing, 4);
+        const QString later = m->notice().value_or(QString());
+        QVERIFY2(!later.contains(QStringLiteral("gone.csv")), qPrintable(later));
+        QCOMPARE(later.count(QStringLiteral(".csv: ")), 3);
+        QVERIFY2(later.endsWith(QStringLiteral(" · 2 more")), qPrintable(later));
+
+        // A hand-over where everything opens leaves no notice.
+        handOver(m, {m.file(QStringLiteral("e.csv"), "id\n1\n")}, 5);
+        QCOMPARE(m->notice(), std::nullopt);
+        QTRY_COMPARE(shownNotice(window), QString());
     }
 };
 
