@@ -6,6 +6,7 @@
 #include "Look/Look.h"
 #include "LookSupport.h"
 #include "TestRegistry.h"
+#include "Views/ElidedLabel.h"
 #include "Window/ColumnLine.h"
 #include "Window/CompactSearch.h"
 #include "Window/FilterBar.h"
@@ -23,6 +24,7 @@
 #include "Window/Welcome.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -268,6 +270,74 @@ private Q_SLOTS:
         }
         QVERIFY2(many <= 5 * std::max(few, 4.0),
                  qPrintable(QStringLiteral("%1 against %2").arg(many).arg(few)));
+    }
+
+    // The lines follow every kind of change, not only files added at the end: a result, a
+    // table closed in the middle or first, the selection, the reading lines of two files of
+    // one name.
+    void sidebarFollowsEveryChange()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        window.show();
+        Sidebar *sidebar = window.sidebar();
+        QList<Sheet *> files;
+        for (const char *name : {"a.csv", "b.csv", "c.csv", "d.csv"})
+            files.append(open(m, QString::fromLatin1(name), 3));
+        m->summarize(files[1]);
+        until([&] { return m->sheets().size() == 5; });
+        QCOMPARE(m->sheets().size(), 5);
+        const auto heading = [&](const QString &text) {
+            for (QLabel *label : sidebar->findChildren<QLabel *>())
+                if (label->text() == text)
+                    return label->isVisible();
+            return false;
+        };
+        // The titles of the rows shown, top to bottom, and the one drawn selected.
+        const auto shown = [&] {
+            sidebar->settle();
+            QMap<int, QString> lines;
+            for (SidebarRow *row : sidebar->findChildren<SidebarRow *>())
+                if (row->isVisible())
+                    lines.insert(row->mapTo(&window, QPoint()).y(),
+                                 row->titleText() +
+                                     (row->isSelected() ? QStringLiteral("*") : QString()));
+            return QStringList(lines.cbegin(), lines.cend());
+        };
+        QTRY_COMPARE(shown(), (QStringList{"a.csv", "b.csv", "c.csv", "d.csv", "Summary b.csv*"}));
+        QVERIFY(heading(QStringLiteral("Results")));
+        m->setSelection(files[2]->id());
+        QTRY_COMPARE(shown(), (QStringList{"a.csv", "b.csv", "c.csv*", "d.csv", "Summary b.csv"}));
+        await(m->close(files[1]));
+        QTRY_COMPARE(shown(), (QStringList{"a.csv", "c.csv*", "d.csv", "Summary b.csv"}));
+        await(m->close(m->sheets().last()));
+        QTRY_COMPARE(shown(), (QStringList{"a.csv", "c.csv*", "d.csv"}));
+        QVERIFY(!heading(QStringLiteral("Results")));
+        await(m->close(files[0]));
+        QTRY_COMPARE(shown(), (QStringList{"c.csv*", "d.csv"}));
+
+        // Two files of one name in two folders being read have a line each.
+        QDir(m.dir.path()).mkdir(QStringLiteral("other"));
+        const QString one = m.file(QStringLiteral("e.csv"), csv(2));
+        const QString two = m.file(QStringLiteral("other/e.csv"), csv(2));
+        m->open({one, two});
+        sidebar->settle();
+        const auto reading = [&] {
+            int count = 0;
+            for (ElidedLabel *label : sidebar->findChildren<ElidedLabel *>())
+                if (label->text() == QLatin1StringView("e.csv") &&
+                    !qobject_cast<SidebarRow *>(label->parentWidget()) &&
+                    label->parentWidget()->isVisible())
+                    ++count;
+            return count;
+        };
+        QCOMPARE(reading(), 2);
+        until([&] { return m->opening().isEmpty() && m->sheets().size() == 4; });
+        QTRY_COMPARE(shown().size(), 4);
+        QCOMPARE(reading(), 0);
+        QVERIFY(heading(QStringLiteral("Files")));
+        await(m->closeAll());
+        QTRY_COMPARE(shown(), QStringList());
     }
 
     void threeKeysMakeOneSearch()

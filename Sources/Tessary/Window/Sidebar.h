@@ -3,8 +3,12 @@
 #include "Views/Coalescer.h"
 
 #include <QHash>
+#include <QList>
+#include <QStringList>
 #include <QUuid>
 #include <QWidget>
+
+#include <optional>
 
 class AppModel;
 class QAbstractButton;
@@ -37,6 +41,10 @@ Q_SIGNALS:
 private:
     void schedule();
     void reconcile();
+    SidebarRow *rowOf(Sheet *sheet);
+    QWidget *readingLine(const QString &name);
+    // Takes a line out of its block and deletes it.
+    static void drop(QWidget *line);
     void addItems(QMenu *menu);
     // Puts the lines in this order, moving only those out of place.
     void arrange(const QList<QWidget *> &lines);
@@ -55,6 +63,13 @@ private:
     QWidget *m_scroll = nullptr;
     QAbstractButton *m_agents = nullptr;
     QHash<QUuid, SidebarRow *> m_rows;
-    QHash<QString, QWidget *> m_reading;
+    // What the lines show now: the model's sheets (by id) with their rows, the names of the
+    // files being read with their lines, every line in order, and the selected sheet.
+    QList<QUuid> m_sheets;
+    QList<SidebarRow *> m_sheetRows;
+    QStringList m_opening;
+    QList<QWidget *> m_readingLines;
+    QList<QWidget *> m_order;
+    std::optional<QUuid> m_selected;
     Coalescer m_settling{this, [this] { reconcile(); }};
 };
