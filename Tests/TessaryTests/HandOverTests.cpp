@@ -118,11 +118,17 @@ private Q_SLOTS:
             m.dir.filePath(QStringLiteral("gone.csv")),
             m.file(QStringLiteral("a.csv"), "id\n1\n"),
             m.file(QStringLiteral("b.csv"), big),
-            m.file(QStringLiteral("notes.doc"), "words"),
             m.file(QStringLiteral("c.csv"), big),
+            m.file(QStringLiteral("notes.doc"), "words"),
         };
-        handOver(m, paths, 3);
+        handOver(m, {m.file(QStringLiteral("shown.csv"), "id\n1\n")}, 1);
+        handOver(m, paths, 4);
+        // The last file, to be shown, failed: a file that opened is shown in its place.
         QVERIFY(sheetNamed(m, QStringLiteral("c.csv")));
+        QVERIFY(m->current());
+        QVERIFY2(QStringList({"a.csv", "b.csv", "c.csv"}).contains(m->current()->title()),
+                 qPrintable(m->current()->title()));
+        QTRY_COMPARE(window.sheetArea() ? window.sheetArea()->sheet() : nullptr, m->current());
         const QString notice = m->notice().value_or(QString());
         QVERIFY2(notice.contains(QStringLiteral("gone.csv: ")), qPrintable(notice));
         QVERIFY2(notice.contains(QStringLiteral("notes.doc: Tessary doesn't open .doc files.")),
@@ -135,14 +141,14 @@ private Q_SLOTS:
         for (const char *name : {"h.csv", "i.csv", "j.csv", "k.csv", "l.csv"})
             missing.append(m.dir.filePath(QString::fromLatin1(name)));
         missing.append(m.file(QStringLiteral("d.csv"), big));
-        handOver(m, missing, 4);
+        handOver(m, missing, 5);
         const QString later = m->notice().value_or(QString());
         QVERIFY2(!later.contains(QStringLiteral("gone.csv")), qPrintable(later));
         QCOMPARE(later.count(QStringLiteral(".csv: ")), 3);
         QVERIFY2(later.endsWith(QStringLiteral(" · 2 more")), qPrintable(later));
 
         // A hand-over where everything opens leaves no notice.
-        handOver(m, {m.file(QStringLiteral("e.csv"), "id\n1\n")}, 5);
+        handOver(m, {m.file(QStringLiteral("e.csv"), "id\n1\n")}, 6);
         QCOMPARE(m->notice(), std::nullopt);
         QTRY_COMPARE(shownNotice(window), QString());
     }

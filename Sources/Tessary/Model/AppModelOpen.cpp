@@ -63,6 +63,10 @@ struct AppModel::HandOver {
     QStringList texts;
     QStringList details;
     qsizetype more = 0;
+    // Reads not yet ended; the last file that opened; the file to show failed.
+    qsizetype reading = 0;
+    QPointer<Sheet> opened;
+    bool unshown = false;
 
     void add(const QString &text, const QString &detail)
     {
@@ -123,6 +127,7 @@ void AppModel::open(const QStringList &urls)
     // The last file handed over is the one shown; selecting each in turn would rebuild the
     // table area once per file.
     const auto said = std::make_shared<HandOver>();
+    said->reading = urls.size();
     for (qsizetype at = 0; at < urls.size(); ++at)
         openOne(urls[at], at == urls.size() - 1, said);
 }
@@ -136,13 +141,18 @@ QCoro::Task<void> AppModel::openOne(QString url, bool select, std::shared_ptr<Ha
         auto opening = openNoting(url, select, true);
         const Opened opened = co_await std::move(opening);
         text = opened.note;
+        said->opened = opened.sheet;
     } catch (const EngineError &error) {
         //: A file that couldn't be opened, then why
         text = tr("%1: %2").arg(fileName(url), error.message);
         detail = error.detail;
+        said->unshown = said->unshown || select;
     }
     if (!self)
         co_return;
+    // The file to show couldn't be opened: the last one that could is shown instead.
+    if (--said->reading == 0 && said->unshown && said->opened)
+        setSelection(said->opened->id());
     // A file read later doesn't take the notice from one of the same hand-over that failed.
     if (text)
         said->add(*text, detail);
