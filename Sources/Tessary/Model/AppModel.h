@@ -204,7 +204,9 @@ private:
     bool isTaken(const QString &name) const;
     // A table name for a base text: as if a file of that name with the extension.
     QString nameFor(QString base, const QString &extension) const;
-    QCoro::Task<void> openOne(QString url, bool select);
+    // What the files of one hand-over had to say, kept until its last file is read.
+    struct HandOver;
+    QCoro::Task<void> openOne(QString url, bool select, std::shared_ptr<HandOver> said);
     void settle();
     // A sheet opened, with what the person should hear of how its file was read.
     struct Opened {
