@@ -58,6 +58,29 @@ struct Run {
     std::function<void(const Outcome &)> check = {};
 };
 
+// The settings pages in the "renderTree" dump.
+QStringList pages(const Outcome &o)
+{
+    QStringList found;
+    const QRegularExpression page(QStringLiteral("^ *(\\w+Settings) "));
+    for (const QString &line : o.read(QStringLiteral("tree.txt")).split(u'\n')) {
+        if (const auto match = page.match(line); match.hasMatch())
+            found.append(match.captured(1));
+    }
+    return found;
+}
+
+// A rework tool's picture: the window alone, at its own width, no frame.
+bool isToolPicture(const Outcome &o)
+{
+    const QImage image(QDir(o.out).filePath(QStringLiteral("rework.png")));
+    if (image.width() != 440 || image.height() < 150 || image.height() > 900) {
+        qWarning() << "rework.png is" << image.size();
+        return false;
+    }
+    return true;
+}
+
 QString exact(const QString &text)
 {
     return QRegularExpression::escape(text);
@@ -145,11 +168,34 @@ const QList<Run> &runs()
          .arguments = {"-renderWindow", "%out/w.png", "-renderAfter", "2"},
          .stored = {{"appearance", "dark"}},
          .picture = "dark"},
-        {.name = "the welcome window on its agents step",
+        {.name = "the welcome window on its agents step, over the settings window asked too",
          .fixtures = {},
-         .arguments = {"-renderWindow", "%out/w.png", "-renderOnboarding", "agents", "-renderAfter",
-                       "2"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderOnboarding", "agents",
+                       "-renderSettings", "about", "-renderAfter", "2"},
          .picture = "860x600"},
+        {.name = "renderSettings about pictures About, beside the Dates tool's picture",
+         .fixtures = {"people.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderSettings", "about", "-renderTree",
+                       "%out/tree.txt", "-renderRework", "dates", "-renderReworkColumn", "3",
+                       "-renderReworkWindow", "%out/rework.png", "-renderAfter", "5",
+                       "%data/people.csv"},
+         .check =
+             [](const Outcome &o) {
+                 QCOMPARE(QImage(QDir(o.out).filePath(QStringLiteral("w.png"))).width(), 880);
+                 QCOMPARE(pages(o), QStringList{QStringLiteral("AboutSettings")});
+                 QVERIFY(isToolPicture(o));
+             }},
+        {.name = "renderSettings About pictures General, beside Remove Duplicates' picture",
+         .fixtures = {"people.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderSettings", "About", "-renderTree",
+                       "%out/tree.txt", "-renderRework", "duplicates", "-renderReworkWindow",
+                       "%out/rework.png", "-renderAfter", "5", "%data/people.csv"},
+         .check =
+             [](const Outcome &o) {
+                 QCOMPARE(QImage(QDir(o.out).filePath(QStringLiteral("w.png"))).width(), 880);
+                 QCOMPARE(pages(o), QStringList{QStringLiteral("GeneralSettings")});
+                 QVERIFY(isToolPicture(o));
+             }},
         {.name = "renderTree",
          .fixtures = {"people.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderTree", "%out/tree.txt",
