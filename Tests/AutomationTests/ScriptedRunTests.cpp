@@ -196,6 +196,49 @@ const QList<Run> &runs()
                  QCOMPARE(pages(o), QStringList{QStringLiteral("GeneralSettings")});
                  QVERIFY(isToolPicture(o));
              }},
+        {.name = "renderRework replace pictures find and replace on a column",
+         .fixtures = {"people.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderRework", "replace",
+                       "-renderReworkColumn", "1", "-renderReworkWindow", "%out/rework.png",
+                       "-renderAfter", "4", "%data/people.csv"},
+         .picture = "light",
+         .check = [](const Outcome &o) { QVERIFY(isToolPicture(o)); }},
+        {.name = "renderRework join, no picture without renderReworkWindow",
+         .fixtures = {"people.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderRework", "join", "-renderAfter", "3",
+                       "%data/people.csv"},
+         .check =
+             [](const Outcome &o) {
+                 QCOMPARE(QDir(o.out).entryList(QDir::Files), QStringList{"w.png"});
+             }},
+        {.name = "renderRework replace past the last column pictures nothing",
+         .fixtures = {"people.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderRework", "replace",
+                       "-renderReworkColumn", "4", "-renderReworkWindow", "%out/rework.png",
+                       "-renderAfter", "3", "%data/people.csv"},
+         .check =
+             [](const Outcome &o) {
+                 QVERIFY(QFile::exists(QDir(o.out).filePath(QStringLiteral("w.png"))));
+                 QVERIFY(!QFile::exists(QDir(o.out).filePath(QStringLiteral("rework.png"))));
+             }},
+        {.name = "renderPalette opens the palette on its text",
+         .fixtures = {"people.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderPalette", "city", "-renderTree",
+                       "%out/tree.txt", "-renderAfter", "4", "%data/people.csv"},
+         .check =
+             [](const Outcome &o) {
+                 // "city" matches the one column alone: the list is a single row high.
+                 const QRegularExpression shown(
+                     QStringLiteral("^ *PaletteList -?\\d+,-?\\d+ (\\d+)x(\\d+) "));
+                 QStringList heights;
+                 for (const QString &line : o.read(QStringLiteral("tree.txt")).split(u'\n')) {
+                     if (const auto found = shown.match(line); found.hasMatch())
+                         heights.append(found.captured(2));
+                 }
+                 QCOMPARE(heights.size(), 1);
+                 QVERIFY2(heights.first().toInt() > 0 && heights.first().toInt() < 100,
+                          qPrintable(heights.first()));
+             }},
         {.name = "renderTree",
          .fixtures = {"people.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderTree", "%out/tree.txt",
