@@ -1,3 +1,4 @@
+#include "../TessaryModelTests/ModelSupport.h"
 #include "Automation/PickScenario.h"
 #include "Automation/Results.h"
 #include "Automation/SetUp.h"
@@ -5,6 +6,10 @@
 #include "Automation/WindowList.h"
 #include "Look/DynamicColor.h"
 #include "TestRegistry.h"
+#include "Tools/JoinView.h"
+#include "Tools/RepeatsView.h"
+#include "Tools/ReworkWindow.h"
+#include "Workspace/ReplaceView.h"
 
 #include <QApplication>
 #include <QFile>
@@ -57,6 +62,26 @@ QColor over(const QColor &ground, double alpha)
         return int(std::lround(255 * (top * alpha + under * (1 - alpha))));
     };
     return QColor(mix(0.3, ground.redF()), mix(0.42, ground.greenF()), mix(1.0, ground.blueF()));
+}
+
+// What a rework picture shows: the tool's class and the column it starts on (for Join and Remove
+// Duplicates the ticked columns, sorted), or "none".
+QString described(QWidget *view)
+{
+    if (!view)
+        return QStringLiteral("none");
+    const QString kind = QString::fromLatin1(view->metaObject()->className());
+    QStringList picked;
+    if (auto *replace = qobject_cast<ReplaceView *>(view))
+        return kind + u' ' + replace->column();
+    if (auto *repeats = qobject_cast<RepeatsView *>(view))
+        picked = repeats->picked().values();
+    else if (auto *join = qobject_cast<JoinView *>(view))
+        picked = join->picked().values();
+    else if (auto *tool = qobject_cast<ReworkWindow *>(view))
+        return kind + u' ' + tool->subject();
+    picked.sort();
+    return kind + u' ' + picked.join(u',');
 }
 
 bool near(const QColor &a, const QColor &b)
@@ -247,6 +272,45 @@ private Q_SLOTS:
             QCOMPARE(draft.columns.at(2).kind, NewTableDraft::Kind::boolean);
             QCOMPARE(draft.columns.at(3).kind, NewTableDraft::Kind::date);
         }
+    }
+
+    // The tool by its exact name, started on a position among the table's four columns; a
+    // position the table hasn't pictures nothing, and Remove Duplicates from 0 down has no column.
+    void reworkViews_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("split on the third") << "split" << 2 << "SplitView score";
+        QTest::newRow("join from the first") << "join" << 0 << "JoinView city,name";
+        QTest::newRow("dates on the last") << "dates" << 3 << "DatesView joined";
+        QTest::newRow("replace on the second") << "replace" << 1 << "ReplaceView city";
+        QTest::newRow("other text, column 0")
+            << "duplicates" << 0 << "RepeatsView city,joined,name,score";
+        QTest::newRow("other text, column -3") << "" << -3 << "RepeatsView city,joined,name,score";
+        QTest::newRow("other text, the fourth") << "duplicates" << 3 << "RepeatsView joined";
+        QTest::newRow("Split is other text") << "Split" << 1 << "RepeatsView city";
+        QTest::newRow("split past the last") << "split" << 4 << "none";
+        QTest::newRow("dates before the first") << "dates" << -1 << "none";
+        QTest::newRow("replace past the last") << "replace" << 4 << "none";
+        QTest::newRow("replace before the first") << "replace" << -1 << "none";
+        QTest::newRow("other text past the last") << "duplicates" << 4 << "none";
+    }
+    void reworkViews()
+    {
+        QFETCH(QString, tool);
+        QFETCH(int, column);
+        QFETCH(QString, shown);
+        TestModel m;
+        Sheet *sheet = await(m->openFile(fixture(QStringLiteral("people.csv")), true, false));
+        QVERIFY(sheet);
+        const std::unique_ptr<QWidget> view(SetUp::reworkView(sheet, tool, column));
+        // The tools take their start when they first come on screen, as in the picture.
+        if (view) {
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        }
+        QCOMPARE(described(view.get()), shown);
     }
 
     // Two spaces a level, positions in the root, no line below level 14, no final line feed,

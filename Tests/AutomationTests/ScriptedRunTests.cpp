@@ -58,6 +58,29 @@ struct Run {
     std::function<void(const Outcome &)> check = {};
 };
 
+// The settings pages in the "renderTree" dump.
+QStringList pages(const Outcome &o)
+{
+    QStringList found;
+    const QRegularExpression page(QStringLiteral("^ *(\\w+Settings) "));
+    for (const QString &line : o.read(QStringLiteral("tree.txt")).split(u'\n')) {
+        if (const auto match = page.match(line); match.hasMatch())
+            found.append(match.captured(1));
+    }
+    return found;
+}
+
+// A rework tool's picture: the window alone, at its own width, no frame.
+bool isToolPicture(const Outcome &o)
+{
+    const QImage image(QDir(o.out).filePath(QStringLiteral("rework.png")));
+    if (image.width() != 440 || image.height() < 150 || image.height() > 900) {
+        qWarning() << "rework.png is" << image.size();
+        return false;
+    }
+    return true;
+}
+
 QString exact(const QString &text)
 {
     return QRegularExpression::escape(text);
@@ -145,11 +168,77 @@ const QList<Run> &runs()
          .arguments = {"-renderWindow", "%out/w.png", "-renderAfter", "2"},
          .stored = {{"appearance", "dark"}},
          .picture = "dark"},
-        {.name = "the welcome window on its agents step",
+        {.name = "the welcome window on its agents step, over the settings window asked too",
          .fixtures = {},
-         .arguments = {"-renderWindow", "%out/w.png", "-renderOnboarding", "agents", "-renderAfter",
-                       "2"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderOnboarding", "agents",
+                       "-renderSettings", "about", "-renderAfter", "2"},
          .picture = "860x600"},
+        {.name = "renderSettings about pictures About, beside the Dates tool's picture",
+         .fixtures = {"people.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderSettings", "about", "-renderTree",
+                       "%out/tree.txt", "-renderRework", "dates", "-renderReworkColumn", "3",
+                       "-renderReworkWindow", "%out/rework.png", "-renderAfter", "5",
+                       "%data/people.csv"},
+         .check =
+             [](const Outcome &o) {
+                 QCOMPARE(QImage(QDir(o.out).filePath(QStringLiteral("w.png"))).width(), 880);
+                 QCOMPARE(pages(o), QStringList{QStringLiteral("AboutSettings")});
+                 QVERIFY(isToolPicture(o));
+             }},
+        {.name = "renderSettings About pictures General, beside Remove Duplicates' picture",
+         .fixtures = {"people.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderSettings", "About", "-renderTree",
+                       "%out/tree.txt", "-renderRework", "duplicates", "-renderReworkWindow",
+                       "%out/rework.png", "-renderAfter", "5", "%data/people.csv"},
+         .check =
+             [](const Outcome &o) {
+                 QCOMPARE(QImage(QDir(o.out).filePath(QStringLiteral("w.png"))).width(), 880);
+                 QCOMPARE(pages(o), QStringList{QStringLiteral("GeneralSettings")});
+                 QVERIFY(isToolPicture(o));
+             }},
+        {.name = "renderRework replace pictures find and replace on a column",
+         .fixtures = {"people.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderRework", "replace",
+                       "-renderReworkColumn", "1", "-renderReworkWindow", "%out/rework.png",
+                       "-renderAfter", "4", "%data/people.csv"},
+         .picture = "light",
+         .check = [](const Outcome &o) { QVERIFY(isToolPicture(o)); }},
+        {.name = "renderRework join, no picture without renderReworkWindow",
+         .fixtures = {"people.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderRework", "join", "-renderAfter", "3",
+                       "%data/people.csv"},
+         .check =
+             [](const Outcome &o) {
+                 QCOMPARE(QDir(o.out).entryList(QDir::Files), QStringList{"w.png"});
+             }},
+        {.name = "renderRework replace past the last column pictures nothing",
+         .fixtures = {"people.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderRework", "replace",
+                       "-renderReworkColumn", "4", "-renderReworkWindow", "%out/rework.png",
+                       "-renderAfter", "3", "%data/people.csv"},
+         .check =
+             [](const Outcome &o) {
+                 QVERIFY(QFile::exists(QDir(o.out).filePath(QStringLiteral("w.png"))));
+                 QVERIFY(!QFile::exists(QDir(o.out).filePath(QStringLiteral("rework.png"))));
+             }},
+        {.name = "renderPalette opens the palette on its text",
+         .fixtures = {"people.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderPalette", "city", "-renderTree",
+                       "%out/tree.txt", "-renderAfter", "4", "%data/people.csv"},
+         .check =
+             [](const Outcome &o) {
+                 // "city" matches the one column alone: the list is a single row high.
+                 const QRegularExpression shown(
+                     QStringLiteral("^ *PaletteList -?\\d+,-?\\d+ (\\d+)x(\\d+) "));
+                 QStringList heights;
+                 for (const QString &line : o.read(QStringLiteral("tree.txt")).split(u'\n')) {
+                     if (const auto found = shown.match(line); found.hasMatch())
+                         heights.append(found.captured(2));
+                 }
+                 QCOMPARE(heights.size(), 1);
+                 QVERIFY2(heights.first().toInt() > 0 && heights.first().toInt() < 100,
+                          qPrintable(heights.first()));
+             }},
         {.name = "renderTree",
          .fixtures = {"people.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderTree", "%out/tree.txt",

@@ -14,9 +14,13 @@
 #include "Model/QueryLibrary.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
+#include "Palette/PaletteModel.h"
 #include "Review/Review.h"
 #include "Review/ReviewForm.h"
 #include "Tools/NewTableView.h"
+#include "Tools/ReworkView.h"
+#include "Tools/ReworkWindow.h"
+#include "Workspace/ReplaceView.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -135,6 +139,22 @@ void ask(Settings &settings)
 {
     if (settings.boolean(QStringLiteral("renderAsk")))
         start([] { return OtherScenarios::ask(); });
+}
+
+void palette(Settings &settings)
+{
+    const QString key = QStringLiteral("renderPalette");
+    if (!settings.contains(key))
+        return;
+    // Each main window has a palette of its own: the first shown one's opens.
+    for (QWidget *window : WindowList::shared().windows()) {
+        auto *found = window->findChild<PaletteModel *>(QString(), Qt::FindDirectChildrenOnly);
+        if (found && window->isVisible()) {
+            found->open();
+            found->setText(settings.text(key));
+            return;
+        }
+    }
 }
 
 void agents(Settings &settings)
@@ -319,6 +339,20 @@ void changed(Settings &settings)
         sheet->setChangedOnDisk(true);
 }
 
+void rework(Settings &settings)
+{
+    const QString key = QStringLiteral("renderRework");
+    const QString path = QStringLiteral("renderReworkWindow");
+    Sheet *sheet = current();
+    if (!sheet || !settings.contains(key) || !settings.contains(path))
+        return;
+    // Whole positions, as far out as any table could reach.
+    const double column =
+        std::clamp(settings.number(QStringLiteral("renderReworkColumn")), -1e9, 1e9);
+    if (QWidget *view = reworkView(sheet, settings.text(key), int(column)))
+        WorkCheck::draw(view, settings.text(path), 1.4);
+}
+
 void review(Settings &settings)
 {
     const QString key = QStringLiteral("renderReview");
@@ -360,6 +394,7 @@ void run(Settings &settings)
     model().renderSetUp();
     darkLists(settings);
     ask(settings);
+    palette(settings);
     agents(settings);
     rows(settings);
     pick(settings);
@@ -379,6 +414,7 @@ void run(Settings &settings)
     replace(settings);
     sorting(settings);
     changed(settings);
+    rework(settings);
     review(settings);
     inspector(settings);
 }
@@ -444,6 +480,32 @@ NewTableDraft draft(const QString &variant)
         made.source = NewTableDraft::Source::clipboard;
     }
     return made;
+}
+
+QWidget *reworkView(Sheet *sheet, const QString &tool, int column)
+{
+    const QList<ColumnInfo> columns = sheet->base().columns;
+    if (tool == QLatin1StringView("replace")) {
+        // The panel starts on a column by name: a position the table hasn't names none.
+        if (column < 0 || column >= columns.size())
+            return nullptr;
+        return new ReplaceView(sheet, columns.at(column).name);
+    }
+    using Tool = Rework::Tool;
+    Rework made;
+    made.sheet = sheet;
+    if (tool == QLatin1StringView("split"))
+        made.kind = {Tool::split, column};
+    else if (tool == QLatin1StringView("join"))
+        made.kind = {Tool::join, column};
+    else if (tool == QLatin1StringView("dates"))
+        made.kind = {Tool::dates, column};
+    else
+        made.kind = {Tool::repeats, column >= 1 ? std::optional(column) : std::nullopt};
+    // Refused as the table's own requests are.
+    if (!made.kind.fits(columns.size()))
+        return nullptr;
+    return ReworkView::make(made);
 }
 
 GridTableView *table(QWidget *root)

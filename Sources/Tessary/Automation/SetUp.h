@@ -13,6 +13,7 @@
 class GridTableView;
 class QWidget;
 class Settings;
+class Sheet;
 
 // The middle step of an automation run: reads the scenario keys one after the other, in a
 // fixed order, puts the program into the state each asks for, makes the off-screen pictures
@@ -37,6 +38,11 @@ QStringList pieces(const QString &text);
 // columns; "json" makes it a JSON draft of four typed columns, "clipboard" takes its rows from
 // the clipboard's table. Other texts, "JSON" too, change nothing.
 NewTableDraft draft(const QString &variant);
+// The "renderRework" picture's view on sheet, starting at column (a position in its columns,
+// hidden ones counted): "split", "join" and "dates" those tools, "replace" find and replace on
+// that column, any other text Remove Duplicates on it, or on no column from 0 down. None for a
+// position the table hasn't, as the table's own requests are refused.
+QWidget *reworkView(Sheet *sheet, const QString &tool, int column);
 // The first grid table in root's tree, depth first, or none.
 GridTableView *table(QWidget *root);
 

@@ -7,6 +7,7 @@
 #include "Model/Settings.h"
 #include "Onboarding/OnboardingOpener.h"
 #include "Platform/Defaults.h"
+#include "Settings/SettingsWindow.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -169,7 +170,9 @@ QWidget *chosen(const Carried &carried)
     QWidget *welcome = OnboardingOpener::window();
     if (carried.step)
         return welcome;
-    const QWidget *settings = OnboardingOpener::settingsWindow;
+    QWidget *settings = SettingsWindow::window();
+    if (carried.section)
+        return settings;
     for (QWidget *window : WindowList::shared().windows()) {
         if (window->isVisible() && window != welcome && window != settings)
             return window;

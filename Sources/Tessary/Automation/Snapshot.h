@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Onboarding/OnboardingView.h"
+#include "Settings/SettingsView.h"
 
 #include <QList>
 #include <QString>
@@ -20,6 +21,8 @@ namespace Snapshot {
 struct Carried {
     // The welcome step opened at launch, when one was.
     std::optional<OnboardingView::Step> step;
+    // The settings section opened at launch, when one was.
+    std::optional<SettingsView::Section> section;
     // Where the picture goes.
     QString path;
 };
@@ -28,8 +31,9 @@ struct Carried {
 // go and ends the process: status 0, or 1 when no window or picture could be had.
 [[noreturn]] void take(const Carried &carried, Settings &settings);
 
-// The window pictured: the welcome window when a step was opened, else the first window of
-// the program's list that is shown and is neither the welcome nor the settings window.
+// The window pictured: the welcome window when a step was opened, else the settings window
+// when a section was, else the first window of the program's list that is shown and is neither
+// the welcome nor the settings window. None when the one asked for isn't there.
 QWidget *chosen(const Carried &carried);
 
 // The widgets drawn as part of widget, in order: its child widgets that aren't windows.

@@ -6,6 +6,7 @@
 #include "Look/Look.h"
 #include "Model/Settings.h"
 #include "Onboarding/OnboardingOpener.h"
+#include "Settings/SettingsWindow.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -40,6 +41,7 @@ void renderIfAsked()
     look.setAppearance(dark ? Appearance::dark : Appearance::light);
 
     Snapshot::Carried carried{.step = std::nullopt,
+                              .section = std::nullopt,
                               .path = settings.text(QStringLiteral("renderWindow"))};
     if (settings.contains(QStringLiteral("renderOnboarding"))) {
         const OnboardingView::Step step =
@@ -47,6 +49,13 @@ void renderIfAsked()
                 .value_or(OnboardingView::Step::meet);
         OnboardingOpener::open(false, step);
         carried.step = step;
+    }
+    if (settings.contains(QStringLiteral("renderSettings"))) {
+        const SettingsView::Section section =
+            SettingsView::section(settings.text(QStringLiteral("renderSettings")))
+                .value_or(SettingsView::Section::general);
+        SettingsWindow::open(section);
+        carried.section = section;
     }
 
     double after = settings.number(QStringLiteral("renderAfter"));

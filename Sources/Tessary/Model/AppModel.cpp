@@ -423,8 +423,7 @@ void AppModel::rework(Sheet *sheet, Rework::Kind kind)
         return;
     // Positions come from menus, the palette and automation's settings: one that names no
     // column of the table, or a column tool without a column, opens nothing.
-    if (kind.column ? *kind.column < 0 || *kind.column >= sheet->base().columns.size()
-                    : kind.tool != Rework::Tool::repeats)
+    if (!kind.fits(sheet->base().columns.size()))
         return;
     sheet->setError(std::nullopt);
     Rework made;

@@ -31,6 +31,12 @@ struct Rework {
         Tool tool = Tool::repeats;
         std::optional<int> column; // the column the tool starts on; none for repeats without one
         friend bool operator==(const Kind &, const Kind &) = default;
+        // Whether a table of that many columns can start it: on a column the table has, or on
+        // none for Remove Duplicates alone.
+        bool fits(qsizetype columns) const
+        {
+            return column ? *column >= 0 && *column < columns : tool == Tool::repeats;
+        }
     };
     QUuid id = QUuid::createUuid();
     QPointer<Sheet> sheet;
