@@ -191,6 +191,21 @@ QCoro::Task<void> make(QPointer<Sheet> sheet, QList<Engine::NewColumn> columns, 
     co_await std::move(making);
 }
 
+// Takes the last step back and does it again, noting the table after each; false when the
+// table is gone.
+QCoro::Task<bool> undoRedo(QPointer<Sheet> sheet)
+{
+    if (!sheet)
+        co_return false;
+    sheet->undo();
+    co_await note(QStringLiteral("undone"), sheet);
+    if (!sheet)
+        co_return false;
+    sheet->redo();
+    co_await note(QStringLiteral("redone"), sheet);
+    co_return bool(sheet);
+}
+
 // Selecting by mouse and keys, copying, typing, undo and redo, pasting and clearing.
 QCoro::Task<void> cells(QPointer<Sheet> sheet)
 {
@@ -234,15 +249,7 @@ QCoro::Task<void> cells(QPointer<Sheet> sheet)
     click(1, 0);
     co_await paste(sheet, QStringLiteral("A1\tB1\nA2\tB2"));
     co_await note(QStringLiteral("pasted two by two at row 0 column 1"), sheet);
-    if (!sheet)
-        co_return;
-    sheet->undo();
-    co_await note(QStringLiteral("undone"), sheet);
-    if (!sheet)
-        co_return;
-    sheet->redo();
-    co_await note(QStringLiteral("redone"), sheet);
-    if (!sheet)
+    if (!co_await undoRedo(sheet))
         co_return;
     sheet->undo();
     co_await rest(0.35);
@@ -267,15 +274,7 @@ QCoro::Task<void> cells(QPointer<Sheet> sheet)
     click(1, int(sheet->shown().rowCount - 1));
     co_await paste(sheet, QStringLiteral("end 1\nend 2\nend 3"));
     co_await note(QStringLiteral("pasted past the end"), sheet);
-    if (!sheet)
-        co_return;
-    sheet->undo();
-    co_await note(QStringLiteral("undone"), sheet);
-    if (!sheet)
-        co_return;
-    sheet->redo();
-    co_await note(QStringLiteral("redone"), sheet);
-    if (!sheet)
+    if (!co_await undoRedo(sheet))
         co_return;
 
     click(int(sheet->base().columns.size()), 0);
@@ -375,15 +374,7 @@ QCoro::Task<bool> tools(QPointer<Sheet> sheet)
     const QList<int> original{i};
     co_await make(sheet, halves(name), i + 1, original, QStringLiteral("Split Column"));
     co_await note(QStringLiteral("name split in two, the original gone"), sheet);
-    if (!sheet)
-        co_return false;
-    sheet->undo();
-    co_await note(QStringLiteral("undone"), sheet);
-    if (!sheet)
-        co_return false;
-    sheet->redo();
-    co_await note(QStringLiteral("redone"), sheet);
-    if (!sheet)
+    if (!co_await undoRedo(sheet))
         co_return false;
 
     QList<int> parts;
