@@ -7,6 +7,8 @@
 #include "Grid/GridTableView.h"
 #include "Model/Sheet.h"
 
+#include <QCoro/QCoroFuture>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -187,6 +189,11 @@ void drag(Spot from, Spot to)
 QCoro::Task<void> note(QString label, QPointer<Sheet> sheet)
 {
     co_await rest(0.35);
+    // Undo and redo return at once: their work, queued, must be done before the table is read.
+    if (sheet) {
+        QFuture<void> last = sheet->queued();
+        co_await last;
+    }
     if (!sheet)
         co_return;
     Rows rows;
