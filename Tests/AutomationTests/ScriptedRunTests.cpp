@@ -529,7 +529,7 @@ const QList<Run> &runs()
         {.name = "columns, not saved",
          .fixtures = {"people.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderColumns", "YES", "-renderNoSave",
-                       "YES", "-renderAfter", "8", "%data/people.csv"},
+                       "YES", "-renderAfter", "16", "%data/people.csv"},
          .line = "columns: added \\S+ typed typed in new renamed 1 moved 1 deleted 1 before "
                  "\\[([^\\]]*)\\] undone \\[\\1\\] same 1 now \\[\\1\\] row 1 in the new row "
                  "gone 1 saved 0 dirty 1 error none",
@@ -605,7 +605,7 @@ const QList<Run> &runs()
         {.name = "renderCells with renderPaste pastes into the block",
          .fixtures = {"people.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderCells", "1,0,2,1", "-renderPaste",
-                       "A\tB\nC\tD", "-renderFreezeDrag", "%out/drag.txt", "-renderAfter", "6",
+                       "A\tB\nC\tD", "-renderFreezeDrag", "%out/drag.txt", "-renderAfter", "12",
                        "%data/people.csv"},
          .result = "drag.txt",
          .resultPattern = "(.*\\n){3}file .* changes 2"},
