@@ -24,6 +24,7 @@
 #include <memory>
 #include <type_traits>
 
+class DuckStream;
 class SerialQueue;
 
 // The one data engine of the process: a DuckDB database in a private folder, its one
@@ -688,6 +689,37 @@ public:
     // position, and every visible column.
     static QString rows(const QString &of, const Views &in, const QList<RowRange> &at,
                         const Connection &on);
+    // The rows of a table in position order as a save writes them: each row's identity (its
+    // origin id, or its position without an origin table) and the texts of the columns asked.
+    // Read stretch by stretch and chunk by chunk, so memory stays flat however long the table;
+    // nothing else may run on the connection meanwhile. Throws EngineError.
+    class SavedRows final {
+    public:
+        SavedRows(const Connection &on, const QString &table, const std::optional<QString> &origin,
+                  const QStringList &columns, const Views &in);
+        ~SavedRows();
+        SavedRows(const SavedRows &) = delete;
+        SavedRows &operator=(const SavedRows &) = delete;
+        // The next row; false past the last.
+        bool next(qint64 &id, std::vector<std::optional<QByteArray>> &values);
+
+    private:
+        bool open();
+
+        const Connection &m_on;
+        QString m_table;
+        std::optional<QString> m_origin;
+        QStringList m_columns;
+        std::vector<RowMap::Span> m_stretches; // empty: the whole table, in rowid order
+        size_t m_stretch = 0;
+        bool m_whole = true;
+        std::unique_ptr<DuckStream> m_stream;
+        qint64 m_row = 0;  // in the stream's chunk
+        qint64 m_at = 0;   // the position of the next row
+        qint64 m_key = -1; // the last rowid read, which must rise
+        qint64 m_rows = 0;
+    };
+
     // Places rows just appended to table and its origin table (inserted in position order) at
     // the positions of at in the map, and answers them with their rowids. Throws EngineError
     // when they didn't take the rowids the map expects.

@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Base/SQLText.h"
+#include "Engine/DuckStream.h"
 #include "Engine/WorkTable.h"
 
 #include <QCoreApplication>
@@ -479,4 +480,93 @@ std::vector<RowMap::Keys> Engine::appended(const QString &table, RowMap &map,
     map.insert(placedRows);
     map.next = key;
     return placedRows;
+}
+
+Engine::SavedRows::SavedRows(const Connection &on, const QString &table,
+                             const std::optional<QString> &origin, const QStringList &columns,
+                             const Views &in)
+    : m_on(on)
+    , m_table(table)
+    , m_origin(origin)
+    , m_columns(columns)
+{
+    if (const RowMap *map = mapOf(table, in)) {
+        m_stretches = stretches(*map);
+        m_whole = false;
+        m_rows = map->rows();
+    } else {
+        m_rows = describe(table, on).rowCount;
+    }
+}
+
+Engine::SavedRows::~SavedRows() = default;
+
+bool Engine::SavedRows::open()
+{
+    m_stream.reset();
+    if (m_whole ? m_stretch > 0 : m_stretch >= m_stretches.size())
+        return false;
+    const QString where =
+        m_whole ? QString()
+                : QStringLiteral(" WHERE rowid BETWEEN %1 AND %2")
+                      .arg(number(m_stretches[m_stretch].lo), number(m_stretches[m_stretch].hi));
+    ++m_stretch;
+    QStringList texts;
+    for (const QString &column : m_columns)
+        texts.append(QStringLiteral("CAST(%1 AS VARCHAR)").arg(quote(column)));
+    const QString values = QStringLiteral("SELECT rowid AS k%1%2 FROM %3%4")
+                               .arg(texts.isEmpty() ? QString() : QStringLiteral(", "),
+                                    texts.join(QStringLiteral(", ")), quote(m_table), where);
+    // The origin table holds the same rowids in the same order: side by side, row for row.
+    const QString sql =
+        m_origin ? QStringLiteral("SELECT v.*, o.id FROM (%1) v POSITIONAL JOIN (SELECT id FROM "
+                                  "%2%3) o")
+                       .arg(values, quote(*m_origin), where)
+                 : values;
+    m_stream = std::make_unique<DuckStream>(m_on.link, sql);
+    m_row = 0;
+    m_key = -1;
+    return true;
+}
+
+bool Engine::SavedRows::next(qint64 &id, std::vector<std::optional<QByteArray>> &values)
+{
+    if (m_columns.isEmpty() && !m_origin) {
+        // Only positions: nothing to read.
+        if (m_at >= m_rows)
+            return false;
+        id = m_at++;
+        values.clear();
+        return true;
+    }
+    while (!m_stream || m_row >= m_stream->size()) {
+        if (m_stream && m_stream->next()) {
+            m_row = 0;
+            continue;
+        }
+        if (!open())
+            return false;
+    }
+    const std::optional<qint64> key = m_stream->integer(0, m_row);
+    // Each stretch answers in rowid order, which is its position order; anything else is no
+    // order to write in.
+    if (!key || *key <= m_key)
+        throw EngineError(QCoreApplication::translate("Engine", "The rows couldn't be placed."));
+    m_key = *key;
+    const qsizetype n = m_columns.size();
+    values.resize(size_t(n));
+    for (qsizetype c = 0; c < n; ++c)
+        values[size_t(c)] = m_stream->text(c + 1, m_row);
+    if (m_origin) {
+        const std::optional<qint64> found = m_stream->integer(n + 1, m_row);
+        if (!found)
+            throw EngineError(
+                QCoreApplication::translate("Engine", "The rows couldn't be placed."));
+        id = *found;
+    } else {
+        id = m_at;
+    }
+    ++m_at;
+    ++m_row;
+    return true;
 }
