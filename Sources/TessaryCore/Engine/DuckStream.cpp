@@ -52,11 +52,15 @@ bool DuckStream::next()
 {
     if (m_chunk)
         duckdb_destroy_data_chunk(&m_chunk);
+    m_size = 0;
+    // Past its end DuckDB takes a result for closed.
+    if (m_ended)
+        return false;
     m_chunk = duckdb_fetch_chunk(m_result);
     if (!m_chunk) {
+        m_ended = true;
         if (const char *error = duckdb_result_error(&m_result); error && *error)
             fail(error);
-        m_size = 0;
         return false;
     }
     m_size = qint64(duckdb_data_chunk_get_size(m_chunk));

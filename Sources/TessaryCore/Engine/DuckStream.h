@@ -28,6 +28,7 @@ public:
 private:
     duckdb_result m_result{};
     bool m_open = false;
+    bool m_ended = false;
     duckdb_data_chunk m_chunk = nullptr;
     qint64 m_size = 0;
 };

@@ -705,6 +705,10 @@ public:
 
     private:
         bool open();
+        // Without an origin table the rows' rowids come from the map, and the texts only of the
+        // rows that have any, which for an added column are few.
+        bool nextSparse(qint64 &id, std::vector<std::optional<QByteArray>> &values);
+        bool peek(qint64 &key);
 
         const Connection &m_on;
         QString m_table;
@@ -718,6 +722,11 @@ public:
         qint64 m_at = 0;   // the position of the next row
         qint64 m_key = -1; // the last rowid read, which must rise
         qint64 m_rows = 0;
+        bool m_sparse = false;
+        std::vector<RowMap::Keys> m_pieces; // the map's runs in position order
+        size_t m_piece = 0;
+        qint64 m_pieceKey = 0;
+        RowMap::Span m_open{0, -1}; // the rowids the open stream reads
     };
 
     // Places rows just appended to table and its origin table (inserted in position order) at

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -494,9 +495,12 @@ Engine::SavedRows::SavedRows(const Connection &on, const QString &table,
         m_stretches = stretches(*map);
         m_whole = false;
         m_rows = map->rows();
+        m_pieces = pieces(*map);
+        m_pieceKey = m_pieces.empty() ? 0 : m_pieces.front().lo;
     } else {
         m_rows = describe(table, on).rowCount;
     }
+    m_sparse = !m_origin && !m_columns.isEmpty();
 }
 
 Engine::SavedRows::~SavedRows() = default;
@@ -511,12 +515,20 @@ bool Engine::SavedRows::open()
                 : QStringLiteral(" WHERE rowid BETWEEN %1 AND %2")
                       .arg(number(m_stretches[m_stretch].lo), number(m_stretches[m_stretch].hi));
     ++m_stretch;
+    m_open =
+        m_whole ? RowMap::Span{0, std::numeric_limits<qint64>::max()} : m_stretches[m_stretch - 1];
     QStringList texts;
-    for (const QString &column : m_columns)
+    QStringList some;
+    for (const QString &column : m_columns) {
         texts.append(QStringLiteral("CAST(%1 AS VARCHAR)").arg(quote(column)));
-    const QString values = QStringLiteral("SELECT rowid AS k%1%2 FROM %3%4")
-                               .arg(texts.isEmpty() ? QString() : QStringLiteral(", "),
-                                    texts.join(QStringLiteral(", ")), quote(m_table), where);
+        some.append(QStringLiteral("%1 IS NOT NULL").arg(quote(column)));
+    }
+    QString values = QStringLiteral("SELECT rowid AS k%1%2 FROM %3%4")
+                         .arg(texts.isEmpty() ? QString() : QStringLiteral(", "),
+                              texts.join(QStringLiteral(", ")), quote(m_table), where);
+    if (m_sparse)
+        values += (where.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +
+                  some.join(QStringLiteral(" OR ")) + u')';
     // The origin table holds the same rowids in the same order: side by side, row for row.
     const QString sql =
         m_origin ? QStringLiteral("SELECT v.*, o.id FROM (%1) v POSITIONAL JOIN (SELECT id FROM "
@@ -529,8 +541,55 @@ bool Engine::SavedRows::open()
     return true;
 }
 
+bool Engine::SavedRows::peek(qint64 &key)
+{
+    while (m_row >= m_stream->size()) {
+        if (!m_stream->next())
+            return false;
+        m_row = 0;
+    }
+    const std::optional<qint64> found = m_stream->integer(0, m_row);
+    if (!found)
+        throw EngineError(QCoreApplication::translate("Engine", "The rows couldn't be placed."));
+    key = *found;
+    return true;
+}
+
+bool Engine::SavedRows::nextSparse(qint64 &id, std::vector<std::optional<QByteArray>> &values)
+{
+    qint64 key = m_at;
+    if (!m_whole) {
+        while (m_piece < m_pieces.size() && m_pieceKey > m_pieces[m_piece].hi)
+            if (++m_piece < m_pieces.size())
+                m_pieceKey = m_pieces[m_piece].lo;
+        if (m_piece >= m_pieces.size())
+            return false;
+        key = m_pieceKey++;
+    } else if (m_at >= m_rows) {
+        return false;
+    }
+    // The stretch holding the row, read from its start.
+    while (!m_stream || key < m_open.lo || key > m_open.hi)
+        if (!open())
+            throw EngineError(
+                QCoreApplication::translate("Engine", "The rows couldn't be placed."));
+    values.assign(size_t(m_columns.size()), std::nullopt);
+    qint64 at = 0;
+    while (peek(at) && at < key)
+        ++m_row;
+    if (peek(at) && at == key) {
+        for (qsizetype c = 0; c < m_columns.size(); ++c)
+            values[size_t(c)] = m_stream->text(c + 1, m_row);
+        ++m_row;
+    }
+    id = m_at++;
+    return true;
+}
+
 bool Engine::SavedRows::next(qint64 &id, std::vector<std::optional<QByteArray>> &values)
 {
+    if (m_sparse)
+        return nextSparse(id, values);
     if (m_columns.isEmpty() && !m_origin) {
         // Only positions: nothing to read.
         if (m_at >= m_rows)
