@@ -331,7 +331,7 @@ bool CSVMerge::stream(const Patching &patching, const Edits &edits, const Order 
         workers.emplace(*this, source,
                         int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 3, 8) - 2));
     constexpr qint64 jobBytes = qint64(1) << 20;
-    constexpr size_t jobsAhead = 32;
+    constexpr size_t jobsAhead = 8;
 
     const auto walk = [&] {
         Record scratch;
