@@ -229,6 +229,18 @@ namespace {
 // limit of them, and limit + 1 when there are more.
 std::vector<RowMap::Span> islands(const QString &values, const Connection &on, qint64 limit)
 {
+    // Most often one run (a block of rows, a row alone): then its ends say it all.
+    const Rows ends = on.rows(
+        QStringLiteral("SELECT min(v), max(v), count(DISTINCT v) FROM (%1) s(v)").arg(values));
+    if (!ends.empty() && ends.front().size() == 3) {
+        const std::optional<qint64> lo = SQLText::integer(ends.front()[0]);
+        const std::optional<qint64> hi = SQLText::integer(ends.front()[1]);
+        const qint64 count = SQLText::integer(ends.front()[2]).value_or(-1);
+        if (count == 0)
+            return {};
+        if (lo && hi && *hi - *lo + 1 == count)
+            return {{*lo, *hi}};
+    }
     const Rows rows = on.rows(QStringLiteral(R"(SELECT min(v), max(v) FROM (
     SELECT v, v - row_number() OVER (ORDER BY v) AS g FROM (SELECT DISTINCT v FROM (%1) s(v) WHERE v IS NOT NULL)
 ) GROUP BY g ORDER BY min(v) LIMIT %2)")
