@@ -456,19 +456,19 @@ std::vector<RowMap::Keys> Engine::appended(const QString &table, RowMap &map,
     for (const RowMap::Span &span : at)
         count += span.hi - span.lo + 1;
     // DuckDB numbers appended rows only at the commit: from the rowid after the last one
-    // ever taken, in the order they were inserted.
-    const auto taken = [&](const QString &name) {
-        return on.rows(QStringLiteral("SELECT min(rowid), max(rowid), count(*) FROM %1 WHERE rowid "
-                                      ">= %2")
-                           .arg(quote(name), number(map.next)));
-    };
-    const Rows inTable = taken(table);
-    const Row row = inTable.empty() ? Row() : inTable.front();
-    const std::optional<qint64> first = row.size() == 3 ? SQLText::integer(row[0]) : std::nullopt;
-    const bool where =
-        count == 0 || (first == map.next && SQLText::integer(row[1]) == map.next + count - 1 &&
-                       SQLText::integer(row[2]) == count);
-    if (!where || (map.origin && taken(*map.origin) != inTable)) {
+    // ever taken, in the order they were inserted; so in the origin table too.
+    const QString taken = QStringLiteral("(SELECT [min(rowid), max(rowid), count(*)] FROM %1 WHERE "
+                                         "rowid >= %2)::VARCHAR");
+    const QString expected =
+        QStringLiteral("[%1, %2, %3]")
+            .arg(number(map.next), number(map.next + count - 1), number(count));
+    const Rows found = on.rows(QStringLiteral("SELECT %1, %2")
+                                   .arg(taken.arg(quote(table), number(map.next)),
+                                        map.origin ? taken.arg(quote(*map.origin), number(map.next))
+                                                   : Engine::literal(expected)));
+    const bool where = count == 0 || (!found.empty() && found.front().size() == 2 &&
+                                      found.front()[0] == expected && found.front()[1] == expected);
+    if (!where) {
         qCCritical(lcEngine) << "rows appended to" << table << "not at rowid" << map.next;
         throw EngineError(QCoreApplication::translate("Engine", "The rows couldn't be placed."));
     }
