@@ -1,14 +1,17 @@
 // Times the agent service over its real socket: 1,000 list_tables requests (median and 99th
-// percentile of the round trip), and a query of 200 rows by 50 columns of 2,000-character values
+// percentile of the round trip), idle and again while 20 agents' changes wait in their approval
+// windows (drawn offscreen), and a query of 200 rows by 50 columns of 2,000-character values
 // (the answer's bytes, its time and the peak memory it took, median of five) beside the
-// engine's own read of the same statement. The target is the query through the socket at no
-// more than twice the read's time.
+// engine's own read of the same statement. The targets: list_tables with 20 approvals waiting
+// at no more than twice its idle time, the query through the socket at no more than twice the
+// read's time.
 //
 //   agent_bench [requests, default 1000]
 //
 // It runs in a folder of its own: HOME and the XDG folders point there, so nothing of the
 // person's is read or written.
 
+#include "Agents/ApprovalPanel.h"
 #include "BenchSupport.h"
 #include "Model/AgentService.h"
 #include "Model/AppModel.h"
@@ -16,15 +19,18 @@
 #include "Model/Settings.h"
 #include "Platform/Defaults.h"
 #include "TessaryWire/Wire.h"
+#include "Window/WidgetDialogs.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPromise>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -102,7 +108,8 @@ QCoro::Task<void> bench(QString folder, int requests)
 {
     Defaults store(folder + QStringLiteral("/settings.json"));
     Settings settings(store);
-    NoDialogs dialogs;
+    WidgetDialogs dialogs;
+    ApprovalPanel::setSettings(&settings);
     AppModel model(settings, dialogs, false);
     if (!model.engine())
         qFatal("agent_bench: the engine didn't start");
@@ -121,18 +128,42 @@ QCoro::Task<void> bench(QString folder, int requests)
     auto opening = model.openFile(csv.fileName(), true, false);
     co_await std::move(opening);
 
-    std::vector<double> trips;
     const std::string listing = request(QStringLiteral("list_tables"));
-    auto listingAll = offThread([&] {
-        for (int i = 0; i < requests; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            Wire::send(listing, socket, std::chrono::seconds(30));
-            trips.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
-        }
-    });
-    co_await listingAll;
+    const auto listAll = [&](std::vector<double> &trips) {
+        return offThread([&] {
+            for (int i = 0; i < requests; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                Wire::send(listing, socket, std::chrono::seconds(30));
+                trips.push_back(std::chrono::duration<double, std::milli>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count());
+            }
+        });
+    };
+    std::vector<double> trips;
+    co_await listAll(trips);
+
+    // Twenty agents' changes, each waiting on its own connection for the person.
+    constexpr int waitingChanges = 20;
+    const std::string editing =
+        request(QStringLiteral("edit_cells"), {{QStringLiteral("column"), QStringLiteral("item")},
+                                               {QStringLiteral("value"), QStringLiteral("x")}});
+    std::vector<QFuture<void>> changes;
+    for (int i = 0; i < waitingChanges; ++i)
+        changes.push_back(
+            offThread([&] { Wire::send(editing, socket, std::chrono::seconds(300)); }));
+    while (ApprovalPanel::waiting().size() < waitingChanges) {
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.start(10);
+        co_await pause;
+    }
+    std::vector<double> busy;
+    co_await listAll(busy);
+    for (ApprovalPanel *panel : ApprovalPanel::waiting())
+        panel->finish(ApprovalDecision::declined);
+    for (QFuture<void> &change : changes)
+        co_await change;
 
     QStringList columns;
     for (int c = 1; c <= 50; ++c)
@@ -175,8 +206,13 @@ QCoro::Task<void> bench(QString folder, int requests)
     }
 
     std::printf("%d list_tables requests over the socket\n", requests);
-    std::printf("  round trip p50 %8.3f ms   p99 %8.3f ms\n", percentile(trips, 0.5),
-                percentile(trips, 0.99));
+    std::printf("  idle                        p50 %8.3f ms   p99 %8.3f ms\n",
+                percentile(trips, 0.5), percentile(trips, 0.99));
+    std::printf("  %d approvals waiting        p50 %8.3f ms   p99 %8.3f ms\n", waitingChanges,
+                percentile(busy, 0.5), percentile(busy, 0.99));
+    std::printf("  waiting / idle: p50 %.2f (target 2.00), p99 %.2f\n",
+                percentile(busy, 0.5) / percentile(trips, 0.5),
+                percentile(busy, 0.99) / percentile(trips, 0.99));
     const Measure read = middle(reads);
     const Measure answer = middle(answers);
     std::printf("query of 200 rows x 50 columns of 2,000 characters (median of 5)\n");
@@ -203,7 +239,10 @@ int main(int argc, char **argv)
     for (const char *name :
          {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "TMPDIR"})
         qputenv(name, made);
-    QCoreApplication app(argc, argv);
+    // The approval windows are drawn offscreen unless a display is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int code = runBench([folder, requests] { return bench(folder, requests); });
     QDir(folder).removeRecursively();
     return code;

@@ -3,18 +3,10 @@
 // lines sent to the application's socket with socat.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
-import { Client } from '@modelcontextprotocol/sdk/client/index.js';
-import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
-
-const bridge = process.env.TESSARY_MCP;
-const app = process.env.TESSARY_APP;
-assert.ok(bridge && fs.existsSync(bridge), 'TESSARY_MCP names the bridge');
-assert.ok(app && fs.existsSync(app), 'TESSARY_APP names the application');
+import { makeHome, startApp, stopApp, connect, call } from './app-support.mjs';
 
 const readOnly =
   'query only reads: send one SELECT, WITH, DESCRIBE, SHOW or SUMMARIZE statement.';
@@ -46,72 +38,6 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
     for name, text in parts.items():
         z.writestr(name, text)
 `;
-
-// A private home with the folders the application uses, settings given.
-function makeHome(settings = {}) {
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'agents-app-'));
-  const home = path.join(root, 'home');
-  for (const folder of ['.config/Tessary', '.cache', '.local/share', '.local/state', 'run', 'tmp',
-                        'bin'])
-    fs.mkdirSync(path.join(home, folder), { recursive: true, mode: 0o700 });
-  fs.writeFileSync(path.join(home, '.config/Tessary/Tessary.json'), JSON.stringify(settings));
-  return { root, home, socket: path.join(home, '.local/share/Tessary/agent.sock') };
-}
-
-async function startApp(where) {
-  const child = spawn(app, [], {
-    env: {
-      PATH: process.env.PATH,
-      HOME: where.home,
-      XDG_CONFIG_HOME: path.join(where.home, '.config'),
-      XDG_CACHE_HOME: path.join(where.home, '.cache'),
-      XDG_DATA_HOME: path.join(where.home, '.local/share'),
-      XDG_STATE_HOME: path.join(where.home, '.local/state'),
-      XDG_RUNTIME_DIR: path.join(where.home, 'run'),
-      TMPDIR: path.join(where.home, 'tmp'),
-      QT_QPA_PLATFORM: 'offscreen',
-      LANG: 'C.UTF-8',
-    },
-    stdio: 'ignore',
-  });
-  const ended = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
-  for (let tries = 0; tries < 400 && !fs.existsSync(where.socket); tries++) await sleep(50);
-  assert.ok(fs.existsSync(where.socket), 'the application serves its socket');
-  return { child, ended };
-}
-
-async function stopApp(where, running) {
-  running.child.kill('SIGTERM');
-  const { code } = await running.ended;
-  assert.equal(code, 0);
-  // The quit removed the socket.
-  assert.equal(fs.existsSync(where.socket), false);
-  fs.rmSync(where.root, { recursive: true, force: true });
-}
-
-// The bridge as an MCP host starts it: a copy alone in its folder, nothing it could start.
-async function connect(where) {
-  const program = path.join(where.home, 'bin', 'tessary-mcp');
-  fs.copyFileSync(bridge, program);
-  fs.chmodSync(program, 0o755);
-  const transport = new StdioClientTransport({
-    command: program,
-    args: [],
-    env: { HOME: where.home, PATH: path.join(where.home, 'bin', 'nothing') },
-    stderr: 'pipe',
-  });
-  const client = new Client({ name: 'agents-tests', version: '1.0.0' });
-  await client.connect(transport);
-  return client;
-}
-
-// One tool call: the result object when it worked, else the error sentence as { error }.
-async function call(client, name, args = {}) {
-  const answer = await client.callTool({ name, arguments: args });
-  assert.equal(answer.content.length, 1);
-  const { text } = answer.content[0];
-  return answer.isError ? { error: text } : JSON.parse(text);
-}
 
 // One raw line to the application's socket, as another client would send it.
 function raw(where, line) {

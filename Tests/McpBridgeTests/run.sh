@@ -21,7 +21,7 @@ if [ ! -d "$cache/node_modules" ]; then
 fi
 
 mkdir -p "$work"
-cp "$here"/*.test.mjs "$here/package.json" "$work/"
+cp "$here"/*.mjs "$here/package.json" "$work/"
 ln -sfn "$cache/node_modules" "$work/node_modules"
 cd "$work"
 TESSARY_MCP="$bridge" TESSARY_APP="$app" node --test ./*.test.mjs

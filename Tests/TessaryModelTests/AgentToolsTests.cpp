@@ -353,15 +353,6 @@ private Q_SLOTS:
         QCOMPARE(m->sheets().size(), 1);
         QVERIFY(m->sql().isEmpty());
     }
-
-    void changeToolsAreNotTakenYet()
-    {
-        AgentModel m;
-        open(m, people());
-        QCOMPARE(
-            m.error(QStringLiteral("edit_cells"), {{"column", "name"}, {"value", "x"}}),
-            QStringLiteral("edit_cells isn't ready in this Tessary yet. Nothing was changed."));
-    }
 };
 
 TESSARY_TEST(AgentToolsTests);

@@ -11,6 +11,8 @@
 #include <QCoro/QCoroTimer>
 
 #include <QDir>
+#include <QHash>
+#include <QPromise>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -19,7 +21,8 @@
 #include <memory>
 
 // Dialogs answered by the test: save panels take the queued paths (none: cancelled), alerts
-// the queued button indexes, questions the answer set; every panel, alert and question asked
+// the queued button indexes, questions the answer set, agents' changes the queued decisions or,
+// with none queued, the test's decide() later; every panel, alert, question and proposal asked
 // is kept to be read.
 class ScriptedDialogs final : public Dialogs {
 public:
@@ -61,6 +64,33 @@ public:
     {
         questions.append(question);
         co_return answer;
+    }
+    QList<Proposal> proposals;
+    std::deque<ApprovalDecision> decisions;
+    QHash<QUuid, std::shared_ptr<QPromise<ApprovalDecision>>> pending;
+    QCoro::Task<ApprovalDecision> approve(Proposal proposal) override
+    {
+        proposals.append(proposal);
+        if (!decisions.empty()) {
+            const ApprovalDecision decision = decisions.front();
+            decisions.pop_front();
+            co_return decision;
+        }
+        auto promise = std::make_shared<QPromise<ApprovalDecision>>();
+        promise->start();
+        pending.insert(proposal.id, promise);
+        QFuture<ApprovalDecision> decided = promise->future();
+        co_return co_await decided;
+    }
+    // Answers a proposal that waits; false when none waits under that id.
+    bool decide(const QUuid &id, ApprovalDecision decision)
+    {
+        const std::shared_ptr<QPromise<ApprovalDecision>> promise = pending.take(id);
+        if (!promise)
+            return false;
+        promise->addResult(decision);
+        promise->finish();
+        return true;
     }
     std::optional<QString> clipboardText() override { return clipboard; }
     void setClipboardText(const QString &text) override { clipboard = text; }

@@ -131,6 +131,22 @@ private Q_SLOTS:
         QCOMPARE(await(s->count(match, 9)), 0);
     }
 
+    void aFailedCountIsLogged()
+    {
+        OpenSheet s = open();
+        const Engine::TextMatch match{QStringLiteral("Paris"), false, false, false};
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("count failed")));
+        QCOMPARE(await(s->count(match, 2)), 2);
+        // The table goes from under the sheet: the count still answers 0, and says why.
+        const QString table = s->base().name;
+        await(m_engine->run([table](Connection &c) {
+            c.execute(QStringLiteral("DROP TABLE %1").arg(Engine::quote(table)));
+        }));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^count failed: .*%1").arg(table)));
+        QCOMPARE(await(s->count(match, 2)), 0);
+    }
+
     void ruleEditPreviewedThenApplied()
     {
         OpenSheet s = open();

@@ -2,14 +2,14 @@
 #include "Agents/ActivityRow.h"
 #include "Agents/AgentsButton.h"
 #include "Agents/AgentsScreen.h"
-#include "Agents/ClampedLabel.h"
 #include "Agents/CodeLine.h"
-#include "Agents/Switch.h"
 #include "Model/AgentConnect.h"
 #include "TestRegistry.h"
+#include "Views/ClampedLabel.h"
 #include "Views/CountBadge.h"
 #include "Views/SectionHeading.h"
 #include "Views/StatusPill.h"
+#include "Views/Switch.h"
 
 #include <QApplication>
 #include <QClipboard>

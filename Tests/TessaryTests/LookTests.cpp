@@ -175,6 +175,7 @@ private Q_SLOTS:
     {
         TestSettings test({QStringLiteral("-renderWindow"), QStringLiteral("shot.png")});
         test.store->setValue(QStringLiteral("theme"), QStringLiteral("amber"));
+        test.store->flush();
         const QByteArray before = [&] {
             QFile file(test.store->path());
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -190,6 +191,7 @@ private Q_SLOTS:
         QCOMPARE(look.theme(), Theme::midnight);
         QCOMPARE(look.figures(), FigureFont(FigureFont::Kind::rounded));
         QVERIFY(isDark(QGuiApplication::palette()));
+        test.store->flush();
         QFile file(test.store->path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);

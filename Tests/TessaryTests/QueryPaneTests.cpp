@@ -129,8 +129,8 @@ private Q_SLOTS:
         QVERIFY(pane.shelfOpen());
         pane.saveNamed();
         QVERIFY(!pane.naming());
-        QCOMPARE(QueryLibrary::shared().saved().first(),
-                 (QueryLibrary::Saved{first, QStringLiteral("select * from SALES")}));
+        QCOMPARE(QueryLibrary::shared().saved().first().name, first);
+        QCOMPARE(QueryLibrary::shared().saved().first().sql, QStringLiteral("select * from SALES"));
         // The name is taken now: the next proposal counts on.
         pane.saveButton()->click();
         QVERIFY(*pane.naming() != first);
@@ -140,10 +140,10 @@ private Q_SLOTS:
         QTest::keyClick(pane.nameField(), Qt::Key_Escape);
         QVERIFY(!pane.naming());
         QCOMPARE(QueryLibrary::shared().saved().size(), before);
-        // A blank name stores nothing and keeps the naming open.
+        // A blank name stores nothing and ends the naming all the same.
         pane.setNaming(QStringLiteral("  "));
         pane.saveNamed();
-        QVERIFY(pane.naming());
+        QVERIFY(!pane.naming());
         QCOMPARE(QueryLibrary::shared().saved().size(), before);
     }
 
@@ -153,11 +153,12 @@ private Q_SLOTS:
         QueryLibrary library(*m.settings);
         QCOMPARE(library.freshName(QStringLiteral("select 1"), {QStringLiteral("sales")}),
                  QStringLiteral("Query"));
-        QVERIFY(library.save(QStringLiteral("select 1"), QStringLiteral("query")));
+        library.save(QStringLiteral("select 1"), QStringLiteral("query"));
         QCOMPARE(library.freshName(QStringLiteral("select 1"), {}), QStringLiteral("Query 2"));
-        QVERIFY(!library.save(QStringLiteral(" "), QStringLiteral("x")));
+        library.save(QStringLiteral(" "), QStringLiteral("x"));
+        QCOMPARE(library.saved().size(), 1);
         // Saving again under a name in another case replaces the old entry.
-        QVERIFY(library.save(QStringLiteral("select 2"), QStringLiteral("QUERY")));
+        library.save(QStringLiteral("select 2"), QStringLiteral("QUERY"));
         QCOMPARE(library.saved().size(), 1);
         QCOMPARE(QueryLibrary(*m.settings).saved(), library.saved());
     }

@@ -1,4 +1,5 @@
 #include "../TessaryModelTests/ModelSupport.h"
+#include "Agents/ApprovalPanel.h"
 #include "ProcessSupport.h"
 #include "TestRegistry.h"
 #include "Window/MainWindow.h"
@@ -91,6 +92,32 @@ private Q_SLOTS:
         QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel *label) {
             return label->isVisible() && label->text() == *model.notice();
         }));
+    }
+
+    // A quit declines the agents' changes still waiting, also when it is cancelled: their
+    // windows would hide its question.
+    void aQuitDeclinesTheChangesStillWaiting()
+    {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        dialogs.answers.push_back(1);
+        TessaryApp app;
+        QVERIFY(!app.start({}, &dialogs));
+        auto opening =
+            app.model()->openFile(writeFile(dir, QStringLiteral("t.csv"), csv()), true, false);
+        Sheet *sheet = await(std::move(opening));
+        await(sheet->edit(1, 1, QStringLiteral("changed")));
+        std::optional<ApprovalDecision> decision;
+        auto asking = [](std::optional<ApprovalDecision> &into) -> QCoro::Task<> {
+            into = co_await ApprovalPanel::ask(Proposal::orders());
+        }(decision);
+        QCOMPARE(ApprovalPanel::waiting().size(), 1);
+
+        quitFromTheMenu(app.window());
+        QTRY_COMPARE(decision, std::optional(ApprovalDecision::declined));
+        QVERIFY(ApprovalPanel::waiting().isEmpty());
+        QCOMPARE(dialogs.alerts.size(), 1);
+        QVERIFY(app.window()->isVisible());
     }
 
     // However the program is left, from the menu or by closing its window, the engine's folder

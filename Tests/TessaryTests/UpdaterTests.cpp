@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "TlsSupport.h"
 #include "Updates/Updater.h"
 
 #include <QDir>
@@ -16,45 +17,15 @@
 namespace {
 
 // A feed served over HTTPS on 127.0.0.1 with a certificate made for the test.
-class Feed final : public QObject {
+class Feed final : public TestTlsServer {
 public:
-    explicit Feed(const QTemporaryDir &dir)
-    {
-        const QString key = dir.filePath(QStringLiteral("key.pem"));
-        const QString certificate = dir.filePath(QStringLiteral("cert.pem"));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate,
-                       QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                       QStringLiteral("-days"), QStringLiteral("2")});
-        openssl.waitForFinished(60000);
-        m_certificate = QSslCertificate::fromPath(certificate).value(0);
-        QFile keyFile(key);
-        keyFile.open(QIODevice::ReadOnly);
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(m_certificate);
-        tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
-        m_server.setSslConfiguration(tls);
-        connect(&m_server, &QSslServer::pendingConnectionAvailable, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                serve(socket);
-        });
-        m_server.listen(QHostAddress::LocalHost);
-    }
+    using TestTlsServer::TestTlsServer;
 
-    QUrl url(const QString &path) const
-    {
-        return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
-    }
-    QSslCertificate certificate() const { return m_certificate; }
     int requests = 0;
     QHash<QString, QByteArray> files;
 
 private:
-    void serve(QTcpSocket *socket)
+    void serve(QTcpSocket *socket) override
     {
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
@@ -72,9 +43,6 @@ private:
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
-
-    QSslServer m_server;
-    QSslCertificate m_certificate;
 };
 
 struct Signer {

@@ -1,7 +1,7 @@
 #include "Agents/ActivityRow.h"
 
-#include "Agents/ClampedLabel.h"
 #include "Look/FigureFont.h"
+#include "Views/ClampedLabel.h"
 #include "Views/ElidedLabel.h"
 #include "Views/FigureText.h"
 #include "Views/Shade.h"

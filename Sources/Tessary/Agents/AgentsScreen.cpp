@@ -1,67 +1,35 @@
 #include "Agents/AgentsScreen.h"
 
 #include "Agents/ActivityRow.h"
-#include "Agents/ClampedLabel.h"
+#include "Agents/AgentTile.h"
 #include "Agents/CodeLine.h"
-#include "Agents/Switch.h"
-#include "Icon.h"
 #include "Icons.h"
 #include "Icons/RoleGlyphs.h"
-#include "Look/Brand.h"
 #include "Look/FigureFont.h"
 #include "Look/Look.h"
 #include "Mark.h"
 #include "Model/AgentConnect.h"
 #include "Model/AgentService.h"
 #include "Model/Settings.h"
+#include "Views/ClampedLabel.h"
 #include "Views/Hairline.h"
 #include "Views/SectionHeading.h"
 #include "Views/Shade.h"
 #include "Views/StatusPill.h"
 #include "Views/Surfaces.h"
+#include "Views/Switch.h"
 #include "Views/ToolChip.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
-
-// The agent icon in white on a tile of the tint's gradient.
-class AgentTile final : public QWidget {
-public:
-    explicit AgentTile(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedSize(44, 44);
-        auto *icon = new Icon(Role::agent(), 26, this);
-        icon->setGeometry(9, 9, 26, 26);
-        QPalette palette = icon->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        icon->setPalette(palette);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor tint = Brand::tint().resolve(palette());
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, tint.lighter(118));
-        gradient.setColorAt(1, tint);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 12, 12);
-        painter.fillPath(shape, gradient);
-    }
-};
 
 QLabel *text(const QString &words, const QFont &font, const DynamicColor &color, QWidget *parent)
 {
@@ -208,7 +176,7 @@ void AgentsScreen::build()
 
     auto *header = new QHBoxLayout;
     header->setSpacing(14);
-    header->addWidget(new AgentTile(page), 0, Qt::AlignVCenter);
+    header->addWidget(new AgentTile(44, 26, 12, page), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
     m_titleRow = new QHBoxLayout;

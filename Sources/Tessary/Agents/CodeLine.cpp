@@ -1,10 +1,10 @@
 #include "Agents/CodeLine.h"
 
-#include "Agents/ClampedLabel.h"
 #include "Icons.h"
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
 #include "Mark.h"
+#include "Views/ClampedLabel.h"
 #include "Views/GlyphIcon.h"
 #include "Views/Ground.h"
 #include "Views/Shade.h"

@@ -230,7 +230,7 @@ QCoro::Task<QJsonObject> AgentService::handle(std::optional<Request> request)
 
     QString sentence;
     try {
-        auto answering = answer(request->tool, request->args);
+        auto answering = answer(request->tool, request->args, request->client);
         QJsonObject result = co_await std::move(answering);
         if (self)
             note(request->tool, request->args, name, outcome(result), false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/Proposal.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QByteArray>
@@ -100,10 +102,20 @@ public:
     static QByteArray written(const QJsonObject &answer);
     static QJsonObject failure(const QString &sentence);
 
-    // The tools: the result object of one, or an EngineError with the agent's sentence.
-    QCoro::Task<QJsonObject> answer(QString tool, QJsonObject args);
+    // The tools: the result object of one, or an EngineError with the agent's sentence. client:
+    // the name the request gave, empty when none.
+    QCoro::Task<QJsonObject> answer(QString tool, QJsonObject args, QString client = {});
     // The name of the table the arguments mean among the open ones; throws EngineError.
     QString table(const QJsonObject &args) const;
+    // The file's table the arguments mean, when agents may change it now; throws EngineError.
+    Sheet *editable(const QJsonObject &args) const;
+    // The agent named in the approval window: the request's own name, else the last one any
+    // request gave, else "An agent". Taken when a change request starts, so a request that
+    // lands while it waits can't put its name on the window.
+    QString asking(const QString &client = {}) const;
+    // Brings the table forward and puts the proposal to the person; returns once they approved,
+    // else throws EngineError with the sentence for a decline or a time-out.
+    QCoro::Task<void> approve(Proposal proposal, QPointer<Sheet> sheet);
     static QJsonObject describe(const Sheet &sheet);
 
     // The log's wording of a tool's result, and its one line of the arguments.
@@ -131,6 +143,10 @@ private:
     QCoro::Task<QJsonObject> summarize(QJsonObject args);
     QCoro::Task<QJsonObject> query(QJsonObject args);
     QCoro::Task<QJsonObject> show(QJsonObject args);
+    // The change tools (AgentChanges.cpp): each asks the person before it changes anything.
+    QCoro::Task<QJsonObject> editCells(QJsonObject args, QString client);
+    QCoro::Task<QJsonObject> deleteRows(QJsonObject args, QString client);
+    QCoro::Task<QJsonObject> addRows(QJsonObject args, QString client);
     // The open tables agents see: files and the query result, in sidebar order.
     QList<Sheet *> tables() const;
 

@@ -149,7 +149,7 @@ QString AgentService::table(const QJsonObject &args) const
     throw EngineError(QStringLiteral("Say which `table`: %1.").arg(list));
 }
 
-QCoro::Task<QJsonObject> AgentService::answer(QString tool, QJsonObject args)
+QCoro::Task<QJsonObject> AgentService::answer(QString tool, QJsonObject args, QString client)
 {
     if (!model().engine())
         throw EngineError(noEngine);
@@ -175,10 +175,18 @@ QCoro::Task<QJsonObject> AgentService::answer(QString tool, QJsonObject args)
         auto showing = show(args);
         co_return co_await std::move(showing);
     }
-    if (tool == QLatin1StringView("edit_cells") || tool == QLatin1StringView("delete_rows") ||
-        tool == QLatin1StringView("add_rows"))
-        throw EngineError(
-            QStringLiteral("%1 isn't ready in this Tessary yet. Nothing was changed.").arg(tool));
+    if (tool == QLatin1StringView("edit_cells")) {
+        auto editing = editCells(args, client);
+        co_return co_await std::move(editing);
+    }
+    if (tool == QLatin1StringView("delete_rows")) {
+        auto deleting = deleteRows(args, client);
+        co_return co_await std::move(deleting);
+    }
+    if (tool == QLatin1StringView("add_rows")) {
+        auto adding = addRows(args, client);
+        co_return co_await std::move(adding);
+    }
     throw EngineError(QStringLiteral("Tessary has no tool called %1.").arg(tool));
 }
 

@@ -14,6 +14,11 @@ QString says(const char *text, const char *comment = nullptr)
 
 } // namespace
 
+QCoro::Task<ApprovalDecision> Dialogs::approve(Proposal)
+{
+    co_return ApprovalDecision::declined;
+}
+
 QCoro::Task<bool> Dialogs::confirmDeleting(qint64 count)
 {
     const QString key = QStringLiteral("deleteWithoutAsking");

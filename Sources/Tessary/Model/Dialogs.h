@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/Proposal.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QString>
@@ -8,8 +10,9 @@
 #include <optional>
 
 // What the models and the grid ask of the desktop: the open and save panels, alerts and
-// questions, the clipboard and the system's list of recent documents. The window answers with
-// the real ones; tests and a run without a window answer them in code.
+// questions, the approval of an agent's change, the clipboard and the system's list of recent
+// documents. The window answers with the real ones; tests and a run without a window answer
+// them in code.
 class Dialogs {
 public:
     struct OpenPanel {
@@ -54,6 +57,9 @@ public:
     virtual QCoro::Task<int> alert(Alert alert) = 0;
     // Over the window when there is one.
     virtual QCoro::Task<Answer> ask(Question question) = 0;
+    // Puts an agent's change to the person and waits for their one answer; where nobody can be
+    // asked the change is declined.
+    virtual QCoro::Task<ApprovalDecision> approve(Proposal proposal);
 
     // Plain text on the clipboard, none when it holds none.
     virtual std::optional<QString> clipboardText() = 0;
@@ -70,8 +76,8 @@ public:
     QCoro::Task<std::optional<QString>> askForName(QString current);
 };
 
-// Answers for a run without a window: every panel is cancelled and every alert gets its second
-// button, which is "Cancel" wherever the model asks.
+// Answers for a run without a window: every panel is cancelled, every alert gets its second
+// button, which is "Cancel" wherever the model asks, and every agent's change is declined.
 class NoDialogs final : public Dialogs {
 public:
     QCoro::Task<QStringList> open(OpenPanel) override { co_return {}; }

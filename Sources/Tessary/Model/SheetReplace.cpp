@@ -1,5 +1,7 @@
 #include "Model/Sheet.h"
 
+#include "Base/Log.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -74,7 +76,9 @@ QCoro::Task<qint64> Sheet::count(Engine::TextMatch match, int column)
                                    showsBase() ? std::nullopt : std::optional(m_shown.name),
                                    m_base.columns[column]);
         co_return co_await std::move(task);
-    } catch (const EngineError &) {
+    } catch (const EngineError &error) {
+        // A count the database fails reads 0; why is kept in the log.
+        qCWarning(lcModel) << "count failed:" << error.message;
         co_return 0;
     }
 }

@@ -7,7 +7,9 @@
 #include "Tools/NewTableColumns.h"
 #include "Tools/PastedGrid.h"
 #include "Tools/Well.h"
+#include "Views/Buttons.h"
 #include "Views/Ground.h"
+#include "Views/TileGround.h"
 
 #include "Icon.h"
 #include "Icons.h"
@@ -20,7 +22,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -94,12 +95,7 @@ protected:
         QColor shade = colour;
         shade.setAlphaF(0.35);
         m_shadow->setColor(shade);
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, colour.lighter(118));
-        gradient.setColorAt(1, colour);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 11.6, 11.6);
-        painter.fillPath(shape, gradient);
+        TileGround::fill(&painter, QRectF(rect()), 11.6, colour);
         QColor edge = Qt::white;
         edge.setAlphaF(0.25);
         QPainterPath inner;
@@ -208,15 +204,6 @@ protected:
                    primary(0.08).resolve(this), 0.5);
     }
 };
-
-QString css(const QColor &colour)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
-}
 
 QString fileName(NewTableDraft::Format format)
 {
@@ -370,17 +357,7 @@ NewTableView::NewTableView(AppModel &model, NewTableDraft draft, QWidget *parent
     m_create = new QPushButton(tr("Create Table"), this);
     m_create->setObjectName(QStringLiteral("createTable"));
     m_create->setDefault(true);
-    {
-        // The prominent button: filled with the accent, its title in white.
-        const QColor accent = Brand::tint().resolve(this);
-        m_create->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %2;"
-                           " border-radius: 5px; padding: 4px 12px; }"
-                           "QPushButton:pressed { background: %2; }"
-                           "QPushButton:disabled { background: %3; color: %4; border-color: %3; }")
-                .arg(css(accent), css(accent.darker(120)), css(primary(0.10).resolve(this)),
-                     css(SystemColor::tertiaryLabel().resolve(this))));
-    }
+    prominentButton(m_create, Brand::tint);
     connect(m_create, &QPushButton::clicked, this, &NewTableView::create);
     footer->addWidget(m_cancel);
     footer->addWidget(m_create);

@@ -27,6 +27,14 @@ void drawGround(QPainter *painter, const QRectF &rect, qreal radius, const QColo
     painter->restore();
 }
 
+QLinearGradient standardGradient(const QColor &color, const QRectF &rect)
+{
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, color.lighter(118));
+    gradient.setColorAt(1, color);
+    return gradient;
+}
+
 QSize pillSize(const AttributedText &text, qreal padding, qreal height, qreal extra)
 {
     return QSize(int(std::ceil(text.width() + 2 * padding + extra)), int(height));

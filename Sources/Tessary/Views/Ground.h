@@ -3,6 +3,7 @@
 #include "Look/AttributedText.h"
 
 #include <QColor>
+#include <QLinearGradient>
 #include <QRectF>
 #include <QSize>
 
@@ -12,6 +13,9 @@ class QPainter;
 // filled, with an optional border drawn inside its edge.
 void drawGround(QPainter *painter, const QRectF &rect, qreal radius, const QColor &fill,
                 const QColor &border = {}, qreal borderWidth = 0);
+
+// A colour's gradient over a shape, a little lighter at its top, as badges and tiles wear it.
+QLinearGradient standardGradient(const QColor &color, const QRectF &rect);
 
 // The size of a text on a ground: its width plus padding on both sides (and extra), a fixed
 // height.

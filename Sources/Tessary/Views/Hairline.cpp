@@ -4,11 +4,16 @@
 
 #include <QPainter>
 
-Hairline::Hairline(QWidget *parent)
+Hairline::Hairline(QWidget *parent, Qt::Orientation orientation)
     : QWidget(parent)
 {
-    setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (orientation == Qt::Vertical) {
+        setFixedWidth(1);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    } else {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
 }
 
 void Hairline::paintEvent(QPaintEvent *)

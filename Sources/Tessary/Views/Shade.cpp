@@ -5,15 +5,16 @@
 
 namespace {
 
+// Runs its function now and on every change of the palette the widget is drawn with.
 class Keeper final : public QObject {
 public:
-    Keeper(QWidget *widget, std::function<DynamicColor()> color)
+    Keeper(QWidget *widget, std::function<void()> apply)
         : QObject(widget)
         , m_widget(widget)
-        , m_color(std::move(color))
+        , m_apply(std::move(apply))
     {
         widget->installEventFilter(this);
-        apply();
+        m_apply();
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -21,29 +22,13 @@ public:
         if (watched == m_widget && (event->type() == QEvent::PaletteChange ||
                                     event->type() == QEvent::ApplicationPaletteChange ||
                                     event->type() == QEvent::ParentChange))
-            apply();
+            m_apply();
         return false;
     }
 
 private:
-    void apply()
-    {
-        // Resolved against the palette around the widget: its own text colour is this one.
-        const QWidget *around = m_widget->parentWidget();
-        const QPalette source = around ? around->palette() : m_widget->palette();
-        const QColor ink = m_color().resolve(source);
-        QPalette palette = m_widget->palette();
-        if (palette.color(QPalette::WindowText) == ink &&
-            palette.color(QPalette::ButtonText) == ink)
-            return;
-        palette.setColor(QPalette::WindowText, ink);
-        palette.setColor(QPalette::ButtonText, ink);
-        palette.setColor(QPalette::Text, ink);
-        m_widget->setPalette(palette);
-    }
-
     QWidget *m_widget;
-    std::function<DynamicColor()> m_color;
+    std::function<void()> m_apply;
 };
 
 } // namespace
@@ -52,7 +37,28 @@ namespace Shade {
 
 void follow(QWidget *widget, std::function<DynamicColor()> color)
 {
-    new Keeper(widget, std::move(color));
+    // A second call replaces the first: the widget keeps one text colour.
+    delete widget->findChild<QObject *>(QStringLiteral("shade"), Qt::FindDirectChildrenOnly);
+    auto *keeper = new Keeper(widget, [widget, color = std::move(color)] {
+        // Resolved against the palette around the widget: its own text colour is this one.
+        const QWidget *around = widget->parentWidget();
+        const QPalette source = around ? around->palette() : widget->palette();
+        const QColor ink = color().resolve(source);
+        QPalette palette = widget->palette();
+        if (palette.color(QPalette::WindowText) == ink &&
+            palette.color(QPalette::ButtonText) == ink)
+            return;
+        palette.setColor(QPalette::WindowText, ink);
+        palette.setColor(QPalette::ButtonText, ink);
+        palette.setColor(QPalette::Text, ink);
+        widget->setPalette(palette);
+    });
+    keeper->setObjectName(QStringLiteral("shade"));
+}
+
+void whenPaletteChanges(QWidget *widget, std::function<void()> apply)
+{
+    new Keeper(widget, std::move(apply));
 }
 
 void follow(QWidget *widget, const DynamicColor &color)

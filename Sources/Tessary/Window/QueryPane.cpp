@@ -10,11 +10,12 @@
 #include "SQLEditor/SQLEditor.h"
 #include "SQLEditor/SQLTextView.h"
 #include "Views/GlyphIcon.h"
+#include "Views/Hairline.h"
+#include "Workspace/QueryShelf.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -50,9 +51,13 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
     , m_model(model)
 {
     setObjectName(QStringLiteral("queryPane"));
-    auto *column = new QVBoxLayout(this);
+    auto *sides = new QHBoxLayout(this);
+    sides->setContentsMargins(0, 0, 0, 0);
+    sides->setSpacing(0);
+    auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    sides->addLayout(column, 1);
 
     m_editor = new SQLEditor(model.sql(), this);
     column->addWidget(m_editor, 1);
@@ -124,6 +129,7 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
     m_shelf->setChecked(model.settings().boolean(QStringLiteral("showsQueryShelf")));
     connect(m_shelf, &QToolButton::toggled, this, [this](bool on) {
         m_model.settings().setValue(QStringLiteral("showsQueryShelf"), on);
+        updateShelf();
     });
     row->addWidget(m_shelf);
 
@@ -137,29 +143,14 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
     row->addWidget(m_run);
     column->addWidget(bar);
 
-    // The naming field of a save: Return stores, Escape cancels.
-    m_namingRow = new QWidget(this);
-    auto *naming = new QHBoxLayout(m_namingRow);
-    naming->setContentsMargins(12, 0, 12, 8);
-    naming->setSpacing(8);
-    m_nameField = new QLineEdit(m_namingRow);
-    m_nameField->setObjectName(QStringLiteral("queryName"));
-    //: The field where a saved query's name is entered
-    m_nameField->setPlaceholderText(tr("Name"));
-    m_nameField->installEventFilter(this);
-    connect(m_nameField, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_naming = text;
-        Q_EMIT namingChanged();
-    });
-    connect(m_nameField, &QLineEdit::returnPressed, this, &QueryPane::saveNamed);
-    //: Stores the statement under the name entered
-    auto *store = new QPushButton(tr("Save"), m_namingRow);
-    store->setObjectName(QStringLiteral("queryStore"));
-    connect(store, &QPushButton::clicked, this, &QueryPane::saveNamed);
-    naming->addWidget(m_nameField, 1);
-    naming->addWidget(store);
-    m_namingRow->hide();
-    column->addWidget(m_namingRow);
+    // The shelf of saved queries and history, after a divider; the name being entered is ours,
+    // edited in the shelf's name row.
+    m_divider = new Hairline(this, Qt::Vertical);
+    sides->addWidget(m_divider);
+    m_shelfView = new QueryShelf(model, QueryLibrary::shared(), this);
+    sides->addWidget(m_shelfView);
+    connect(m_shelfView, &QueryShelf::namingEdited, this, &QueryPane::setNaming);
+    updateShelf();
 
     connect(&model, &AppModel::sqlChanged, this, &QueryPane::updateText);
     for (auto signal : {&AppModel::sheetsChanged, &AppModel::changed})
@@ -186,9 +177,14 @@ QList<SQLComplete::Table> QueryPane::tables(const AppModel &model)
 
 QString QueryPane::placeholder(const AppModel &model)
 {
+    // The example needs the first two names only, however many files are open.
     QStringList names;
-    for (const Sheet *sheet : model.files())
-        names.append(sheet->base().name);
+    for (const Sheet *sheet : model.sheets()) {
+        if (sheet->kind() == Sheet::Kind::file)
+            names.append(sheet->base().name);
+        if (names.size() == 2)
+            break;
+    }
     if (names.isEmpty())
         return QStringLiteral("-- ") +
                //: SQL editor placeholder
@@ -250,26 +246,33 @@ void QueryPane::updateTables()
     m_placeholder->setText(placeholder(m_model));
     m_placeholder->adjustSize();
     // Chips of tables gone go; the rest stay, so an open makes one chip. Tables added at the
-    // end (every open) go in before the stretch; any other change lays the row out again.
+    // end (every open) get theirs before the stretch, the others untouched, so a hand-over of
+    // thousands of files costs a comparison of names per file; any other change lays the row
+    // out again.
     QStringList order;
     order.reserve(now.size());
-    QHash<QString, QToolButton *> kept;
-    kept.reserve(now.size());
-    for (const SQLComplete::Table &table : now) {
+    for (const SQLComplete::Table &table : now)
         order.append(table.name);
-        QToolButton *chip = m_chipOf.take(table.name);
-        kept.insert(table.name, chip ? chip : makeChip(table.name));
-    }
-    for (QToolButton *gone : std::as_const(m_chipOf))
-        delete gone;
-    m_chipOf = std::move(kept);
     const qsizetype laid = m_chipOrder.size();
     const bool appended = laid <= order.size() && m_chipRow->count() == laid + 1 &&
                           std::equal(m_chipOrder.cbegin(), m_chipOrder.cend(), order.cbegin());
     if (appended) {
-        for (qsizetype at = laid; at < order.size(); ++at)
-            m_chipRow->insertWidget(int(at), m_chipOf.value(order[at]));
+        for (qsizetype at = laid; at < order.size(); ++at) {
+            QToolButton *&chip = m_chipOf[order[at]];
+            if (!chip)
+                chip = makeChip(order[at]);
+            m_chipRow->insertWidget(int(at), chip);
+        }
     } else {
+        QHash<QString, QToolButton *> kept;
+        kept.reserve(order.size());
+        for (const QString &name : std::as_const(order)) {
+            QToolButton *chip = m_chipOf.take(name);
+            kept.insert(name, chip ? chip : makeChip(name));
+        }
+        for (QToolButton *gone : std::as_const(m_chipOf))
+            delete gone;
+        m_chipOf = std::move(kept);
         while (QLayoutItem *item = m_chipRow->takeAt(0))
             delete item;
         for (const QString &name : std::as_const(order))
@@ -331,26 +334,34 @@ void QueryPane::save()
     for (const SQLComplete::Table &table : tables(m_model))
         names.append(table.name);
     setNaming(QueryLibrary::shared().freshName(sql, names));
-    m_nameField->setFocus();
-    m_nameField->selectAll();
 }
 
 void QueryPane::setNaming(const std::optional<QString> &value)
 {
+    if (value == m_naming)
+        return;
     m_naming = value;
-    if (value && m_nameField->text() != *value)
-        m_nameField->setText(*value);
-    m_namingRow->setVisible(value.has_value());
+    // The shelf learns the name before it shows, so a shelf opened by it keeps its tab.
+    m_shelfView->setNaming(value);
+    updateShelf();
     Q_EMIT namingChanged();
 }
 
 void QueryPane::saveNamed()
 {
-    if (!m_naming)
-        return;
-    // A blank name or statement stores nothing and keeps the field open to be mended.
-    if (QueryLibrary::shared().save(m_model.sql(), *m_naming))
-        setNaming(std::nullopt);
+    m_shelfView->saveNamed();
+}
+
+QLineEdit *QueryPane::nameField() const
+{
+    return m_shelfView->nameField();
+}
+
+void QueryPane::updateShelf()
+{
+    const bool open = shelfOpen();
+    m_divider->setVisible(open);
+    m_shelfView->setVisible(open);
 }
 
 bool QueryPane::eventFilter(QObject *watched, QEvent *event)
@@ -365,11 +376,6 @@ bool QueryPane::eventFilter(QObject *watched, QEvent *event)
             drag->ignore();
             return true;
         }
-    }
-    if (watched == m_nameField && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        setNaming(std::nullopt);
-        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

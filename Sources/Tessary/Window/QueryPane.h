@@ -18,11 +18,13 @@ class QToolButton;
 class QPushButton;
 class QLineEdit;
 class QueryLibrary;
+class QueryShelf;
 class SQLEditor;
 class Sheet;
 
 // The SQL area above the table: the editor bound to the model's query text, a placeholder
-// over an empty editor, and a bar of table chips, the state of the last run, Save and Run.
+// over an empty editor, a bar of table chips, the state of the last run, Save and Run, and at
+// the right the query shelf while it is open.
 class QueryPane final : public QWidget {
     Q_OBJECT
 
@@ -39,7 +41,8 @@ public:
     // The proposed name of the statement being saved; none outside a save.
     std::optional<QString> naming() const { return m_naming; }
     void setNaming(const std::optional<QString> &value);
-    // Stores the statement under the name being entered and ends the naming.
+    // Stores the statement under the name being entered and ends the naming, whether or not
+    // anything was stored.
     void saveNamed();
     // The shelf of saved queries shows: chosen, a name being entered, or forced by automation.
     bool shelfOpen() const;
@@ -53,7 +56,8 @@ public:
     QLabel *placeholderLabel() const { return m_placeholder; }
     QLabel *outcome() const { return m_outcome; }
     QWidget *chips() const { return m_chips; }
-    QLineEdit *nameField() const { return m_nameField; }
+    QLineEdit *nameField() const;
+    QueryShelf *shelf() const { return m_shelfView; }
 
 Q_SIGNALS:
     void namingChanged();
@@ -67,6 +71,7 @@ private:
     void updateOutcome();
     QToolButton *makeChip(const QString &name);
     void save();
+    void updateShelf();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     AppModel &m_model;
@@ -79,8 +84,8 @@ private:
     QToolButton *m_save = nullptr;
     QToolButton *m_shelf = nullptr;
     QPushButton *m_run = nullptr;
-    QWidget *m_namingRow = nullptr;
-    QLineEdit *m_nameField = nullptr;
+    QWidget *m_divider = nullptr;
+    QueryShelf *m_shelfView = nullptr;
     std::optional<QString> m_naming;
     // The chip of each table by name, kept across updates so an open adds one chip only.
     QHash<QString, QToolButton *> m_chipOf;

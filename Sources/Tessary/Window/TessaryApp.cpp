@@ -1,5 +1,7 @@
 #include "Window/TessaryApp.h"
 
+#include "Agents/ApprovalPanel.h"
+#include "Automation/Switch.h"
 #include "Look/Look.h"
 #include "Look/WindowTint.h"
 #include "Model/AgentService.h"
@@ -8,6 +10,7 @@
 #include "Model/LaunchArguments.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
+#include "Onboarding/OnboardingOpener.h"
 #include "Platform/LogStore.h"
 #include "Shell/Termination.h"
 #include "Window/MainWindow.h"
@@ -58,6 +61,10 @@ int TessaryApp::run(const QStringList &arguments)
 {
     if (const std::optional<int> ended = start(arguments))
         return *ended;
+    // The welcome greets a person's first launches until it is finished.
+    if (!Settings::shared().rendering() && !OnboardingOpener::isDone())
+        OnboardingOpener::open();
+    Automation::renderIfAsked();
     const int code = QApplication::exec();
     finish();
     return code;
@@ -186,6 +193,10 @@ void TessaryApp::quit()
     if (m_quitting || !m_model)
         return;
     m_quitting = true;
+    // The person is leaving: the changes agents still wait on are declined, and their windows,
+    // which float above every other, no longer hide the question about unsaved tables.
+    for (ApprovalPanel *panel : ApprovalPanel::waiting())
+        panel->finish(ApprovalDecision::declined);
     auto asking = mayQuit(*m_model);
     QCoro::connect(std::move(asking), this, [this](bool may) {
         m_quitting = false;

@@ -1,5 +1,6 @@
 #include "Window/WidgetDialogs.h"
 
+#include "Agents/ApprovalPanel.h"
 #include "Shell/RecentDocuments.h"
 
 #include <QCoro/QCoroSignal>
@@ -221,4 +222,10 @@ void WidgetDialogs::noteRecentDocument(const QString &path)
 void WidgetDialogs::clearRecentDocuments()
 {
     RecentDocuments::clear();
+}
+
+QCoro::Task<ApprovalDecision> WidgetDialogs::approve(Proposal proposal)
+{
+    auto asking = ApprovalPanel::ask(std::move(proposal));
+    co_return co_await std::move(asking);
 }

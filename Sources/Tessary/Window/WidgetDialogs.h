@@ -6,7 +6,7 @@
 #include <QWidget>
 
 // The model's questions answered by the desktop: file panels, message boxes over the window,
-// the clipboard and the freedesktop list of recent documents.
+// the approval window, the clipboard and the freedesktop list of recent documents.
 class WidgetDialogs final : public Dialogs {
 public:
     void setWindow(QWidget *window) { m_window = window; }
@@ -17,6 +17,8 @@ public:
     // A warning with its buttons, or, for a text, a plain dialog with the field; as a sheet
     // over the window when there is one, else on its own.
     QCoro::Task<Answer> ask(Question question) override;
+    // The approval window, floating above every window without taking the focus.
+    QCoro::Task<ApprovalDecision> approve(Proposal proposal) override;
     std::optional<QString> clipboardText() override;
     void setClipboardText(const QString &text) override;
     void noteRecentDocument(const QString &path) override;

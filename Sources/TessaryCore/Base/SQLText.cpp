@@ -2,9 +2,13 @@
 
 #include "Base/TextRules.h"
 
+#include <QStringList>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+using namespace Qt::StringLiterals;
 
 namespace SQLText {
 
@@ -22,6 +26,77 @@ QString quoted(QStringView text, QChar mark)
     }
     result += mark;
     return result;
+}
+
+// Where quoted text that starts at `at` (on its quote) ends: past its closing quote, a doubled
+// quote going on; with backslashes, a backslash takes the next character as it is.
+qsizetype pastQuoted(QStringView text, qsizetype at, bool backslashes)
+{
+    const QChar mark = text[at];
+    for (qsizetype i = at + 1; i < text.size(); ++i) {
+        if (backslashes && text[i] == u'\\') {
+            ++i;
+        } else if (text[i] == mark) {
+            if (i + 1 < text.size() && text[i + 1] == mark)
+                ++i;
+            else
+                return i + 1;
+        }
+    }
+    return text.size();
+}
+
+// Past a block comment that starts at `at`; they nest.
+qsizetype pastComment(QStringView text, qsizetype at)
+{
+    int depth = 0;
+    for (qsizetype i = at; i + 1 < text.size(); ++i) {
+        if (text[i] == u'/' && text[i + 1] == u'*') {
+            ++depth;
+            ++i;
+        } else if (text[i] == u'*' && text[i + 1] == u'/') {
+            ++i;
+            if (--depth == 0)
+                return i + 1;
+        }
+    }
+    return text.size();
+}
+
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// The tag of a dollar quote starting at `at` ("$$", "$body$"), or none.
+std::optional<QStringView> dollarTag(QStringView text, qsizetype at)
+{
+    qsizetype end = at + 1;
+    while (end < text.size() && isWordCharacter(text[end]) && text[end] != u'$')
+        ++end;
+    if (end >= text.size() || text[end] != u'$' || (end > at + 1 && text[at + 1].isDigit()))
+        return std::nullopt;
+    return text.mid(at, end + 1 - at);
+}
+
+bool isSecretHead(const QStringList &words)
+{
+    qsizetype at = 0;
+    const auto is = [&](QLatin1StringView word) {
+        return at < words.size() && words[at].compare(word, Qt::CaseInsensitive) == 0;
+    };
+    if (!is("create"_L1))
+        return false;
+    ++at;
+    if (is("or"_L1)) {
+        ++at;
+        if (!is("replace"_L1))
+            return false;
+        ++at;
+    }
+    if (is("persistent"_L1) || is("temporary"_L1))
+        ++at;
+    return is("secret"_L1);
 }
 
 } // namespace
@@ -97,6 +172,56 @@ std::optional<qint64> integer(const std::optional<QString> &text)
     if (error != std::errc() || stop != end)
         return std::nullopt;
     return value;
+}
+
+bool createsSecret(QStringView sql)
+{
+    // The first words of the statement being read, until something else than a word comes.
+    QStringList head;
+    bool atHead = true;
+    qsizetype at = 0;
+    while (at < sql.size()) {
+        const QChar c = sql[at];
+        if (c.isSpace()) {
+            ++at;
+        } else if (c == u'-' && at + 1 < sql.size() && sql[at + 1] == u'-') {
+            while (at < sql.size() && sql[at] != u'\n' && sql[at] != u'\r')
+                ++at;
+        } else if (c == u'/' && at + 1 < sql.size() && sql[at + 1] == u'*') {
+            at = pastComment(sql, at);
+        } else if (c == u';') {
+            if (isSecretHead(head))
+                return true;
+            head.clear();
+            atHead = true;
+            ++at;
+        } else if (isWordCharacter(c)) {
+            const qsizetype start = at;
+            while (at < sql.size() && isWordCharacter(sql[at]))
+                ++at;
+            const QStringView word = sql.mid(start, at - start);
+            // E'…' is a string with backslash escapes.
+            if (at < sql.size() && sql[at] == u'\'' &&
+                word.compare(u"e", Qt::CaseInsensitive) == 0) {
+                at = pastQuoted(sql, at, true);
+                atHead = false;
+            } else if (atHead && head.size() < 5) {
+                head.append(word.toString());
+            }
+        } else if (c == u'\'' || c == u'"') {
+            at = pastQuoted(sql, at, false);
+            atHead = false;
+        } else if (const std::optional<QStringView> tag =
+                       c == u'$' ? dollarTag(sql, at) : std::nullopt) {
+            const qsizetype close = sql.indexOf(*tag, at + tag->size());
+            at = close < 0 ? sql.size() : close + tag->size();
+            atHead = false;
+        } else {
+            ++at;
+            atHead = false;
+        }
+    }
+    return isSecretHead(head);
 }
 
 } // namespace SQLText

@@ -24,4 +24,10 @@ QString numberText(double value);
 // A decimal integer (optional sign, then digits); absent when the text is anything else.
 std::optional<qint64> integer(const std::optional<QString> &text);
 
+// Whether a statement of the text creates a secret (CREATE [OR REPLACE] [PERSISTENT |
+// TEMPORARY] SECRET …), after comments or after other statements: its text holds a credential.
+// Comments, quoted text and dollar-quoted bodies are read as the database reads them, so a
+// semicolon inside them ends no statement.
+bool createsSecret(QStringView sql);
+
 } // namespace SQLText

@@ -1,4 +1,4 @@
-#include "Agents/ClampedLabel.h"
+#include "Views/ClampedLabel.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

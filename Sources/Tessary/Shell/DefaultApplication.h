@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
+
+// Which application opens a kind of file, and making Tessary that application: the freedesktop
+// defaults read and written by xdg-mime, run with an argument list, never through a shell.
+namespace DefaultApplication {
+
+// The desktop entry Tessary is installed as.
+QString desktopId();
+// The desktop entry xdg-mime names for a MIME type; empty when it names none, or when xdg-mime
+// is missing or takes longer than a few seconds.
+QString handler(const QString &mime);
+// The same, without holding up the event loop.
+QCoro::Task<QString> handlerLater(QString mime);
+// Asks xdg-mime to make the entry the default for a MIME type; true when it said it did.
+QCoro::Task<bool> make(QString mime, QString desktopId = DefaultApplication::desktopId());
+
+} // namespace DefaultApplication
