@@ -5,14 +5,6 @@
 
 namespace {
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("(missing)");
-    return file.readAll();
-}
-
 // Quoted delimiters, a quoted line break and doubled quotes.
 const QByteArray quoted = "code,name,city\nA1,\"Ann, A\",ROME\nB2,Bea,\"OS\nLO\"\n"
                           "C3,\"Cy \"\"C\"\"\",LIMA\n";
@@ -195,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(sheet.error(), std::optional<QString>());
         QVERIFY(await(sheet.save({})));
         QCOMPARE(sheet.error(), std::optional<QString>());
-        QCOMPARE(contents(path), saved);
+        QCOMPARE(fileBytes(path), saved);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("people.csv")});
 
