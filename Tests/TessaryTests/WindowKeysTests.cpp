@@ -262,6 +262,36 @@ private Q_SLOTS:
         QVERIFY(!s.m->showsInspector());
     }
 
+    // Ctrl+E shows the query editor with the keyboard in it: what is typed next is SQL, not an
+    // edit of the cell under the cursor, and Ctrl+Return runs it.
+    void theQueryEditorTakesTheKeysWhenShown()
+    {
+        Shown s;
+        s.m->setShowsEditor(false);
+        s.click(2, 1);
+        QCOMPARE(QApplication::focusWidget(), s.table());
+        press(Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(s.m->showsEditor());
+        SQLTextView *editor = s.window.queryPane()->editor()->view();
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("select 42"));
+        QCOMPARE(s.m->sql(), QStringLiteral("select 42"));
+        QVERIFY(!s.sheet->typing());
+        QCOMPARE(s.sheet->changes().size(), 0);
+        press(Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(s.m->current() && s.m->current() != s.sheet);
+
+        // Hidden and shown again, it has the keyboard again.
+        s.m->setSelection(s.sheet->id());
+        QTRY_VERIFY(s.window.sheetArea() && s.window.sheetArea()->grid()->table());
+        s.table()->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(!s.m->showsEditor());
+        s.table()->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_E, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+    }
+
     void checkItemsFlipTheirSettings()
     {
         Shown s;
