@@ -292,6 +292,38 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), editor);
     }
 
+    // While a cell is edited only the field's text shows in it: the value it replaces doesn't
+    // show through from the table below.
+    void anEditedCellShowsOnlyTheField()
+    {
+        QByteArray bytes = "id,name\n";
+        for (int at = 1; at <= 5; ++at)
+            bytes += QByteArray::number(at) + "," + QByteArray(60, 'W') + "\n";
+        Shown s(bytes);
+        s.click(1, 1);
+        press(Qt::Key_Return);
+        auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(field);
+        QCOMPARE(field->text(), QString::fromLatin1(QByteArray(60, 'W')));
+        field->clear();
+        QTRY_VERIFY(field->text().isEmpty());
+        // The right half of the cell, away from the caret: one colour, the cell's ground.
+        const QRect cell = s.table()->visualRect(s.table()->model()->index(1, 2));
+        const QRect inside(cell.center().x(), cell.top() + 4, cell.width() / 2 - 4,
+                           cell.height() - 8);
+        const auto colours = [&] {
+            const QImage image = s.table()->viewport()->grab(inside).toImage();
+            QSet<QRgb> found;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    found.insert(image.pixel(x, y));
+            return found.size();
+        };
+        QTRY_COMPARE(colours(), 1);
+        press(Qt::Key_Escape);
+        QCOMPARE(s.sheet->changes().size(), 0);
+    }
+
     void checkItemsFlipTheirSettings()
     {
         Shown s;

@@ -450,6 +450,12 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         painter->fillRect(rect, fill);
         emphasized = focused;
     }
+    // Under its editor a cell shows only its ground: the value being replaced would show
+    // through the field's text.
+    if (column && grid->edits(m_table, index.row(), *column)) {
+        painter->restore();
+        return;
+    }
     GridCell &cell = grid->cell(index.row(), index.column());
     cell.setBackgroundStyle(emphasized ? GridCell::BackgroundStyle::emphasized
                                        : GridCell::BackgroundStyle::normal);
