@@ -324,6 +324,47 @@ private Q_SLOTS:
         QCOMPARE(s.sheet->changes().size(), 0);
     }
 
+    // With a cell cursor, Home, End, Page Up and Page Down move it as a table's cursor moves,
+    // keeping it in view: no key leaves it where it was while the view jumps elsewhere.
+    void cellCursorKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<qint64>("row"); // -1: a page down from row 10
+        QTest::addColumn<int>("column");
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << qint64(199)
+                                  << 1;
+        QTest::newRow("Ctrl+Home")
+            << int(Qt::Key_Home) << int(Qt::ControlModifier) << qint64(0) << 0;
+        QTest::newRow("End") << int(Qt::Key_End) << 0 << qint64(10) << 1;
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0 << qint64(10) << 0;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << qint64(-1) << 1;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << qint64(0) << 1;
+    }
+    void cellCursorKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(qint64, row);
+        QFETCH(int, column);
+        Shown s(csv(200));
+        s.click(10, 1);
+        QCOMPARE(s.sheet->cells(), (Sheet::Cells{{10, 10}, {1}}));
+        press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        const std::optional<Sheet::Cells> cells = s.sheet->cells();
+        QVERIFY(cells);
+        QCOMPARE(cells->columns, QList<int>{column});
+        QCOMPARE(cells->rows.lo, cells->rows.hi);
+        if (row >= 0)
+            QCOMPARE(cells->rows.lo, row);
+        else
+            QVERIFY2(cells->rows.lo > 15, qPrintable(QString::number(cells->rows.lo)));
+        // The cursor's cell is in view.
+        const QRect shown =
+            s.table()->visualRect(s.table()->model()->index(int(cells->rows.lo), column + 1));
+        QVERIFY(s.table()->viewport()->rect().intersects(shown));
+    }
+
     void checkItemsFlipTheirSettings()
     {
         Shown s;
