@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The application model's state, settings, opening files, workbooks and JSON lists, through the
@@ -173,6 +174,30 @@ private Q_SLOTS:
         m->open({good});
         until([&] { return !m->notice(); });
         QVERIFY(m->noticeDetail().isEmpty());
+    }
+
+    // A folder or a pipe named like a table is refused at once with a sentence that says why:
+    // a pipe's read would wait for a writer for ever, and the program's quit with it.
+    void notAFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("folder") << false;
+        QTest::newRow("pipe") << true;
+    }
+    void notAFileIsRefused()
+    {
+        QFETCH(bool, pipe);
+        TestModel m;
+        const QString path = m.dir.filePath(QStringLiteral("odd.csv"));
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(path));
+        m->open({path});
+        until([&] { return m->opening().isEmpty() && m->notice(); });
+        QCOMPARE(*m->notice(), QStringLiteral("odd.csv: “odd.csv” isn't a file: Tessary reads "
+                                              "files, not folders, pipes or devices."));
+        QCOMPARE(m->sheets().size(), 0);
     }
 
     // A file that isn't UTF-8, with no encoding chosen, opens as Windows-1252, says so once,
