@@ -365,6 +365,23 @@ private Q_SLOTS:
         QVERIFY(s.table()->viewport()->rect().intersects(shown));
     }
 
+    // A row the grid selects itself, as Add Row's new one, is where the arrows go on from.
+    void arrowsGoOnFromAnAddedRow()
+    {
+        Shown s;
+        s.click(1, 1);
+        choose(s, QStringLiteral("Add Row"));
+        QTRY_COMPARE(s.grid().coordinator().rowCount(), 21);
+        QTRY_COMPARE(s.grid().coordinator().selectedRows(), QList<qint64>{2});
+        s.settle();
+        QCOMPARE(QApplication::focusWidget(), s.table());
+        press(Qt::Key_Down);
+        QCOMPARE(s.grid().coordinator().selectedRows(), QList<qint64>{3});
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
+        QCOMPARE(s.grid().coordinator().selectedRows(), QList<qint64>{1});
+    }
+
     void checkItemsFlipTheirSettings()
     {
         Shown s;

@@ -49,6 +49,16 @@ void GridView::Coordinator::selectRows(const QList<qint64> &rows)
     }
     table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
                                                    QItemSelectionModel::Rows);
+    // The arrows go on from the rows chosen here, not from where the table's own cursor was;
+    // moving that cursor doesn't move the view.
+    if (!rows.isEmpty() && rows.first() < tableRows()) {
+        const bool scrolls = table->hasAutoScroll();
+        table->setAutoScroll(false);
+        table->selectionModel()->setCurrentIndex(
+            index(int(rows.first()), std::max(0, table->currentIndex().column())),
+            QItemSelectionModel::NoUpdate);
+        table->setAutoScroll(scrolls);
+    }
 }
 
 void GridView::Coordinator::publishSelection()
