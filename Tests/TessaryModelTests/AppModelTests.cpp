@@ -230,6 +230,42 @@ private Q_SLOTS:
         QCOMPARE(sheet->options().encoding, std::optional<QString>(QStringLiteral("windows-1252")));
     }
 
+    // UTF-16 without a byte order mark opens as UTF-16, whether its text is all ASCII (which
+    // DuckDB would take for UTF-8 with a NUL in every value) or not, and saves back unmarked.
+    void unmarkedUtf16OpensAndSavesAsRead_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("ascii") << QStringLiteral("Ada");
+        QTest::newRow("latin") << QStringLiteral("Grüße");
+    }
+    void unmarkedUtf16OpensAndSavesAsRead()
+    {
+        QFETCH(QString, first);
+        const auto utf16 = [](const QString &text) {
+            return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        };
+        TestModel m;
+        const QString head = QStringLiteral("id,name\n1,") + first + u'\n';
+        const QString path =
+            m.file(QStringLiteral("wide.csv"), utf16(head + QStringLiteral("2,Bo\n")));
+        m->open({path});
+        until([&] { return m->sheets().size() == 1 && m->opening().isEmpty(); });
+        Sheet *sheet = m->sheets().front();
+        QCOMPARE(sheet->options().encoding, std::optional<QString>(QStringLiteral("utf-16")));
+        QCOMPARE(m->notice(), std::optional<QString>(QStringLiteral(
+                                  "“wide.csv” isn't UTF-8 text, so it was read as Unicode "
+                                  "(UTF-16).")));
+        QCOMPARE(sheet->base().columns.size(), 2);
+        QCOMPARE(sheet->base().rowCount, 2);
+
+        await(sheet->edit(1, 1, QStringLiteral("Zoë")));
+        QVERIFY(await(m->save(sheet)));
+        QVERIFY(!sheet->error());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), utf16(head + QStringLiteral("2,Zoë\n")));
+    }
+
     void restoreSkipsADeletedFile()
     {
         TestModel m;
