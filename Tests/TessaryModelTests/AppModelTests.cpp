@@ -237,6 +237,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::newRow("ascii") << QStringLiteral("Ada");
         QTest::newRow("latin") << QStringLiteral("Grüße");
+        QTest::newRow("some cjk") << QStringLiteral("日本語");
     }
     void unmarkedUtf16OpensAndSavesAsRead()
     {

@@ -58,17 +58,22 @@ QString notUtf8()
 using Sniffed::singleByte;
 using Sniffed::usable;
 
-// Whether a text's first bytes are little-endian UTF-16 without a mark: a NUL after every
-// byte that isn't one, over a few characters at least.
+// Whether a text's first bytes are little-endian UTF-16 without a mark: no NUL character,
+// and a NUL after the byte of most characters, as Latin letters, digits and punctuation have.
 bool unmarkedUtf16(const QByteArray &head)
 {
     const qsizetype pairs = head.size() / 2;
     if (pairs < 4 || head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff"))
         return false;
-    for (qsizetype at = 0; at < pairs; ++at)
-        if (head[2 * at] == '\0' || head[2 * at + 1] != '\0')
+    qsizetype latin = 0;
+    for (qsizetype at = 0; at < pairs; ++at) {
+        if (head[2 * at + 1] != '\0')
+            continue;
+        if (head[2 * at] == '\0')
             return false;
-    return true;
+        ++latin;
+    }
+    return latin * 4 >= pairs * 3;
 }
 
 } // namespace
