@@ -264,6 +264,19 @@ private Q_SLOTS:
             << value.arg(QStringLiteral("cut.json.gz"));
         QTest::newRow("not gzip at all") << "plain.csv.gz" << QByteArray("n\n1\n") << ""
                                          << "The file “plain.csv.gz” isn't gzip data.";
+        // Damaged inside: the file is what its name says, but its data doesn't read.
+        const QString broken =
+            QStringLiteral("The file “%1” is damaged: part of its compressed data can't be read.");
+        QByteArray spoiled = packed;
+        for (qsizetype at = spoiled.size() / 3; at < spoiled.size() / 3 + 64; ++at)
+            spoiled[at] = char(spoiled[at] ^ 0x5a);
+        QTest::newRow("gzip damaged inside")
+            << "spoiled.csv.gz" << spoiled << "" << broken.arg(QStringLiteral("spoiled.csv.gz"));
+        QTest::newRow("zstd with a broken frame")
+            << "spoiled.csv.zst" << squeezed.left(4) + QByteArray(32, '\xff') << ""
+            << broken.arg(QStringLiteral("spoiled.csv.zst"));
+        QTest::newRow("not zstd at all") << "plain.csv.zst" << QByteArray("n\n1\n") << ""
+                                         << "The file “plain.csv.zst” isn't zstd data.";
     }
     void cutFiles()
     {

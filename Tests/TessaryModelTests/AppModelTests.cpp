@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The application model's state, settings, opening files, workbooks and JSON lists, through the
@@ -175,6 +176,30 @@ private Q_SLOTS:
         QVERIFY(m->noticeDetail().isEmpty());
     }
 
+    // A folder or a pipe named like a table is refused at once with a sentence that says why:
+    // a pipe's read would wait for a writer for ever, and the program's quit with it.
+    void notAFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("folder") << false;
+        QTest::newRow("pipe") << true;
+    }
+    void notAFileIsRefused()
+    {
+        QFETCH(bool, pipe);
+        TestModel m;
+        const QString path = m.dir.filePath(QStringLiteral("odd.csv"));
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(path));
+        m->open({path});
+        until([&] { return m->opening().isEmpty() && m->notice(); });
+        QCOMPARE(*m->notice(), QStringLiteral("odd.csv: “odd.csv” isn't a file: Tessary reads "
+                                              "files, not folders, pipes or devices."));
+        QCOMPARE(m->sheets().size(), 0);
+    }
+
     // A file that isn't UTF-8, with no encoding chosen, opens as Windows-1252, says so once,
     // and saves back in it: the untouched rows keep their bytes.
     void westernFileOpensAndSavesAsRead()
@@ -203,6 +228,43 @@ private Q_SLOTS:
         QVERIFY(await(sheet->reload()));
         QCOMPARE(sheet->base().rowCount, 2);
         QCOMPARE(sheet->options().encoding, std::optional<QString>(QStringLiteral("windows-1252")));
+    }
+
+    // UTF-16 without a byte order mark opens as UTF-16, whether its text is all ASCII (which
+    // DuckDB would take for UTF-8 with a NUL in every value) or not, and saves back unmarked.
+    void unmarkedUtf16OpensAndSavesAsRead_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("ascii") << QStringLiteral("Ada");
+        QTest::newRow("latin") << QStringLiteral("Grüße");
+        QTest::newRow("some cjk") << QStringLiteral("日本語");
+    }
+    void unmarkedUtf16OpensAndSavesAsRead()
+    {
+        QFETCH(QString, first);
+        const auto utf16 = [](const QString &text) {
+            return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        };
+        TestModel m;
+        const QString head = QStringLiteral("id,name\n1,") + first + u'\n';
+        const QString path =
+            m.file(QStringLiteral("wide.csv"), utf16(head + QStringLiteral("2,Bo\n")));
+        m->open({path});
+        until([&] { return m->sheets().size() == 1 && m->opening().isEmpty(); });
+        Sheet *sheet = m->sheets().front();
+        QCOMPARE(sheet->options().encoding, std::optional<QString>(QStringLiteral("utf-16")));
+        QCOMPARE(m->notice(), std::optional<QString>(QStringLiteral(
+                                  "“wide.csv” isn't UTF-8 text, so it was read as Unicode "
+                                  "(UTF-16).")));
+        QCOMPARE(sheet->base().columns.size(), 2);
+        QCOMPARE(sheet->base().rowCount, 2);
+
+        await(sheet->edit(1, 1, QStringLiteral("Zoë")));
+        QVERIFY(await(m->save(sheet)));
+        QVERIFY(!sheet->error());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), utf16(head + QStringLiteral("2,Zoë\n")));
     }
 
     void restoreSkipsADeletedFile()

@@ -262,6 +262,126 @@ private Q_SLOTS:
         QVERIFY(!s.m->showsInspector());
     }
 
+    // Ctrl+E shows the query editor with the keyboard in it: what is typed next is SQL, not an
+    // edit of the cell under the cursor, and Ctrl+Return runs it.
+    void theQueryEditorTakesTheKeysWhenShown()
+    {
+        Shown s;
+        s.m->setShowsEditor(false);
+        s.click(2, 1);
+        QCOMPARE(QApplication::focusWidget(), s.table());
+        press(Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(s.m->showsEditor());
+        SQLTextView *editor = s.window.queryPane()->editor()->view();
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("select 42"));
+        QCOMPARE(s.m->sql(), QStringLiteral("select 42"));
+        QVERIFY(!s.sheet->typing());
+        QCOMPARE(s.sheet->changes().size(), 0);
+        press(Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(s.m->current() && s.m->current() != s.sheet);
+
+        // Hidden and shown again, it has the keyboard again.
+        s.m->setSelection(s.sheet->id());
+        QTRY_VERIFY(s.window.sheetArea() && s.window.sheetArea()->grid()->table());
+        s.table()->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(!s.m->showsEditor());
+        s.table()->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_E, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+    }
+
+    // While a cell is edited only the field's text shows in it: the value it replaces doesn't
+    // show through from the table below.
+    void anEditedCellShowsOnlyTheField()
+    {
+        QByteArray bytes = "id,name\n";
+        for (int at = 1; at <= 5; ++at)
+            bytes += QByteArray::number(at) + "," + QByteArray(60, 'W') + "\n";
+        Shown s(bytes);
+        s.click(1, 1);
+        press(Qt::Key_Return);
+        auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(field);
+        QCOMPARE(field->text(), QString::fromLatin1(QByteArray(60, 'W')));
+        field->clear();
+        QTRY_VERIFY(field->text().isEmpty());
+        // The right half of the cell, away from the caret: one colour, the cell's ground.
+        const QRect cell = s.table()->visualRect(s.table()->model()->index(1, 2));
+        const QRect inside(cell.center().x(), cell.top() + 4, cell.width() / 2 - 4,
+                           cell.height() - 8);
+        const auto colours = [&] {
+            const QImage image = s.table()->viewport()->grab(inside).toImage();
+            QSet<QRgb> found;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    found.insert(image.pixel(x, y));
+            return found.size();
+        };
+        QTRY_COMPARE(colours(), 1);
+        press(Qt::Key_Escape);
+        QCOMPARE(s.sheet->changes().size(), 0);
+    }
+
+    // With a cell cursor, Home, End, Page Up and Page Down move it as a table's cursor moves,
+    // keeping it in view: no key leaves it where it was while the view jumps elsewhere.
+    void cellCursorKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<qint64>("row"); // -1: a page down from row 10
+        QTest::addColumn<int>("column");
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << qint64(199)
+                                  << 1;
+        QTest::newRow("Ctrl+Home")
+            << int(Qt::Key_Home) << int(Qt::ControlModifier) << qint64(0) << 0;
+        QTest::newRow("End") << int(Qt::Key_End) << 0 << qint64(10) << 1;
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0 << qint64(10) << 0;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << qint64(-1) << 1;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << qint64(0) << 1;
+    }
+    void cellCursorKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(qint64, row);
+        QFETCH(int, column);
+        Shown s(csv(200));
+        s.click(10, 1);
+        QCOMPARE(s.sheet->cells(), (Sheet::Cells{{10, 10}, {1}}));
+        press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        const std::optional<Sheet::Cells> cells = s.sheet->cells();
+        QVERIFY(cells);
+        QCOMPARE(cells->columns, QList<int>{column});
+        QCOMPARE(cells->rows.lo, cells->rows.hi);
+        if (row >= 0)
+            QCOMPARE(cells->rows.lo, row);
+        else
+            QVERIFY2(cells->rows.lo > 15, qPrintable(QString::number(cells->rows.lo)));
+        // The cursor's cell is in view.
+        const QRect shown =
+            s.table()->visualRect(s.table()->model()->index(int(cells->rows.lo), column + 1));
+        QVERIFY(s.table()->viewport()->rect().intersects(shown));
+    }
+
+    // A row the grid selects itself, as Add Row's new one, is where the arrows go on from.
+    void arrowsGoOnFromAnAddedRow()
+    {
+        Shown s;
+        s.click(1, 1);
+        choose(s, QStringLiteral("Add Row"));
+        QTRY_COMPARE(s.grid().coordinator().rowCount(), 21);
+        QTRY_COMPARE(s.grid().coordinator().selectedRows(), QList<qint64>{2});
+        s.settle();
+        QCOMPARE(QApplication::focusWidget(), s.table());
+        press(Qt::Key_Down);
+        QCOMPARE(s.grid().coordinator().selectedRows(), QList<qint64>{3});
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
+        QCOMPARE(s.grid().coordinator().selectedRows(), QList<qint64>{1});
+    }
+
     void checkItemsFlipTheirSettings()
     {
         Shown s;

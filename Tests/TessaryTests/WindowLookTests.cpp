@@ -341,6 +341,49 @@ private Q_SLOTS:
         QCOMPARE(await(dialogs.save(asked)), std::nullopt);
         QVERIFY(seen);
     }
+
+    // A name typed in the save panel without an extension gets the one of the kind saved, so
+    // the file is one Tessary opens again; a name that has it keeps it as typed.
+    void savePanelAddsTheExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("bare") << QStringLiteral("renamed") << QStringLiteral("renamed.xlsx");
+        QTest::newRow("with it") << QStringLiteral("Kept.xlsx") << QStringLiteral("Kept.xlsx");
+    }
+    void savePanelAddsTheExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        TestModel m;
+        MainWindow window(*m.model);
+        show(window);
+        WidgetDialogs dialogs;
+        dialogs.setWindow(&window);
+        Dialogs::SavePanel asked;
+        asked.extensions = {QStringLiteral("xlsx")};
+        asked.name = QStringLiteral("Budget edited.xlsx");
+        asked.folder = m.dir.path();
+        bool typedIn = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!panel)
+                return;
+            auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                panel->reject();
+                return;
+            }
+            name->setFocus(Qt::OtherFocusReason);
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            typedIn = true;
+        });
+        const std::optional<QString> answer = await(dialogs.save(asked));
+        QVERIFY(typedIn);
+        QCOMPARE(answer, std::optional<QString>(m.dir.filePath(saved)));
+    }
 };
 
 TESSARY_TEST(WindowLookTests);

@@ -68,6 +68,8 @@ public:
     void framed();
     // Fills the one cell the delegate stamps for (row, table column).
     GridCell &cell(int row, int tableColumn);
+    // Whether the cell's editor lies over that cell of that table.
+    bool edits(const GridTableView *in, qint64 row, int column) const;
 
     qint64 rowCount() const { return m_rowCount; }
     // The rows the tables can hold: Qt keeps row positions in int pixels, so rows at the

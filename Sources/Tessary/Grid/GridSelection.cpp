@@ -49,6 +49,16 @@ void GridView::Coordinator::selectRows(const QList<qint64> &rows)
     }
     table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
                                                    QItemSelectionModel::Rows);
+    // The arrows go on from the rows chosen here, not from where the table's own cursor was;
+    // moving that cursor doesn't move the view.
+    if (!rows.isEmpty() && rows.first() < tableRows()) {
+        const bool scrolls = table->hasAutoScroll();
+        table->setAutoScroll(false);
+        table->selectionModel()->setCurrentIndex(
+            index(int(rows.first()), std::max(0, table->currentIndex().column())),
+            QItemSelectionModel::NoUpdate);
+        table->setAutoScroll(scrolls);
+    }
 }
 
 void GridView::Coordinator::publishSelection()
@@ -292,6 +302,7 @@ void GridView::Coordinator::edit(qint64 row, int position, GridTableView *in,
     editor->QWidget::show();
     m_editor = editor;
     m_editing = Editing{row, *column, in};
+    in->viewport()->update(in->visualRect(index(int(row), logical)));
     m_sheet.setTyping(true);
     editor->beginEditing(typed ? typed : *current);
     if (typed)
@@ -311,6 +322,12 @@ void GridView::Coordinator::editClicked(GridTableView *sender)
     if (clicked.isValid() && in->horizontalHeader()->visualIndex(clicked.column()) >= 1)
         edit(clicked.row(), in->horizontalHeader()->visualIndex(clicked.column()), in,
              std::nullopt);
+}
+
+bool GridView::Coordinator::edits(const GridTableView *in, qint64 row, int column) const
+{
+    return m_editing && m_editing->in.data() == in && m_editing->row == row &&
+           m_editing->column == column;
 }
 
 void GridView::Coordinator::editCell(const std::optional<QString> &typed)

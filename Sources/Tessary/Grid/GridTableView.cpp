@@ -151,6 +151,12 @@ void GridTableView::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+qint64 GridTableView::pageRows() const
+{
+    const int height = std::max(1, verticalHeader()->defaultSectionSize());
+    return std::max(1, viewport()->height() / height - 1);
+}
+
 bool GridTableView::cellKey(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -170,6 +176,12 @@ bool GridTableView::cellKey(QKeyEvent *event)
     case Qt::Key_Right: grid->moveCell(0, far ? mostColumns : 1, shift); return true;
     case Qt::Key_Up: grid->moveCell(far ? -most : -1, 0, shift); return true;
     case Qt::Key_Down: grid->moveCell(far ? most : 1, 0, shift); return true;
+    // As a table's own cursor moves: Home and End to the row's ends, with Ctrl to the table's
+    // corners; a page is what the view shows.
+    case Qt::Key_Home: grid->moveCell(far ? -most : 0, -mostColumns, shift); return true;
+    case Qt::Key_End: grid->moveCell(far ? most : 0, mostColumns, shift); return true;
+    case Qt::Key_PageUp: grid->moveCell(-pageRows(), 0, shift); return true;
+    case Qt::Key_PageDown: grid->moveCell(pageRows(), 0, shift); return true;
     default: break;
     }
     if (far || !printable(event->text()) || !grid->sheet().savingKind())
@@ -470,6 +482,12 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
             fill.setAlphaF(0.3);
         painter->fillRect(rect, fill);
         emphasized = focused;
+    }
+    // Under its editor a cell shows only its ground: the value being replaced would show
+    // through the field's text.
+    if (column && grid->edits(m_table, index.row(), *column)) {
+        painter->restore();
+        return;
     }
     GridCell &cell = grid->cell(index.row(), index.column());
     const auto style =

@@ -75,6 +75,8 @@ protected:
 
 private:
     bool cellKey(QKeyEvent *event);
+    // The rows Page Up and Page Down move the cell cursor by: a view's height, less one row.
+    qint64 pageRows() const;
     void dragTick();
     void dragTo(bool periodic);
 

@@ -195,6 +195,11 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
             setSelection(open->id());
         co_return Opened{open};
     }
+    // A folder holds no table, and a pipe's read may never end, nor the program's quit after it.
+    if (const QFileInfo info(path); info.exists() && !info.isFile())
+        throw EngineError(
+            tr("“%1” isn't a file: Tessary reads files, not folders, pipes or devices.")
+                .arg(fileName(path)));
 
     // Thousands of files handed over at once are reserved together: only a name in use asks
     // for the set of every name, and the list of files being read changes in place.

@@ -6,6 +6,7 @@
 #include "SQLEditor/SQLLook.h"
 
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTimer>
@@ -139,6 +140,15 @@ void SQLEditor::setText(const QString &text)
 void SQLEditor::applyLook()
 {
     m_coordinator->colour(m_view);
+}
+
+void SQLEditor::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The pane that holds the editor is kept while hidden: each time it shows again, what the
+    // person types goes into the editor, not into the table below it.
+    if (!event->spontaneous())
+        QTimer::singleShot(0, m_view, [view = m_view] { view->setFocus(Qt::OtherFocusReason); });
 }
 
 void SQLEditor::hideEvent(QHideEvent *event)

@@ -53,6 +53,7 @@ Q_SIGNALS:
     void run();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:

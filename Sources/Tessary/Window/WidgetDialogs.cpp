@@ -130,6 +130,9 @@ QCoro::Task<std::optional<QString>> WidgetDialogs::save(SavePanel panel)
     const QString filter = nameFilter(panel.extensions);
     if (!filter.isEmpty())
         dialog.setNameFilter(filter);
+    // A name typed without its kind's extension gets it, so the saved file opens again.
+    if (!panel.extensions.isEmpty())
+        dialog.setDefaultSuffix(panel.extensions.constFirst());
     if (!panel.prompt.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, panel.prompt);
     if (!panel.message.isEmpty())

@@ -66,6 +66,14 @@ QString notGzip(const QString &name)
     return QCoreApplication::translate("Engine", "The file “%1” isn't gzip data.").arg(name);
 }
 
+// A file that starts as its kind says but whose compressed data doesn't read.
+QString damaged(const QString &name)
+{
+    return QCoreApplication::translate(
+               "Engine", "The file “%1” is damaged: part of its compressed data can't be read.")
+        .arg(name);
+}
+
 QString cutValue(const QString &name)
 {
     return QCoreApplication::translate(
@@ -88,12 +96,15 @@ bool inflateFile(QFile &source, const std::function<void(QByteArrayView)> &take)
     } end{stream};
     QByteArray output(1 << 18, Qt::Uninitialized);
     bool inside = false;
+    std::optional<bool> marked; // whether the file starts as gzip does
     for (;;) {
         QByteArray input = source.read(1 << 20);
         if (source.error() != QFileDevice::NoError)
             throw EngineError(source.errorString());
         if (input.isEmpty())
             return !inside;
+        if (!marked)
+            marked = input.startsWith("\x1f\x8b");
         stream.next_in = reinterpret_cast<Bytef *>(input.data());
         stream.avail_in = uInt(input.size());
         inside = true;
@@ -102,7 +113,7 @@ bool inflateFile(QFile &source, const std::function<void(QByteArrayView)> &take)
             stream.avail_out = uInt(output.size());
             const int result = inflate(&stream, Z_NO_FLUSH);
             if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-                throw EngineError(notGzip(name));
+                throw EngineError(*marked ? damaged(name) : notGzip(name));
             take(QByteArrayView(output.constData(), output.size() - stream.avail_out));
             if (result == Z_STREAM_END) {
                 inside = false;
@@ -132,6 +143,7 @@ bool unzstdFile(QFile &source, const std::function<void(QByteArrayView)> &take)
     QByteArray output(qsizetype(ZSTD_DStreamOutSize()), Qt::Uninitialized);
     size_t pending = 0; // nonzero while a frame is open
     bool any = false;
+    std::optional<bool> marked; // whether the file starts as zstd does
     for (;;) {
         const QByteArray input = source.read(qint64(ZSTD_DStreamInSize()));
         if (source.error() != QFileDevice::NoError)
@@ -139,14 +151,17 @@ bool unzstdFile(QFile &source, const std::function<void(QByteArrayView)> &take)
         if (input.isEmpty())
             return any && pending == 0;
         any = true;
+        if (!marked)
+            marked = input.startsWith("\x28\xb5\x2f\xfd");
         ZSTD_inBuffer in{input.constData(), size_t(input.size()), 0};
         while (in.pos < in.size) {
             ZSTD_outBuffer out{output.data(), size_t(output.size()), 0};
             pending = ZSTD_decompressStream(stream.get(), &out, &in);
             if (ZSTD_isError(pending))
-                throw EngineError(
-                    QCoreApplication::translate("Engine", "The file “%1” isn't zstd data.")
-                        .arg(name));
+                throw EngineError(*marked ? damaged(name)
+                                          : QCoreApplication::translate(
+                                                "Engine", "The file “%1” isn't zstd data.")
+                                                .arg(name));
             take(QByteArrayView(output.constData(), qsizetype(out.pos)));
         }
         // What a frame still holds back once all its input went in.

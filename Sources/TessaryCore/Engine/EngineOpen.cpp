@@ -58,6 +58,24 @@ QString notUtf8()
 using Sniffed::singleByte;
 using Sniffed::usable;
 
+// Whether a text's first bytes are little-endian UTF-16 without a mark: no NUL character,
+// and a NUL after the byte of most characters, as Latin letters, digits and punctuation have.
+bool unmarkedUtf16(const QByteArray &head)
+{
+    const qsizetype pairs = head.size() / 2;
+    if (pairs < 4 || head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff"))
+        return false;
+    qsizetype latin = 0;
+    for (qsizetype at = 0; at < pairs; ++at) {
+        if (head[2 * at + 1] != '\0')
+            continue;
+        if (head[2 * at] == '\0')
+            return false;
+        ++latin;
+    }
+    return latin * 4 >= pairs * 3;
+}
+
 } // namespace
 
 QStringList Engine::readers(const QString &file, const ReadOptions &options,
@@ -439,15 +457,32 @@ QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions opt
 
 QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, ReadOptions options)
 {
+    const QStringList expressions = readers(file, options, std::nullopt);
+    const bool delimited =
+        !expressions.isEmpty() && expressions.first().startsWith(QLatin1StringView("read_csv("));
+    // UTF-16 without a byte order mark, as Windows writes it, has a NUL after every Latin
+    // letter: as UTF-8 it shows those NULs in every value, or doesn't read at all.
+    if (!options.encoding && delimited) {
+        auto looking = QtConcurrent::run([file] { return firstBytes(file, 64); });
+        const QByteArray head = co_await looking;
+        if (unmarkedUtf16(head)) {
+            ReadOptions guessed = options;
+            guessed.encoding = QStringLiteral("utf-16");
+            try {
+                auto importing = importFile(file, as, guessed);
+                Relation relation = co_await std::move(importing);
+                co_return Imported{relation, guessed};
+            } catch (const EngineError &error) {
+                qCInfo(lcEngine) << "not read as unmarked utf-16:" << error.message;
+            }
+        }
+    }
     std::optional<EngineError> notText;
     try {
         auto importing = importFile(file, as, options);
         Relation relation = co_await std::move(importing);
         co_return Imported{relation, options};
     } catch (const EngineError &error) {
-        const QStringList expressions = readers(file, options, std::nullopt);
-        const bool delimited = !expressions.isEmpty() &&
-                               expressions.first().startsWith(QLatin1StringView("read_csv("));
         if (options.encoding || !delimited || error.message != notUtf8())
             throw;
         notText = error;
