@@ -459,15 +459,117 @@ private Q_SLOTS:
 
     // A quote the file never closes: the database reads on past it and the merge can't follow,
     // so the rows are written as the database wrote them, without their row numbers.
+    // A quote left open in the last line: the reader keeps the row, quote and all where it
+    // saw the open quote early enough to take no quote mark, cut at the end where it didn't.
+    // A record written again holds its cells as the table shows them, closed, so nothing after
+    // it is swallowed; the other lines keep their bytes.
+    void unclosedQuote_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("row"); // the row edited, -1 for none
+        QTest::addColumn<qint64>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("then");        // "add" a row after the last, "layout"
+        QTest::addColumn<QByteArray>("expected"); // empty: cells and kept lines compared
+        QTest::newRow("lines swallowed, saved unchanged")
+            << QByteArray("a,b\n1,2\n3,\"4\n5,6\n") << qint64(-1) << qint64(0) << QString()
+            << QString() << QByteArray("a,b\n1,2\n3,\"\"\"4\"\n5,6\n");
+        // Past the reader's sample the open quote is only met at the end.
+        const auto rows = [](int count, const QByteArray &end) {
+            QByteArray bytes = "id,name,x\n";
+            for (int i = 1; i <= count; ++i)
+                bytes += QByteArray::number(i) + ",\"name " + QByteArray::number(i) + "\",x\n";
+            return bytes + QByteArray::number(count + 1) + ",\"unfinished na" + end;
+        };
+        for (const int count : {1000, 25000}) {
+            for (const char *end : {"", "\n"}) {
+                const QByteArray bytes = rows(count, end);
+                const QString form =
+                    QStringLiteral("%1 rows%2: ").arg(count).arg(*end ? ", a line break" : "");
+                const qint64 last = count;
+                const auto add = [&](const char *what, qint64 row, qint64 column,
+                                     const QString &text, const QString &then = QString()) {
+                    QTest::newRow(qPrintable(form + QLatin1StringView(what)))
+                        << bytes << row << column << text << then << QByteArray();
+                };
+                add("the last row edited after the open cell", last, 2, QStringLiteral("7"));
+                add("the last row edited ahead of it", last, 0, QStringLiteral("70"));
+                add("the last row edited, every record rewritten", last, 2, QStringLiteral("7"),
+                    QStringLiteral("layout"));
+                // Where the reader took no quote mark for the open one, a file without it reads
+                // quotes again: that is the reader's choice.
+                if (count > 1000)
+                    add("the open cell edited", last, 1, QStringLiteral("done, \"really\""));
+                add("another row edited", 4, 2, QStringLiteral("7"));
+                add("a row added after it", -1, 0, QStringLiteral("9"), QStringLiteral("add"));
+            }
+        }
+    }
     void unclosedQuote()
     {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, row);
+        QFETCH(qint64, column);
+        QFETCH(QString, text);
+        QFETCH(QString, then);
+        QFETCH(QByteArray, expected);
         QTemporaryDir dir;
-        const QString path = writeFile(dir, QStringLiteral("u.csv"), "a,b\n1,2\n3,\"4\n5,6\n");
-        const Relation table = await(m_engine->importFile(path, QStringLiteral("unclosed"), {}));
-        QCOMPARE(table.rowCount, 3);
-        await(m_engine->save(
-            {.file = path, .rows = table.rowCount, .columns = table.columns.size()}));
-        QCOMPARE(contents(path), QByteArray("a,b\n1,2\n3,\"\"\"4\"\n5,6\n"));
+        const QString path = writeFile(dir, QStringLiteral("u.csv"), bytes);
+        const QString name = QStringLiteral("unclosed%1").arg(++m_tables);
+        const Relation table = await(m_engine->importFile(path, name, {}));
+        const qint64 count = table.rowCount;
+        Rows shown = await(m_engine->page(name, 0, count));
+        QCOMPARE(qint64(shown.size()), count);
+        QList<Engine::SaveEdit> edits;
+        if (row >= 0) {
+            edits.append({row, column, text});
+            shown[size_t(row)][size_t(column)] = text;
+        }
+        const QString origin = name + QStringLiteral("_origin");
+        const bool added = then == u"add";
+        std::optional<QList<Engine::SaveColumn>> layout;
+        if (then == u"layout") {
+            layout.emplace();
+            for (qsizetype k = 0; k < table.columns.size(); ++k)
+                layout->append({table.columns[k].name, k});
+        }
+        if (added) {
+            await(m_engine->addRow(name, origin, std::nullopt, std::nullopt, -1));
+            edits.append({-1, column, text});
+            Row fresh(size_t(table.columns.size()));
+            fresh[size_t(column)] = text;
+            shown.push_back(fresh);
+        }
+        await(m_engine->save({.file = path,
+                              .edits = edits,
+                              .rows = count,
+                              .columns = table.columns.size(),
+                              .table = added || layout ? std::optional(name) : std::nullopt,
+                              .origin = added ? std::optional(origin) : std::nullopt,
+                              .layout = layout,
+                              .copies = name + QStringLiteral("_copies")}));
+        const QByteArray saved = contents(path);
+        if (!expected.isEmpty())
+            QCOMPARE(saved, expected);
+
+        const QString again = QStringLiteral("again%1").arg(++m_tables);
+        const Relation reopened = await(m_engine->importFile(path, again, {}));
+        QCOMPARE(reopened.columns.size(), table.columns.size());
+        QCOMPARE(reopened.rowCount, qint64(shown.size()));
+        const Rows now = await(m_engine->page(again, 0, reopened.rowCount));
+        for (size_t r = 0; r < shown.size(); ++r)
+            QVERIFY2(now[r] == shown[r], qPrintable(QStringLiteral("row %1").arg(r)));
+        if (expected.isEmpty()) {
+            // Every line but the record written again keeps its bytes.
+            const QList<QByteArray> before = bytes.split('\n');
+            const QList<QByteArray> after = saved.split('\n');
+            const qsizetype rewritten = row >= 0 ? row + 1 : count;
+            QVERIFY(after.size() >= before.size());
+            for (qsizetype i = 0; i < before.size(); ++i)
+                if (i != rewritten && !before[i].isEmpty())
+                    QCOMPARE(after[i], before[i]);
+        }
+        verifyClean(dir, {QStringLiteral("u.csv")});
     }
 
     // Edits of added rows and cells of a copy reach the file; edits outside it are passed over.

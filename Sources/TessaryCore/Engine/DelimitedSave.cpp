@@ -140,6 +140,8 @@ CSVMerge mergeFor(const Dialect &dialect)
     merge.delimiter = *delimiter;
     merge.quote = *quote;
     merge.escape = *escape;
+    // Where the sniffer found no quote the reader takes none, and the mark is only a byte.
+    merge.quoting = dialect.quoteOption.has_value();
     merge.comment = dialect.comment;
     merge.header = dialect.header;
     merge.skip = dialect.skip;

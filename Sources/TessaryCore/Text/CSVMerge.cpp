@@ -189,6 +189,7 @@ void CSVMerge::scan(Bytes in, qint64 at, Record &record, bool isSource) const
     const qint64 n = in.size;
     record.fields.clear();
     record.start = at;
+    record.open = false;
     qint64 p = at;
     for (;;) {
         Field field;
@@ -201,6 +202,7 @@ void CSVMerge::scan(Bytes in, qint64 at, Record &record, bool isSource) const
                     const void *found = std::memchr(d + p, quote, size_t(n - p));
                     if (!found) {
                         p = n;
+                        record.open = true;
                         break;
                     }
                     p = static_cast<const char *>(found) - d;
@@ -212,6 +214,7 @@ void CSVMerge::scan(Bytes in, qint64 at, Record &record, bool isSource) const
                     break;
                 }
             } else {
+                record.open = true;
                 while (p < n) {
                     const char byte = d[p];
                     if (byte == escape && p + 1 < n && (d[p + 1] == quote || d[p + 1] == escape)) {
@@ -219,14 +222,25 @@ void CSVMerge::scan(Bytes in, qint64 at, Record &record, bool isSource) const
                         continue;
                     }
                     ++p;
-                    if (byte == quote)
+                    if (byte == quote) {
+                        record.open = false;
                         break;
+                    }
                 }
             }
         }
         while (p < n && !m_stops[static_cast<unsigned char>(d[p])])
             ++p;
         field.end = p;
+        if (record.open) {
+            // The line end the text stops at is the record's: the reader ends the row there.
+            while (field.end > field.start + 1 && isLineEnd(d[field.end - 1]))
+                --field.end;
+            record.fields.push_back(field);
+            record.contentEnd = field.end;
+            record.next = n;
+            return;
+        }
         record.fields.push_back(field);
         if (p < n && d[p] == delimiter) {
             ++p;

@@ -24,6 +24,9 @@ struct CSVMerge {
     char quote = '"';
     char escape = '"'; // equal to quote for doubled quotes
     std::optional<char> comment;
+    // Whether the file is read with quote as a quote at all: when it isn't, a quote left open
+    // is only a byte to the reader, and the bytes after it stay fields of their own.
+    bool quoting = true;
     bool header = true;
     qint64 skip = 0;    // lines skipped at the start of the source, after a byte-order mark
     qint64 rows = 0;    // data rows the source must hold
@@ -125,8 +128,9 @@ struct CSVMerge {
     // rows they are (their edited cells spliced in, quoted as the file quotes them) and the
     // texts of the rest, in one pass over the source: no file row may come before one already
     // written. copied names the file rows that copies copy. False when the source doesn't hold
-    // the rows and columns expected or the rows come in an order the pass can't write; what
-    // was written then is of no use.
+    // the rows and columns expected, the rows come in an order the pass can't write, or a last
+    // record whose quote is never closed would be rewritten or have rows after it; what was
+    // written then is of no use.
     bool stream(const Patching &patching, const Edits &edits, const Order &order,
                 const std::vector<qint64> &copied, Output &out) const;
     // The same from the file at source into a new file at to.
@@ -145,6 +149,8 @@ struct CSVMerge {
         qint64 start = 0;
         qint64 contentEnd = 0;
         qint64 next = 0;
+        // A quote in it is never closed: its last field runs to the end of the text.
+        bool open = false;
     };
 
     // The merge over bytes in memory. done, when given, hears now and then how far each input

@@ -345,6 +345,18 @@ bool CSVMerge::stream(const Patching &patching, const Edits &edits, const Order 
         qint64 published = p;
         qint64 lastKept = -1;
         bool inOrder = true;
+        // Whether the last record, at at, holds a quote never closed, which the reader cut at
+        // the end: its bytes would swallow whatever came after them, so it is written again
+        // from the texts the reader made of it, which only the whole way has.
+        std::optional<bool> endsOpen;
+        const auto opensAtEnd = [&](qint64 at) {
+            if (!endsOpen) {
+                Record last;
+                scan(source, at, last, true);
+                endsOpen = quoting && last.open;
+            }
+            return *endsOpen;
+        };
         auto edit = edits.cbegin();
         std::shared_ptr<Job> job;
         qint64 jobs = 0;
@@ -410,6 +422,10 @@ bool CSVMerge::stream(const Patching &patching, const Edits &edits, const Order 
                     ++edit;
                 const auto *cells =
                     edit != edits.cend() && edit->first == row ? &edit->second : nullptr;
+                if (p >= sourceSize && (cells || sources) && opensAtEnd(begin)) {
+                    inOrder = false;
+                    break;
+                }
                 if (workers) {
                     if (!job) {
                         job = std::make_shared<Job>();
@@ -434,6 +450,10 @@ bool CSVMerge::stream(const Patching &patching, const Edits &edits, const Order 
                 lastKept = begin;
                 ++row;
             } else {
+                if (p >= sourceSize && lastKept >= 0 && opensAtEnd(lastKept)) {
+                    inOrder = false;
+                    break;
+                }
                 closeJob();
                 qint64 copy = -1;
                 if (next.copyOf >= 0) {
