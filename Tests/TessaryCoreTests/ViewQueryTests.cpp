@@ -202,6 +202,55 @@ private Q_SLOTS:
         QCOMPARE(made.value_or(QString()), statement);
     }
 
+    // The first rows and the count answer what the view table built from select holds.
+    void firstRowsAndCount_data()
+    {
+        QTest::addColumn<QList<Filter>>("filters");
+        QTest::addColumn<QList<Sort>>("sorts");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("keeping");
+        using Op = Filter::Operation;
+        QTest::newRow("a sort") << QList<Filter>{} << QList<Sort>{{"v", false}} << "" << false;
+        QTest::newRow("a filter") << QList<Filter>{Filter("v", Op::notContains, "b")}
+                                  << QList<Sort>{} << "" << false;
+        QTest::newRow("a search, sorted")
+            << QList<Filter>{} << QList<Sort>{{"n", false}} << "1" << false;
+        QTest::newRow("kept rows") << QList<Filter>{} << QList<Sort>{} << "" << true;
+    }
+    void firstRowsAndCount()
+    {
+        QFETCH(QList<Filter>, filters);
+        QFETCH(QList<Sort>, sorts);
+        QFETCH(QString, search);
+        QFETCH(bool, keeping);
+        await(m_engine->execute(
+            QStringLiteral("CREATE OR REPLACE TABLE picked AS SELECT * FROM (VALUES (12), (3), "
+                           "(7), (0), (9), (5), (11)) t(r)")));
+        const ViewQuery::Request request{
+            .from = QStringLiteral("cells"),
+            .filters = filters,
+            .sorts = sorts,
+            .search = search,
+            .columns = {QStringLiteral("v"), QStringLiteral("n")},
+            .keeping = keeping ? std::optional(QStringLiteral("picked")) : std::nullopt};
+        const QStringList all = kept(ViewQuery::select(request), QStringLiteral("n"));
+        QVERIFY(all.size() > 4);
+        const Engine::FirstRows first = await(m_engine->firstRows(
+            *ViewQuery::first(request, 4), QStringLiteral("SELECT count(*) FROM cells")));
+        QStringList leading;
+        for (const Row &row : first.rows) {
+            QCOMPARE(row.size(), size_t(2)); // the columns of cells, in their order
+            leading.append(row[1].value_or(QString()));
+        }
+        QCOMPARE(leading, all.first(4));
+        QCOMPARE(first.count, std::optional<qint64>(13));
+        const std::optional<QString> count = ViewQuery::count(request);
+        QCOMPARE(bool(count), !filters.isEmpty() || !search.isEmpty() || keeping);
+        if (count)
+            QCOMPARE(await(m_engine->countRows(*count)), qint64(all.size()));
+        QVERIFY(!ViewQuery::first({.from = QStringLiteral("cells")}, 4));
+    }
+
     void numbers_data()
     {
         QTest::addColumn<QString>("typed");

@@ -24,6 +24,7 @@
 #include <type_traits>
 
 class SerialQueue;
+class Stop;
 
 // The one data engine of the process: a DuckDB database in a private folder, its one
 // connection, and the serial queue every statement runs on.
@@ -110,6 +111,21 @@ public:
                         const std::function<std::optional<QString>(const QString &)> &where);
     // Creates a table from a SELECT; with over, it is a view table listing over's rows.
     QCoro::Task<Relation> materialize(QString name, QString select, std::optional<QString> over);
+
+    // A view shown before its table is built: its first rows at once, their count in a step of
+    // its own, and the view table behind them.
+    struct FirstRows {
+        Rows rows;
+        std::optional<qint64> count; // answered by counting, when given
+    };
+    // The rows of select (ViewQuery::first) as text, without their __tessary_ord; counting
+    // runs in the same step.
+    QCoro::Task<FirstRows> firstRows(QString select, std::optional<QString> counting);
+    // The single number a statement answers.
+    QCoro::Task<qint64> countRows(QString statement);
+    // As materialize with over, but absent when stop was asked for before the table was made.
+    QCoro::Task<std::optional<Relation>> buildView(QString name, QString select, QString over,
+                                                   std::shared_ptr<Stop> stop);
 
     // Opening files.
 

@@ -1,6 +1,7 @@
 #include "Engine/Engine.h"
 
 #include "Base/SQLText.h"
+#include "Engine/Stop.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
@@ -99,6 +100,44 @@ QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::opt
         }
         views->base.remove(name);
         return describe(name, c);
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<Engine::FirstRows> Engine::firstRows(QString select, std::optional<QString> counting)
+{
+    auto future = run([select, counting](Connection &c) {
+        FirstRows first;
+        first.rows =
+            c.rows(QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (%1)")
+                       .arg(select));
+        if (counting)
+            first.count = SQLText::integer(c.scalar(*counting)).value_or(0);
+        return first;
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<qint64> Engine::countRows(QString statement)
+{
+    auto future = run(
+        [statement](Connection &c) { return SQLText::integer(c.scalar(statement)).value_or(0); });
+    co_return co_await future;
+}
+
+QCoro::Task<std::optional<Relation>> Engine::buildView(QString name, QString select, QString over,
+                                                       std::shared_ptr<Stop> stop)
+{
+    auto future = run([name, select, over, stop, views = m_views](Connection &c) {
+        std::optional<Relation> relation;
+        if (!c.execute(
+                QStringLiteral("CREATE OR REPLACE %1 %2 AS %3").arg(table(), quote(name), select),
+                *stop))
+            return relation;
+        checkpoint(c);
+        views->base.insert(name, over);
+        relation = describe(name, over, c);
+        return relation;
     });
     co_return co_await future;
 }

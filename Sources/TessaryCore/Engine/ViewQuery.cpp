@@ -14,9 +14,16 @@ QString listRows(const QString &list, const std::optional<QString> &origin)
     return QStringLiteral("SELECT r FROM ") + SQLText::quote(list);
 }
 
-} // namespace
+// The view's condition (empty when nothing narrows the rows) and its order, ties broken by
+// rowid so every statement over the same request puts the rows in the same order.
+struct Clauses {
+    QString where;
+    QString order;
+    bool sorted = false;
+    bool listed = false; // a row list narrows the rows through a join
+};
 
-std::optional<QString> select(const Request &request)
+Clauses clauses(const Request &request)
 {
     const auto &[from, filters, sorts, search, columns, keeping, hiding, origin] = request;
     QStringList conditions;
@@ -37,20 +44,49 @@ std::optional<QString> select(const Request &request)
                           terms.join(QStringLiteral(", ")) + QStringLiteral(")), lower(") +
                           SQLText::literal(needle) + QStringLiteral("))"));
     }
-    if (conditions.isEmpty() && sorts.isEmpty())
-        return std::nullopt;
-
-    QString statement =
-        QStringLiteral("SELECT rowid AS __tessary_row FROM ") + SQLText::quote(from);
-    if (!conditions.isEmpty())
-        statement += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     QStringList order;
     for (const Sort &sort : sorts)
         order.append(SQLText::quote(sort.column) +
                      (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) +
                      QStringLiteral(" NULLS LAST"));
     order.append(QStringLiteral("rowid"));
-    return statement + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    return {conditions.isEmpty()
+                ? QString()
+                : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
+            QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")), !sorts.isEmpty(),
+            keeping || hiding};
+}
+
+} // namespace
+
+std::optional<QString> select(const Request &request)
+{
+    const Clauses parts = clauses(request);
+    if (parts.where.isEmpty() && !parts.sorted)
+        return std::nullopt;
+    return QStringLiteral("SELECT rowid AS __tessary_row FROM ") + SQLText::quote(request.from) +
+           parts.where + parts.order;
+}
+
+std::optional<QString> first(const Request &request, qint64 limit)
+{
+    const Clauses parts = clauses(request);
+    if (parts.where.isEmpty() && !parts.sorted)
+        return std::nullopt;
+    // A scan that only filters keeps table order by itself and stops at the limit; a join
+    // keeps no order.
+    const bool ordered = parts.sorted || parts.listed;
+    return QStringLiteral("SELECT rowid AS __tessary_ord, * FROM ") + SQLText::quote(request.from) +
+           parts.where + (ordered ? parts.order : QString()) + QStringLiteral(" LIMIT ") +
+           QString::number(limit);
+}
+
+std::optional<QString> count(const Request &request)
+{
+    const Clauses parts = clauses(request);
+    if (parts.where.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("SELECT count(*) FROM ") + SQLText::quote(request.from) + parts.where;
 }
 
 QString firstWord(const QString &text)

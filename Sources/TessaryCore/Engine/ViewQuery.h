@@ -25,6 +25,11 @@ struct Request {
 
 // Absent when nothing narrows or orders the rows.
 std::optional<QString> select(const Request &request);
+// The first rows of the same order, at most limit: the base rowid as __tessary_ord, then every
+// column of the base. Absent when select is.
+std::optional<QString> first(const Request &request, qint64 limit);
+// The count of the rows on show; absent when nothing narrows them (the base's count holds).
+std::optional<QString> count(const Request &request);
 
 // The statement to keep as a table when a typed statement yields rows; absent otherwise.
 std::optional<QString> keepable(const QString &statement);
