@@ -189,6 +189,7 @@ QCoro::Task<void> Sheet::setTypes(QList<QPair<QString, QString>> types)
 
 void Sheet::discard()
 {
+    stopBuilding();
     const QString id = identifier();
     QStringList tables = {viewTable(),
                           m_base.name,

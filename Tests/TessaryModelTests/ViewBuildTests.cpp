@@ -1,0 +1,270 @@
+#include "EngineHold.h"
+#include "SheetSupport.h"
+#include "TestRegistry.h"
+
+#include <QSignalSpy>
+
+#include <algorithm>
+
+// A sorted or filtered view shows its first rows before its table is built, and the table
+// built behind them puts the rows at the same positions, through the real engine and sheet.
+class ViewBuildTests final : public QObject {
+    Q_OBJECT
+
+    TestEngine m_engine;
+    QTemporaryDir m_dir;
+    int m_tables = 0;
+
+    static constexpr int generated = 1500;
+
+    // id, k = id % 7 (ties everywhere), and a label that is empty on every fifth row.
+    OpenSheet open()
+    {
+        const QString path = writeFile(m_dir, QStringLiteral("rows.csv"), "id\n0\n");
+        return OpenSheet(*m_engine, QStringLiteral("rows_%1").arg(++m_tables),
+                         QStringLiteral("SELECT range AS id, range % 7 AS k, CASE WHEN range % 5 "
+                                        "= 0 THEN NULL ELSE 'v' || (range % 11) END AS label "
+                                        "FROM range(%1)")
+                             .arg(generated),
+                         path);
+    }
+
+    static std::optional<QString> label(int id)
+    {
+        if (id % 5 == 0)
+            return std::nullopt;
+        return QStringLiteral("v") + QString::number(id % 11);
+    }
+
+    // The ids in the order a view of the sorts shows the rows the condition keeps: ties in
+    // row order, empty labels last either way.
+    static QStringList expected(const QList<Sort> &sorts,
+                                const std::function<bool(int)> &keeps = {})
+    {
+        QList<int> ids;
+        for (int id = 0; id < generated; ++id)
+            if (!keeps || keeps(id))
+                ids.append(id);
+        std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) {
+            for (const Sort &sort : sorts) {
+                if (sort.column == QLatin1StringView("k")) {
+                    if (a % 7 != b % 7)
+                        return sort.ascending ? a % 7 < b % 7 : a % 7 > b % 7;
+                    continue;
+                }
+                const std::optional<QString> x = label(a), y = label(b);
+                if (x == y)
+                    continue;
+                if (!x || !y)
+                    return bool(x);
+                return sort.ascending ? *x < *y : *x > *y;
+            }
+            return false;
+        });
+        QStringList texts;
+        for (int id : ids)
+            texts.append(QString::number(id));
+        return texts;
+    }
+
+    static QStringList ids(const Rows &rows)
+    {
+        QStringList texts;
+        for (const Row &row : rows)
+            texts.append(row.at(0).value_or(QStringLiteral("∅")));
+        return texts;
+    }
+
+    // What the sheet shows when its first rows land, read as the grid reads a page.
+    struct Landing {
+        int versions = 0;
+        bool busy = false;
+        bool atOnce = false;
+        Relation shown;
+        Rows rows;
+    };
+    static void watch(Sheet &sheet, Landing &landing)
+    {
+        QObject::connect(&sheet, &Sheet::versionChanged, &sheet, [&sheet, &landing] {
+            if (landing.versions++ > 0)
+                return;
+            landing.busy = sheet.busy();
+            landing.shown = sheet.shown();
+            auto reading = sheet.page(0, 400);
+            landing.atOnce = reading.isReady();
+            landing.rows = await(std::move(reading));
+        });
+    }
+
+    bool exists(const QString &table)
+    {
+        return !await(m_engine->run([table](Connection &c) {
+                    return c.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
+                                                 "table_name = ") +
+                                  Engine::literal(table));
+                })).empty();
+    }
+
+private Q_SLOTS:
+    void firstRowsThenTheirTable_data()
+    {
+        QTest::addColumn<QList<Sort>>("sorts");
+        QTest::addColumn<QList<Filter>>("filters");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("order");
+        const auto has = [](const QString &part) {
+            return [part](int id) { return label(id).value_or(QString()).contains(part); };
+        };
+        const QList<Sort> byK = {{QStringLiteral("k"), true}};
+        QTest::newRow("ties, ascending") << byK << QList<Filter>() << QString() << expected(byK);
+        const QList<Sort> twoKeys = {{QStringLiteral("k"), false}, {QStringLiteral("label"), true}};
+        QTest::newRow("two keys, the first descending")
+            << twoKeys << QList<Filter>() << QString() << expected(twoKeys);
+        const QList<Sort> byLabel = {{QStringLiteral("label"), false}};
+        QTest::newRow("empty values last")
+            << byLabel << QList<Filter>() << QString() << expected(byLabel);
+        const QList<Filter> many = {
+            Filter(QStringLiteral("label"), Filter::Operation::isNotEmpty, QString())};
+        const auto labelled = [](int id) { return label(id).has_value(); };
+        QTest::newRow("a filter past the first rows")
+            << QList<Sort>() << many << QString() << expected({}, labelled);
+        QTest::newRow("a filter past the first rows, sorted")
+            << byK << many << QString() << expected(byK, labelled);
+        const QList<Filter> few = {
+            Filter(QStringLiteral("label"), Filter::Operation::equals, QStringLiteral("v3")),
+            Filter(QStringLiteral("k"), Filter::Operation::equals, QStringLiteral("2"))};
+        QTest::newRow("a filter within the first rows")
+            << QList<Sort>() << few << QString() << expected({}, [](int id) {
+                   return label(id) == QStringLiteral("v3") && id % 7 == 2;
+               });
+        QTest::newRow("a search") << QList<Sort>() << QList<Filter>() << QStringLiteral("V10")
+                                  << expected({}, has(QStringLiteral("v10")));
+    }
+    void firstRowsThenTheirTable()
+    {
+        QFETCH(QList<Sort>, sorts);
+        QFETCH(QList<Filter>, filters);
+        QFETCH(QString, search);
+        QFETCH(QStringList, order);
+        OpenSheet s = open();
+        Landing landing;
+        watch(*s.sheet, landing);
+        QSignalSpy counted(s.sheet.get(), &Sheet::counted);
+        s->setFilters(filters);
+        s->setSearch(search);
+        if (sorts.isEmpty())
+            s->refresh();
+        else
+            s->setSorts(sorts);
+        settle(*s.sheet);
+
+        // The first rows, answered before the table was there.
+        QCOMPARE(landing.versions, 1);
+        QVERIFY(landing.busy);
+        QVERIFY(landing.atOnce);
+        QCOMPARE(landing.shown.name, s->viewTable());
+        QCOMPARE(ids(landing.rows), order.mid(0, 400));
+        const bool narrowed = !filters.isEmpty() || !search.isEmpty();
+        const qint64 counting = narrowed && order.size() > 400 ? 400 : order.size();
+        QCOMPARE(landing.shown.rowCount, counting);
+        QCOMPARE(counted.size(), counting == order.size() ? 0 : 1);
+
+        // The table built behind them: the same rows at the same positions, and all of them.
+        QCOMPARE(s->version(), 1);
+        QCOMPARE(s->shown().rowCount, qint64(order.size()));
+        QCOMPARE(ids(await(s->page(0, generated))), order);
+        QVERIFY(!s->error());
+        QCOMPARE(s.broken(), QString());
+    }
+
+    // An edit at a position picked on the first rows lands on that row once the table is built.
+    void positionsPickedEarlyHold()
+    {
+        OpenSheet s = open();
+        const QList<Sort> sorts = {{QStringLiteral("label"), true}};
+        const QStringList order = expected(sorts);
+        std::optional<QCoro::Task<Cell>> editing;
+        connect(s.sheet.get(), &Sheet::versionChanged, s.sheet.get(), [&] {
+            if (editing)
+                return;
+            s->setSelection({3, 4});
+            editing.emplace(s->edit(3, 2, QStringLiteral("picked")));
+        });
+        s->setSorts(sorts);
+        settle(*s.sheet);
+        QVERIFY(editing);
+        QCOMPARE(await(std::move(*editing)), std::optional(QStringLiteral("picked")));
+        QCOMPARE(s->version(), 1);
+        QCOMPARE(s->selection(), (QList<qint64>{3, 4}));
+        const QStringList labels = s.column(QStringLiteral("label"));
+        QCOMPARE(labels.indexOf(QStringLiteral("picked")), order.at(3).toInt());
+        QCOMPARE(labels.count(QStringLiteral("picked")), 1);
+    }
+
+    // A newer sort, or closing the sheet, stops the build of a view no one will see.
+    void buildsStop_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("a newer sort") << false;
+        QTest::newRow("the sheet closed") << true;
+    }
+    void buildsStop()
+    {
+        QFETCH(bool, closing);
+        OpenSheet s = open();
+        auto hold = std::make_unique<EngineHold>(*m_engine);
+        s->setSorts({{QStringLiteral("k"), true}});
+        // Queued behind the first build: had it run, the view table would be there.
+        auto probe = m_engine->run([table = s->viewTable()](Connection &c) {
+            return !c.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
+                                          "table_name = ") +
+                           Engine::literal(table))
+                        .empty();
+        });
+        const QList<Sort> newer = {{QStringLiteral("k"), false}};
+        if (closing)
+            s->discard();
+        else
+            s->setSorts(newer);
+        hold.reset();
+        QVERIFY(!await(probe));
+        settle(*s.sheet);
+        QVERIFY(!s->busy());
+        QVERIFY(!s->error());
+        if (closing) {
+            QVERIFY(!exists(s->viewTable()));
+            return;
+        }
+        QCOMPARE(s->version(), 1);
+        QCOMPARE(ids(await(s->page(0, generated))), expected(newer));
+    }
+
+    // A build that fails after its first rows were shown leaves the base rows on show, and
+    // says why.
+    void failedBuildShowsTheBase()
+    {
+        OpenSheet s = open();
+        await(m_engine->execute(
+            QStringLiteral("CREATE VIEW %1 AS SELECT 1 AS x").arg(Engine::quote(s->viewTable()))));
+        Landing landing;
+        watch(*s.sheet, landing);
+        s->setSorts({{QStringLiteral("k"), false}});
+        settle(*s.sheet);
+        QCOMPARE(landing.shown.name, s->viewTable());
+        QCOMPARE(landing.versions, 2);
+        QCOMPARE(s->shown(), s->base());
+        QVERIFY(!s->busy());
+        QVERIFY(s->error());
+        QVERIFY2(s->error()->contains(QLatin1StringView("View")), qPrintable(*s->error()));
+        QCOMPARE(ids(await(s->page(0, 3))), (QStringList{"0", "1", "2"}));
+
+        await(m_engine->execute(QStringLiteral("DROP VIEW %1").arg(Engine::quote(s->viewTable()))));
+        s->refresh();
+        settle(*s.sheet);
+        QVERIFY(!s->error());
+        QCOMPARE(ids(await(s->page(0, generated))), expected({{QStringLiteral("k"), false}}));
+    }
+};
+
+TESSARY_TEST(ViewBuildTests);
+#include "ViewBuildTests.moc"
