@@ -69,6 +69,17 @@ void generate(const QString &path, qint64 rows, bool latin = false, bool badLast
     file.write(chunk);
 }
 
+// The generated file of rows in the folder, its size said.
+QString generated(const QTemporaryDir &dir, qint64 rows)
+{
+    QTextStream out(stdout);
+    const QString csv = dir.filePath(QStringLiteral("bench.csv"));
+    out << "generating " << rows << " rows ... " << Qt::flush;
+    generate(csv, rows);
+    out << QFile(csv).size() / (1 << 20) << " MB" << Qt::endl;
+    return csv;
+}
+
 struct Measure {
     const char *what;
     std::function<QCoro::Task<void>()> engine;
@@ -246,12 +257,8 @@ QCoro::Task<void> lastLineOpens(Engine &engine, const QString &clean, const QStr
 // One part alone, for sizes where a whole run takes too long or too much disk.
 QCoro::Task<void> only(qint64 rows, int runs, QString part)
 {
-    QTextStream out(stdout);
     QTemporaryDir dir;
-    const QString csv = dir.filePath(QStringLiteral("bench.csv"));
-    out << "generating " << rows << " rows ... " << Qt::flush;
-    generate(csv, rows);
-    out << QFile(csv).size() / (1 << 20) << " MB" << Qt::endl;
+    const QString csv = generated(dir, rows);
     Engine engine;
     if (part == QLatin1StringView("opens")) {
         const QString bad = dir.filePath(QStringLiteral("bad last line.csv"));
@@ -278,12 +285,8 @@ QCoro::Task<void> only(qint64 rows, int runs, QString part)
 
 QCoro::Task<void> bench(qint64 rows, int runs)
 {
-    QTextStream out(stdout);
     QTemporaryDir dir;
-    const QString csv = dir.filePath(QStringLiteral("bench.csv"));
-    out << "generating " << rows << " rows ... " << Qt::flush;
-    generate(csv, rows);
-    out << QFile(csv).size() / (1 << 20) << " MB" << Qt::endl;
+    const QString csv = generated(dir, rows);
 
     const QString latin = dir.filePath(QStringLiteral("latin.csv"));
     const QString bad = dir.filePath(QStringLiteral("bad last line.csv"));
