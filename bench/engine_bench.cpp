@@ -198,10 +198,10 @@ QCoro::Task<void> firstPages(Engine &engine, Direct &direct, const QString &csv,
         printRow(step.what, first, users);
         printRow(step.whole, whole, users);
     }
+    // The sheet's tables stay: t is the benchmark's.
     sheet.setSorts({});
     sheet.setFilters({});
     sheet.refresh();
-    sheet.discard();
     co_await built(sheet);
 }
 
