@@ -17,14 +17,16 @@ class ViewBuildTests final : public QObject {
 
     static constexpr int generated = 1500;
 
-    // id, k = id % 7 (ties everywhere), and a label that is empty on every fifth row.
+    // id, k = id % 7 (ties everywhere), a label that is empty on every fifth row, and a
+    // number on every tenth row only.
     OpenSheet open()
     {
         const QString path = writeFile(m_dir, QStringLiteral("rows.csv"), "id\n0\n");
         return OpenSheet(*m_engine, QStringLiteral("rows_%1").arg(++m_tables),
                          QStringLiteral("SELECT range AS id, range % 7 AS k, CASE WHEN range % 5 "
-                                        "= 0 THEN NULL ELSE 'v' || (range % 11) END AS label "
-                                        "FROM range(%1)")
+                                        "= 0 THEN NULL ELSE 'v' || (range % 11) END AS label, "
+                                        "CASE WHEN range % 10 = 0 THEN range END AS sparse FROM "
+                                        "range(%1)")
                              .arg(generated),
                          path);
     }
@@ -52,6 +54,13 @@ class ViewBuildTests final : public QObject {
                         return sort.ascending ? a % 7 < b % 7 : a % 7 > b % 7;
                     continue;
                 }
+                if (sort.column == QLatin1StringView("sparse")) {
+                    if ((a % 10 == 0) != (b % 10 == 0))
+                        return a % 10 == 0;
+                    if (a % 10 == 0 && a != b)
+                        return sort.ascending ? a < b : a > b;
+                    continue;
+                }
                 const std::optional<QString> x = label(a), y = label(b);
                 if (x == y)
                     continue;
@@ -64,14 +73,6 @@ class ViewBuildTests final : public QObject {
         QStringList texts;
         for (int id : ids)
             texts.append(QString::number(id));
-        return texts;
-    }
-
-    static QStringList ids(const Rows &rows)
-    {
-        QStringList texts;
-        for (const Row &row : rows)
-            texts.append(row.at(0).value_or(QStringLiteral("∅")));
         return texts;
     }
 
@@ -123,6 +124,10 @@ private Q_SLOTS:
         const QList<Sort> byLabel = {{QStringLiteral("label"), false}};
         QTest::newRow("empty values last")
             << byLabel << QList<Filter>() << QString() << expected(byLabel);
+        // Fewer than the first rows hold a value: the empty ones come into them.
+        const QList<Sort> bySparse = {{QStringLiteral("sparse"), false}};
+        QTest::newRow("empty values among the first rows")
+            << bySparse << QList<Filter>() << QString() << expected(bySparse);
         const QList<Filter> many = {
             Filter(QStringLiteral("label"), Filter::Operation::isNotEmpty, QString())};
         const auto labelled = [](int id) { return label(id).has_value(); };
@@ -163,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(landing.busy);
         QVERIFY(landing.atOnce);
         QCOMPARE(landing.shown.name, s->viewTable());
-        QCOMPARE(ids(landing.rows), order.mid(0, 400));
+        QCOMPARE(firstColumn(landing.rows), order.mid(0, 400));
         const bool narrowed = !filters.isEmpty() || !search.isEmpty();
         const qint64 counting = narrowed && order.size() > 400 ? 400 : order.size();
         QCOMPARE(landing.shown.rowCount, counting);
@@ -172,7 +177,7 @@ private Q_SLOTS:
         // The table built behind them: the same rows at the same positions, and all of them.
         QCOMPARE(s->version(), 1);
         QCOMPARE(s->shown().rowCount, qint64(order.size()));
-        QCOMPARE(ids(await(s->page(0, generated))), order);
+        QCOMPARE(firstColumn(await(s->page(0, generated))), order);
         QVERIFY(!s->error());
         QCOMPARE(s.broken(), QString());
     }
@@ -212,22 +217,29 @@ private Q_SLOTS:
     {
         QFETCH(bool, closing);
         OpenSheet s = open();
-        auto hold = std::make_unique<EngineHold>(*m_engine);
-        s->setSorts({{QStringLiteral("k"), true}});
-        // Queued behind the first build: had it run, the view table would be there.
-        auto probe = m_engine->run([table = s->viewTable()](Connection &c) {
-            return !c.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
-                                          "table_name = ") +
-                           Engine::literal(table))
-                        .empty();
-        });
         const QList<Sort> newer = {{QStringLiteral("k"), false}};
-        if (closing)
-            s->discard();
-        else
-            s->setSorts(newer);
+        std::optional<QFuture<bool>> probe;
+        connect(s.sheet.get(), &Sheet::versionChanged, s.sheet.get(), [&] {
+            if (probe)
+                return;
+            // Queued behind the first build: had it run, the view table would be there.
+            probe = m_engine->run([table = s->viewTable()](Connection &c) {
+                return !c.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
+                                              "table_name = ") +
+                               Engine::literal(table))
+                            .empty();
+            });
+            if (closing)
+                s->discard();
+            else
+                s->setSorts(newer);
+        });
+        s->setSorts({{QStringLiteral("k"), true}});
+        // Behind the first rows, ahead of the build they queue.
+        auto hold = std::make_unique<EngineHold>(*m_engine);
+        QTRY_VERIFY(probe);
         hold.reset();
-        QVERIFY(!await(probe));
+        QVERIFY(!await(*probe));
         settle(*s.sheet);
         QVERIFY(!s->busy());
         QVERIFY(!s->error());
@@ -235,8 +247,8 @@ private Q_SLOTS:
             QVERIFY(!exists(s->viewTable()));
             return;
         }
-        QCOMPARE(s->version(), 1);
-        QCOMPARE(ids(await(s->page(0, generated))), expected(newer));
+        QCOMPARE(s->version(), 2);
+        QCOMPARE(firstColumn(await(s->page(0, generated))), expected(newer));
     }
 
     // A build that fails after its first rows were shown leaves the base rows on show, and
@@ -256,13 +268,14 @@ private Q_SLOTS:
         QVERIFY(!s->busy());
         QVERIFY(s->error());
         QVERIFY2(s->error()->contains(QLatin1StringView("View")), qPrintable(*s->error()));
-        QCOMPARE(ids(await(s->page(0, 3))), (QStringList{"0", "1", "2"}));
+        QCOMPARE(firstColumn(await(s->page(0, 3))), (QStringList{"0", "1", "2"}));
 
         await(m_engine->execute(QStringLiteral("DROP VIEW %1").arg(Engine::quote(s->viewTable()))));
         s->refresh();
         settle(*s.sheet);
         QVERIFY(!s->error());
-        QCOMPARE(ids(await(s->page(0, generated))), expected({{QStringLiteral("k"), false}}));
+        QCOMPARE(firstColumn(await(s->page(0, generated))),
+                 expected({{QStringLiteral("k"), false}}));
     }
 };
 

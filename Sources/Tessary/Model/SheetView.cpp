@@ -105,13 +105,7 @@ QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
         narrowed
             ? std::nullopt
             : std::optional(QStringLiteral("SELECT count(*) FROM ") + Engine::quote(request.from));
-    // Queued together, so no read of the view table can land between them.
     auto leading = m_engine.firstRows(*ViewQuery::first(request, leadingRows), whole);
-    std::optional<QCoro::Task<qint64>> counting;
-    if (narrowed)
-        counting.emplace(m_engine.countRows(*narrowed));
-    auto building =
-        m_engine.buildView(viewTable(), *ViewQuery::select(request), request.from, stop);
 
     bool shownFirst = false;
     QString message;
@@ -119,6 +113,14 @@ QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
         Engine::FirstRows first = co_await std::move(leading);
         if (!self || token != m_asked)
             co_return;
+        // Queued before the first rows go on show, so every read of the view table that showing
+        // them starts lands after the table is built; and not before, so the build's threads
+        // leave the first rows' way clear.
+        std::optional<QCoro::Task<qint64>> counting;
+        if (narrowed)
+            counting.emplace(m_engine.countRows(*narrowed));
+        auto building =
+            m_engine.buildView(viewTable(), *ViewQuery::select(request), request.from, stop);
         // Without a count, the rows read are all there are, or the first of many.
         const qint64 held = qint64(first.rows.size());
         m_leading = Leading{token, m_version + 1, m_contentVersion, std::move(first.rows)};

@@ -7,6 +7,7 @@
 #include "Engine/DateStyle.h"
 #include "Engine/DuckHandles.h"
 #include "Engine/ReadOptions.h"
+#include "Engine/ViewQuery.h"
 #include "Workbook/Workbook.h"
 #include "Workbook/WorkbookWriter.h"
 
@@ -118,9 +119,9 @@ public:
         Rows rows;
         std::optional<qint64> count; // answered by counting, when given
     };
-    // The rows of select (ViewQuery::first) as text, without their __tessary_ord; counting
-    // runs in the same step.
-    QCoro::Task<FirstRows> firstRows(QString select, std::optional<QString> counting);
+    // The rows ViewQuery::first reads, as text, without their __tessary_ord; counting runs in
+    // the same step.
+    QCoro::Task<FirstRows> firstRows(ViewQuery::First select, std::optional<QString> counting);
     // The single number a statement answers.
     QCoro::Task<qint64> countRows(QString statement);
     // As materialize with over, but absent when stop was asked for before the table was made.

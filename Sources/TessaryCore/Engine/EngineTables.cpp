@@ -104,13 +104,20 @@ QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::opt
     co_return co_await future;
 }
 
-QCoro::Task<Engine::FirstRows> Engine::firstRows(QString select, std::optional<QString> counting)
+QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::First select,
+                                                 std::optional<QString> counting)
 {
     auto future = run([select, counting](Connection &c) {
+        auto read = [&c](const QString &statement) {
+            return c.rows(QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM "
+                                         "(%1)")
+                              .arg(statement));
+        };
         FirstRows first;
-        first.rows =
-            c.rows(QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (%1)")
-                       .arg(select));
+        if (select.narrowed)
+            first.rows = read(*select.narrowed);
+        if (qint64(first.rows.size()) < select.limit)
+            first.rows = read(select.whole);
         if (counting)
             first.count = SQLText::integer(c.scalar(*counting)).value_or(0);
         return first;

@@ -68,17 +68,37 @@ std::optional<QString> select(const Request &request)
            parts.where + parts.order;
 }
 
-std::optional<QString> first(const Request &request, qint64 limit)
+std::optional<First> first(const Request &request, qint64 limit)
 {
     const Clauses parts = clauses(request);
     if (parts.where.isEmpty() && !parts.sorted)
         return std::nullopt;
+    const QString from = SQLText::quote(request.from);
+    const QString count = QString::number(limit);
     // A scan that only filters keeps table order by itself and stops at the limit; a join
     // keeps no order.
     const bool ordered = parts.sorted || parts.listed;
-    return QStringLiteral("SELECT rowid AS __tessary_ord, * FROM ") + SQLText::quote(request.from) +
-           parts.where + (ordered ? parts.order : QString()) + QStringLiteral(" LIMIT ") +
-           QString::number(limit);
+    First statements{QStringLiteral("SELECT rowid AS __tessary_ord, * FROM ") + from + parts.where +
+                         (ordered ? parts.order : QString()) + QStringLiteral(" LIMIT ") + count,
+                     std::nullopt, limit};
+    if (!parts.sorted)
+        return statements;
+    // The first key's value at the limit, found by a top-N on that key alone, leaves the few
+    // rows at or before it to order in full, ties broken by rowid.
+    const Sort &key = request.sorts.first();
+    const QString column = SQLText::quote(key.column);
+    const QString bound = QStringLiteral("(SELECT ") + column + QStringLiteral(" FROM ") + from +
+                          parts.where + QStringLiteral(" ORDER BY ") + column +
+                          (key.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) +
+                          QStringLiteral(" NULLS LAST LIMIT 1 OFFSET ") +
+                          QString::number(limit - 1) + u')';
+    statements.narrowed = QStringLiteral("SELECT rowid AS __tessary_ord, * FROM ") + from +
+                          (parts.where.isEmpty() ? QStringLiteral(" WHERE ")
+                                                 : parts.where + QStringLiteral(" AND ")) +
+                          column +
+                          (key.ascending ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) +
+                          bound + parts.order + QStringLiteral(" LIMIT ") + count;
+    return statements;
 }
 
 std::optional<QString> count(const Request &request)

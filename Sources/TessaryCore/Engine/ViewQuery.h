@@ -26,8 +26,17 @@ struct Request {
 // Absent when nothing narrows or orders the rows.
 std::optional<QString> select(const Request &request);
 // The first rows of the same order, at most limit: the base rowid as __tessary_ord, then every
-// column of the base. Absent when select is.
-std::optional<QString> first(const Request &request, qint64 limit);
+// column of the base. whole reads them outright; narrowed, given when rows are sorted, keeps
+// only the rows whose first sort key comes at or before the one at the limit, and reads the
+// same rows much faster whenever it finds limit of them (fewer: the key there was empty, or
+// fewer rows are on show, and whole reads them).
+struct First {
+    QString whole;
+    std::optional<QString> narrowed;
+    qint64 limit = 0;
+};
+// Absent when select is.
+std::optional<First> first(const Request &request, qint64 limit);
 // The count of the rows on show; absent when nothing narrows them (the base's count holds).
 std::optional<QString> count(const Request &request);
 
