@@ -5,6 +5,7 @@
 //   chart_bench [rows] [groups]      default 10,000,000 rows in 30 groups; runs offscreen
 
 #include "Await.h"
+#include "BenchSupport.h"
 #include "Charts/ChartBars.h"
 #include "Charts/ChartPane.h"
 #include "Model/Dialogs.h"
@@ -22,19 +23,6 @@
 #include <vector>
 
 namespace {
-
-// Spins the event loop until the condition holds (two minutes at most).
-template <typename F> bool until(F condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 120000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 double ms(const QElapsedTimer &timer)
 {

@@ -4,6 +4,7 @@
 //   grid_bench [rows] [frames]      default 10,000,000 rows, 20 frames; runs offscreen
 
 #include "Await.h"
+#include "BenchSupport.h"
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
@@ -30,19 +31,6 @@ void keepReads(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     if (message.startsWith(QStringLiteral("grid: reading page")))
         reads.append(message);
-}
-
-// Spins the event loop until the condition holds (a minute at most).
-template <typename F> bool until(F condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 60000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 double ms(const QElapsedTimer &timer)

@@ -29,14 +29,17 @@ my %layer = (
     Views => 3, Icons => 3,
     # The areas of the window.
     (map { $_ => 4 } qw(Grid SQLEditor Structure Tools Charts Workspace Palette Settings Agents
-                        Welcome Automation Diagnostics)),
+                        Welcome Diagnostics)),
     # The review form and its client, shown by the settings window.
     Review => 4,
     # The welcome window, which reuses the Appearance page's sample table and theme tiles.
     Onboarding => 4,
-    Window => 5,
+    # Automation mode, which drives the areas and pictures their windows.
+    Automation => 5,
+    Window => 6,
 );
-my %beside = (Onboarding => ['Settings'], Settings => ['Review']);
+# The settings window's About page opens the welcome, the review form and the report's copy.
+my %beside = (Onboarding => ['Settings'], Settings => ['Review', 'Onboarding', 'Diagnostics']);
 # The layers that show no widget.
 my $widgetless = 1;
 # The wire and the bridge use no Qt; the wire includes nothing of ours but itself.

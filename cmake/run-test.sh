@@ -8,6 +8,6 @@ mkdir -p "$home/config" "$home/cache" "$home/data" "$home/state" "$home/runtime"
 chmod 700 "$home/runtime"
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
        XDG_DATA_HOME="$home/data" XDG_STATE_HOME="$home/state" XDG_RUNTIME_DIR="$home/runtime" \
-       TMPDIR="$home/tmp" QT_QPA_PLATFORM=offscreen LANG="$locale" LC_ALL="$locale"
+       TMPDIR="$home/tmp" TESSARY_TEST_HOME="$home" QT_QPA_PLATFORM=offscreen LANG="$locale" LC_ALL="$locale"
 unset TESSARY_IN_MEMORY
 "$@"

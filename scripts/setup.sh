@@ -22,6 +22,12 @@ packages+=(nlohmann-json3-dev socat)
 packages+=(pkg-config libxcb1-dev openbox xdotool x11-utils imagemagick)
 # The welcome makes Tessary the default for CSV and TSV files through xdg-mime.
 packages+=(xdg-utils)
+# The iso-codes package's languages are the large JSON file the graph's tests draw.
+packages+=(iso-codes)
+# The scripted automation runs read the files they saved back with Python's csv module.
+packages+=(python3)
+# sqlite3 is the peer of the duplicate count's benchmark and counted the tests' figures.
+packages+=(sqlite3 libsqlite3-dev)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 

@@ -181,6 +181,28 @@ private Q_SLOTS:
             (Rows{{"December 31, 2026 18:30:00", "31 Dec 2026"}, {std::nullopt, std::nullopt}}));
     }
 
+    // A year of two digits is no year of four: "31/12/26" is not the year 26 (nor a day of the
+    // year 31), as strptime has it.
+    void twoDigitYears()
+    {
+        make({"'31/12/26'", "'15/01/27'", "'29/02/24'"});
+        const auto found = reading();
+        QVERIFY(found);
+        QCOMPARE(patterns(found->styles), QStringList{"%d/%m/%y"});
+        QCOMPARE(found->dates, 3);
+        make({"'31/12/2026'", "'15/01/2027'", "'31/12/26'"});
+        const auto mixed = reading();
+        QVERIFY(mixed);
+        QCOMPARE(patterns(mixed->styles), QStringList{"%d/%m/%Y"});
+        QCOMPARE(mixed->others, 1);
+        const ColumnInfo v{QStringLiteral("v"), QStringLiteral("VARCHAR")};
+        const QString expression = Engine::dated(v, DateStyle{QStringLiteral("%d/%m/%Y")},
+                                                 DateStyle{QStringLiteral("%Y-%m-%d")}, false);
+        QCOMPARE(await(m_engine->glimpse(QStringLiteral("t"), QStringLiteral("t"), {expression},
+                                         QStringLiteral("true"), 10)),
+                 (Rows{{"2026-12-31"}, {"2027-01-15"}, {"31/12/26"}}));
+    }
+
     void missingColumnFails()
     {
         make({"'2024-01-05'"});

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 class EngineTests final : public QObject {
     Q_OBJECT
@@ -417,6 +418,43 @@ private Q_SLOTS:
             QVERIFY2(!QDir(root + u'/' + name).exists(), qPrintable(name));
         for (const QString &name : kept)
             QVERIFY2(QDir(root + u'/' + name).exists(), qPrintable(name));
+    }
+
+    // Imports under way together write the database out once, after the last; a lone one, and
+    // a file that isn't UTF-8 read twice, is written out when it returns, its log empty.
+    void aBurstOfImportsCheckpointsOnce()
+    {
+        TestEngine engine;
+        QTemporaryDir dir;
+        const QString log = engine->folder() + QStringLiteral("/tessary.duckdb.wal");
+        const auto written = [&] { return QFileInfo(log).size() == 0; };
+        int before = Engine::checkpoints();
+        await(engine->importFile(writeFile(dir, QStringLiteral("lone.csv"), "a,b\n1,2\n"),
+                                 QStringLiteral("lone"), ReadOptions()));
+        QCOMPARE(Engine::checkpoints() - before, 1);
+        QVERIFY(written());
+
+        before = Engine::checkpoints();
+        std::vector<QCoro::Task<Relation>> burst;
+        for (int at = 0; at < 12; ++at)
+            burst.push_back(
+                engine->importFile(writeFile(dir, QStringLiteral("f%1.csv").arg(at), "a,b\n1,2\n"),
+                                   QStringLiteral("f%1").arg(at), ReadOptions()));
+        // One that fails among them still lets the last one write out.
+        burst.push_back(engine->importFile(dir.filePath(QStringLiteral("gone.csv")),
+                                           QStringLiteral("gone"), ReadOptions()));
+        for (QCoro::Task<Relation> &task : burst)
+            (void)failure(std::move(task));
+        QCOMPARE(Engine::checkpoints() - before, 1);
+        QVERIFY(written());
+
+        before = Engine::checkpoints();
+        const Engine::Imported western = await(
+            engine->importGuessing(writeFile(dir, QStringLiteral("latin.csv"), "a,b\n1,caf\xe9\n"),
+                                   QStringLiteral("latin"), ReadOptions()));
+        QCOMPARE(western.options.encoding, QStringLiteral("windows-1252"));
+        QCOMPARE(Engine::checkpoints() - before, 1);
+        QVERIFY(written());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "Platform/HiddenSibling.h"
 #include "SaveWays.h"
 #include "TestRegistry.h"
 
@@ -305,6 +306,28 @@ private Q_SLOTS:
         QCOMPARE(hidden(dir.path()), expected);
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("p.csv.tessary-0A1B2C"))));
         ::close(lock);
+    }
+
+    // Files of one folder opened by the thousand share a listing of it while it stays still;
+    // what a killed save leaves there afterwards is still found.
+    void sweepsOfAStillFolderSeeWhatComesLater()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"a.csv", "b.csv", "c.csv"})
+            leave(dir.filePath(QString::fromLatin1(name)));
+        leave(dir.filePath(QStringLiteral(".a.csv.tessary-EEEEEE")));
+        // Still: no entry made for a few seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(::time(nullptr) - statOf(dir.path()).st_ctim.tv_sec >= 4, 10000);
+        Platform::HiddenSibling::sweep(dir.filePath(QStringLiteral("b.csv")));
+        QCOMPARE(hidden(dir.path()), QStringList{QStringLiteral(".a.csv.tessary-EEEEEE")});
+        Platform::HiddenSibling::sweep(dir.filePath(QStringLiteral("a.csv")));
+        QCOMPARE(hidden(dir.path()), QStringList());
+        leave(dir.filePath(QStringLiteral(".b.csv.tessary-EEEEEE")));
+        leave(dir.filePath(QStringLiteral(".c.csv.tessary-EEEEEE")));
+        Platform::HiddenSibling::sweep(dir.filePath(QStringLiteral("b.csv")));
+        QCOMPARE(hidden(dir.path()), QStringList{QStringLiteral(".c.csv.tessary-EEEEEE")});
+        Platform::HiddenSibling::sweep(dir.filePath(QStringLiteral("c.csv")));
+        QCOMPARE(hidden(dir.path()), QStringList());
     }
 };
 

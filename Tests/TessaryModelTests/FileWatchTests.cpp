@@ -1,9 +1,14 @@
+#include "Descriptors.h"
 #include "Model/FileWatch.h"
 #include "SheetSupport.h"
 #include "TestRegistry.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+
+#include <memory>
+#include <numeric>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -159,6 +164,56 @@ private Q_SLOTS:
         watch.becameActive();
         QCOMPARE(reports, 2);
         QVERIFY(watch.attached());
+    }
+
+    // Hundreds of files watched through one system watcher, each still told of its own file.
+    void manyWatchesShareOneWatcher()
+    {
+        const int before = inotifyInstances();
+        std::vector<std::unique_ptr<FileWatch>> watches;
+        QList<int> reports(300, 0);
+        QStringList paths;
+        for (int at = 0; at < 300; ++at) {
+            paths.append(newFile());
+            watches.push_back(
+                std::make_unique<FileWatch>(paths.last(), [&, at] { ++reports[at]; }));
+            QVERIFY(watches.back()->attached());
+        }
+        QVERIFY2(inotifyInstances() <= before + 1, qPrintable(QString::number(inotifyInstances())));
+
+        // A file replaced by mv, late in the list: its own watch reports, no other, and it
+        // follows the new file.
+        change(QStringLiteral("mv over"), paths[250]);
+        QVERIFY(QTest::qWaitFor([&] { return reports[250] > 0; }, 5000));
+        quiet();
+        QCOMPARE(reports[250], 1);
+        QCOMPARE(std::accumulate(reports.cbegin(), reports.cend(), 0), 1);
+        QVERIFY(watches[250]->attached());
+        change(QStringLiteral("append"), paths[250]);
+        QVERIFY(QTest::qWaitFor([&] { return reports[250] > 1; }, 5000));
+
+        // Two watches of one path both report; the path stays watched while one is left.
+        int second = 0;
+        auto again = std::make_unique<FileWatch>(paths[7], [&] { ++second; });
+        QVERIFY(again->attached());
+        change(QStringLiteral("append"), paths[7]);
+        QVERIFY(QTest::qWaitFor([&] { return reports[7] > 0 && second > 0; }, 5000));
+        quiet();
+        QCOMPARE(reports[7], 1);
+        QCOMPARE(second, 1);
+        watches[7].reset();
+        QVERIFY(again->attached());
+        change(QStringLiteral("sed -i"), paths[7]);
+        QVERIFY(QTest::qWaitFor([&] { return second > 1; }, 5000));
+        // Every watch let go: nothing is told of a change any more.
+        again.reset();
+        watches.clear();
+        const QList<int> told = reports;
+        change(QStringLiteral("append"), paths[3]);
+        quiet();
+        QCOMPARE(reports, told);
+        QCOMPARE(second, 2);
+        QVERIFY(inotifyInstances() <= before + 1);
     }
 
     void noWatchWithoutAFile()

@@ -409,6 +409,30 @@ private Q_SLOTS:
                  size_t(0));
         QVERIFY(!s->error());
     }
+
+    // A position that names no column answers as an empty column would, without asking the
+    // database about a column of no name.
+    void readingsOfAColumnTheTableHasNot()
+    {
+        OpenSheet s = open(QStringLiteral("SELECT 'a b' AS words, '2026-12-31' AS day"));
+        QVERIFY(await(s->separator(0)));
+        QVERIFY(await(s->dates(1)));
+        // What the engine logs of a query it couldn't run.
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler before =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+                logged.append(text);
+            });
+        for (const int column : {-1, 2, 100}) {
+            QCOMPARE(await(s->separator(column)), std::nullopt);
+            QCOMPARE(await(s->parts(column, QStringLiteral(" "))), 1);
+            QCOMPARE(await(s->dates(column)), std::nullopt);
+        }
+        qInstallMessageHandler(before);
+        QCOMPARE(logged, QStringList());
+        QVERIFY(!s->error());
+    }
 };
 
 TESSARY_TEST(SheetReworkTests);

@@ -583,6 +583,53 @@ private Q_SLOTS:
         QVERIFY(!file->error());
     }
 
+    // A position from outside (a stale menu, automation's settings) must name a column of the
+    // table, hidden ones counted; only Remove Duplicates opens without one.
+    void reworkNeedsAColumnTheTableHas_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<std::optional<int>>("column");
+        QTest::addColumn<bool>("opens");
+        using T = Rework::Tool;
+        QTest::newRow("repeats without a column")
+            << int(T::repeats) << std::optional<int>() << true;
+        QTest::newRow("repeats on the last") << int(T::repeats) << std::optional(2) << true;
+        QTest::newRow("repeats past the last") << int(T::repeats) << std::optional(3) << false;
+        QTest::newRow("split on the first") << int(T::split) << std::optional(0) << true;
+        QTest::newRow("split before the first") << int(T::split) << std::optional(-1) << false;
+        QTest::newRow("split without a column") << int(T::split) << std::optional<int>() << false;
+        QTest::newRow("join past the last") << int(T::join) << std::optional(3) << false;
+        QTest::newRow("dates far out") << int(T::dates) << std::optional(1000) << false;
+        QTest::newRow("dates on a hidden one") << int(T::dates) << std::optional(1) << true;
+    }
+    void reworkNeedsAColumnTheTableHas()
+    {
+        QFETCH(int, tool);
+        QFETCH(std::optional<int>, column);
+        QFETCH(bool, opens);
+        TestModel m;
+        Sheet *file =
+            await(m->openFile(m.file(QStringLiteral("w.csv"), "a,b,c\n1,2,3\n"), true, true));
+        file->setHidden({QStringLiteral("b")});
+        file->setError(QStringLiteral("old"));
+        m->rework(file, {Rework::Tool(tool), column});
+        QCOMPARE(m->reworking().has_value(), opens);
+        // A request refused leaves the table's failure as it was.
+        QCOMPARE(file->error().has_value(), !opens);
+    }
+
+    void closingATableEndsItsRework()
+    {
+        TestModel m;
+        Sheet *a = await(m->openFile(m.file(QStringLiteral("a.csv"), "a\n1\n"), true, true));
+        Sheet *b = await(m->openFile(m.file(QStringLiteral("b.csv"), "a\n1\n"), true, true));
+        m->rework(a, {Rework::Tool::split, 0});
+        await(m->close(b));
+        QVERIFY(m->reworking());
+        await(m->close(a));
+        QVERIFY(!m->reworking());
+    }
+
     void workbookCopyRefusesTheWorkbookByIdentity()
     {
         TestModel m;

@@ -1,22 +1,10 @@
 #include "Look/Brand.h"
+#include "OpenedUrls.h"
 #include "TestRegistry.h"
 #include "Views/BrandLink.h"
 
 #include <QDesktopServices>
 #include <QtTest>
-
-namespace {
-
-// Takes the addresses the desktop is asked to open.
-class Opened final : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
-} // namespace
 
 // The About page's link: its tool tip, the underline while the pointer is over it, and what a
 // click opens.

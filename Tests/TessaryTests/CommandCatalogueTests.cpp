@@ -4,7 +4,7 @@
 #include "Grid/GridView.h"
 #include "Model/Commands.h"
 #include "TestRegistry.h"
-#include "Window/CommandKeys.h"
+#include "Views/CommandKeys.h"
 #include "Window/MainToolbar.h"
 #include "Window/MainWindow.h"
 #include "Window/MenuBar.h"
@@ -208,7 +208,8 @@ private Q_SLOTS:
             QStringLiteral("action:open"),     QStringLiteral("action:save"),
             QStringLiteral("action:export"),   QStringLiteral("action:close"),
             QStringLiteral("action:settings"), QStringLiteral("action:quit"),
-            QStringLiteral("action:replace"),  QStringLiteral("action:agents")};
+            QStringLiteral("action:replace"),  QStringLiteral("action:agents"),
+            QStringLiteral("action:goTo")};
         int reached = 0;
         for (const Command &command : Commands::all()) {
             if (command.shortcut.isEmpty() || away.contains(command.id))

@@ -149,8 +149,9 @@ private Q_SLOTS:
                                       << ""
                                       << "windows-1252"
                                       << "{\"encoding\":\"windows-1252\"}";
+        // Its byte order mark tells the first read what it is.
         QTest::newRow("utf-16") << "utf16.csv" << QByteArray() << "Automatic"
-                                << "Western (Windows-1252)"
+                                << "Unicode (UTF-16)"
                                 << "auto"
                                 << ""
                                 << "utf-16"

@@ -6,7 +6,7 @@
 #include "Model/UndoManager.h"
 #include "TestRegistry.h"
 #include "Views/ElidedLabel.h"
-#include "Views/FigureLine.h"
+#include "Views/FigureLabel.h"
 #include "Views/ToolHeading.h"
 #include "Window/MainWindow.h"
 #include "Window/MenuBar.h"

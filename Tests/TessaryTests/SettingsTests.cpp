@@ -74,26 +74,71 @@ private Q_SLOTS:
         QCOMPARE(test.reread().text(QStringLiteral("rowSize")), QStringLiteral("compact"));
     }
 
+    // A launch word reads as scripts spell a Boolean: its first letter or digit after spaces,
+    // a sign and zeros decides; the fallback answers only for a key that isn't given.
     void launchBooleans_data()
     {
-        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("fallback");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("YES") << "YES" << false << true;
-        QTest::newRow("true") << "true" << false << true;
-        QTest::newRow("1") << "1" << false << true;
-        QTest::newRow("NO") << "NO" << true << false;
-        QTest::newRow("0") << "0" << true << false;
-        QTest::newRow("other word") << "maybe" << true << true;
+        const auto given = [](const char *word) {
+            return QStringList{QStringLiteral("-renderLayers"), QString::fromUtf8(word)};
+        };
+        QTest::newRow("YES") << given("YES") << false << true;
+        QTest::newRow("yes") << given("yes") << false << true;
+        QTest::newRow("true") << given("true") << false << true;
+        QTest::newRow("T") << given("T") << false << true;
+        QTest::newRow("1") << given("1") << false << true;
+        QTest::newRow("7") << given("7") << false << true;
+        QTest::newRow("spaces, a sign and zeros") << given(" +0001") << false << true;
+        QTest::newRow("a negative number") << given("-2") << false << true;
+        QTest::newRow("NO") << given("NO") << true << false;
+        QTest::newRow("false") << given("false") << true << false;
+        QTest::newRow("0") << given("0") << true << false;
+        QTest::newRow("zeros") << given("000") << true << false;
+        QTest::newRow("zero then a point") << given("0.5") << true << false;
+        QTest::newRow("other word") << given("maybe") << true << false;
+        QTest::newRow("empty") << given("") << true << false;
+        QTest::newRow("not given") << QStringList() << true << true;
     }
 
     void launchBooleans()
     {
-        QFETCH(QString, word);
+        QFETCH(QStringList, arguments);
         QFETCH(bool, fallback);
         QFETCH(bool, expected);
-        TestSettings test({QStringLiteral("-renderLayers"), word});
+        TestSettings test(arguments);
         QCOMPARE(test.settings->boolean(QStringLiteral("renderLayers"), fallback), expected);
+    }
+
+    // A launch word reads as its leading number in the C locale, under every locale.
+    void launchNumbers_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<double>("expected");
+        const auto given = [](const char *word) {
+            return QStringList{QStringLiteral("-renderAfter"), QString::fromUtf8(word)};
+        };
+        QTest::newRow("whole") << given("8") << 8.0;
+        QTest::newRow("a unit after it") << given("8s") << 8.0;
+        QTest::newRow("a point") << given("2.5") << 2.5;
+        QTest::newRow("a comma is no point") << given("2,5") << 2.0;
+        QTest::newRow("spaces and a sign") << given("  -2") << -2.0;
+        QTest::newRow("plus") << given("+4") << 4.0;
+        QTest::newRow("an exponent") << given("2.5e1x") << 25.0;
+        QTest::newRow("a leading point") << given(".5") << 0.5;
+        QTest::newRow("letters") << given("abc") << 0.0;
+        QTest::newRow("infinity is no number") << given("inf") << 0.0;
+        QTest::newRow("empty") << given("") << 0.0;
+        QTest::newRow("not given") << QStringList() << -1.0;
+    }
+
+    void launchNumbers()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(double, expected);
+        TestSettings test(arguments);
+        QCOMPARE(test.settings->number(QStringLiteral("renderAfter"), -1), expected);
     }
 
     void renderingIsTheRenderWindowKey()

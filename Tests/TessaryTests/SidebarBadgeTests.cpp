@@ -64,6 +64,12 @@ private Q_SLOTS:
         QTest::newRow("notes.txt") << QStringLiteral("/d/notes.txt") << int(Kind::csv);
         QTest::newRow("no extension") << QStringLiteral("/d/README") << int(Kind::csv);
         QTest::newRow("t.tsv") << QStringLiteral("/d/t.tsv") << int(Kind::csv);
+        // A compressed file is the kind of the name inside, as the reader takes it.
+        QTest::newRow("orders.json.gz") << QStringLiteral("/d/orders.json.gz") << int(Kind::json);
+        QTest::newRow("log.JSONL.zst") << QStringLiteral("/d/log.JSONL.zst") << int(Kind::json);
+        QTest::newRow("sales.csv.gz") << QStringLiteral("/d/sales.csv.gz") << int(Kind::csv);
+        QTest::newRow("a.parquet.gz") << QStringLiteral("/d/a.parquet.gz") << int(Kind::csv);
+        QTest::newRow("v1.2.json") << QStringLiteral("/d/v1.2.json") << int(Kind::json);
     }
     void kindsByExtension()
     {

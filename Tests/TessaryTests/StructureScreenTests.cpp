@@ -12,6 +12,7 @@
 #include "JSON/JSONNode.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -165,6 +166,33 @@ private Q_SLOTS:
         // A selection that leads nowhere describes the whole file.
         model->setSelected(Path{9});
         QCOMPARE(screen.foot().first(), QStringLiteral("object of 3 keys"));
+    }
+
+    // A new foot line takes the old one's place at once: nothing of the old one stays drawn
+    // under it until it is deleted.
+    void footShowsOnlyItsNewLine()
+    {
+        Screen s("{\"rows\":[{\"a\":1}],\"s\":\"x\"}");
+        QVERIFY(QTest::qWaitFor([&] { return ready(*s.model); }, 5000));
+        s.screen->show();
+        auto *foot = s.screen->findChild<QWidget *>(QStringLiteral("structureFoot"));
+        QVERIFY(foot);
+        // Every child not hidden is one of the line's own.
+        const auto stray = [foot] {
+            QList<QWidget *> laid;
+            for (int at = 0; at < foot->layout()->count(); ++at)
+                laid.append(foot->layout()->itemAt(at)->widget());
+            qsizetype count = 0;
+            for (QWidget *child : foot->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                count += !child->isHidden() && !laid.contains(child) ? 1 : 0;
+            return count;
+        };
+        for (const Path &path : {Path{0}, Path{1}, Path{0, 0}}) {
+            s.model->setSelected(path);
+            QCOMPARE(stray(), qsizetype(0));
+            QCoreApplication::processEvents();
+            QCOMPARE(stray(), qsizetype(0));
+        }
     }
 
     // The reader's sentence for what doesn't read; what it reads leniently shows, its rows

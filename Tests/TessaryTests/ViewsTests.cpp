@@ -9,6 +9,7 @@
 #include "Views/CountBadge.h"
 #include "Views/FigureText.h"
 #include "Views/Hairline.h"
+#include "Views/HomeFolder.h"
 #include "Views/Keys.h"
 #include "Views/SectionHeading.h"
 #include "Views/StatusPill.h"
@@ -248,6 +249,34 @@ private Q_SLOTS:
         QCOMPARE(&Role::summary(), &Role::summary());
     }
     // Asks before the loop comes back share one settling; a drop or a gone owner cancels it.
+    // Only a whole leading home folder becomes "~".
+    void homeAbbreviated_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("shown");
+        const QString al = QStringLiteral("/home/al");
+        QTest::newRow("home itself") << "/home/al" << al << "~";
+        QTest::newRow("a folder in it") << "/home/al/Documents" << al << "~/Documents";
+        QTest::newRow("a longer name") << "/home/alice/docs" << al << "/home/alice/docs";
+        QTest::newRow("home again inside") << "/home/al/home/al" << al << "~/home/al";
+        QTest::newRow("home not leading") << "/srv/home/al/x" << al << "/srv/home/al/x";
+        QTest::newRow("elsewhere") << "/tmp" << al << "/tmp";
+        QTest::newRow("root as home") << "/tmp"
+                                      << "/"
+                                      << "/tmp";
+        QTest::newRow("no home") << "/tmp"
+                                 << ""
+                                 << "/tmp";
+    }
+    void homeAbbreviated()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, home);
+        QFETCH(QString, shown);
+        QCOMPARE(::homeAbbreviated(path, home), shown);
+    }
+
     void coalescerSettlesOnceLater()
     {
         int settled = 0;

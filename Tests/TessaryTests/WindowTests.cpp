@@ -1,10 +1,12 @@
 #include "../TessaryModelTests/ModelSupport.h"
+#include "Descriptors.h"
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
 #include "Look/Look.h"
 #include "LookSupport.h"
 #include "TestRegistry.h"
+#include "Views/ElidedLabel.h"
 #include "Window/ColumnLine.h"
 #include "Window/CompactSearch.h"
 #include "Window/FilterBar.h"
@@ -22,6 +24,7 @@
 #include "Window/Welcome.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -29,6 +32,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
+
+#include <algorithm>
 
 // The main window offscreen over a real model and engine: titles, toolbar, the search pause,
 // the sidebar's rows, menus and rename, the status line and the quit questions.
@@ -145,16 +150,20 @@ private Q_SLOTS:
 
     // Files handed over by the hundred cost what each adds, not what is already open: the
     // settings are written once per hand-over, the last file alone is selected (so the table
-    // area is made once), and the query pane keeps the chips it had.
+    // area is made once), the query pane keeps the chips it had, the database is written out
+    // once (a checkpoint writes every table), and every file is watched through one inotify
+    // instance (the system allows a user 128).
     void manyFilesHandedOver()
     {
         TestModel m;
         MainWindow window(*m.model);
         window.show();
         QSignalSpy selections(m.model.get(), &AppModel::selectionChanged);
+        const int instances = inotifyInstances();
         struct Costs {
             int saves = 0;
             qsizetype selections = 0;
+            int checkpoints = 0;
         };
         int made = 0;
         const auto handOver = [&](int count) {
@@ -162,10 +171,12 @@ private Q_SLOTS:
             for (int at = 0; at < count; ++at)
                 paths.append(m.file(QStringLiteral("f%1.csv").arg(made++), csv(1)));
             const int saves = m.store->saves();
+            const int checkpoints = Engine::checkpoints();
             selections.clear();
             m->open(paths);
             until([&] { return m->opening().isEmpty() && m->sheets().size() == made; });
-            return Costs{m.store->saves() - saves, selections.size()};
+            return Costs{m.store->saves() - saves, selections.size(),
+                         Engine::checkpoints() - checkpoints};
         };
         const auto chips = [&] {
             return window.queryPane()->chips()->findChildren<QToolButton *>(
@@ -195,6 +206,138 @@ private Q_SLOTS:
         QCOMPARE(m.store->value(QStringLiteral("openFiles")).toStringList().size(), 200);
         QCOMPARE(m.store->value(QStringLiteral("frontTable")),
                  QVariant(QStringLiteral("f199.csv")));
+        QCOMPARE(few.checkpoints, 1);
+        QCOMPARE(many.checkpoints, 1);
+        QVERIFY2(inotifyInstances() <= instances + 1,
+                 qPrintable(QString::number(inotifyInstances() - instances)));
+        for (const Sheet *sheet : m->sheets()) {
+            QVERIFY(sheet->watch());
+            QVERIFY2(sheet->watch()->attached(), qPrintable(sheet->title()));
+        }
+    }
+
+    // A file read lays out the lines near it, not every line after it: with 360 files being
+    // read, a read moves about as many sidebar lines as with 40 (ten times as many before).
+    void aHandOverMovesTheLinesNearEachFile()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        window.resize(1180, 720);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Moves of the lines themselves; a block of lines moved whole moves none of them.
+        struct Moves final : QObject {
+            qint64 count = 0;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Move && watched->isWidgetType()) {
+                    const QWidget *parent = static_cast<QWidget *>(watched)->parentWidget();
+                    if (parent && parent->objectName() == QLatin1StringView("sidebarBlock"))
+                        ++count;
+                }
+                return false;
+            }
+        } moves;
+        qApp->installEventFilter(&moves);
+        int made = 0;
+        const auto perRead = [&](int count) {
+            QStringList paths;
+            for (int at = 0; at < count; ++at)
+                paths.append(m.file(QStringLiteral("g%1.csv").arg(made++), csv(1)));
+            moves.count = 0;
+            m->open(paths);
+            const auto done = [&] { return m->opening().isEmpty() && m->sheets().size() == made; };
+            for (int round = 0; round < 6 && !done(); ++round)
+                until(done);
+            window.sidebar()->settle();
+            QCoreApplication::processEvents();
+            return double(moves.count) / count;
+        };
+        const double few = perRead(40);
+        const double many = perRead(360);
+        qApp->removeEventFilter(&moves);
+        QCOMPARE(m->sheets().size(), 400);
+        // Every file has its line, shown, in the model's order, one below the other.
+        int below = -1;
+        for (const Sheet *sheet : m->sheets()) {
+            SidebarRow *row = window.sidebar()->row(sheet->id());
+            QVERIFY(row);
+            QVERIFY(row->isVisible());
+            const QRect place(row->mapTo(&window, QPoint()), row->size());
+            QVERIFY2(place.top() >= below, qPrintable(sheet->title()));
+            QCOMPARE(row->height(), row->sizeHint().height());
+            below = place.bottom() + 1;
+        }
+        QVERIFY2(many <= 5 * std::max(few, 4.0),
+                 qPrintable(QStringLiteral("%1 against %2").arg(many).arg(few)));
+    }
+
+    // The lines follow every kind of change, not only files added at the end: a result, a
+    // table closed in the middle or first, the selection, the reading lines of two files of
+    // one name.
+    void sidebarFollowsEveryChange()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        window.show();
+        Sidebar *sidebar = window.sidebar();
+        QList<Sheet *> files;
+        for (const char *name : {"a.csv", "b.csv", "c.csv", "d.csv"})
+            files.append(open(m, QString::fromLatin1(name), 3));
+        m->summarize(files[1]);
+        until([&] { return m->sheets().size() == 5; });
+        QCOMPARE(m->sheets().size(), 5);
+        const auto heading = [&](const QString &text) {
+            for (QLabel *label : sidebar->findChildren<QLabel *>())
+                if (label->text() == text)
+                    return label->isVisible();
+            return false;
+        };
+        // The titles of the rows shown, top to bottom, and the one drawn selected.
+        const auto shown = [&] {
+            sidebar->settle();
+            QMap<int, QString> lines;
+            for (SidebarRow *row : sidebar->findChildren<SidebarRow *>())
+                if (row->isVisible())
+                    lines.insert(row->mapTo(&window, QPoint()).y(),
+                                 row->titleText() +
+                                     (row->isSelected() ? QStringLiteral("*") : QString()));
+            return QStringList(lines.cbegin(), lines.cend());
+        };
+        QTRY_COMPARE(shown(), (QStringList{"a.csv", "b.csv", "c.csv", "d.csv", "Summary b.csv*"}));
+        QVERIFY(heading(QStringLiteral("Results")));
+        m->setSelection(files[2]->id());
+        QTRY_COMPARE(shown(), (QStringList{"a.csv", "b.csv", "c.csv*", "d.csv", "Summary b.csv"}));
+        await(m->close(files[1]));
+        QTRY_COMPARE(shown(), (QStringList{"a.csv", "c.csv*", "d.csv", "Summary b.csv"}));
+        await(m->close(m->sheets().last()));
+        QTRY_COMPARE(shown(), (QStringList{"a.csv", "c.csv*", "d.csv"}));
+        QVERIFY(!heading(QStringLiteral("Results")));
+        await(m->close(files[0]));
+        QTRY_COMPARE(shown(), (QStringList{"c.csv*", "d.csv"}));
+
+        // Two files of one name in two folders being read have a line each.
+        QDir(m.dir.path()).mkdir(QStringLiteral("other"));
+        const QString one = m.file(QStringLiteral("e.csv"), csv(2));
+        const QString two = m.file(QStringLiteral("other/e.csv"), csv(2));
+        m->open({one, two});
+        sidebar->settle();
+        const auto reading = [&] {
+            int count = 0;
+            for (ElidedLabel *label : sidebar->findChildren<ElidedLabel *>())
+                if (label->text() == QLatin1StringView("e.csv") &&
+                    !qobject_cast<SidebarRow *>(label->parentWidget()) &&
+                    label->parentWidget()->isVisible())
+                    ++count;
+            return count;
+        };
+        QCOMPARE(reading(), 2);
+        until([&] { return m->opening().isEmpty() && m->sheets().size() == 4; });
+        QTRY_COMPARE(shown().size(), 4);
+        QCOMPARE(reading(), 0);
+        QVERIFY(heading(QStringLiteral("Files")));
+        await(m->closeAll());
+        QTRY_COMPARE(shown(), QStringList());
     }
 
     void threeKeysMakeOneSearch()

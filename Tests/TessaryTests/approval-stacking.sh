@@ -6,45 +6,13 @@
 # on every desktop.
 set -euo pipefail
 app=$(realpath "$1")
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        for _ in $(seq 50); do kill -0 "${pids[i]}" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "${pids[i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "approval-stacking: $*" >&2; exit 1; }
-# Waits up to 20 s for a command to succeed.
-until_ok() {
-    for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-    return 1
-}
+name=approval-stacking
+source "$(dirname "$0")/x-session.sh"
 
-home=$work/home
-mkdir -p "$home"/{.config/Tessary,.cache,.local/share,.local/state,run,tmp}
-chmod 700 "$home/run"
 printf 'id,item,status\n1,pen,paid\n2,ink,paid\n3,pad,open\n' > "$home/orders.csv"
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-until_ok test -s "$work/display" || fail "Xvfb didn't start"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-until_ok xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox didn't start"
-
-env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-    XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share" \
-    XDG_STATE_HOME="$home/.local/state" XDG_RUNTIME_DIR="$home/run" TMPDIR="$home/tmp" \
-    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$app" "$home/orders.csv" >"$work/app.log" 2>&1 &
-app_pid=$!
-pids+=($app_pid)
+start_x
+start_app "$app" "$home/orders.csv"
 socket=$home/.local/share/Tessary/agent.sock
 until_ok test -S "$socket" || fail "the application serves no socket"
 main_active() {

@@ -6,6 +6,7 @@
 #include "Model/DiagnosticReport.h"
 #include "Model/Sheet.h"
 #include "Platform/Defaults.h"
+#include "Views/HomeFolder.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -29,13 +30,6 @@
 namespace DiagnosticReport {
 
 namespace {
-
-QString tilde(const QString &path, const QString &home)
-{
-    if (!home.isEmpty() && (path == home || path.startsWith(home + u'/')))
-        return u'~' + path.mid(home.size());
-    return path;
-}
 
 QStringList tail()
 {
@@ -64,7 +58,7 @@ QString runningFrom(const QString &executable, const QString &home)
         path.chop(1);
     const bool installed =
         path.startsWith(QLatin1StringView("/usr/")) || path.startsWith(QLatin1StringView("/opt/"));
-    return tilde(path, home) +
+    return homeAbbreviated(path, home) +
            (installed ? QString() : QStringLiteral(" (not in /usr: it cannot update itself)"));
 }
 
@@ -87,7 +81,7 @@ QString otherCopies()
             continue;
         const QString executable = QFileInfo(folder + QStringLiteral("/exe")).symLinkTarget();
         if (!executable.isEmpty() && QFileInfo(executable).fileName() == ours)
-            copies.append(tilde(executable, home));
+            copies.append(homeAbbreviated(executable, home));
     }
     return copies.isEmpty() ? QStringLiteral("none") : copies.join(QStringLiteral(", "));
 }

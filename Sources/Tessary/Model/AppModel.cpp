@@ -208,6 +208,19 @@ void AppModel::setShowsInspector(bool value)
     Q_EMIT showsInspectorChanged();
 }
 
+bool AppModel::structureGraph() const
+{
+    return m_settings.boolean(QStringLiteral("structureGraph"));
+}
+
+void AppModel::setStructureGraph(bool value)
+{
+    if (structureGraph() == value)
+        return;
+    m_settings.setValue(QStringLiteral("structureGraph"), value);
+    Q_EMIT structureGraphChanged();
+}
+
 void AppModel::setSql(const QString &value)
 {
     if (m_sql == value)
@@ -407,6 +420,10 @@ void AppModel::show(Sheet *sheet)
 void AppModel::rework(Sheet *sheet, Rework::Kind kind)
 {
     if (!sheet || !sheet->savingKind())
+        return;
+    // Positions come from menus, the palette and automation's settings: one that names no
+    // column of the table, or a column tool without a column, opens nothing.
+    if (!kind.fits(sheet->base().columns.size()))
         return;
     sheet->setError(std::nullopt);
     Rework made;

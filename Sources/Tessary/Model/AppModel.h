@@ -31,6 +31,12 @@ struct Rework {
         Tool tool = Tool::repeats;
         std::optional<int> column; // the column the tool starts on; none for repeats without one
         friend bool operator==(const Kind &, const Kind &) = default;
+        // Whether a table of that many columns can start it: on a column the table has, or on
+        // none for Remove Duplicates alone.
+        bool fits(qsizetype columns) const
+        {
+            return column ? *column >= 0 && *column < columns : tool == Tool::repeats;
+        }
     };
     QUuid id = QUuid::createUuid();
     QPointer<Sheet> sheet;
@@ -97,6 +103,10 @@ public:
     void setGroupsDigits(bool value);
     bool showsInspector() const { return m_showsInspector; }
     void setShowsInspector(bool value);
+    // A JSON table's structure shows as a graph of cards, not a tree: the setting
+    // "structureGraph", off unless stored.
+    bool structureGraph() const;
+    void setStructureGraph(bool value);
     QStringList recents() const { return m_recents; }
     QString sql() const { return m_sql; }
     void setSql(const QString &value);
@@ -177,6 +187,7 @@ Q_SIGNALS:
     void reworkingChanged();
     void groupsDigitsChanged();
     void showsInspectorChanged();
+    void structureGraphChanged();
     void recentsChanged();
     void sqlChanged();
     void restoringChanged();
@@ -199,7 +210,9 @@ private:
     bool isTaken(const QString &name) const;
     // A table name for a base text: as if a file of that name with the extension.
     QString nameFor(QString base, const QString &extension) const;
-    QCoro::Task<void> openOne(QString url, bool select);
+    // What the files of one hand-over had to say, kept until its last file is read.
+    struct HandOver;
+    QCoro::Task<void> openOne(QString url, bool select, std::shared_ptr<HandOver> said);
     void settle();
     // A sheet opened, with what the person should hear of how its file was read.
     struct Opened {

@@ -54,7 +54,39 @@ QString readAs(const QString &file, const ReadOptions &options)
     return AppModel::tr("“%1” isn't UTF-8 text, so it was read as %2.").arg(file, title);
 }
 
+// The notice names this many files of a hand-over, then counts the rest.
+constexpr qsizetype namedInNotice = 3;
+
 } // namespace
+
+struct AppModel::HandOver {
+    QStringList texts;
+    QStringList details;
+    qsizetype more = 0;
+    // Reads not yet ended; the last file that opened; the file to show failed.
+    qsizetype reading = 0;
+    QPointer<Sheet> opened;
+    bool unshown = false;
+
+    void add(const QString &text, const QString &detail)
+    {
+        if (texts.size() == namedInNotice) {
+            ++more;
+            return;
+        }
+        texts.append(text);
+        if (!detail.isEmpty())
+            details.append(detail);
+    }
+    QString text() const
+    {
+        QString all = texts.join(QStringLiteral(" · "));
+        if (more > 0)
+            //: After the first files a hand-over couldn't open, or read in another encoding
+            all += QStringLiteral(" · ") + AppModel::tr("%n more", nullptr, int(more));
+        return all;
+    }
+};
 
 QStringList AppModel::openableExtensions()
 {
@@ -94,23 +126,40 @@ void AppModel::open(const QStringList &urls)
     setShowsAgents(false);
     // The last file handed over is the one shown; selecting each in turn would rebuild the
     // table area once per file.
+    const auto said = std::make_shared<HandOver>();
+    said->reading = urls.size();
     for (qsizetype at = 0; at < urls.size(); ++at)
-        openOne(urls[at], at == urls.size() - 1);
+        openOne(urls[at], at == urls.size() - 1, said);
 }
 
-QCoro::Task<void> AppModel::openOne(QString url, bool select)
+QCoro::Task<void> AppModel::openOne(QString url, bool select, std::shared_ptr<HandOver> said)
 {
     QPointer<AppModel> self(this);
+    std::optional<QString> text;
+    QString detail;
     try {
         auto opening = openNoting(url, select, true);
         const Opened opened = co_await std::move(opening);
-        if (self)
-            setNotice(opened.note);
+        text = opened.note;
+        said->opened = opened.sheet;
     } catch (const EngineError &error) {
-        if (self)
-            //: A file that couldn't be opened, then why
-            setNotice(tr("%1: %2").arg(fileName(url), error.message), error.detail);
+        //: A file that couldn't be opened, then why
+        text = tr("%1: %2").arg(fileName(url), error.message);
+        detail = error.detail;
+        said->unshown = said->unshown || select;
     }
+    if (!self)
+        co_return;
+    // The file to show couldn't be opened: the last one that could is shown instead.
+    if (--said->reading == 0 && said->unshown && said->opened)
+        setSelection(said->opened->id());
+    // A file read later doesn't take the notice from one of the same hand-over that failed.
+    if (text)
+        said->add(*text, detail);
+    if (said->texts.isEmpty())
+        setNotice(std::nullopt);
+    else
+        setNotice(said->text(), said->details.join(QStringLiteral("\n")));
 }
 
 QCoro::Task<void> AppModel::chooseFiles()

@@ -445,6 +445,8 @@ void AppModel::discard(Sheet *sheet)
         setSelection(list.isEmpty() ? std::nullopt : std::optional<QUuid>(list.last()->id()));
     if (m_settingOptions == sheet)
         setSettingOptions(nullptr);
+    if (m_reworking && m_reworking->sheet == sheet)
+        setReworking(std::nullopt);
     if (m_replacing && m_replacing->sheet == sheet)
         setReplacing(std::nullopt);
     sheet->deleteLater();

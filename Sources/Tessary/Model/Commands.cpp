@@ -345,7 +345,7 @@ QList<Command> build()
                  return sheet && sheet->showsStructure() ? says("Show as Table")
                                                          : says("Show JSON Structure");
              }});
-    // The command palette's place: its area is still to come, so nothing runs it yet.
+    // The window opens the command palette, or closes it when open.
     add({.id = QStringLiteral("action:goTo"),
          .title = says("Go to…"),
          .shortcut = QStringLiteral("Ctrl+K")});

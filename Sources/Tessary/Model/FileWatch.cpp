@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QMetaMethod>
+#include <QMultiHash>
+#include <QPointer>
 
 #include <sys/stat.h>
 
@@ -17,6 +19,67 @@ constexpr qint64 longest = 5000; // ms of continuous writing reported once
 constexpr int tries = 10;
 
 } // namespace
+
+// The one system watcher of every watch, and the watches of each path.
+class FileWatchers final {
+public:
+    static FileWatchers &shared()
+    {
+        static FileWatchers one;
+        return one;
+    }
+
+    // Watches the path of a watch; renewed, a path watched before is watched anew, as it may
+    // name another file now (a replacement), for every watch of the path.
+    void watch(FileWatch *watch, bool renew)
+    {
+        const QString &path = watch->m_url;
+        QFileSystemWatcher *source = this->source();
+        const bool known = m_watches.contains(path);
+        if (!m_watches.contains(path, watch))
+            m_watches.insert(path, watch);
+        // Qt lets go of a file that is deleted or replaced; a path it still holds is watched.
+        const bool held = known && source->files().contains(path);
+        bool watched = held;
+        if (!held || renew) {
+            if (held)
+                source->removePath(path);
+            watched = source->addPath(path);
+        }
+        for (auto it = m_watches.find(path); it != m_watches.end() && it.key() == path; ++it)
+            it.value()->m_attached = watched;
+    }
+
+    void release(FileWatch *watch)
+    {
+        const QString &path = watch->m_url;
+        m_watches.remove(path, watch);
+        if (m_watches.contains(path) || !m_source)
+            return;
+        if (m_source->files().contains(path))
+            m_source->removePath(path);
+    }
+
+private:
+    QFileSystemWatcher *source()
+    {
+        if (m_source)
+            return m_source;
+        // Goes with the application, whose event loop it needs.
+        m_source = new QFileSystemWatcher(QCoreApplication::instance());
+        QObject::connect(m_source, &QFileSystemWatcher::fileChanged, m_source,
+                         [this](const QString &path) {
+                             const QList<FileWatch *> watches = m_watches.values(path);
+                             for (FileWatch *each : watches)
+                                 if (m_watches.contains(path, each))
+                                     each->stirred();
+                         });
+        return m_source;
+    }
+
+    QPointer<QFileSystemWatcher> m_source;
+    QMultiHash<QString, FileWatch *> m_watches;
+};
 
 FileWatch::FileWatch(QString url, std::function<void()> changed, QObject *parent)
     : QObject(parent)
@@ -31,7 +94,7 @@ FileWatch::FileWatch(QString url, std::function<void()> changed, QObject *parent
         else
             settled();
     });
-    attach();
+    FileWatchers::shared().watch(this, false);
     // The model knows no GUI types: the application's state signal exists only when the
     // program runs as a GUI application, so it is found through the meta-object.
     QCoreApplication *application = QCoreApplication::instance();
@@ -44,7 +107,10 @@ FileWatch::FileWatch(QString url, std::function<void()> changed, QObject *parent
         connect(application, meta->method(signal), this, metaObject()->method(slot));
 }
 
-FileWatch::~FileWatch() = default;
+FileWatch::~FileWatch()
+{
+    FileWatchers::shared().release(this);
+}
 
 std::optional<FileDate> FileWatch::date(const QString &path)
 {
@@ -64,7 +130,7 @@ void FileWatch::stateChanged(Qt::ApplicationState state)
 
 void FileWatch::becameActive()
 {
-    if (!m_source)
+    if (!m_attached)
         attach();
     m_changed();
 }
@@ -72,17 +138,8 @@ void FileWatch::becameActive()
 void FileWatch::attach()
 {
     // A path watched before names another file after a replacement, and the old file's
-    // watch may still be held (or already dropped): always start over. The old watcher may be
-    // the one whose signal brought us here, so it goes once that signal is done.
-    if (m_source) {
-        m_source->disconnect(this);
-        m_source.release()->deleteLater();
-    }
-    auto source = std::make_unique<QFileSystemWatcher>();
-    if (!source->addPath(m_url))
-        return;
-    connect(source.get(), &QFileSystemWatcher::fileChanged, this, [this] { stirred(); });
-    m_source = std::move(source);
+    // watch may still be held (or already dropped): always start over.
+    FileWatchers::shared().watch(this, true);
 }
 
 void FileWatch::stirred()
@@ -105,7 +162,7 @@ void FileWatch::settled()
     m_tries = 0;
     m_began.reset();
     attach();
-    if (m_source) {
+    if (m_attached) {
         m_changed();
         return;
     }
@@ -120,7 +177,7 @@ void FileWatch::settled()
 void FileWatch::retry()
 {
     attach();
-    if (m_source) {
+    if (m_attached) {
         m_tries = 0;
         m_changed();
         return;

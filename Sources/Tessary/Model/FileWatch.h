@@ -7,10 +7,7 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
-
-class QFileSystemWatcher;
 
 // A file's modification time as the file system keeps it, to the nanosecond: two writes within
 // one millisecond still read as two dates.
@@ -20,7 +17,9 @@ using FileDate = std::chrono::time_point<std::chrono::system_clock, std::chrono:
 // been quiet for 0.4 seconds (a file written without pause, every 5 seconds), and the watch
 // follows the path across a replacement (a new file renamed over the old one), which drops the
 // old file's watch. It also reports each time the application comes to the front; the owner
-// compares dates and decides. Lives on the GUI thread.
+// compares dates and decides. Every watch shares one system watcher (one inotify instance:
+// the system allows a user few), and a path is let go with its last watch. Lives on the GUI
+// thread.
 class FileWatch final : public QObject {
     Q_OBJECT
 
@@ -32,7 +31,7 @@ public:
     // Also told when a settled burst leaves no file at the path, before the watch looks again.
     void setGone(std::function<void()> gone) { m_gone = std::move(gone); }
     // A file is being watched at the path now.
-    bool attached() const { return bool(m_source); }
+    bool attached() const { return m_attached; }
     // The application came to the front: watch the path again if it had been lost, and report.
     void becameActive();
 
@@ -44,6 +43,7 @@ private Q_SLOTS:
     void stateChanged(Qt::ApplicationState state);
 
 private:
+    friend class FileWatchers;
     void attach();
     void stirred();
     void settled();
@@ -52,7 +52,7 @@ private:
     const QString m_url;
     const std::function<void()> m_changed;
     std::function<void()> m_gone;
-    std::unique_ptr<QFileSystemWatcher> m_source;
+    bool m_attached = false;
     // The one pending wait: the settling pause, or the next try at a path that was gone.
     QTimer m_settling;
     int m_tries = 0;

@@ -17,6 +17,14 @@ struct LaunchArguments {
     // Whether a key comes from the command line alone, never from the stored settings.
     static bool launchOnly(const QString &key);
 
+    // A launch word read as a Boolean, as scripts spell one: true when, after leading white
+    // space, an optional sign and any zeros, it goes on with Y, y, T, t or a digit 1 to 9
+    // ("YES", "true", " +0001"); false for anything else ("NO", "0", "maybe", "").
+    static bool boolean(const QString &word);
+    // A launch word read as a number: its leading decimal number after white space and an
+    // optional sign, in the C locale ("8s" is 8, "2.5e1x" is 25); 0 when it has none ("abc").
+    static double number(const QString &word);
+
     // Automation mode: "renderWindow" was given.
     bool rendering() const;
 };

@@ -7,18 +7,20 @@
 
 Settings &Settings::shared()
 {
-    static Settings settings = [] {
-        Settings made(Defaults::standard());
-        // The process's own launch arguments, as the program was started.
+    static Settings settings(Defaults::standard());
+    // The process's own launch arguments, as the program was started.
+    static const bool given = [] {
         if (QCoreApplication::instance())
-            made.setLaunchArguments(QCoreApplication::arguments().mid(1));
-        return made;
+            settings.setLaunchArguments(QCoreApplication::arguments().mid(1));
+        return true;
     }();
+    Q_UNUSED(given);
     return settings;
 }
 
-Settings::Settings(Defaults &store)
-    : m_store(store)
+Settings::Settings(Defaults &store, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
 {
 }
 
@@ -44,14 +46,16 @@ bool Settings::boolean(const QString &key, bool fallback) const
 {
     if (!LaunchArguments::launchOnly(key))
         return m_store.boolean(key, fallback);
-    const QString word = m_launch.value(key);
-    if (word == QLatin1StringView("YES") || word == QLatin1StringView("true") ||
-        word == QLatin1StringView("1"))
-        return true;
-    if (word == QLatin1StringView("NO") || word == QLatin1StringView("false") ||
-        word == QLatin1StringView("0"))
-        return false;
-    return fallback;
+    const auto given = m_launch.constFind(key);
+    return given == m_launch.constEnd() ? fallback : LaunchArguments::boolean(*given);
+}
+
+double Settings::number(const QString &key, double fallback) const
+{
+    if (!LaunchArguments::launchOnly(key))
+        return m_store.number(key, fallback);
+    const auto given = m_launch.constFind(key);
+    return given == m_launch.constEnd() ? fallback : LaunchArguments::number(*given);
 }
 
 QString Settings::text(const QString &key, const QString &fallback) const
@@ -64,11 +68,13 @@ QString Settings::text(const QString &key, const QString &fallback) const
 void Settings::setValue(const QString &key, const QVariant &value)
 {
     m_store.setValue(key, value);
+    Q_EMIT valueChanged(key);
 }
 
 void Settings::remove(const QString &key)
 {
     m_store.remove(key);
+    Q_EMIT valueChanged(key);
 }
 
 bool Settings::rendering() const

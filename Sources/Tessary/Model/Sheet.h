@@ -280,6 +280,8 @@ public:
     std::optional<QString> figureColumn() const { return m_figureColumn; }
     void setFigureColumn(const std::optional<QString> &value);
     bool changedOnDisk() const { return m_changedOnDisk; }
+    // Raised by the watch; automation mode raises it to show the banner.
+    void setChangedOnDisk(bool value);
     std::optional<QUuid> filterFocus() const { return m_filterFocus; }
     void setFilterFocus(const std::optional<QUuid> &value);
     bool filtersOpen() const { return m_filtersOpen; }
@@ -343,6 +345,9 @@ public:
     QCoro::Task<void> keepOnly(QList<qint64> rows);
     QCoro::Task<void> hide(QList<qint64> rows);
     void showAllRows();
+    // Clears the search, the filters and the rows kept or hidden by hand, leaves one empty
+    // condition in an open filter line, and reads again.
+    void clearFiltersAndSearch();
     void forgetPicked(bool rowsToo);
     void recountPicked();
     // Contiguous runs of the positions, ascending.
@@ -631,7 +636,6 @@ private:
     // After a save or a move: a fresh structure of the file while it shows, else none.
     void renewStructure();
     QCoro::Task<void> reloadQuietly();
-    void setChangedOnDisk(bool value);
     // Waits until none of the sheets has queued work or a command under way left. The caller
     // goes on in the same turn, so nothing asked for after this waits can slip in before it
     // marks them as saving.

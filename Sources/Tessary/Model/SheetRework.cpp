@@ -304,12 +304,17 @@ QCoro::Task<std::optional<qint64>> Sheet::repeats(QStringList in, bool loosely)
 
 QCoro::Task<std::optional<Engine::Separator>> Sheet::separator(int column)
 {
+    // A stale position names no column: nothing to ask the database about.
+    if (column < 0 || column >= m_base.columns.size())
+        co_return std::nullopt;
     auto task = m_engine.separator(m_base.name, m_base.columns.value(column).name);
     co_return co_await std::move(task);
 }
 
 QCoro::Task<qint64> Sheet::parts(int column, QString separator)
 {
+    if (column < 0 || column >= m_base.columns.size())
+        co_return 1;
     auto task = m_engine.parts(m_base.name, m_base.columns.value(column).name, separator);
     co_return co_await std::move(task);
 }
@@ -326,6 +331,8 @@ QCoro::Task<Rows> Sheet::glimpse(QStringList expressions, QString where)
 
 QCoro::Task<std::optional<Engine::DateReading>> Sheet::dates(int column)
 {
+    if (column < 0 || column >= m_base.columns.size())
+        co_return std::nullopt;
     try {
         auto task = m_engine.dates(m_base.name, m_base.columns.value(column));
         co_return co_await std::move(task);

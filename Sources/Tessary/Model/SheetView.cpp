@@ -344,6 +344,16 @@ void Sheet::showAllRows()
     refresh();
 }
 
+void Sheet::clearFiltersAndSearch()
+{
+    setSearch(QString());
+    setFilters({});
+    ensureFilterRow();
+    setFiltersOpen(true);
+    forgetPicked(false);
+    refresh();
+}
+
 void Sheet::forgetPicked(bool rowsToo)
 {
     if (!m_keptRows && m_hiddenRows < 1 && !rowsToo)

@@ -94,7 +94,7 @@ protected:
 // The product's web site as the publish box names it: host and path, no scheme.
 QString website()
 {
-    const QUrl site(QStringLiteral(TESSARY_WEBSITE));
+    const QUrl site(AppInfo::website());
     if (!site.isValid() || site.host().isEmpty())
         return {};
     QString shown = site.host() + site.path();

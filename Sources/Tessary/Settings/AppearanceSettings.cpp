@@ -3,22 +3,19 @@
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
 #include "Look/Look.h"
+#include "Settings/SettingsForm.h"
 #include "Settings/TablePreview.h"
 #include "Settings/ThemePicker.h"
 #include "Views/Ground.h"
-#include "Views/Hairline.h"
 #include "Views/Segmented.h"
 #include "Views/Shade.h"
-#include "Views/Surfaces.h"
 #include "Views/Switch.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -118,29 +115,6 @@ private:
     FigureFont m_font;
 };
 
-QLabel *heading(const QString &title, QWidget *parent)
-{
-    auto *label = new QLabel(title, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(AppFont::interface(AppFont::size(AppFont::TextStyle::body), QFont::DemiBold));
-    label->setContentsMargins(4, 0, 0, 0);
-    return label;
-}
-
-// A row of the form: its label, then the control at the end.
-QWidget *formRow(const QString &title, QWidget *control, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 6, 0, 6);
-    auto *label = new QLabel(title, row);
-    label->setTextFormat(Qt::PlainText);
-    line->addWidget(label);
-    line->addStretch(1);
-    line->addWidget(control);
-    return row;
-}
-
 const QList<FigureFont> &tileFonts()
 {
     static const QList<FigureFont> fonts = {
@@ -169,55 +143,30 @@ AppearanceSettings::AppearanceSettings(Look &look, QWidget *parent)
     top->addWidget(m_preview);
     page->addLayout(top);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *form = new QWidget;
-    form->setAutoFillBackground(false);
-    auto *sections = new QVBoxLayout(form);
-    sections->setContentsMargins(20, 14, 20, 20);
-    sections->setSpacing(6);
+    auto *form = new SettingsForm(this);
+    m_themes = new ThemePicker(look, 1);
+    form->addSection({m_themes}, tr("Theme"));
+    form->addSection({fontRow()}, tr("Font"));
 
-    sections->addWidget(heading(tr("Theme"), form));
-    m_themes = new ThemePicker(look, 1, form);
-    sections->addWidget(new Card(m_themes, 12, form));
-    sections->addSpacing(12);
-
-    sections->addWidget(heading(tr("Font"), form));
-    sections->addWidget(new Card(fontRow(), 12, form));
-    sections->addSpacing(12);
-
-    auto *choices = new QWidget(form);
-    auto *column = new QVBoxLayout(choices);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     QStringList appearances;
     for (Appearance appearance : Appearances::all())
         appearances.append(Appearances::title(appearance));
-    m_appearance = new Segmented(tr("Light or dark"), appearances, choices);
+    m_appearance = new Segmented(tr("Light or dark"), appearances);
     connect(m_appearance, &Segmented::picked, this,
             [this](int index) { m_look.setAppearance(Appearances::all().value(index)); });
-    column->addWidget(formRow(tr("Light or dark"), m_appearance, choices));
-    column->addWidget(new Hairline(choices));
     QStringList sizes;
     for (RowSize size : RowSizes::all())
         sizes.append(RowSizes::title(size));
-    m_rows = new Segmented(tr("Rows"), sizes, choices);
+    m_rows = new Segmented(tr("Rows"), sizes);
     connect(m_rows, &Segmented::picked, this,
             [this](int index) { m_look.setRows(RowSizes::all().value(index)); });
-    column->addWidget(formRow(tr("Rows"), m_rows, choices));
-    column->addWidget(new Hairline(choices));
-    m_stripes = new Switch(tr("Striped rows"), choices);
+    m_stripes = new Switch(tr("Striped rows"));
     connect(m_stripes, &QAbstractButton::clicked, this, [this](bool on) { m_look.setStripes(on); });
-    column->addWidget(formRow(tr("Striped rows"), m_stripes, choices));
-    sections->addWidget(new Card(choices, 12, form));
-    sections->addStretch(1);
-    scroll->setWidget(form);
-    page->addWidget(scroll, 1);
+    form->addSection({SettingsForm::row(tr("Light or dark"), m_appearance),
+                      SettingsForm::row(tr("Rows"), m_rows),
+                      SettingsForm::row(tr("Striped rows"), m_stripes)});
+    form->finish();
+    page->addWidget(form, 1);
 
     for (auto changed : {&Look::themeChanged, &Look::appearanceChanged, &Look::figuresChanged,
                          &Look::rowsChanged, &Look::stripesChanged})

@@ -173,6 +173,20 @@ QString size(const JSONNode &node)
     return node.kind() == JSONNode::Kind::array ? u'[' + figure + u']' : u'{' + figure + u'}';
 }
 
+QString copied(const JSONNode &node)
+{
+    switch (node.kind()) {
+    case JSONNode::Kind::string:
+    case JSONNode::Kind::number: return node.shallow().text;
+    case JSONNode::Kind::boolean:
+        return node.shallow().flag ? QStringLiteral("true") : QStringLiteral("false");
+    case JSONNode::Kind::null: return QStringLiteral("null");
+    case JSONNode::Kind::object:
+    case JSONNode::Kind::array: break;
+    }
+    return node.text(true);
+}
+
 const Glyph &glyph(const JSONNode &node)
 {
     switch (node.kind()) {

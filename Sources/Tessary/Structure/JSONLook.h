@@ -41,6 +41,10 @@ QString size(const JSONNode &node);
 const Glyph &glyph(const JSONNode &node);
 DynamicColor tint(const JSONNode &node);
 
+// The value as Copy puts it on the clipboard: a string's own text, a number as written, true,
+// false or null, an object or a list as JSON set out over lines.
+QString copied(const JSONNode &node);
+
 // The characters of a text as a reader counts them: grapheme clusters.
 qsizetype characters(const QString &text);
 

@@ -5,6 +5,7 @@
 #include "Look/ValueLook.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
+#include "Structure/JSONLook.h"
 #include "Structure/StructureCell.h"
 #include "Structure/StructureItems.h"
 #include "Structure/StructureNode.h"
@@ -205,17 +206,7 @@ void StructureOutline::copyValue()
     const StructureNode *node = clicked();
     if (!node)
         return;
-    const JSONNode &value = *node->value();
-    switch (value.kind()) {
-    case JSONNode::Kind::string:
-    case JSONNode::Kind::number: setClipboard(value.shallow().text); return;
-    case JSONNode::Kind::boolean:
-        setClipboard(value.shallow().flag ? QStringLiteral("true") : QStringLiteral("false"));
-        return;
-    case JSONNode::Kind::null: setClipboard(QStringLiteral("null")); return;
-    case JSONNode::Kind::object:
-    case JSONNode::Kind::array: setClipboard(value.text(true)); return;
-    }
+    setClipboard(JSONLook::copied(*node->value()));
 }
 
 void StructureOutline::copyKey()

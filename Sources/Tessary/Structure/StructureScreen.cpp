@@ -8,12 +8,15 @@
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 #include "Model/StructureModel.h"
+#include "Structure/GraphCanvas.h"
 #include "Structure/JSONLook.h"
+#include "Structure/StructureGraph.h"
 #include "Structure/StructureOutline.h"
-#include "Views/FigureText.h"
+#include "Views/FigureLabel.h"
 #include "Views/Hairline.h"
 #include "JSON/JSONNode.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,8 +27,6 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <functional>
 
 namespace {
 
@@ -88,46 +89,6 @@ QPixmap tinted(const Glyph &glyph, qreal side, const QColor &ink, qreal ratio)
     return image;
 }
 
-// A line whose numbers have even digits, cut at its tail; clickable when given an action.
-class Figures final : public QWidget {
-public:
-    Figures(const QString &text, const QFont &font, const DynamicColor &color, QWidget *parent,
-            std::function<void()> pressed = {})
-        : QWidget(parent)
-        , m_text(text)
-        , m_styled(FigureText::styled(text, font, color))
-        , m_pressed(std::move(pressed))
-    {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        if (m_pressed)
-            setCursor(Qt::PointingHandCursor);
-    }
-    const QString &text() const { return m_text; }
-    QSize sizeHint() const override
-    {
-        return {int(std::ceil(m_styled.width())), int(std::ceil(m_styled.height()))};
-    }
-    QSize minimumSizeHint() const override { return {20, sizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const qreal top = (height() - m_styled.height()) / 2;
-        m_styled.draw(&painter, QRectF(0, top, width(), m_styled.height()), palette());
-    }
-    void mouseReleaseEvent(QMouseEvent *) override
-    {
-        if (m_pressed)
-            m_pressed();
-    }
-
-private:
-    QString m_text;
-    AttributedText m_styled;
-    std::function<void()> m_pressed;
-};
-
 // A place in the file, cut at its head so that its end stays in view.
 class Place final : public QLabel {
 public:
@@ -157,21 +118,6 @@ protected:
 private:
     QString m_full;
 };
-
-// The text of a value as Copy puts it on the clipboard.
-QString copied(const JSONNode &value)
-{
-    switch (value.kind()) {
-    case JSONNode::Kind::string:
-    case JSONNode::Kind::number: return value.shallow().text;
-    case JSONNode::Kind::boolean:
-        return value.shallow().flag ? QStringLiteral("true") : QStringLiteral("false");
-    case JSONNode::Kind::null: return QStringLiteral("null");
-    case JSONNode::Kind::object:
-    case JSONNode::Kind::array: break;
-    }
-    return value.text(true);
-}
 
 } // namespace
 
@@ -282,21 +228,21 @@ StructureScreen::StructureScreen(AppModel &app, Sheet *sheet, std::shared_ptr<St
     m_clear = plain(Icons::closeCircle(), tr("Clear"), bar);
     connect(m_clear, &QToolButton::clicked, this, [this] { m_model->setFind(QString()); });
     row->addWidget(m_clear);
-    // The tree is the face of both tree and graph until the graph exists.
-    auto *expand = plain(Icons::expand(), tr("Open every object and list"), bar);
-    expand->setObjectName(QStringLiteral("openEverything"));
-    connect(expand, &QToolButton::clicked, this, [this] {
+    // The tree's own: the graph opens its cards one by one.
+    m_openAll = plain(Icons::expand(), tr("Open every object and list"), bar);
+    m_openAll->setObjectName(QStringLiteral("openEverything"));
+    connect(m_openAll, &QToolButton::clicked, this, [this] {
         m_model->setOpensAll(true);
         m_model->setOpens(m_model->opens() + 1);
     });
-    row->addWidget(expand);
-    auto *collapse = plain(Icons::collapse(), tr("Close them all"), bar);
-    collapse->setObjectName(QStringLiteral("closeEverything"));
-    connect(collapse, &QToolButton::clicked, this, [this] {
+    row->addWidget(m_openAll);
+    m_closeAll = plain(Icons::collapse(), tr("Close them all"), bar);
+    m_closeAll->setObjectName(QStringLiteral("closeEverything"));
+    connect(m_closeAll, &QToolButton::clicked, this, [this] {
         m_model->setOpensAll(false);
         m_model->setOpens(m_model->opens() + 1);
     });
-    row->addWidget(collapse);
+    row->addWidget(m_closeAll);
     ready->addWidget(bar);
     ready->addWidget(new Hairline(m_ready));
     m_viewer = new QWidget(m_ready);
@@ -321,6 +267,7 @@ StructureScreen::StructureScreen(AppModel &app, Sheet *sheet, std::shared_ptr<St
     connect(observed, &StructureModel::selectedChanged, this, &StructureScreen::updateFoot);
     if (sheet)
         connect(sheet, &Sheet::baseChanged, this, &StructureScreen::updateFoot);
+    connect(&app, &AppModel::structureGraphChanged, this, &StructureScreen::showState);
     showState();
     updateBar();
 }
@@ -330,6 +277,11 @@ StructureScreen::~StructureScreen() = default;
 StructureOutline *StructureScreen::tree() const
 {
     return m_tree;
+}
+
+StructureGraph *StructureScreen::graph() const
+{
+    return m_graph;
 }
 
 void StructureScreen::showState()
@@ -343,23 +295,40 @@ void StructureScreen::showState()
         return;
     case StructureModel::State::Kind::ready: break;
     }
-    if (m_built != m_model->generation())
-        buildTree();
+    if (m_built != m_model->generation() || m_builtGraph != m_app.structureGraph())
+        buildViewer();
     m_pages->setCurrentWidget(m_ready);
     updateFoot();
 }
 
-void StructureScreen::buildTree()
+void StructureScreen::buildViewer()
 {
-    // A new reading is a new tree: its rows and opened branches belong to the old one.
-    const bool focused = m_tree && m_tree->hasFocus();
-    if (m_tree)
-        m_tree->deleteLater();
-    m_tree = new StructureOutline(m_app, *m_model, m_sheet, m_model->state().root, m_viewer);
-    m_viewer->layout()->addWidget(m_tree);
+    // A new reading, or the other face, is a new viewer: what the old one opened was its own.
+    const bool focused = m_viewer->isAncestorOf(QApplication::focusWidget());
+    for (QWidget *old : {static_cast<QWidget *>(m_tree), static_cast<QWidget *>(m_graph)}) {
+        if (!old)
+            continue;
+        old->hide();
+        old->deleteLater();
+    }
+    m_tree = nullptr;
+    m_graph = nullptr;
     m_built = m_model->generation();
+    m_builtGraph = m_app.structureGraph();
+    QWidget *made = nullptr;
+    if (m_builtGraph) {
+        m_graph = new StructureGraph(m_app, *m_model, m_sheet, m_model->state().root, m_viewer);
+        made = m_graph->canvas() ? static_cast<QWidget *>(m_graph->canvas()) : m_graph;
+        m_viewer->layout()->addWidget(m_graph);
+    } else {
+        m_tree = new StructureOutline(m_app, *m_model, m_sheet, m_model->state().root, m_viewer);
+        made = m_tree;
+        m_viewer->layout()->addWidget(m_tree);
+    }
+    m_openAll->setVisible(!m_builtGraph);
+    m_closeAll->setVisible(!m_builtGraph);
     if (focused)
-        m_tree->setFocus();
+        made->setFocus();
 }
 
 void StructureScreen::updateBar()
@@ -381,8 +350,8 @@ void StructureScreen::updateBar()
         delete item;
     }
     if (found)
-        counting->addWidget(new Figures(counter(), AppFont::interface(11, QFont::Normal),
-                                        SystemColor::secondaryLabel(), m_count));
+        counting->addWidget(new FigureLabel(counter(), AppFont::interface(11, QFont::Normal),
+                                            SystemColor::secondaryLabel(), m_count));
 }
 
 QString StructureScreen::counter() const
@@ -401,8 +370,12 @@ void StructureScreen::updateFoot()
 {
     QLayout *row = m_foot->layout();
     while (QLayoutItem *item = row->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        // Hidden now, deleted later (a press on it may be what changed the line): shown until
+        // then, it would be drawn under the new line.
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_footTexts.clear();
@@ -415,16 +388,16 @@ void StructureScreen::updateFoot()
     const QFont font = AppFont::interface(11.5, QFont::Normal);
     if (!value) {
         m_footTexts.append(about(*root));
-        line->addWidget(new Figures(about(*root), font, SystemColor::secondaryLabel(), m_foot));
+        line->addWidget(new FigureLabel(about(*root), font, SystemColor::secondaryLabel(), m_foot));
         line->addStretch(1);
         line->addSpacing(12);
         if (const std::optional<StructureModel::Path> &table = m_model->tablePath()) {
             const qint64 rows = m_sheet ? m_sheet->base().rowCount : 0;
-            auto *shown = new Figures(tableLine(m_model->name(*table), rows), font, Brand::tint(),
-                                      m_foot, [this] {
-                                          if (m_sheet)
-                                              m_sheet->setShowsStructure(false);
-                                      });
+            auto *shown = new FigureLabel(tableLine(m_model->name(*table), rows), font,
+                                          Brand::tint(), m_foot, [this] {
+                                              if (m_sheet)
+                                                  m_sheet->setShowsStructure(false);
+                                          });
             shown->setToolTip(tr("Show it as a table"));
             m_footTexts.append(shown->text());
             line->addWidget(shown);
@@ -437,7 +410,7 @@ void StructureScreen::updateFoot()
                            devicePixelRatioF()));
     line->addWidget(icon);
     line->addWidget(new Place(place, m_foot), 0);
-    line->addWidget(new Figures(about(*value), font, SystemColor::tertiaryLabel(), m_foot));
+    line->addWidget(new FigureLabel(about(*value), font, SystemColor::tertiaryLabel(), m_foot));
     m_footTexts.append({place, about(*value)});
     line->addStretch(1);
     line->addSpacing(12);
@@ -456,7 +429,7 @@ void StructureScreen::updateFoot()
                       copyHelp, m_foot);
     copy->setIcon(Icons::copy().image(12));
     connect(copy, &QPushButton::clicked, this,
-            [this, value] { m_app.dialogs().setClipboardText(copied(*value)); });
+            [this, value] { m_app.dialogs().setClipboardText(JSONLook::copied(*value)); });
     line->addWidget(copy);
     m_footTexts.append(copy->text());
     if (value->isRecords()) {

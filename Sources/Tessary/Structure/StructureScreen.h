@@ -14,13 +14,15 @@ class QPushButton;
 class QStackedLayout;
 class QToolButton;
 class Sheet;
+class StructureGraph;
 class StructureModel;
 class StructureOutline;
 
 // What takes the grid's place while a JSON table shows its structure: a progress line while
-// the file is read, a panel when it can't be, and otherwise the find bar, the tree of the
-// document and a foot about the selected value or the whole file. All its state lives in the
-// structure model, so hiding and showing it again keeps the search and the selection.
+// the file is read, a panel when it can't be, and otherwise the find bar, the tree or the graph
+// of the document and a foot about the selected value or the whole file. All its state lives in
+// the structure model, so hiding and showing it again, or changing between tree and graph,
+// keeps the search and the selection.
 class StructureScreen final : public QWidget {
     Q_OBJECT
 
@@ -30,8 +32,10 @@ public:
     ~StructureScreen() override;
 
     const std::shared_ptr<StructureModel> &model() const { return m_model; }
-    // The tree of the current reading; null while there is none.
+    // The tree or the graph of the current reading; null while there is none or the other
+    // shows.
     StructureOutline *tree() const;
+    StructureGraph *graph() const;
     QLineEdit *findField() const { return m_field; }
     // The visible texts of the find bar's counter and of the foot, in order.
     QString counter() const;
@@ -46,7 +50,7 @@ private:
     void showState();
     void updateBar();
     void updateFoot();
-    void buildTree();
+    void buildViewer();
 
     AppModel &m_app;
     QPointer<Sheet> m_sheet;
@@ -64,8 +68,12 @@ private:
     QLabel *m_notFound = nullptr;
     QToolButton *m_clear = nullptr;
     QWidget *m_viewer = nullptr;
+    QToolButton *m_openAll = nullptr;
+    QToolButton *m_closeAll = nullptr;
     QPointer<StructureOutline> m_tree;
-    int m_built = -1; // the reading the tree was made for
+    QPointer<StructureGraph> m_graph;
+    int m_built = -1; // the reading the viewer was made for
+    bool m_builtGraph = false;
     QWidget *m_foot = nullptr;
     QStringList m_footTexts;
 };

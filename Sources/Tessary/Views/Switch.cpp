@@ -29,9 +29,13 @@ void Switch::paintEvent(QPaintEvent *)
     const QRectF track = QRectF(0, 0, 38, 22).translated(0, (height() - 22) / 2.0);
     const QColor fill = isChecked() ? Brand::tint().resolve(palette())
                                     : SystemColor::label().withAlpha(0.16).resolve(palette());
+    // A switch that can't be flipped fades its track and keeps its knob, so its state still
+    // reads, off as on.
     QPainterPath shape;
     shape.addRoundedRect(track, 11, 11);
-    painter.fillPath(shape, isEnabled() ? fill : fill.lighter(120));
+    painter.setOpacity(isEnabled() ? 1 : 0.5);
+    painter.fillPath(shape, fill);
+    painter.setOpacity(1);
     const qreal knob = 18;
     const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
     const QRectF circle(x, track.top() + 2, knob, knob);

@@ -5,8 +5,8 @@
 #include "Look/FigureFont.h"
 #include "Model/Commands.h"
 #include "Model/Sheet.h"
+#include "Views/CommandKeys.h"
 #include "Views/Keys.h"
-#include "Window/CommandKeys.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -42,7 +42,7 @@ EmptyHints::EmptyHints(Sheet *sheet, QWidget *over)
     m_clear->setObjectName(QStringLiteral("clearFilters"));
     connect(m_clear, &QPushButton::clicked, this, [this] {
         if (m_sheet)
-            clearFilters(*m_sheet);
+            m_sheet->clearFiltersAndSearch();
     });
     stack->addWidget(m_clear, 0, Qt::AlignHCenter);
 
@@ -66,17 +66,6 @@ QString EmptyHints::text() const
 QString EmptyHints::glyphName() const
 {
     return (m_search->isHidden() ? m_table : m_search)->glyph().name;
-}
-
-void EmptyHints::clearFilters(Sheet &sheet)
-{
-    sheet.setSearch(QString());
-    sheet.setFilters({});
-    // One empty condition on the first column comes back, in an open filter line.
-    sheet.ensureFilterRow();
-    sheet.setFiltersOpen(true);
-    sheet.forgetPicked(false);
-    sheet.refresh();
 }
 
 void EmptyHints::reconcile()

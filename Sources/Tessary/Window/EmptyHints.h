@@ -27,8 +27,6 @@ public:
     QString glyphName() const;
     KeyHint *addRowHint() const { return m_addRow; }
     QPushButton *clearButton() const { return m_clear; }
-    // Clears the search, the filters and the rows kept or hidden by hand, and reads again.
-    static void clearFilters(Sheet &sheet);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

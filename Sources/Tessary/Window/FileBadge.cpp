@@ -5,7 +5,6 @@
 #include "Look/Brand.h"
 #include "Model/Sheet.h"
 
-#include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,18 +27,7 @@ void FileBadge::setKind(Kind kind)
 
 FileBadge::Kind FileBadge::kindOf(const std::optional<QString> &path)
 {
-    if (!path)
-        return Kind::csv;
-    const QString extension = QFileInfo(*path).suffix().toLower();
-    if (extension == QLatin1StringView("json") || extension == QLatin1StringView("jsonl") ||
-        extension == QLatin1StringView("ndjson"))
-        return Kind::json;
-    if (extension == QLatin1StringView("parquet") || extension == QLatin1StringView("pq"))
-        return Kind::parquet;
-    if (extension == QLatin1StringView("xlsx") || extension == QLatin1StringView("xlsm") ||
-        extension == QLatin1StringView("xls"))
-        return Kind::excel;
-    return Kind::csv;
+    return fileKind(path);
 }
 
 FileBadge::Kind FileBadge::kindOf(const Sheet &sheet)

@@ -2,6 +2,7 @@
 
 #include "Glyph.h"
 #include "Look/DynamicColor.h"
+#include "Views/FileKind.h"
 
 #include <QWidget>
 
@@ -14,7 +15,7 @@ class Sheet;
 class FileBadge final : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { csv, json, parquet, excel, query, summary };
+    using Kind = FileKind;
 
     explicit FileBadge(Kind kind, QWidget *parent = nullptr);
 
@@ -22,7 +23,7 @@ public:
     void setKind(Kind kind);
     QSize sizeHint() const override { return {side, side}; }
 
-    // The kind of a file by its extension, whatever its case; csv for any other or none.
+    // The kind of a file by its extension (fileKind).
     static Kind kindOf(const std::optional<QString> &path);
     // A file's table by its file, the query result and summaries by what they are.
     static Kind kindOf(const Sheet &sheet);

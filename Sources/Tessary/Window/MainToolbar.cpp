@@ -4,10 +4,9 @@
 #include "Icons/RoleGlyphs.h"
 #include "Model/AppModel.h"
 #include "Model/Commands.h"
-#include "Model/Settings.h"
 #include "Model/Sheet.h"
 #include "Shell/Reveal.h"
-#include "Window/CommandKeys.h"
+#include "Views/CommandKeys.h"
 #include "Window/CompactSearch.h"
 
 #include <QActionGroup>
@@ -38,8 +37,7 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
         connect(choice, &QAction::triggered, this, [this, choice] {
             Sheet *sheet = m_model.current();
             if (choice != m_jsonTable)
-                m_model.settings().setValue(QStringLiteral("structureGraph"),
-                                            choice == m_jsonGraph);
+                m_model.setStructureGraph(choice == m_jsonGraph);
             if (sheet)
                 sheet->setShowsStructure(choice != m_jsonTable);
             schedule();
@@ -112,7 +110,7 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
 
     for (auto signal :
          {&AppModel::selectionChanged, &AppModel::sheetsChanged, &AppModel::showsAgentsChanged,
-          &AppModel::showsFiltersChanged, &AppModel::changed})
+          &AppModel::showsFiltersChanged, &AppModel::structureGraphChanged, &AppModel::changed})
         connect(&model, signal, this, &MainToolbar::schedule);
     reconcile();
 }
@@ -165,7 +163,7 @@ void MainToolbar::reconcile()
     for (QAction *item : {m_jsonTable, m_jsonTree, m_jsonGraph, m_jsonGap})
         item->setVisible(json);
     if (json) {
-        const bool graph = m_model.settings().boolean(QStringLiteral("structureGraph"));
+        const bool graph = m_model.structureGraph();
         (table->showsStructure() ? (graph ? m_jsonGraph : m_jsonTree) : m_jsonTable)
             ->setChecked(true);
     }

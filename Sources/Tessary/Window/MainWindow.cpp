@@ -6,9 +6,15 @@
 #include "Look/WindowTint.h"
 #include "Model/AgentService.h"
 #include "Model/AppModel.h"
+#include "Model/QueryLibrary.h"
 #include "Model/Sheet.h"
 #include "Model/UndoManager.h"
+#include "Palette/PaletteModel.h"
+#include "Palette/PaletteView.h"
+#include "Settings/SettingsWindow.h"
 #include "Tools/NewTableView.h"
+#include "Tools/ReworkView.h"
+#include "Tools/ReworkWindow.h"
 #include "Views/AppIcon.h"
 #include "Window/CompactSearch.h"
 #include "Window/DropOverlay.h"
@@ -22,6 +28,7 @@
 #include "Workspace/ReadOptionsView.h"
 #include "Workspace/ReplaceView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,6 +60,7 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     connect(m_menus, &MenuBar::quitAsked, this, &MainWindow::quitAsked);
     connect(m_menus, &MenuBar::closeWindowAsked, this, &QWidget::close);
     connect(m_menus, &MenuBar::searchAsked, this, [this] { m_toolbar->search()->openSearch(); });
+    connect(m_menus, &MenuBar::settingsAsked, this, [] { SettingsWindow::open(); });
     connect(m_menus, &MenuBar::aboutAsked, this, [this] {
         QMessageBox::about(this, tr("About Tessary"),
                            QStringLiteral("<b>Tessary</b><br>") +
@@ -60,10 +68,19 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
                                tr("A fast table viewer for CSV and other data files."));
     });
     connect(&model, &AppModel::sheetsChanged, this, &MainWindow::adoptSheets);
+    m_palette = new PaletteModel(model, QueryLibrary::shared(), this);
+    connect(m_menus, &MenuBar::goToAsked, this, [this] {
+        if (m_palette->isOpen())
+            m_palette->close();
+        else
+            m_palette->open();
+    });
+    connect(m_palette, &PaletteModel::isOpenChanged, this, &MainWindow::showPalette);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
     m_sidebar = new Sidebar(model, split);
+    connect(m_sidebar, &Sidebar::settingsAsked, this, [] { SettingsWindow::open(); });
     split->addWidget(m_sidebar);
 
     m_detail = new QWidget(split);
@@ -143,6 +160,7 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     connect(&model, &AppModel::newTableChanged, this, &MainWindow::showNewTable);
     connect(&model, &AppModel::settingOptionsChanged, this, &MainWindow::showReadOptions);
     connect(&model, &AppModel::replacingChanged, this, &MainWindow::showReplace);
+    connect(&model, &AppModel::reworkingChanged, this, &MainWindow::showRework);
     adoptSheets();
     updateDetail();
     updateNotice();
@@ -310,6 +328,54 @@ void MainWindow::showReplace()
     m_replaceId = request->id;
     present(m_replace, new ReplaceView(request->sheet, request->column, this), this,
             [this] { m_model.setReplacing(std::nullopt); });
+}
+
+ReworkWindow *MainWindow::reworkWindow() const
+{
+    return m_rework;
+}
+
+void MainWindow::showRework()
+{
+    const std::optional<Rework> rework = m_model.reworking();
+    if (m_rework && rework && rework->id == m_reworkId)
+        return;
+    dismiss(std::exchange(m_rework, nullptr));
+    if (!rework)
+        return;
+    ReworkWindow *window = ReworkView::make(*rework, this);
+    if (!window) {
+        m_model.setReworking(std::nullopt);
+        return;
+    }
+    m_reworkId = rework->id;
+    present(m_rework, window, this, [this] { m_model.setReworking(std::nullopt); });
+}
+
+PaletteView *MainWindow::paletteView() const
+{
+    return m_paletteView;
+}
+
+// The panel lies over the whole window, bars included, while the palette is open; a fresh one
+// at each opening.
+void MainWindow::showPalette()
+{
+    if (m_palette->isOpen() == bool(m_paletteView))
+        return;
+    if (m_palette->isOpen()) {
+        m_beforePalette = QApplication::focusWidget();
+        m_paletteView = new PaletteView(*m_palette, this);
+        m_paletteView->raise();
+        m_paletteView->show();
+        return;
+    }
+    // Closing may come from the panel's own click: it goes once that event is done.
+    m_paletteView->hide();
+    m_paletteView->deleteLater();
+    m_paletteView = nullptr;
+    if (m_beforePalette && m_beforePalette->isVisible())
+        m_beforePalette->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::restartSearch()

@@ -21,8 +21,11 @@ class QLabel;
 class QToolButton;
 
 class NewTableView;
+class PaletteModel;
+class PaletteView;
 class ReadOptionsView;
 class ReplaceView;
+class ReworkWindow;
 class SheetArea;
 class QueryPane;
 class EditorHandle;
@@ -56,10 +59,15 @@ public:
     NewTableView *newTableView() const;
     ReadOptionsView *readOptionsView() const;
     ReplaceView *replaceView() const;
+    ReworkWindow *reworkWindow() const;
     QueryPane *queryPane() const { return m_queryPane; }
     EditorHandle *editorHandle() const { return m_editorHandle; }
     RowInspector *rowInspector() const { return m_rowInspector; }
     DropOverlay *dropOverlay() const { return m_drop; }
+    // The command palette of this window (palette() is the widget's colours), and its panel
+    // while it is open.
+    PaletteModel *paletteModel() const { return m_palette; }
+    PaletteView *paletteView() const;
     QString windowSubtitle() const { return m_subtitle; }
     // Dropped files: one open each.
     void openDropped(const QList<QUrl> &urls);
@@ -83,6 +91,8 @@ private:
     void showNewTable();
     void showReadOptions();
     void showReplace();
+    void showRework();
+    void showPalette();
 
     AppModel &m_model;
     Sidebar *m_sidebar = nullptr;
@@ -112,6 +122,13 @@ private:
     QPointer<ReadOptionsView> m_readOptions;
     QPointer<ReplaceView> m_replace;
     QUuid m_replaceId;
+    // The rework window of the model's request, keyed on the request's id.
+    QPointer<ReworkWindow> m_rework;
+    QUuid m_reworkId;
+    PaletteModel *m_palette = nullptr;
+    QPointer<PaletteView> m_paletteView;
+    // Where the focus was when the palette opened, to go back to when it closes.
+    QPointer<QWidget> m_beforePalette;
 
 public:
     bool m_closing = false;

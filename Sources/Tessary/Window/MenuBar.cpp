@@ -6,7 +6,7 @@
 #include "Model/Commands.h"
 #include "Model/UndoManager.h"
 #include "Updates/Updater.h"
-#include "Window/CommandKeys.h"
+#include "Views/CommandKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -141,7 +141,7 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
 {
     setObjectName(QStringLiteral("menuBar"));
     // What only the window can do: the undo manager's steps, the focused widget's pasteboard
-    // items, its own windows and the updater.
+    // items, its own windows and panels and the updater.
     m_runners = {
         {QStringLiteral("action:close"),
          [this] {
@@ -155,6 +155,7 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
         {QStringLiteral("action:undo"), [this] { m_undo.undo(); }},
         {QStringLiteral("action:redo"), [this] { m_undo.redo(); }},
         {QStringLiteral("action:search"), [this] { Q_EMIT searchAsked(); }},
+        {QStringLiteral("action:goTo"), [this] { Q_EMIT goToAsked(); }},
         {QStringLiteral("action:about"), [this] { Q_EMIT aboutAsked(); }},
         {QStringLiteral("action:updates"),
          [] {

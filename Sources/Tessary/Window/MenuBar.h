@@ -38,6 +38,7 @@ Q_SIGNALS:
     void settingsAsked();
     void aboutAsked();
     void searchAsked();
+    void goToAsked();
     void closeWindowAsked();
 
 private:

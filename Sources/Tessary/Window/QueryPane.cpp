@@ -177,9 +177,14 @@ QList<SQLComplete::Table> QueryPane::tables(const AppModel &model)
 
 QString QueryPane::placeholder(const AppModel &model)
 {
+    // The example needs the first two names only, however many files are open.
     QStringList names;
-    for (const Sheet *sheet : model.files())
-        names.append(sheet->base().name);
+    for (const Sheet *sheet : model.sheets()) {
+        if (sheet->kind() == Sheet::Kind::file)
+            names.append(sheet->base().name);
+        if (names.size() == 2)
+            break;
+    }
     if (names.isEmpty())
         return QStringLiteral("-- ") +
                //: SQL editor placeholder
@@ -241,26 +246,33 @@ void QueryPane::updateTables()
     m_placeholder->setText(placeholder(m_model));
     m_placeholder->adjustSize();
     // Chips of tables gone go; the rest stay, so an open makes one chip. Tables added at the
-    // end (every open) go in before the stretch; any other change lays the row out again.
+    // end (every open) get theirs before the stretch, the others untouched, so a hand-over of
+    // thousands of files costs a comparison of names per file; any other change lays the row
+    // out again.
     QStringList order;
     order.reserve(now.size());
-    QHash<QString, QToolButton *> kept;
-    kept.reserve(now.size());
-    for (const SQLComplete::Table &table : now) {
+    for (const SQLComplete::Table &table : now)
         order.append(table.name);
-        QToolButton *chip = m_chipOf.take(table.name);
-        kept.insert(table.name, chip ? chip : makeChip(table.name));
-    }
-    for (QToolButton *gone : std::as_const(m_chipOf))
-        delete gone;
-    m_chipOf = std::move(kept);
     const qsizetype laid = m_chipOrder.size();
     const bool appended = laid <= order.size() && m_chipRow->count() == laid + 1 &&
                           std::equal(m_chipOrder.cbegin(), m_chipOrder.cend(), order.cbegin());
     if (appended) {
-        for (qsizetype at = laid; at < order.size(); ++at)
-            m_chipRow->insertWidget(int(at), m_chipOf.value(order[at]));
+        for (qsizetype at = laid; at < order.size(); ++at) {
+            QToolButton *&chip = m_chipOf[order[at]];
+            if (!chip)
+                chip = makeChip(order[at]);
+            m_chipRow->insertWidget(int(at), chip);
+        }
     } else {
+        QHash<QString, QToolButton *> kept;
+        kept.reserve(order.size());
+        for (const QString &name : std::as_const(order)) {
+            QToolButton *chip = m_chipOf.take(name);
+            kept.insert(name, chip ? chip : makeChip(name));
+        }
+        for (QToolButton *gone : std::as_const(m_chipOf))
+            delete gone;
+        m_chipOf = std::move(kept);
         while (QLayoutItem *item = m_chipRow->takeAt(0))
             delete item;
         for (const QString &name : std::as_const(order))

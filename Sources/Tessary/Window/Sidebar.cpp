@@ -11,6 +11,7 @@
 #include "Icons.h"
 #include "Mark.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -34,6 +35,14 @@ QLabel *heading(const QString &text, QWidget *parent)
     label->setForegroundRole(QPalette::PlaceholderText);
     label->setContentsMargins(8, 8, 8, 2);
     return label;
+}
+
+// A block takes lines until it holds twice this many, then gives half to a new one.
+constexpr int blockLines = 32;
+
+QVBoxLayout *lines(QWidget *block)
+{
+    return static_cast<QVBoxLayout *>(block->layout());
 }
 
 } // namespace
@@ -73,14 +82,12 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     // Rows shorten their texts to the column's width; they never scroll sideways.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
-    m_list = new QVBoxLayout(content);
-    m_list->setContentsMargins(6, 0, 6, 6);
-    m_list->setSpacing(0);
-    m_files = heading(tr("Files"), content);
-    m_results = heading(tr("Results"), content);
-    m_list->addWidget(m_files);
-    m_list->addWidget(m_results);
-    m_list->addStretch(1);
+    m_content = content;
+    content->installEventFilter(this);
+    m_files = heading(tr("Files"), addBlock(0));
+    m_results = heading(tr("Results"), m_blocks.first());
+    lines(m_blocks.first())->addWidget(m_files);
+    lines(m_blocks.first())->addWidget(m_results);
     scroll->setWidget(content);
     content->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(content, &QWidget::customContextMenuRequested, this, [this, content](QPoint at) {
@@ -151,103 +158,253 @@ void Sidebar::settle()
     reconcile();
 }
 
+SidebarRow *Sidebar::rowOf(Sheet *sheet)
+{
+    SidebarRow *row = m_rows.value(sheet->id());
+    if (row)
+        return row;
+    row = new SidebarRow(m_model, sheet, m_blocks.first());
+    connect(row, &SidebarRow::picked, this, [this, id = sheet->id()] {
+        m_model.setSelection(id);
+        m_model.setShowsAgents(false);
+        m_agents->setChecked(false);
+    });
+    connect(row, &SidebarRow::menuAsked, this,
+            [this, id = sheet->id()](QPoint at) { menu(id)->popup(at); });
+    m_rows.insert(sheet->id(), row);
+    if (m_selected == sheet->id())
+        row->setSelected(true);
+    return row;
+}
+
+QWidget *Sidebar::readingLine(const QString &name)
+{
+    auto *line = new QWidget(m_blocks.first());
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(8, 3, 8, 3);
+    layout->setSpacing(10);
+    auto *busy = new QProgressBar(line);
+    busy->setRange(0, 0);
+    busy->setFixedSize(24, 6);
+    busy->setTextVisible(false);
+    auto *label = new ElidedLabel(name, line);
+    label->setColor(SystemColor::secondaryLabel());
+    layout->addWidget(busy);
+    layout->addWidget(label, 1);
+    return line;
+}
+
 void Sidebar::reconcile()
 {
     m_settling.drop();
+    // Thousands of files may be read at once, each read raising a change: what was shown is
+    // kept beside the lines that show it, so a change costs a comparison of lists and the work
+    // of what changed, not a look-up per file.
     const QList<Sheet *> sheets = m_model.sheets();
-    QList<Sheet *> files;
-    QList<Sheet *> results;
-    for (Sheet *sheet : sheets)
-        (sheet->kind() == Sheet::Kind::file ? files : results).append(sheet);
+    const bool appended =
+        sheets.size() >= m_sheets.size() &&
+        std::equal(m_sheets.cbegin(), m_sheets.cend(), sheets.cbegin(),
+                   [](const QUuid &shown, const Sheet *sheet) { return shown == sheet->id(); });
+    if (!appended) {
+        // Rows of sheets gone go; rows of sheets kept stay the same widgets.
+        QSet<QUuid> present;
+        for (const Sheet *sheet : sheets)
+            present.insert(sheet->id());
+        for (auto it = m_rows.begin(); it != m_rows.end();) {
+            if (!present.contains(it.key())) {
+                drop(it.value());
+                it = m_rows.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        m_sheetRows.clear();
+    }
+    m_sheets.resize(m_sheetRows.size());
+    for (qsizetype at = m_sheetRows.size(); at < sheets.size(); ++at) {
+        m_sheetRows.append(rowOf(sheets[at]));
+        m_sheets.append(sheets[at]->id());
+    }
 
-    // Rows of sheets gone go; rows of sheets kept stay the same widgets.
-    QSet<QUuid> present;
-    for (const Sheet *sheet : sheets)
-        present.insert(sheet->id());
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (!present.contains(it.key())) {
-            m_list->removeWidget(it.value());
-            it.value()->deleteLater();
-            it = m_rows.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    QWidget *content = m_files->parentWidget();
-    auto rowOf = [&](Sheet *sheet) {
-        SidebarRow *row = m_rows.value(sheet->id());
-        if (!row) {
-            row = new SidebarRow(m_model, sheet, content);
-            connect(row, &SidebarRow::picked, this, [this, id = sheet->id()] {
-                m_model.setSelection(id);
-                m_model.setShowsAgents(false);
-                m_agents->setChecked(false);
-            });
-            connect(row, &SidebarRow::menuAsked, this,
-                    [this, id = sheet->id()](QPoint at) { menu(id)->popup(at); });
-            m_rows.insert(sheet->id(), row);
-            row->show();
-        }
-        return row;
-    };
-    // Thousands of files may be read at once: names are looked up in a set, and a line already
-    // in its place stays there, so a redraw takes as long as the list, not as its square.
+    // The files being read: reads end about in the order they began, and new ones come last.
     const QStringList opening = m_model.opening();
-    const QSet<QString> reading(opening.cbegin(), opening.cend());
-    for (auto it = m_reading.begin(); it != m_reading.end();) {
-        if (!reading.contains(it.key())) {
-            m_list->removeWidget(it.value());
-            it.value()->deleteLater();
-            it = m_reading.erase(it);
+    QList<QWidget *> reading;
+    reading.reserve(opening.size());
+    qsizetype next = 0;
+    for (qsizetype at = 0; at < m_opening.size(); ++at) {
+        if (next < opening.size() && m_opening[at] == opening[next]) {
+            reading.append(m_readingLines[at]);
+            ++next;
         } else {
-            ++it;
+            drop(m_readingLines[at]);
         }
     }
-    int at = 0;
-    const auto place = [this, &at](QWidget *widget) {
-        const QLayoutItem *item = m_list->itemAt(at);
-        if (!item || item->widget() != widget)
-            m_list->insertWidget(at, widget);
-        ++at;
-    };
-    m_files->setVisible(!files.isEmpty() || !opening.isEmpty());
-    place(m_files);
-    for (Sheet *sheet : files)
-        place(rowOf(sheet));
-    for (const QString &name : opening) {
-        QWidget *line = m_reading.value(name);
-        if (!line) {
-            line = new QWidget(content);
-            auto *layout = new QHBoxLayout(line);
-            layout->setContentsMargins(8, 3, 8, 3);
-            layout->setSpacing(10);
-            auto *busy = new QProgressBar(line);
-            busy->setRange(0, 0);
-            busy->setFixedSize(24, 6);
-            busy->setTextVisible(false);
-            auto *label = new ElidedLabel(name, line);
-            label->setColor(SystemColor::secondaryLabel());
-            layout->addWidget(busy);
-            layout->addWidget(label, 1);
-            m_reading.insert(name, line);
-            line->show();
-        }
-        place(line);
+    for (; next < opening.size(); ++next)
+        reading.append(readingLine(opening[next]));
+    m_opening = opening;
+    m_readingLines = reading;
+
+    QList<QWidget *> order;
+    order.reserve(sheets.size() + opening.size() + 2);
+    order.append(m_files);
+    bool results = false;
+    for (qsizetype at = 0; at < sheets.size(); ++at) {
+        if (sheets[at]->kind() == Sheet::Kind::file)
+            order.append(m_sheetRows[at]);
+        else
+            results = true;
     }
-    m_results->setVisible(!results.isEmpty());
-    place(m_results);
-    for (Sheet *sheet : results)
-        place(rowOf(sheet));
+    m_files->setVisible(order.size() > 1 || !opening.isEmpty());
+    order.append(reading);
+    m_results->setVisible(results);
+    order.append(m_results);
+    for (qsizetype at = 0; results && at < sheets.size(); ++at)
+        if (sheets[at]->kind() != Sheet::Kind::file)
+            order.append(m_sheetRows[at]);
+    arrange(order);
 
     const std::optional<QUuid> selected =
         m_model.showsAgents() ? std::nullopt : m_model.selection();
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
-        it.value()->setSelected(selected == it.key());
+    if (selected != m_selected || !appended) {
+        if (SidebarRow *was = m_selected ? m_rows.value(*m_selected) : nullptr)
+            was->setSelected(false);
+        if (SidebarRow *now = selected ? m_rows.value(*selected) : nullptr)
+            now->setSelected(true);
+        m_selected = selected;
+    }
     m_agents->setChecked(m_model.showsAgents());
 
     const bool empty = sheets.isEmpty() && opening.isEmpty();
     m_empty->setVisible(empty);
     m_scroll->setVisible(!empty);
+}
+
+void Sidebar::drop(QWidget *line)
+{
+    if (QWidget *block = line->parentWidget(); block && block->layout())
+        block->layout()->removeWidget(line);
+    line->hide();
+    line->deleteLater();
+}
+
+QWidget *Sidebar::addBlock(qsizetype at)
+{
+    auto *block = new QWidget(m_content);
+    block->setObjectName(QStringLiteral("sidebarBlock"));
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_blocks.insert(at, block);
+    block->show();
+    return block;
+}
+
+void Sidebar::placeBlocks()
+{
+    constexpr int margin = 6;
+    const int width = std::max(0, m_content->width() - 2 * margin);
+    int top = 0;
+    for (QWidget *block : std::as_const(m_blocks)) {
+        const int height = lines(block)->sizeHint().height();
+        const QRect place(margin, top, width, height);
+        if (block->geometry() != place)
+            block->setGeometry(place);
+        top += height;
+    }
+    m_content->setMinimumHeight(top + margin);
+}
+
+bool Sidebar::eventFilter(QObject *watched, QEvent *event)
+{
+    // A block whose lines changed height asks its parent to lay out again.
+    if (watched == m_content &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        placeBlocks();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Sidebar::arrange(const QList<QWidget *> &order)
+{
+    // Lines gone were taken out already. Only the part between the lines still first and those
+    // still last in the same order can have changed.
+    qsizetype first = 0;
+    while (first < order.size() && first < m_order.size() && order[first] == m_order[first])
+        ++first;
+    qsizetype last = 0;
+    while (last < order.size() - first && last < m_order.size() - first &&
+           order[order.size() - 1 - last] == m_order[m_order.size() - 1 - last])
+        ++last;
+    m_order = order;
+
+    // Walking that part, the lines placed so far are the first ones shown; each next line
+    // either follows the one before it already or is moved (or put) right after it, in that
+    // line's block.
+    QList<QWidget *> moved;
+    qsizetype block = 0;
+    int place = -1; // the place of the line before, in its block
+    if (first > 0) {
+        QWidget *before = order[first - 1];
+        block = m_blocks.indexOf(before->parentWidget());
+        place = lines(m_blocks[block])->indexOf(before);
+    }
+    for (qsizetype at = first; at < order.size() - last; ++at) {
+        QWidget *line = order[at];
+        qsizetype next = block;
+        int into = place + 1;
+        while (next < m_blocks.size() && into >= lines(m_blocks[next])->count()) {
+            ++next;
+            into = 0;
+        }
+        const QLayoutItem *item =
+            next < m_blocks.size() ? lines(m_blocks[next])->itemAt(into) : nullptr;
+        if (item && item->widget() == line) {
+            block = next;
+            place = into;
+            continue;
+        }
+        // Later in this block, in another block, or new.
+        QWidget *from = line->parentWidget();
+        if (from && from->layout() && from->layout()->indexOf(line) >= 0)
+            from->layout()->removeWidget(line);
+        lines(m_blocks[block])->insertWidget(place + 1, line);
+        ++place;
+        moved.append(line);
+    }
+
+    // A full block gives lines to a new one beside it; the line holding the focus stays, as
+    // leaving its block would hide it and end a rename being typed. Empty blocks go.
+    const QWidget *focused = QApplication::focusWidget();
+    for (qsizetype at = 0; at < m_blocks.size(); ++at) {
+        QVBoxLayout *full = lines(m_blocks[at]);
+        while (full->count() > 2 * blockLines) {
+            int keep = -1;
+            for (int each = 0; each < full->count() && focused; ++each)
+                if (full->itemAt(each)->widget()->isAncestorOf(focused))
+                    keep = each;
+            const bool before = keep >= full->count() - 1;
+            const int from = before ? 0 : std::max(full->count() - blockLines, keep + 1);
+            const int end = before ? keep : full->count();
+            QVBoxLayout *into = lines(addBlock(before ? at : at + 1));
+            for (int each = from; each < end; ++each) {
+                QWidget *line = full->itemAt(from)->widget();
+                full->removeWidget(line);
+                into->addWidget(line);
+                moved.append(line);
+            }
+            if (before)
+                ++at;
+        }
+        if (full->count() == 0 && m_blocks.size() > 1) {
+            QWidget *empty = m_blocks.takeAt(at--);
+            empty->hide();
+            empty->deleteLater();
+        }
+    }
+    // A new line, or one that changed parent, is hidden; a heading may be hidden on purpose.
+    for (QWidget *line : std::as_const(moved))
+        if (!line->isHidden() || !line->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            line->show();
+    placeBlocks();
 }
 
 void Sidebar::addItems(QMenu *menu)

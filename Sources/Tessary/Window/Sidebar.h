@@ -3,8 +3,12 @@
 #include "Views/Coalescer.h"
 
 #include <QHash>
+#include <QList>
+#include <QStringList>
 #include <QUuid>
 #include <QWidget>
+
+#include <optional>
 
 class AppModel;
 class QAbstractButton;
@@ -17,6 +21,8 @@ class SidebarRow;
 // The open tables in two sections, "Files" and "Results", with the files being read, the empty
 // state, the table and add menus, and the foot's Agents and Settings buttons. Rows are kept by
 // sheet id and moved, never rebuilt, so a rename field keeps its focus across model signals.
+// The lines sit in blocks of a few dozen, stacked by the sidebar itself, so a line added or
+// gone lays out only its block however many files are open or being read.
 class Sidebar final : public QWidget {
     Q_OBJECT
 
@@ -35,16 +41,35 @@ Q_SIGNALS:
 private:
     void schedule();
     void reconcile();
+    SidebarRow *rowOf(Sheet *sheet);
+    QWidget *readingLine(const QString &name);
+    // Takes a line out of its block and deletes it.
+    static void drop(QWidget *line);
     void addItems(QMenu *menu);
+    // Puts the lines in this order, moving only those out of place.
+    void arrange(const QList<QWidget *> &lines);
+    QWidget *addBlock(qsizetype at);
+    // Stacks the blocks at their heights, at once: a list laid out later, at a height it has
+    // outgrown, squeezes every line in it.
+    void placeBlocks();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     AppModel &m_model;
-    QVBoxLayout *m_list = nullptr;
+    QWidget *m_content = nullptr;
+    QList<QWidget *> m_blocks;
     QLabel *m_files = nullptr;
     QLabel *m_results = nullptr;
     QWidget *m_empty = nullptr;
     QWidget *m_scroll = nullptr;
     QAbstractButton *m_agents = nullptr;
     QHash<QUuid, SidebarRow *> m_rows;
-    QHash<QString, QWidget *> m_reading;
+    // What the lines show now: the model's sheets (by id) with their rows, the names of the
+    // files being read with their lines, every line in order, and the selected sheet.
+    QList<QUuid> m_sheets;
+    QList<SidebarRow *> m_sheetRows;
+    QStringList m_opening;
+    QList<QWidget *> m_readingLines;
+    QList<QWidget *> m_order;
+    std::optional<QUuid> m_selected;
     Coalescer m_settling{this, [this] { reconcile(); }};
 };

@@ -17,6 +17,8 @@ class QToolButton;
 // pointer. It follows its sheet and the model's renaming without being rebuilt.
 class SidebarRow final : public QWidget {
     Q_OBJECT
+    // Automation mode's snapshot finds list rows by it, to draw their selection again.
+    Q_PROPERTY(bool selected READ isSelected WRITE setSelected)
 
 public:
     SidebarRow(AppModel &model, Sheet *sheet, QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "Window/TessaryApp.h"
 
 #include "Agents/ApprovalPanel.h"
+#include "Automation/Switch.h"
 #include "Look/Look.h"
 #include "Look/WindowTint.h"
 #include "Model/AgentService.h"
@@ -63,6 +64,7 @@ int TessaryApp::run(const QStringList &arguments)
     // The welcome greets a person's first launches until it is finished.
     if (!Settings::shared().rendering() && !OnboardingOpener::isDone())
         OnboardingOpener::open();
+    Automation::renderIfAsked();
     const int code = QApplication::exec();
     finish();
     return code;

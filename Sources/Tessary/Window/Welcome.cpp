@@ -8,6 +8,7 @@
 #include "Views/AppIcon.h"
 #include "Views/ElidedLabel.h"
 #include "Views/Hairline.h"
+#include "Views/HomeFolder.h"
 #include "Views/Keys.h"
 #include "Views/SectionHeading.h"
 #include "Views/Shade.h"
@@ -15,7 +16,6 @@
 #include "Window/FileBadge.h"
 
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
@@ -178,11 +178,7 @@ QString RecentRow::factsText() const
 
 QString RecentRow::folderOf(const QString &path)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    const QString home = QDir::homePath();
-    if (folder == home || folder.startsWith(home + u'/'))
-        return u'~' + folder.mid(home.size());
-    return folder;
+    return homeAbbreviated(QFileInfo(path).absolutePath());
 }
 
 QString RecentRow::facts(const QString &path, const QDateTime &now)

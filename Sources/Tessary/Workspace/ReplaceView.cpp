@@ -3,7 +3,7 @@
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
 #include "Model/Sheet.h"
-#include "Views/FigureLine.h"
+#include "Views/FigureLabel.h"
 #include "Views/Shade.h"
 #include "Views/ToolHeading.h"
 
@@ -80,7 +80,7 @@ ReplaceView::ReplaceView(Sheet *sheet, std::optional<QString> start, QWidget *pa
     m_statusText->setObjectName(QStringLiteral("replaceStatus"));
     m_statusText->setWordWrap(true);
     m_statusText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_statusFigures = new FigureLine(this);
+    m_statusFigures = new FigureLabel({}, SystemColor::label(), this);
     m_statusFigures->setObjectName(QStringLiteral("replaceFigures"));
     m_statusFigures->setFont(AppFont::interface(AppFont::TextStyle::caption));
     body()->addWidget(m_statusText);

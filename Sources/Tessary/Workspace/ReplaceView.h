@@ -10,7 +10,7 @@
 
 #include <optional>
 
-class FigureLine;
+class FigureLabel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -67,7 +67,7 @@ public:
     QCheckBox *wholeBox() const { return m_wholeBox; }
     QCheckBox *patternBox() const { return m_patternBox; }
     QLabel *statusText() const { return m_statusText; }
-    FigureLine *statusFigures() const { return m_statusFigures; }
+    FigureLabel *statusFigures() const { return m_statusFigures; }
     QPushButton *closeButton() const { return m_close; }
     QPushButton *replaceButton() const { return m_replace; }
 
@@ -106,7 +106,7 @@ private:
     QCheckBox *m_wholeBox = nullptr;
     QCheckBox *m_patternBox = nullptr;
     QLabel *m_statusText = nullptr;
-    FigureLine *m_statusFigures = nullptr;
+    FigureLabel *m_statusFigures = nullptr;
     QPushButton *m_close = nullptr;
     QPushButton *m_replace = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <QTextBoundaryFinder>
 #include <QUuid>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <sys/sysinfo.h>
@@ -167,11 +168,23 @@ void Engine::takeRoomBack(const Connection &connection)
     }
 }
 
+namespace {
+
+std::atomic<int> checkpointsRun = 0;
+
+} // namespace
+
+int Engine::checkpoints()
+{
+    return checkpointsRun.load();
+}
+
 void Engine::checkpoint(const Connection &on)
 {
     if (inMemory())
         return;
     try {
+        ++checkpointsRun;
         on.execute(QStringLiteral("CHECKPOINT"));
     } catch (const EngineError &error) {
         qCWarning(lcEngine) << "no checkpoint:" << error.message;

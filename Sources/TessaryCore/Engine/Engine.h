@@ -134,6 +134,8 @@ public:
     // extra: more arguments of the delimited readers (", encoding = …").
     static QStringList readers(const QString &file, const ReadOptions &options,
                                const std::optional<QString> &reading, const QString &extra = {});
+    // Imports under way together write the database out once, after the last of them; a lone
+    // import has been written out when it returns.
     QCoro::Task<Relation> importFile(QString file, QString as, ReadOptions options);
     // A table and the options its file was read with.
     struct Imported {
@@ -141,7 +143,8 @@ public:
         ReadOptions options;
     };
     // As importFile, but a delimited file that isn't UTF-8, with no encoding chosen, is read as
-    // Windows-1252, which the options then name.
+    // UTF-16 when it starts with that encoding's byte order mark and as Windows-1252 otherwise,
+    // which the options then name.
     QCoro::Task<Imported> importGuessing(QString file, QString as, ReadOptions options);
     // A UTF-8 copy of a file read in the options' encoding, in the engine's folder; absent when
     // the options name no other encoding. The caller removes it. With a sample size, only the
@@ -644,6 +647,9 @@ public:
     // with an iconv encoding, as UTF-8. Throws EngineError.
     static void readText(const QString &file, const std::optional<QByteArray> &encoding,
                          const std::function<void(QByteArrayView)> &take);
+    // The first bytes of a file's text, decompressed by its suffix; fewer when it has fewer or
+    // can't be read.
+    static QByteArray firstBytes(const QString &file, qsizetype count);
     // DuckDB's message as a person reads it: its first lines, without the statement it echoes,
     // its advice or long values.
     static QString tidy(const QString &message);
@@ -652,6 +658,8 @@ public:
     // rebuilt, never deleted from: a checkpoint renumbers the rowids of a table that lost a
     // whole row group, or half its rows, to DELETE.
     static void checkpoint(const Connection &on);
+    // Checkpoints run by every engine of the process.
+    static int checkpoints();
 
 private:
     static void unwrap(const QString &table, const Connection &on);
@@ -661,6 +669,10 @@ private:
                                                  const QString &into, const Connection &on);
     // A name DuckDB reads as exactly this file: glob characters in a path would make it a pattern.
     std::optional<QString> plainLink(const QString &file) const;
+    QCoro::Task<Relation> readFile(QString file, QString as, ReadOptions options);
+    QCoro::Task<Imported> readGuessing(QString file, QString as, ReadOptions options);
+    // Awaits one import counted in m_importing; the last of a burst checkpoints.
+    template <typename Result> QCoro::Task<Result> counted(QCoro::Task<Result> importing);
 
     void submit(std::function<void()> job);
     // EngineError and TooManyCells as they are; anything else as an EngineError.
@@ -672,6 +684,10 @@ private:
     std::unique_ptr<SerialQueue> m_queue;
     QString m_folder;
     std::shared_ptr<Views> m_views;
+    // Imports started and not yet ended, and whether one ran since the last checkpoint: a
+    // checkpoint writes out every table, so one per file of a hand-over costs its square.
+    int m_importing = 0;
+    bool m_unwritten = false;
 };
 
 template <typename Body>

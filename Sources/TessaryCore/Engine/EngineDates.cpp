@@ -8,6 +8,18 @@
 
 namespace {
 
+// A text read as a date with a pattern, or NULL. The database's %Y reads a year of any length:
+// "31/12/26" would read with "%Y/%m/%d" as a day of the year 31 and with "%d/%m/%Y" as one of
+// the year 26. A year of four digits is asked for, as strptime does, so such values read with
+// the two-digit patterns.
+QString parsed(const QString &text, const QString &pattern)
+{
+    const QString read = QStringLiteral("try_strptime(%1, %2)").arg(text, Engine::literal(pattern));
+    if (!pattern.contains(QLatin1StringView("%Y")))
+        return read;
+    return QStringLiteral("CASE WHEN year(%1) >= 1000 THEN %1 END").arg(read);
+}
+
 qint64 countAt(const Row &row, size_t index)
 {
     return SQLText::integer(index < row.size() ? row[index] : Cell()).value_or(0);
@@ -39,8 +51,7 @@ std::optional<Engine::DateReading> writtenDates(const QString &table, const QStr
     // Every pattern scored on a sample in one pass; the best recounted over the whole column.
     QStringList sampled;
     for (const DateStyle &style : styles)
-        sampled.append(
-            QStringLiteral("count(try_strptime(v, %1))").arg(Engine::literal(style.pattern)));
+        sampled.append(QStringLiteral("count(%1)").arg(parsed(QStringLiteral("v"), style.pattern)));
     const Rows scores =
         c.rows(QStringLiteral("SELECT %1 FROM (SELECT %2 AS v FROM %3 WHERE %2 <> '' LIMIT 2000)")
                    .arg(sampled.join(QStringLiteral(", ")), v, table));
@@ -57,8 +68,7 @@ std::optional<Engine::DateReading> writtenDates(const QString &table, const QStr
 
     QStringList whole;
     for (const DateStyle &style : kept)
-        whole.append(
-            QStringLiteral("count(try_strptime(%1, %2))").arg(v, Engine::literal(style.pattern)));
+        whole.append(QStringLiteral("count(%1)").arg(parsed(v, style.pattern)));
     const Rows counts = c.rows(QStringLiteral("SELECT count(*), %1 FROM %2 WHERE %3 <> ''")
                                    .arg(whole.join(QStringLiteral(", ")), table, v));
     const Row count = counts.empty() ? Row() : counts[0];
@@ -109,6 +119,6 @@ QString Engine::dated(const ColumnInfo &column, const std::optional<DateStyle> &
         return QStringLiteral("strftime(CAST(%1 AS TIMESTAMP), %2)")
             .arg(quote(column.name), output);
     const QString t = QStringLiteral("CAST(%1 AS VARCHAR)").arg(quote(column.name));
-    return QStringLiteral("COALESCE(strftime(try_strptime(trim(%1), %2), %3), %1)")
-        .arg(t, literal(from->pattern), output);
+    return QStringLiteral("COALESCE(strftime(%1, %2), %3)")
+        .arg(parsed(QStringLiteral("trim(%1)").arg(t), from->pattern), output, t);
 }

@@ -329,6 +329,23 @@ void Engine::readText(const QString &file, const std::optional<QByteArray> &enco
     give({}, true);
 }
 
+QByteArray Engine::firstBytes(const QString &file, qsizetype count)
+{
+    // Ends the reading once there are enough.
+    struct Enough {};
+    QByteArray head;
+    try {
+        readText(file, std::nullopt, [&](QByteArrayView piece) {
+            head += piece.first(std::min(piece.size(), count - head.size()));
+            if (head.size() >= count)
+                throw Enough();
+        });
+    } catch (const Enough &) {
+    } catch (const EngineError &) {
+    }
+    return head;
+}
+
 std::optional<QString> Engine::plainLink(const QString &file) const
 {
     if (!file.contains(u'*') && !file.contains(u'?') && !file.contains(u'['))

@@ -415,7 +415,39 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
     return *relation;
 }
 
+template <typename Result> QCoro::Task<Result> Engine::counted(QCoro::Task<Result> importing)
+{
+    std::optional<Result> result;
+    std::exception_ptr failure;
+    try {
+        result = co_await std::move(importing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // In its own job, after the last import: nothing waits on it but that import's caller.
+    if (--m_importing == 0 && std::exchange(m_unwritten, false)) {
+        auto writing = run([](Connection &c) { checkpoint(c); });
+        co_await writing;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return std::move(*result);
+}
+
 QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions options)
+{
+    // Counted before the read starts: the read runs up to its first wait at once.
+    ++m_importing;
+    return counted(readFile(std::move(file), std::move(as), std::move(options)));
+}
+
+QCoro::Task<Engine::Imported> Engine::importGuessing(QString file, QString as, ReadOptions options)
+{
+    ++m_importing;
+    return counted(readGuessing(std::move(file), std::move(as), std::move(options)));
+}
+
+QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions options)
 {
     if (readers(file, ReadOptions(), std::nullopt).isEmpty())
         throw EngineError(QCoreApplication::translate("Engine", "Tessary doesn't open .%1 files.")
@@ -457,12 +489,11 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
                               made.prepared.encoding,
                               m_folder};
         failure.reset();
+        m_unwritten = true;
         try {
             auto future = run([opening](Connection &c) {
                 const Room room(c);
-                Relation opened = openTable(opening, c);
-                checkpoint(c);
-                return opened;
+                return openTable(opening, c);
             });
             relation = co_await future;
         } catch (const EngineError &error) {
@@ -485,7 +516,7 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
     co_return relation;
 }
 
-QCoro::Task<Engine::Imported> Engine::importGuessing(QString file, QString as, ReadOptions options)
+QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, ReadOptions options)
 {
     std::optional<EngineError> notText;
     try {
@@ -500,15 +531,19 @@ QCoro::Task<Engine::Imported> Engine::importGuessing(QString file, QString as, R
             throw;
         notText = error;
     }
-    // Western text is the likeliest of the rest, and every byte of it but five reads.
+    // A byte order mark says UTF-16 (read as Windows-1252, its every other byte is a NUL);
+    // otherwise Western text is the likeliest of the rest, and every byte of it but five reads.
+    auto looking = QtConcurrent::run([file] { return firstBytes(file, 2); });
+    const QByteArray mark = co_await looking;
+    const bool utf16 = mark == QByteArrayView("\xff\xfe") || mark == QByteArrayView("\xfe\xff");
     ReadOptions guessed = options;
-    guessed.encoding = QStringLiteral("windows-1252");
+    guessed.encoding = utf16 ? QStringLiteral("utf-16") : QStringLiteral("windows-1252");
     try {
         auto importing = importFile(file, as, guessed);
         Relation relation = co_await std::move(importing);
         co_return Imported{relation, guessed};
     } catch (const EngineError &error) {
-        qCInfo(lcEngine) << "not read as windows-1252 either:" << error.message;
+        qCInfo(lcEngine) << "not read as" << *guessed.encoding << "either:" << error.message;
     }
     throw *notText;
 }

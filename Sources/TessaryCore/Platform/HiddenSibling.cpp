@@ -9,9 +9,12 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -149,6 +152,53 @@ void tryOwner(int fd, const struct stat &like, const QString &target)
     }
 }
 
+// Thousands of files of one folder opened at once would each list the whole folder: the hidden
+// names a listing found are kept while the folder's change date stays as it was (every entry
+// made, removed or renamed sets it, and nobody can set it back). Only a folder still for a few
+// seconds is kept, as changes within one tick of the clock leave the date alone.
+struct Listing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct timespec changed {};
+    QList<QByteArray> hidden;
+};
+
+std::mutex listingLock;
+std::optional<Listing> lastListing;
+
+QList<QByteArray> hiddenEntries(int dir)
+{
+    struct stat folder {};
+    const bool dated = ::fstat(dir, &folder) == 0;
+    const auto same = [&folder](const Listing &listing) {
+        return listing.device == folder.st_dev && listing.inode == folder.st_ino &&
+               listing.changed.tv_sec == folder.st_ctim.tv_sec &&
+               listing.changed.tv_nsec == folder.st_ctim.tv_nsec;
+    };
+    if (dated) {
+        const std::lock_guard guard(listingLock);
+        if (lastListing && same(*lastListing))
+            return lastListing->hidden;
+    }
+    QList<QByteArray> hidden;
+    const int listing = ::dup(dir);
+    DIR *entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        return hidden;
+    }
+    while (const dirent *entry = ::readdir(entries))
+        if (entry->d_name[0] == '.' && std::strstr(entry->d_name, ".tessary-"))
+            hidden.append(QByteArray(entry->d_name));
+    ::closedir(entries);
+    if (dated && ::time(nullptr) - folder.st_ctim.tv_sec >= 3) {
+        const std::lock_guard guard(listingLock);
+        lastListing = Listing{folder.st_dev, folder.st_ino, folder.st_ctim, hidden};
+    }
+    return hidden;
+}
+
 } // namespace
 
 HiddenSibling::HiddenSibling(const QString &target, const QString &stem, const QString &suffix)
@@ -254,20 +304,13 @@ void HiddenSibling::sweep(const QString &target)
     const uid_t self = ::geteuid();
     const time_t now = ::time(nullptr);
 
-    const int listing = ::dup(dir);
-    DIR *entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (!entries) {
-        if (listing >= 0)
-            ::close(listing);
-        return;
-    }
     // Only what this program names so: a merged copy or draft of the file, or a whole file
     // written for it under its name less the extension.
     const QString base = info.completeBaseName();
     const QString extension = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     QList<QByteArray> candidates;
-    while (const dirent *entry = ::readdir(entries)) {
-        const std::optional<Pieces> pieces = piecesOf(QFile::decodeName(entry->d_name));
+    for (const QByteArray &entry : hiddenEntries(dir)) {
+        const std::optional<Pieces> pieces = piecesOf(QFile::decodeName(entry));
         if (!pieces)
             continue;
         const bool merged = pieces->stem == name && (pieces->suffix.isEmpty() ||
@@ -275,9 +318,8 @@ void HiddenSibling::sweep(const QString &target)
         const bool whole =
             !extension.isEmpty() && pieces->stem == base && pieces->suffix == extension;
         if (merged || whole)
-            candidates.append(QByteArray(entry->d_name));
+            candidates.append(entry);
     }
-    ::closedir(entries);
 
     for (const QByteArray &entry : std::as_const(candidates)) {
         struct stat seen {};

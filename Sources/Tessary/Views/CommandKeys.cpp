@@ -1,4 +1,4 @@
-#include "Window/CommandKeys.h"
+#include "Views/CommandKeys.h"
 
 #include "Model/Commands.h"
 
