@@ -16,6 +16,8 @@ class ViewBuildTests final : public QObject {
     int m_tables = 0;
 
     static constexpr int generated = 1500;
+    // The rows a sheet reads ahead of its view table.
+    static constexpr int leading = 200;
 
     // id, k = id % 7 (ties everywhere), a label that is empty on every fifth row, and a
     // number on every tenth row only.
@@ -91,7 +93,7 @@ class ViewBuildTests final : public QObject {
                 return;
             landing.busy = sheet.busy();
             landing.shown = sheet.shown();
-            auto reading = sheet.page(0, 400);
+            auto reading = sheet.page(0, leading);
             landing.atOnce = reading.isReady();
             landing.rows = await(std::move(reading));
         });
@@ -168,9 +170,9 @@ private Q_SLOTS:
         QVERIFY(landing.busy);
         QVERIFY(landing.atOnce);
         QCOMPARE(landing.shown.name, s->viewTable());
-        QCOMPARE(firstColumn(landing.rows), order.mid(0, 400));
+        QCOMPARE(firstColumn(landing.rows), order.mid(0, leading));
         const bool narrowed = !filters.isEmpty() || !search.isEmpty();
-        const qint64 counting = narrowed && order.size() > 400 ? 400 : order.size();
+        const qint64 counting = narrowed && order.size() > leading ? leading : order.size();
         QCOMPARE(landing.shown.rowCount, counting);
         QCOMPARE(counted.size(), counting == order.size() ? 0 : 1);
 

@@ -218,7 +218,8 @@ private Q_SLOTS:
             {Filter(QStringLiteral("name"), Filter::Operation::contains, QStringLiteral("n1"))});
         s->refresh();
         settle(*s);
-        QCOMPARE(landed, 400);
+        // The rows read ahead of the view table: one of the grid's pages.
+        QCOMPARE(landed, 200);
         QCOMPARE(resets.size(), 1);
         QCOMPARE(grown.size(), 1);
         QCOMPARE(c.rowCount(), 1111);

@@ -48,8 +48,10 @@ std::optional<QString> Sheet::frozenKey() const
 
 namespace {
 
-// Two of the grid's pages: what a window shows at once, with room to scroll.
-constexpr qint64 leadingRows = 400;
+// One of the grid's pages, what a window shows at once: more would cost the first page its
+// speed (reading 400 rows takes about 1.4 times 200), and the rows past it come from the view
+// table once it is built.
+constexpr qint64 leadingRows = 200;
 
 } // namespace
 
