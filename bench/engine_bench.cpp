@@ -4,10 +4,11 @@
 // result ("typed"): the easy open, a Latin-1 open (DuckDB's own decoder and the UTF-8 copy), a
 // file with one bad value on its last line beside a clean open, pages of the base table and of
 // views, a heading click and a filter to their first page through a sheet, edits with their
-// checkpoint, a replace refused past the cell limit, and the engine folder's size after each edit.
+// checkpoint, a replace refused past the cell limit, row edits through the map of positions beside
+// DuckDB's own statements, and the engine folder's size after each edit.
 //
 //   engine_bench [rows] [runs] [part]   default 2,000,000 rows, 5 runs; prints medians and ratios
-//                                       part: all (default), or views or opens alone
+//                                       part: all (default), or edits, views or opens alone
 
 #include "BenchSupport.h"
 #include "Engine/Engine.h"
@@ -70,7 +71,7 @@ void generate(const QString &path, qint64 rows, bool latin = false, bool badLast
 }
 
 // The generated file of rows in the folder, its size said.
-QString generated(const QTemporaryDir &dir, qint64 rows)
+QString generatedFile(const QTemporaryDir &dir, qint64 rows)
 {
     QTextStream out(stdout);
     const QString csv = dir.filePath(QStringLiteral("bench.csv"));
@@ -254,47 +255,72 @@ QCoro::Task<void> lastLineOpens(Engine &engine, const QString &clean, const QStr
     printRow("bad value on the last line", broken, whole);
 }
 
-// One part alone, for sizes where a whole run takes too long or too much disk.
-QCoro::Task<void> only(qint64 rows, int runs, QString part)
+// Each measure beside DuckDB's run of the same statements and, where typing has one, beside the
+// statement a DuckDB user would type.
+QCoro::Task<void> timed(const std::vector<Measure> &measures, int runs,
+                        const QHash<QString, std::function<void()>> &typing = {})
 {
-    QTemporaryDir dir;
-    const QString csv = generated(dir, rows);
-    Engine engine;
-    if (part == QLatin1StringView("opens")) {
-        const QString bad = dir.filePath(QStringLiteral("bad last line.csv"));
-        generate(bad, rows, false, true);
-        auto opening = lastLineOpens(engine, csv, bad, runs);
-        co_await std::move(opening);
-        engine.discard();
-        co_return;
+    if (typing.isEmpty())
+        std::printf("%-28s %12s %12s %8s\n", "median of runs", "engine ms", "duckdb ms", "ratio");
+    else
+        std::printf("%-28s %12s %12s %8s %12s %8s\n", "median of runs", "engine ms", "duckdb ms",
+                    "ratio", "typed ms", "ratio");
+    for (const Measure &measure : measures) {
+        std::vector<double> mine, theirs, users;
+        const std::function<void()> user = typing.value(QString::fromUtf8(measure.what));
+        for (int run = 0; run < runs; ++run) {
+            if (measure.engineBefore) {
+                auto before = measure.engineBefore();
+                co_await std::move(before);
+            }
+            QElapsedTimer timer;
+            timer.start();
+            auto task = measure.engine();
+            co_await std::move(task);
+            mine.push_back(timer.nsecsElapsed() / 1e6);
+            if (measure.engineAfter) {
+                auto after = measure.engineAfter();
+                co_await std::move(after);
+            }
+            if (measure.directBefore)
+                measure.directBefore();
+            timer.restart();
+            measure.direct();
+            theirs.push_back(timer.nsecsElapsed() / 1e6);
+            if (measure.directAfter)
+                measure.directAfter();
+            if (user) {
+                timer.restart();
+                user();
+                users.push_back(timer.nsecsElapsed() / 1e6);
+            }
+        }
+        const double a = median(mine), b = median(theirs);
+        if (typing.isEmpty()) {
+            std::printf("%-28s %12.2f %12.2f %8.2f\n", measure.what, a, b, a / b);
+        } else if (users.empty()) {
+            std::printf("%-28s %12.2f %12.2f %8.2f %12s %8s\n", measure.what, a, b, a / b, "-",
+                        "-");
+        } else {
+            const double c = median(users);
+            std::printf("%-28s %12.2f %12.2f %8.2f %12.2f %8.2f\n", measure.what, a, b, a / b, c,
+                        a / c);
+        }
+        std::fflush(stdout);
     }
-    Direct direct(dir.filePath(QStringLiteral("direct.duckdb")));
-    auto opening = engine.importFile(csv, QStringLiteral("t"), ReadOptions());
-    co_await std::move(opening);
-    direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
-    direct.run(QStringLiteral("CREATE TABLE t AS SELECT * FROM read_csv(%1, null_padding = true)")
-                   .arg(Engine::literal(csv)));
-    direct.run(QStringLiteral("CHECKPOINT"));
-    direct.run(QStringLiteral("SET memory_limit = '400MB'"));
-    auto paging = firstPages(engine, direct, csv, runs);
-    co_await std::move(paging);
-    auto replacing = refusedReplace(engine, direct, runs);
-    co_await std::move(replacing);
-    engine.discard();
 }
 
-QCoro::Task<void> bench(qint64 rows, int runs)
+// Opens, pages and views of a generated file, which leave the table t behind.
+QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir, qint64 rows,
+                        int runs)
 {
-    QTemporaryDir dir;
-    const QString csv = generated(dir, rows);
+    const QString csv = generatedFile(dir, rows);
 
     const QString latin = dir.filePath(QStringLiteral("latin.csv"));
     const QString bad = dir.filePath(QStringLiteral("bad last line.csv"));
     generate(latin, rows, true);
     generate(bad, rows, false, true);
 
-    Engine engine;
-    Direct direct(dir.filePath(QStringLiteral("direct.duckdb")));
     ReadOptions latinOptions;
     latinOptions.encoding = QStringLiteral("latin-1");
     ReadOptions copiedOptions; // the same bytes read through the UTF-8 copy
@@ -321,57 +347,6 @@ QCoro::Task<void> bench(qint64 rows, int runs)
                    "__tessary_ord, b.* FROM %1 v JOIN t b ON b.rowid = v.__tessary_row WHERE "
                    "v.rowid >= 0 AND v.rowid < 200) ORDER BY __tessary_ord")
             .arg(view);
-    };
-
-    // A delete and its undo, each run once before the other is timed.
-    const std::function<QCoro::Task<void>()> engineDelete = [&]() -> QCoro::Task<void> {
-        auto t = engine.deleteRows(QStringLiteral("t"), QStringLiteral("t_origin"),
-                                   QStringLiteral("bin"), {.ranges = {{rows / 2, rows / 2}}});
-        co_await std::move(t);
-    };
-    const std::function<QCoro::Task<void>()> engineUndo = [&]() -> QCoro::Task<void> {
-        auto t = engine.restoreRows(QStringLiteral("t"), QStringLiteral("t_origin"),
-                                    QStringLiteral("bin"));
-        co_await std::move(t);
-    };
-    const std::function<void()> directDelete = [&] {
-        const QString condition = QStringLiteral("(rowid = %1)").arg(rows / 2);
-        direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
-        direct.run(
-            QStringLiteral("CREATE TABLE IF NOT EXISTS t_origin AS SELECT rowid AS id FROM t"));
-        direct.run(QStringLiteral("BEGIN"));
-        direct.run(QStringLiteral("CREATE OR REPLACE TABLE bin AS SELECT d.*, i.id AS __tessary_id "
-                                  "FROM (SELECT rowid AS __tessary_pos, * FROM t WHERE ") +
-                   condition +
-                   QStringLiteral(") d JOIN (SELECT rowid AS place, id FROM t_origin WHERE ") +
-                   condition + QStringLiteral(") i ON i.place = d.__tessary_pos"));
-        direct.run(QStringLiteral(
-                       "CREATE OR REPLACE TABLE t_origin AS SELECT id FROM t_origin WHERE NOT ") +
-                   condition);
-        direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM t WHERE NOT ") +
-                   condition);
-        direct.run(QStringLiteral("COMMIT"));
-        direct.run(QStringLiteral("SET memory_limit = '400MB'"));
-    };
-    const std::function<void()> directUndo = [&] {
-        const QString rank = QStringLiteral(
-            "__tessary_pos - row_number() OVER (ORDER BY __tessary_pos) + 1, 0, __tessary_pos, ");
-        direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
-        direct.run(QStringLiteral("SELECT min(__tessary_pos) FROM bin"));
-        direct.run(QStringLiteral("BEGIN"));
-        direct.run(
-            QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * EXCLUDE (k1, k2, k3) FROM "
-                           "(SELECT rowid AS k1, 1 AS k2, 0 AS k3, * FROM t UNION ALL SELECT ") +
-            rank +
-            QStringLiteral(
-                "* EXCLUDE (__tessary_pos, __tessary_id) FROM bin) ORDER BY k1, k2, k3"));
-        direct.run(
-            QStringLiteral("CREATE OR REPLACE TABLE t_origin AS SELECT id FROM (SELECT rowid AS "
-                           "k1, 1 AS k2, 0 AS k3, id FROM t_origin UNION ALL SELECT ") +
-            rank + QStringLiteral("__tessary_id FROM bin) ORDER BY k1, k2, k3"));
-        direct.run(QStringLiteral("CREATE OR REPLACE TABLE bin AS SELECT __tessary_pos FROM bin"));
-        direct.run(QStringLiteral("COMMIT"));
-        direct.run(QStringLiteral("SET memory_limit = '400MB'"));
     };
 
     // A replaced table, its checkpoint timed on its own.
@@ -492,8 +467,6 @@ QCoro::Task<void> bench(qint64 rows, int runs)
              direct.run(QStringLiteral("UPDATE t SET note = CAST('edited' AS VARCHAR)") + where);
              direct.run(QStringLiteral("SELECT CAST(note AS VARCHAR) FROM t") + where);
          }},
-        {"row delete", engineDelete, directDelete, {}, {}, engineUndo, directUndo},
-        {"undo of the delete", engineUndo, directUndo, engineDelete, directDelete},
         {"checkpoint after a replace",
          [&]() -> QCoro::Task<void> {
              auto t = engine.run([](Connection &c) { Engine::checkpoint(c); });
@@ -501,57 +474,127 @@ QCoro::Task<void> bench(qint64 rows, int runs)
          },
          [&] { direct.run(QStringLiteral("CHECKPOINT")); }, engineReplace, directReplace},
     };
-    const QHash<QString, std::function<void()>> typing = typed(direct, csv, latin, bad, rows);
-    std::printf("%-28s %12s %12s %8s %12s %8s\n", "median of runs", "engine ms", "duckdb ms",
-                "ratio", "typed ms", "ratio");
-    for (const Measure &measure : measures) {
-        std::vector<double> mine, theirs, users;
-        const std::function<void()> user = typing.value(QString::fromUtf8(measure.what));
-        for (int run = 0; run < runs; ++run) {
-            if (measure.engineBefore) {
-                auto before = measure.engineBefore();
-                co_await std::move(before);
-            }
-            QElapsedTimer timer;
-            timer.start();
-            auto task = measure.engine();
-            co_await std::move(task);
-            mine.push_back(timer.nsecsElapsed() / 1e6);
-            if (measure.engineAfter) {
-                auto after = measure.engineAfter();
-                co_await std::move(after);
-            }
-            if (measure.directBefore)
-                measure.directBefore();
-            timer.restart();
-            measure.direct();
-            theirs.push_back(timer.nsecsElapsed() / 1e6);
-            if (measure.directAfter)
-                measure.directAfter();
-            if (user) {
-                timer.restart();
-                user();
-                users.push_back(timer.nsecsElapsed() / 1e6);
-            }
-        }
-        const double a = median(mine), b = median(theirs);
-        if (users.empty()) {
-            std::printf("%-28s %12.2f %12.2f %8.2f %12s %8s\n", measure.what, a, b, a / b, "-",
-                        "-");
-        } else {
-            const double c = median(users);
-            std::printf("%-28s %12.2f %12.2f %8.2f %12.2f %8.2f\n", measure.what, a, b, a / b, c,
-                        a / c);
-        }
-        std::fflush(stdout);
-    }
+    co_await timed(measures, runs, typed(direct, csv, latin, bad, rows));
 
     auto paging = firstPages(engine, direct, csv, runs);
     co_await std::move(paging);
     auto replacing = refusedReplace(engine, direct, runs);
     co_await std::move(replacing);
-    auto opens = lastLineOpens(engine, csv, bad, runs);
-    co_await std::move(opens);
+    auto lastLine = lastLineOpens(engine, csv, bad, runs);
+    co_await std::move(lastLine);
+}
+
+// Row edits through the map of positions, beside the statement a DuckDB user would type.
+QCoro::Task<void> edits(Engine &engine, Direct &direct, qint64 rows, int runs)
+{
+    const QString t = QStringLiteral("t");
+    const QString origin = QStringLiteral("t_origin");
+    const qint64 at = rows / 2;
+    qint64 added = 0;
+    qint64 directAt = at;
+    qint64 block = rows / 4;
+    const QString keepRow =
+        QStringLiteral("CREATE OR REPLACE TABLE kept AS SELECT * FROM t WHERE rowid = %1");
+    const auto engineDelete = [&]() -> QCoro::Task<void> {
+        auto d = engine.deleteRows(t, origin, QStringLiteral("bin"), {.ranges = {{at, at}}});
+        co_await std::move(d);
+    };
+    const auto engineUndo = [&]() -> QCoro::Task<void> {
+        auto r = engine.restoreRows(t, origin, QStringLiteral("bin"));
+        co_await std::move(r);
+    };
+    const std::function<void()> directKeep = [&] { direct.run(keepRow.arg(++directAt)); };
+    const std::function<void()> directDelete = [&] {
+        direct.run(QStringLiteral("DELETE FROM t WHERE rowid = %1").arg(directAt));
+    };
+    const std::function<void()> directUndo = [&] {
+        direct.run(QStringLiteral("INSERT INTO t SELECT * FROM kept"));
+    };
+    const auto engineBlock = [&]() -> QCoro::Task<void> {
+        auto d = engine.deleteRows(t, origin, QStringLiteral("block"),
+                                   {.ranges = {{rows / 4, rows / 4 + 49999}}});
+        co_await std::move(d);
+    };
+    const auto engineBlockBack = [&]() -> QCoro::Task<void> {
+        auto r = engine.restoreRows(t, origin, QStringLiteral("block"));
+        co_await std::move(r);
+    };
+    const std::function<void()> directBlockKeep = [&] {
+        block += 50000;
+        direct.run(QStringLiteral("CREATE OR REPLACE TABLE kept AS SELECT * FROM t WHERE rowid "
+                                  "BETWEEN %1 AND %2")
+                       .arg(block)
+                       .arg(block + 49999));
+    };
+    const std::function<void()> directBlock = [&] {
+        direct.run(QStringLiteral("DELETE FROM t WHERE rowid BETWEEN %1 AND %2")
+                       .arg(block)
+                       .arg(block + 49999));
+    };
+    QList<Engine::CellText> cells;
+    QStringList values;
+    for (int i = 0; i < 200; ++i) {
+        cells.append({qint64(i) * (rows / 200) + 7, QStringLiteral("undone %1").arg(i)});
+        values.append(QStringLiteral("(%1, 'undone %2')").arg(qint64(i) * (rows / 200) + 7).arg(i));
+    }
+
+    // The first row edit of a table pins its rowids and makes its origin table and its map.
+    QElapsedTimer timer;
+    timer.start();
+    auto first = engineDelete();
+    co_await std::move(first);
+    const double made = timer.nsecsElapsed() / 1e6;
+    auto back = engineUndo();
+    co_await std::move(back);
+    std::printf("%-28s %12.2f %12s\n", "first row edit, map made", made, "-");
+
+    const std::vector<Measure> measures = {
+        {"row delete", engineDelete, directDelete, {}, directKeep, engineUndo, directUndo},
+        {"undo of the delete", engineUndo, directUndo, engineDelete,
+         [&] {
+             directKeep();
+             directDelete();
+         }},
+        {"row inserted in the middle",
+         [&]() -> QCoro::Task<void> {
+             auto a = engine.addRow(t, origin, std::nullopt, at, -(++added));
+             co_await std::move(a);
+         },
+         [&] { direct.run(QStringLiteral("INSERT INTO t DEFAULT VALUES")); },
+         {},
+         {},
+         [&]() -> QCoro::Task<void> {
+             auto d = engine.deleteRows(t, origin, std::nullopt, {.ranges = {{at + 1, at + 1}}});
+             co_await std::move(d);
+         },
+         [&] {
+             direct.run(QStringLiteral("DELETE FROM t WHERE rowid = (SELECT max(rowid) FROM t)"));
+         }},
+        {"50,000-row block delete",
+         engineBlock,
+         directBlock,
+         {},
+         directBlockKeep,
+         engineBlockBack,
+         directUndo},
+        {"undo of the block delete", engineBlockBack, directUndo, engineBlock,
+         [&] {
+             directBlockKeep();
+             directBlock();
+         }},
+        {"200 cell undos, one batch",
+         [&]() -> QCoro::Task<void> {
+             auto w =
+                 engine.setCells(t, {QStringLiteral("note"), QStringLiteral("VARCHAR")}, cells);
+             co_await std::move(w);
+         },
+         [&] {
+             direct.run(QStringLiteral("UPDATE t SET note = v.x FROM (VALUES %1) v(k, x) WHERE "
+                                       "t.rowid = v.k")
+                            .arg(values.join(QStringLiteral(", "))));
+         }},
+    };
+    co_await timed(measures, runs);
 
     // The folder over a run of edits: each replaces the table, and the checkpoint after it gives
     // the old blocks back.
@@ -580,6 +623,70 @@ QCoro::Task<void> bench(qint64 rows, int runs)
                                 qint64(rows / 3), -1);
     co_await std::move(adding);
     folder("after a row added in the middle");
+}
+
+// The generated table of the files, made by SQL.
+QString generated(qint64 rows)
+{
+    return QStringLiteral(
+               "CREATE OR REPLACE TABLE t AS SELECT range AS id, ['Oslo', 'Lima', 'Quito', "
+               "'Hanoi', 'Accra', 'Perth', 'Riga', 'Bern'][range %% 8 + 1] AS city, (hash(range) "
+               "%% 1000000) / 100.0 AS amount, hash(range) %% 500 AS quantity, (hash(range) %% "
+               "1000) / 999.0 AS ratio, DATE '2024-01-01' + CAST(hash(range) %% 330 AS INTEGER) "
+               "AS day, hash(range) %% 2 = 0 AS flag, 'C' || (hash(range) %% 100000) AS code, "
+               "'note ' || (hash(range) %% 977) AS note, hash(range) %% 100 AS score FROM "
+               "range(%1)")
+        .arg(rows)
+        .replace(QStringLiteral("%%"), QStringLiteral("%"));
+}
+
+// One part alone, for sizes where a whole run takes too long or too much disk.
+QCoro::Task<void> only(qint64 rows, int runs, QString part)
+{
+    QTemporaryDir dir;
+    const QString csv = generatedFile(dir, rows);
+    Engine engine;
+    if (part == QLatin1StringView("opens")) {
+        const QString bad = dir.filePath(QStringLiteral("bad last line.csv"));
+        generate(bad, rows, false, true);
+        auto opening = lastLineOpens(engine, csv, bad, runs);
+        co_await std::move(opening);
+        engine.discard();
+        co_return;
+    }
+    Direct direct(dir.filePath(QStringLiteral("direct.duckdb")));
+    auto opening = engine.importFile(csv, QStringLiteral("t"), ReadOptions());
+    co_await std::move(opening);
+    direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
+    direct.run(QStringLiteral("CREATE TABLE t AS SELECT * FROM read_csv(%1, null_padding = true)")
+                   .arg(Engine::literal(csv)));
+    direct.run(QStringLiteral("CHECKPOINT"));
+    direct.run(QStringLiteral("SET memory_limit = '400MB'"));
+    auto paging = firstPages(engine, direct, csv, runs);
+    co_await std::move(paging);
+    auto replacing = refusedReplace(engine, direct, runs);
+    co_await std::move(replacing);
+    engine.discard();
+}
+
+QCoro::Task<void> bench(qint64 rows, int runs, bool editsOnly)
+{
+    QTemporaryDir dir;
+    Engine engine;
+    Direct direct(dir.filePath(QStringLiteral("direct.duckdb")));
+    if (editsOnly) {
+        std::printf("making %lld rows by SQL ...\n", qlonglong(rows));
+        std::fflush(stdout);
+        auto making = engine.execute(generated(rows));
+        co_await std::move(making);
+        direct.run(generated(rows));
+        direct.run(QStringLiteral("CHECKPOINT"));
+    } else {
+        auto opening = opens(engine, direct, dir, rows, runs);
+        co_await std::move(opening);
+    }
+    auto editing = edits(engine, direct, rows, runs);
+    co_await std::move(editing);
     engine.discard();
 }
 
@@ -592,7 +699,8 @@ int main(int argc, char **argv)
     const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 2000000;
     const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
     const QString part = argc > 3 ? QString::fromUtf8(argv[3]) : QStringLiteral("all");
-    if (part != QLatin1StringView("all"))
+    const bool editsOnly = part == QLatin1StringView("edits");
+    if (part != QLatin1StringView("all") && !editsOnly)
         return runBench([rows, runs, part] { return only(rows, runs, part); });
-    return runBench([rows, runs] { return bench(rows, runs); });
+    return runBench([rows, runs, editsOnly] { return bench(rows, runs, editsOnly); });
 }

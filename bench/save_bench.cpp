@@ -1,6 +1,9 @@
-// Saves a generated CSV file with one edited cell, beside cp of the same file and DuckDB alone,
-// and reports the peak memory of the process; then reads the file into a table, deletes a row and
-// saves that. The file is made in the temporary folder and removed afterwards.
+// Saves a generated CSV file after each kind of edit, beside cp of the same file and DuckDB
+// alone: one edited cell, deleted rows, rows added at the end, a row inserted in the middle, a
+// row duplicated, a column added and a column moved. Each kind runs in a process of its own on a
+// fresh copy of the file, which reads the file into a table first where the edit needs one, and
+// reports the save's time and the peak memory of the process through the save beside what it
+// held before. The files are made in the folder and removed afterwards.
 //
 //   save_bench [gigabytes] [folder]     default 1 GB in $TMPDIR or /tmp; 10 for the large run
 
@@ -19,7 +22,6 @@
 
 #include <cstdio>
 #include <random>
-#include <sys/resource.h>
 
 namespace {
 
@@ -57,22 +59,107 @@ qint64 generate(const QString &path, qint64 bytes)
     return rows;
 }
 
-double peakMegabytes()
+// The process's resident memory now and at its peak since the peak was last reset, in MB.
+double statusMegabytes(const char *field)
 {
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
 }
 
-QCoro::Task<void> bench(double gigabytes, QString folder)
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+const QStringList kinds = {"a cell edited",       "rows deleted",     "rows added at the end",
+                           "a row in the middle", "a row duplicated", "a column added",
+                           "a column moved"};
+
+// One kind in this process: the table read, the edit made, the save timed. Prints a line for
+// the parent: seconds, MB before the save, MB at the peak through it.
+QCoro::Task<void> child(QString kind, QString path, qint64 rows)
+{
+    Engine engine;
+    Engine::SaveRequest request{.file = path, .rows = rows, .columns = columns};
+    const QString table = QStringLiteral("bench");
+    const QString origin = QStringLiteral("bench_origin");
+    const QString copies = QStringLiteral("bench_copies");
+    if (kind == kinds[0]) {
+        request.edits = {{rows / 2, 1, QStringLiteral("Bergen")}};
+    } else {
+        auto importing = engine.importFile(path, table, ReadOptions());
+        const Relation read = co_await std::move(importing);
+        request.table = table;
+        request.copies = copies;
+        if (kind == kinds[1]) {
+            auto deleting = engine.deleteRows(
+                table, origin, std::nullopt,
+                {.ranges = {{rows / 3, rows / 3}, {rows / 2, rows / 2 + 9}, {rows - 1, rows - 1}}});
+            co_await std::move(deleting);
+            request.origin = origin;
+        } else if (kind == kinds[2]) {
+            auto adding = engine.addRows(table, origin, std::nullopt, 10, 1);
+            co_await std::move(adding);
+            request.origin = origin;
+            request.edits = {{-3, 1, QStringLiteral("Bergen")}};
+        } else if (kind == kinds[3]) {
+            auto adding = engine.addRow(table, origin, std::nullopt, rows / 2, -1);
+            co_await std::move(adding);
+            request.origin = origin;
+            request.edits = {{-1, 1, QStringLiteral("Bergen")}};
+        } else if (kind == kinds[4]) {
+            auto copying = engine.duplicateRows(table, origin, std::nullopt, {{rows / 2, rows / 2}},
+                                                1, copies);
+            co_await std::move(copying);
+            request.origin = origin;
+        } else {
+            request.layout.emplace();
+            QList<ColumnInfo> now = read.columns;
+            for (int i = 0; i < columns; ++i)
+                request.layout->append({now[i].name, i});
+            if (kind == kinds[5]) {
+                auto adding = engine.addColumn(table, QStringLiteral("extra"), 3);
+                co_await std::move(adding);
+                auto typing = engine.setCell(table, rows / 2, std::nullopt,
+                                             {QStringLiteral("extra"), QStringLiteral("VARCHAR")},
+                                             QStringLiteral("added"));
+                co_await std::move(typing);
+                request.layout->insert(3, {QStringLiteral("extra"), std::nullopt});
+            } else {
+                auto moving = engine.moveColumn(table, 0, columns - 1);
+                co_await std::move(moving);
+                request.layout->move(0, columns - 1);
+            }
+        }
+    }
+    const double before = statusMegabytes("VmRSS:");
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    auto saving = engine.save(request);
+    co_await std::move(saving);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    std::printf("%.3f %.0f %.0f\n", seconds, before, statusMegabytes("VmHWM:"));
+    std::fflush(stdout);
+    engine.discard();
+}
+
+QCoro::Task<void> parent(double gigabytes, QString folder)
 {
     const QString path = folder + QStringLiteral("/tessary-save-bench.csv");
+    const QString work = folder + QStringLiteral("/tessary-save-bench-work.csv");
     const QString copy = folder + QStringLiteral("/tessary-save-bench-copy.csv");
     std::printf("generating %.2f GB in %s\n", gigabytes, qPrintable(folder));
     std::fflush(stdout);
     const qint64 rows = generate(path, qint64(gigabytes * (1 << 30)));
     const qint64 original = QFileInfo(path).size();
-    const double before = peakMegabytes();
 
     QElapsedTimer timer;
     timer.start();
@@ -82,43 +169,6 @@ QCoro::Task<void> bench(double gigabytes, QString folder)
     QProcess::execute(QStringLiteral("sync"), {copy});
     const double synced = timer.nsecsElapsed() / 1e9;
     QFile::remove(copy);
-
-    Engine engine;
-    timer.restart();
-    auto saving = engine.save({.file = path,
-                               .edits = {{rows / 2, 1, QStringLiteral("Bergen")}},
-                               .rows = rows,
-                               .columns = columns});
-    try {
-        co_await std::move(saving);
-    } catch (const EngineError &error) {
-        std::fprintf(stderr, "save: %s\n", qPrintable(error.message));
-    }
-    const double save = timer.nsecsElapsed() / 1e9;
-    const double peak = peakMegabytes();
-    const qint64 size = QFileInfo(path).size();
-
-    // A row deleted from the table the engine read of the file, then saved.
-    double deleted = -1;
-    try {
-        auto importing = engine.importFile(path, QStringLiteral("bench"), ReadOptions());
-        const Relation table = co_await std::move(importing);
-        auto deleting = engine.deleteRows(table.name, QStringLiteral("bench_origin"), std::nullopt,
-                                          {.ranges = {{rows / 3, rows / 3}}});
-        co_await std::move(deleting);
-        timer.restart();
-        auto dropping = engine.save({.file = path,
-                                     .rows = rows,
-                                     .columns = columns,
-                                     .table = table.name,
-                                     .origin = QStringLiteral("bench_origin"),
-                                     .copies = QStringLiteral("bench_copies")});
-        co_await std::move(dropping);
-        deleted = timer.nsecsElapsed() / 1e9;
-    } catch (const EngineError &error) {
-        std::fprintf(stderr, "delete: %s\n", qPrintable(error.message));
-    }
-    engine.discard();
 
     // DuckDB alone rewriting the file with the one cell changed, as a program using it for the
     // save would.
@@ -133,17 +183,37 @@ QCoro::Task<void> bench(double gigabytes, QString folder)
         direct = timer.nsecsElapsed() / 1e9;
     }
     QFile::remove(copy);
-    QFile::remove(path);
 
-    std::printf("file          %10.2f GB, %lld rows, %+lld bytes after the save\n",
-                double(original) / (1 << 30), qlonglong(rows), qlonglong(size - original));
+    std::printf("file          %10.2f GB, %lld rows\n", double(original) / (1 << 30),
+                qlonglong(rows));
     std::printf("cp            %10.2f s\n", cp);
     std::printf("cp and sync   %10.2f s\n", synced);
-    std::printf("save          %10.2f s  (%.2f times cp, %.2f times cp and sync)\n", save,
-                save / cp, save / synced);
-    std::printf("DuckDB alone  %10.2f s  (the same file read and written by COPY)\n", direct);
-    std::printf("a row deleted %10.2f s  (saved after the file was read into a table)\n", deleted);
-    std::printf("peak memory   %10.0f MB  through the save (%.0f MB before it)\n", peak, before);
+    std::printf("DuckDB alone  %10.2f s  (the file read and written by COPY, one cell changed)\n",
+                direct);
+    std::printf("%-24s %9s %12s %12s %12s\n", "save after", "seconds", "cp and sync", "MB before",
+                "MB at peak");
+    std::fflush(stdout);
+    for (const QString &kind : kinds) {
+        QFile::remove(work);
+        QProcess::execute(QStringLiteral("cp"), {path, work});
+        QProcess one;
+        one.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--kind"), kind, work, QString::number(rows)});
+        one.waitForFinished(-1);
+        const QList<QByteArray> figures = one.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 3) {
+            std::printf("%-24s failed: %s\n", qPrintable(kind),
+                        one.readAllStandardError().right(400).constData());
+            continue;
+        }
+        const double seconds = figures[0].toDouble();
+        std::printf("%-24s %9.2f %11.2fx %12s %12s\n", qPrintable(kind), seconds, seconds / synced,
+                    figures[1].constData(), figures[2].constData());
+        std::fflush(stdout);
+    }
+    QFile::remove(work);
+    QFile::remove(path);
+    co_return;
 }
 
 } // namespace
@@ -151,10 +221,16 @@ QCoro::Task<void> bench(double gigabytes, QString folder)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // The save says how long each of its steps took.
-    QLoggingCategory::setFilterRules(QStringLiteral("tessary.engine.debug=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("tessary.engine.debug=false"));
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 5 && arguments[1] == QLatin1StringView("--kind")) {
+        const QString kind = arguments[2];
+        const QString path = arguments[3];
+        const qint64 rows = arguments[4].toLongLong();
+        return runBench([kind, path, rows] { return child(kind, path, rows); });
+    }
     const double gigabytes = argc > 1 ? QByteArray(argv[1]).toDouble() : 1;
     QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2])
                               : qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
-    return runBench([gigabytes, folder] { return bench(gigabytes, folder); });
+    return runBench([gigabytes, folder] { return parent(gigabytes, folder); });
 }

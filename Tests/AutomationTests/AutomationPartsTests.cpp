@@ -4,6 +4,7 @@
 #include "Automation/SetUp.h"
 #include "Automation/Snapshot.h"
 #include "Automation/WindowList.h"
+#include "Automation/WorkCheck.h"
 #include "Look/DynamicColor.h"
 #include "TestRegistry.h"
 #include "Tools/JoinView.h"
@@ -237,6 +238,31 @@ private Q_SLOTS:
         // A folder that isn't there: nothing, and no complaint.
         Results::write(dir.filePath(QStringLiteral("missing/result.txt")), QStringLiteral("x"));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing/result.txt"))));
+    }
+
+    void selfCheckLogIsWrittenWholeAfterEveryLine()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("log.txt"));
+        const auto read = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+        };
+        WorkCheck::setPath(path);
+        WorkCheck::setLines({});
+        QCOMPARE(read(), QByteArray("\n"));
+        WorkCheck::addLine(QStringLiteral("== opened"));
+        WorkCheck::tell(QStringLiteral("escape: none, rows []"));
+        // A line may hold a whole file; it is written as it is.
+        WorkCheck::addLine(QStringLiteral("a,b\n1,2\n"));
+        QCOMPARE(read(), QByteArray("== opened\n-- escape: none, rows []\na,b\n1,2\n\n"));
+        // A log that can't be written keeps its lines, and the next line writes them all.
+        WorkCheck::setPath(dir.filePath(QStringLiteral("missing/log.txt")));
+        WorkCheck::addLine(QStringLiteral("lost?"));
+        WorkCheck::setPath(path);
+        WorkCheck::addLine(QStringLiteral("done"));
+        QCOMPARE(read(),
+                 QByteArray("== opened\n-- escape: none, rows []\na,b\n1,2\n\nlost?\ndone\n"));
     }
 
     void drafts_data()

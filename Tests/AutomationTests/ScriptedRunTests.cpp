@@ -6,12 +6,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -100,6 +103,93 @@ double luminance(const QImage &image)
     return count ? sum / double(count) : 0;
 }
 
+// The lines of a self-check's log, which ends with one line feed; none when it doesn't.
+QStringList logLines(const Outcome &o, const QString &name)
+{
+    QString text = o.read(name);
+    if (!text.endsWith(u'\n'))
+        return {};
+    text.chop(1);
+    return text.split(u'\n');
+}
+
+bool hasLine(const QStringList &lines, const QString &start)
+{
+    return std::any_of(lines.cbegin(), lines.cend(),
+                       [&start](const QString &line) { return line.startsWith(start); });
+}
+
+// The row lines of the last note whose header begins so: the values as the log writes them.
+QList<QStringList> noted(const QStringList &lines, const QString &header)
+{
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines.at(i).startsWith(header))
+            at = i;
+    QList<QStringList> rows;
+    for (qsizetype i = at + 2; at >= 0 && i < lines.size() && lines.at(i).startsWith(u"   "); ++i)
+        rows.append(lines.at(i).mid(3).split(QStringLiteral(" | ")));
+    return rows;
+}
+
+// A CSV text's records, with quoted fields; enough for what LibreOffice writes.
+QList<QStringList> records(const QString &text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"')
+                field += text.at(++i);
+            else if (c == u'"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            row.append(std::exchange(field, QString()));
+        } else if (c == u'\n') {
+            row.append(std::exchange(field, QString()));
+            rows.append(std::exchange(row, QStringList()));
+        } else if (c != u'\r') {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty())
+        rows.append(row << field);
+    return rows;
+}
+
+// What every editing self-check shows, whatever the file: the too-wide paste refused and the
+// walk run to its end.
+void workEnds(const QStringList &lines)
+{
+    QVERIFY2(hasLine(lines, QStringLiteral("-- too wide: refused, ")),
+             qPrintable(lines.join(u'\n')));
+    QVERIFY2(hasLine(lines, QStringLiteral("-- typing starts an edit: true")),
+             qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.value(lines.size() - 1), QStringLiteral("-- done"));
+}
+
+// The walk on a copy of a format that keeps no text of its own: no dates, no file text, and
+// "-- done" right after the note of the save.
+void workEndsAfterSave(const QStringList &lines)
+{
+    workEnds(lines);
+    QVERIFY(!hasLine(lines, QStringLiteral("-- dates: ")));
+    QVERIFY(!hasLine(lines, QStringLiteral("-- the file:")));
+    qsizetype header = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines.at(i).startsWith(QStringLiteral("== ")))
+            header = i;
+    QVERIFY2(header >= 0 && lines.at(header).startsWith(QStringLiteral("== saved true: ")),
+             qPrintable(lines.join(u'\n')));
+}
+
 const QList<Run> &runs()
 {
     static const QList<Run> list = {
@@ -131,6 +221,124 @@ const QList<Run> &runs()
                                   QStringLiteral("theme %1: tables ").arg(themes.at(at))),
                               qPrintable(lines.at(4 + at)));
                  QVERIFY(lines.at(8).startsWith(QStringLiteral("6 s later: tables ")));
+             }},
+        {.name = "the editing self-check",
+         .fixtures = {"work.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderWork", "%out/work.txt",
+                       "-renderAfter", "60", "%data/work.csv"},
+         .check =
+             [](const Outcome &o) {
+                 const QStringList lines = logLines(o, QStringLiteral("work.txt"));
+                 workEnds(lines);
+                 const QString all = lines.join(u'\n');
+                 QVERIFY2(lines.contains(QStringLiteral("-- changed under an edit: asks true")),
+                          qPrintable(all));
+                 QVERIFY2(lines.contains(QStringLiteral("-- after Reload: asks false")),
+                          qPrintable(all));
+             }},
+        {.name = "the editing self-check on a JSON copy",
+         .fixtures = {"work.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderWork", "%out/work.txt",
+                       "-renderWorkAs", "json", "-renderAfter", "60", "%data/work.csv"},
+         .check =
+             [](const Outcome &o) {
+                 const QStringList lines = logLines(o, QStringLiteral("work.txt"));
+                 workEnds(lines);
+                 QVERIFY(QFile::exists(QDir(o.data).filePath(QStringLiteral("work.json"))));
+                 QVERIFY(hasLine(lines, QStringLiteral("-- dates: ")));
+                 QVERIFY(!hasLine(lines, QStringLiteral("-- changed under an edit")));
+                 // The saved file's text sits between its label and the end, and reads as JSON.
+                 const qsizetype label = lines.indexOf(QStringLiteral("-- the file:"));
+                 QVERIFY2(label > 0, qPrintable(lines.join(u'\n')));
+                 const QString text = lines.mid(label + 1, lines.size() - label - 2).join(u'\n');
+                 QJsonParseError error;
+                 QVERIFY2(QJsonDocument::fromJson(text.toUtf8(), &error).isArray(),
+                          qPrintable(text));
+             }},
+        {.name = "the editing self-check on a Parquet copy",
+         .fixtures = {"work.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderWork", "%out/work.txt",
+                       "-renderWorkAs", "parquet", "-renderAfter", "60", "%data/work.csv"},
+         .check =
+             [](const Outcome &o) {
+                 workEndsAfterSave(logLines(o, QStringLiteral("work.txt")));
+                 QVERIFY(QFile::exists(QDir(o.data).filePath(QStringLiteral("work.parquet"))));
+             }},
+        {.name = "the editing self-check on a workbook copy",
+         .fixtures = {"work.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderWork", "%out/work.txt",
+                       "-renderWorkAs", "xlsx", "-renderAfter", "60", "%data/work.csv"},
+         .check =
+             [](const Outcome &o) {
+                 const QStringList lines = logLines(o, QStringLiteral("work.txt"));
+                 workEndsAfterSave(lines);
+                 const QString saved = QDir(o.data).filePath(QStringLiteral("saved.xlsx"));
+                 QVERIFY(QFile::exists(saved));
+                 // Another program reads the saved workbook: its cells are the table's.
+                 const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+                 if (office.isEmpty())
+                     QSKIP("LibreOffice (soffice) is not installed: the saved workbook is not "
+                           "read back");
+                 QProcess convert;
+                 convert.start(office,
+                               {QStringLiteral("-env:UserInstallation=file://") + o.out +
+                                    QStringLiteral("/office"),
+                                QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                QStringLiteral("csv"), QStringLiteral("--outdir"), o.out, saved});
+                 QVERIFY(convert.waitForFinished(120000));
+                 const QList<QStringList> read = records(o.read(QStringLiteral("saved.csv")));
+                 const QList<QStringList> shown = noted(lines, QStringLiteral("== saved true: "));
+                 QVERIFY2(!shown.isEmpty() && read.size() == shown.size() + 1,
+                          qPrintable(o.read(QStringLiteral("saved.csv"))));
+                 for (qsizetype row = 0; row < shown.size(); ++row) {
+                     const QStringList cells = read.at(row + 1);
+                     QCOMPARE(cells.size(), shown.at(row).size());
+                     for (qsizetype column = 0; column < cells.size(); ++column) {
+                         const QString want = shown.at(row).at(column);
+                         const QString got = cells.at(column);
+                         bool numbers = false;
+                         const double wanted = want.toDouble(&numbers);
+                         const bool same = want == QStringLiteral("·")
+                                               ? got.isEmpty()
+                                               : (numbers ? got.toDouble() == wanted : got == want);
+                         QVERIFY2(same, qPrintable(want + QStringLiteral(" / ") + got));
+                     }
+                 }
+             }},
+        {.name = "the ink self-check",
+         .fixtures = {"twenty.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderInk", "%out/ink.txt", "-renderAfter",
+                       "40", "%data/twenty.csv"},
+         .check =
+             [](const Outcome &o) {
+                 const QStringList lines = logLines(o, QStringLiteral("ink.txt"));
+                 QCOMPARE(lines.size(), 43);
+                 for (qsizetype at = 0; at < 42; ++at)
+                     QVERIFY2(lines.at(at).startsWith(QStringLiteral("ok    ")),
+                              qPrintable(lines.join(u'\n')));
+                 QCOMPARE(lines.last(), QStringLiteral("done"));
+             }},
+        {.name = "the ink self-check without a grid on show",
+         .fixtures = {"twenty.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderInk", "%out/ink.txt", "-renderAgents",
+                       "YES", "-renderAfter", "4", "%data/twenty.csv"},
+         .result = "ink.txt",
+         .resultPattern = exact("no table\n")},
+        {.name = "steps addressing rows past a short table's end",
+         .fixtures = {"three.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderInk", "%out/ink.txt", "-renderFreeze",
+                       "1", "-renderScrollX", "40", "-renderCells", "1,0,9,1", "-renderInspector",
+                       "YES", "-renderAfter", "40", "%data/three.csv"},
+         .picture = "light",
+         .check =
+             [](const Outcome &o) {
+                 const QStringList lines = logLines(o, QStringLiteral("ink.txt"));
+                 QCOMPARE(lines.size(), 43);
+                 QCOMPARE(lines.last(), QStringLiteral("done"));
+                 // Rows 4 to 8 aren't there: nothing is selected and nothing drawn white.
+                 QVERIFY2(
+                     lines.contains(QStringLiteral("ok    then row 8: none, rows [], 0 white")),
+                     qPrintable(lines.join(u'\n')));
              }},
         {.name = "without renderWindow it keeps running",
          .fixtures = {"people.csv"},
@@ -321,7 +529,7 @@ const QList<Run> &runs()
         {.name = "columns, not saved",
          .fixtures = {"people.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderColumns", "YES", "-renderNoSave",
-                       "YES", "-renderAfter", "8", "%data/people.csv"},
+                       "YES", "-renderAfter", "16", "%data/people.csv"},
          .line = "columns: added \\S+ typed typed in new renamed 1 moved 1 deleted 1 before "
                  "\\[([^\\]]*)\\] undone \\[\\1\\] same 1 now \\[\\1\\] row 1 in the new row "
                  "gone 1 saved 0 dirty 1 error none",
@@ -366,6 +574,41 @@ const QList<Run> &runs()
          .saved = "people.csv",
          .savedCheck = "[r[1] for r in rows[1:]] == ['London', 'Oslo', 'Limb', 'Pbris', 'Rome', "
                        "'Kyiv']"},
+        {.name = "a column dragged inside the frozen pane",
+         .fixtures = {"twenty.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderFreezeDrag", "%out/drag.txt",
+                       "-renderAfter", "6", "%data/twenty.csv"},
+         // The pane's second column goes two places on, and the table's columns with it.
+         .result = "drag.txt",
+         .resultPattern = exact("before id,name,city,score,joined,team,notes\n"
+                                "frozen ,name,city,id\n"
+                                "table ,name,city,id,score\n"
+                                "file name,city,id,score,joined,team,notes changes 1")},
+        {.name = "a frozen pane too narrow to drag in",
+         .fixtures = {"two.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderFreezeDrag", "%out/drag.txt",
+                       "-renderAfter", "6", "%data/two.csv"},
+         .result = "drag.txt",
+         .resultPattern = exact("no frozen pane")},
+        {.name = "renderEdit types into a cell",
+         .fixtures = {"people.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderEdit", "typed", "-renderFreezeDrag",
+                       "%out/drag.txt", "-renderAfter", "6", "%data/people.csv"},
+         .line = "!^edit: no cell",
+         // The edit ended as the focus left it, and counts beside the column move.
+         .result = "drag.txt",
+         .resultPattern = "(.*\\n){3}file .* changes 2"},
+        {.name = "renderEdit without a grid",
+         .fixtures = {},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderEdit", "typed", "-renderAfter", "3"},
+         .line = exact("edit: no cell")},
+        {.name = "renderCells with renderPaste pastes into the block",
+         .fixtures = {"people.csv"},
+         .arguments = {"-renderWindow", "%out/w.png", "-renderCells", "1,0,2,1", "-renderPaste",
+                       "A\tB\nC\tD", "-renderFreezeDrag", "%out/drag.txt", "-renderAfter", "12",
+                       "%data/people.csv"},
+         .result = "drag.txt",
+         .resultPattern = "(.*\\n){3}file .* changes 2"},
         {.name = "pictures of the approval, the review form and the New Table window",
          .fixtures = {},
          .arguments = {"-renderWindow", "%out/w.png", "-renderAsk", "YES", "-renderApprove", "NO",

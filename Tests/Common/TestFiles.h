@@ -15,6 +15,15 @@ inline QString writeFile(const QTemporaryDir &dir, const QString &name, const QB
     return path;
 }
 
+// A file's bytes, or "(missing)" when it can't be read, so a comparison shows why it failed.
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("(missing)");
+    return file.readAll();
+}
+
 // A file of the test program's fixtures folder.
 inline QString fixture(const QString &name)
 {

@@ -505,6 +505,67 @@ private Q_SLOTS:
         QVERIFY(contents(to) == kept);
     }
 
+    // Rows in a table's order with columns reshaped: rows dropped, rows written fresh between
+    // the file's, edited cells and an added column's texts. Large enough that workers share the
+    // rewriting in runs: what they write is what one thread writes, and what is expected.
+    void streamInAnotherShape()
+    {
+        QTemporaryDir dir;
+        constexpr qint64 rows = 200000;
+        QByteArray source = "a,b,c\n";
+        for (qint64 i = 0; i < rows; ++i)
+            source += QByteArray::number(i) + ",\"b " + QByteArray::number(i) + "\",c" +
+                      QByteArray::number(i) + (i % 3 ? "\n" : "\r\n");
+        const QString from = writeFile(dir, QStringLiteral("source.csv"), source);
+        CSVMerge merging = merge(rows, 3);
+        // c, then a column added, then a: b goes.
+        merging.sources = QList<std::optional<qint64>>{2, std::nullopt, 0};
+        merging.named = {true, false, true};
+        merging.names = {"c", "new", "a"};
+        CSVMerge::Edits edits;
+        for (qint64 i = 1; i < rows; i += 555)
+            edits[i][0] = QByteArray("e, ") + QByteArray::number(i);
+        const auto order = [](qint64 &next, bool &fresh) {
+            return [&next, &fresh](CSVMerge::Row &row) -> bool {
+                while (next < rows && next % 1000 == 3)
+                    ++next;
+                if (next >= rows)
+                    return false;
+                if (next % 777 == 5 && !fresh) {
+                    fresh = true;
+                    row.values = {QByteArray("f"), std::nullopt, QByteArray("x")};
+                    return true;
+                }
+                fresh = false;
+                row.source = next;
+                if (next % 100 == 0)
+                    row.values = {std::nullopt, QByteArray("v") + QByteArray::number(next),
+                                  std::nullopt};
+                ++next;
+                return true;
+            };
+        };
+        QByteArray written[2];
+        for (int way = 0; way < 2; ++way) {
+            merging.parallelFrom = way == 0 ? qint64(1) << 40 : 0;
+            qint64 next = 0;
+            bool fresh = false;
+            const QString to = dir.filePath(QStringLiteral("out%1").arg(way));
+            QVERIFY(merging.stream(from, to, edits, order(next, fresh), {}));
+            written[way] = contents(to);
+        }
+        QVERIFY(written[0] == written[1]);
+        const QList<QByteArray> lines = written[1].split('\n');
+        QCOMPARE(lines[0], QByteArray("c,new,a"));
+        QCOMPARE(lines[1], QByteArray("c0,v0,0\r"));
+        QCOMPARE(lines[2], QByteArray("c1,,\"e, 1\""));
+        QCOMPARE(lines[3], QByteArray("c2,,2"));
+        QCOMPARE(lines[4], QByteArray("c4,,4")); // 3 dropped
+        QCOMPARE(lines[5], QByteArray("f,,x"));  // fresh, ahead of 5
+        QCOMPARE(lines[6], QByteArray("c5,,5"));
+        QCOMPARE(lines.size(), 1 + rows - rows / 1000 + (rows + 771) / 777 + 1);
+    }
+
     // Records as the walk counts them, whole and handed over in two pieces cut at every byte,
     // so a quoted field, a CR LF or a comment line cut between pieces counts as it does whole.
     void countsRecords_data()

@@ -224,6 +224,50 @@ private Q_SLOTS:
         QCOMPARE(s.broken(), QString());
     }
 
+    // Undo and redo steps of cell edits queued behind one another land together, each cell
+    // ending as the last step wrote it; when the batch fails, every step of it goes back.
+    void queuedCellStepsLandTogether()
+    {
+        OpenSheet s = open();
+        const QStringList cities = s.column(QStringLiteral("city"));
+        const QStringList names = s.column(QStringLiteral("name"));
+        await(s->edit(0, 2, QStringLiteral("Rome")));
+        await(s->edit(0, 2, QStringLiteral("Bern")));
+        await(s->edit(2, 1, QStringLiteral("Zoe")));
+        await(s->edit(3, 2, QStringLiteral("Kyiv")));
+        for (int i = 0; i < 4; ++i)
+            s.undo->undo();
+        s.undo->redo();
+        s.undo->redo();
+        QCOMPARE(s->changes().size(), 2);
+        QCOMPARE(s->undone().size(), 2);
+        settle(*s.sheet);
+        QStringList city = cities;
+        city[0] = QStringLiteral("Bern");
+        QCOMPARE(s.column(QStringLiteral("city")), city);
+        QCOMPARE(s.column(QStringLiteral("name")), names);
+        s.undo->redo();
+        s.undo->redo();
+        settle(*s.sheet);
+        city[3] = QStringLiteral("Kyiv");
+        QStringList name = names;
+        name[2] = QStringLiteral("Zoe");
+        QCOMPARE(s.column(QStringLiteral("city")), city);
+        QCOMPARE(s.column(QStringLiteral("name")), name);
+
+        await(m_engine->execute(
+            QStringLiteral("ALTER TABLE %1 DROP COLUMN name").arg(Engine::quote(s.table))));
+        for (int i = 0; i < 4; ++i)
+            s.undo->undo();
+        settle(*s.sheet);
+        // The first step, on an idle queue, ran alone and wrote its cell; the three queued
+        // behind it went as one and failed together.
+        QCOMPARE(s->changes().size(), 3);
+        QCOMPARE(s->undone().size(), 1);
+        QVERIFY(s->error());
+        QCOMPARE(s.column(QStringLiteral("city")).value(3), cities.value(3));
+    }
+
     void failedUndoPutsTheChangeBack()
     {
         OpenSheet s = open();

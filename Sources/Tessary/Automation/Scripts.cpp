@@ -3,6 +3,7 @@
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 
 #include <chrono>
@@ -48,6 +49,11 @@ QCoro::Task<bool> undo(QPointer<Sheet> sheet, int times, double seconds, bool re
             sheet->undo();
     }
     co_await pause(seconds);
+    // A loaded machine may take longer than the pause: the steps must be done when it ends.
+    if (sheet) {
+        QFuture<void> last = sheet->queued();
+        co_await last;
+    }
     co_return !sheet.isNull();
 }
 

@@ -1,6 +1,7 @@
 #include "Automation/SetUp.h"
 
 #include "Agents/ApprovalPanel.h"
+#include "Automation/GridSteps.h"
 #include "Automation/OtherScenarios.h"
 #include "Automation/PickScenario.h"
 #include "Automation/RowScenarios.h"
@@ -194,12 +195,23 @@ void columns(Settings &settings)
         start([sheet, &settings] { return RowScenarios::columns(sheet, &settings); });
 }
 
-// The frozen-divider drag and the sideways scroll that follow these belong to the grid's own
-// scripted steps.
+void edit(Settings &settings)
+{
+    const QString key = QStringLiteral("renderEdit");
+    if (settings.contains(key))
+        later(0.8, [text = settings.text(key)] {
+            QCoro::connect(GridSteps::edit(text), context(), [] {});
+        });
+}
+
 void freezeDrag(Settings &settings)
 {
-    if (Sheet *sheet = current(); sheet && settings.contains(QStringLiteral("renderFreezeDrag")))
-        sheet->setFrozen(3);
+    const QString key = QStringLiteral("renderFreezeDrag");
+    const QPointer<Sheet> sheet = current();
+    if (!sheet || !settings.contains(key))
+        return;
+    sheet->setFrozen(3);
+    later(1.2, [path = settings.text(key), sheet] { GridSteps::freezeDrag(path, sheet); });
 }
 
 void append(Settings &settings)
@@ -213,15 +225,23 @@ void freeze(Settings &settings)
 {
     // Whole columns only, and no more than a table could have.
     const double count = std::min(settings.number(QStringLiteral("renderFreeze")), 100000.0);
-    if (Sheet *sheet = current(); sheet && count >= 1)
+    if (Sheet *sheet = current(); sheet && count >= 1) {
         sheet->setFrozen(int(count));
+        later(1.2, [&settings] { GridSteps::scroll(settings); });
+    }
 }
 
 void structure(Settings &settings)
 {
     if (Sheet *sheet = current();
-        sheet && sheet->isJSON() && settings.boolean(QStringLiteral("renderStructure")))
+        sheet && sheet->isJSON() && settings.boolean(QStringLiteral("renderStructure"))) {
         sheet->setShowsStructure(true);
+        const QString key = QStringLiteral("renderFind");
+        if (settings.contains(key))
+            later(1.0, [sheet = QPointer<Sheet>(sheet), text = settings.text(key)] {
+                GridSteps::find(sheet, text);
+            });
+    }
 }
 
 void summary(Settings &settings)
@@ -326,11 +346,34 @@ void replace(Settings &settings)
     });
 }
 
+void work(Settings &settings)
+{
+    const QString key = QStringLiteral("renderWork");
+    if (const QPointer<Sheet> sheet = current(); sheet && settings.contains(key))
+        start([sheet, path = settings.text(key)] { return WorkCheck::run(sheet, path); });
+}
+
+void ink(Settings &settings)
+{
+    const QString key = QStringLiteral("renderInk");
+    if (const QPointer<Sheet> sheet = current(); sheet && settings.contains(key))
+        start([sheet, path = settings.text(key)] { return WorkCheck::ink(sheet, path); });
+}
+
 void sorting(Settings &settings)
 {
     const QString key = QStringLiteral("renderSorts");
     if (Sheet *sheet = current(); sheet && settings.contains(key))
         sheet->setSorts(sorts(settings.text(key)));
+}
+
+void cellBlock(Settings &settings)
+{
+    const QString key = QStringLiteral("renderCells");
+    if (!settings.contains(key))
+        return;
+    if (const auto numbers = cells(settings.text(key)))
+        later(0.8, [numbers = *numbers, &settings] { GridSteps::cells(numbers, settings); });
 }
 
 void changed(Settings &settings)
@@ -400,6 +443,7 @@ void run(Settings &settings)
     pick(settings);
     delimiter(settings);
     columns(settings);
+    edit(settings);
     freezeDrag(settings);
     append(settings);
     freeze(settings);
@@ -412,7 +456,10 @@ void run(Settings &settings)
     cycle(settings);
     insight(settings);
     replace(settings);
+    work(settings);
+    ink(settings);
     sorting(settings);
+    cellBlock(settings);
     changed(settings);
     rework(settings);
     review(settings);

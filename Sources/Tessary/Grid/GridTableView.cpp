@@ -301,8 +301,29 @@ void GridTableView::dragTo(bool periodic)
     grid->showCells();
 }
 
+std::optional<GridCell::BackgroundStyle> GridTableView::inked(int row, int column) const
+{
+    const auto found = m_ink.constFind(QPoint(column, row));
+    if (found == m_ink.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void GridTableView::noteInk(int row, int column, GridCell::BackgroundStyle style)
+{
+    m_ink.insert(QPoint(column, row), style);
+}
+
 void GridTableView::paintEvent(QPaintEvent *event)
 {
+    // The record keeps the rows on screen only, so scrolling through many rows never grows it.
+    const int first = rowAt(0);
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = model() ? model()->rowCount() - 1 : -1;
+    m_ink.removeIf([first, last](const auto &entry) {
+        return first < 0 || entry.key().y() < first || entry.key().y() > last;
+    });
     const Theme theme = Look::shared().theme();
     if (theme != Theme::tessary) {
         // The theme's ground, and stripes on every second row, also below the last row.
@@ -451,8 +472,10 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         emphasized = focused;
     }
     GridCell &cell = grid->cell(index.row(), index.column());
-    cell.setBackgroundStyle(emphasized ? GridCell::BackgroundStyle::emphasized
-                                       : GridCell::BackgroundStyle::normal);
+    const auto style =
+        emphasized ? GridCell::BackgroundStyle::emphasized : GridCell::BackgroundStyle::normal;
+    cell.setBackgroundStyle(style);
+    m_table->noteInk(index.row(), index.column(), style);
     cell.paint(painter, rect, m_table->palette());
     painter->restore();
 }

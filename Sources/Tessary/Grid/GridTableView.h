@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Grid/GridView.h"
+#include "Look/GridCell.h"
 
+#include <QHash>
+#include <QPoint>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -44,6 +47,12 @@ public:
     using QTableView::updateGeometries;
     using QTableView::visualRect;
 
+    // The background style each cell on screen was last drawn with, by row and model column:
+    // what automation's check of the selection ink reads. None for a cell not drawn since its
+    // row came into view. The delegate notes it; rows that leave the screen are let go.
+    std::optional<GridCell::BackgroundStyle> inked(int row, int column) const;
+    void noteInk(int row, int column, GridCell::BackgroundStyle style);
+
 Q_SIGNALS:
     // Space on one row: show or hide the row inspector.
     void inspectorToggled();
@@ -69,6 +78,7 @@ private:
     void dragTick();
     void dragTo(bool periodic);
 
+    QHash<QPoint, GridCell::BackgroundStyle> m_ink;
     bool m_dragging = false;
     bool m_dragMoved = false;
     QPoint m_dragAt;

@@ -587,6 +587,14 @@ private:
                             std::shared_ptr<QPromise<void>> done);
     QCoro::Task<void> undoJob(Change change);
     QCoro::Task<void> redoJob(Change change);
+    // Undo and redo steps of cell edits that wait in the queue one behind the other, taken as
+    // one batch: each cell written once, one write per column.
+    struct CellSteps {
+        std::vector<std::pair<Change, bool>> steps; // the change, and whether it is a redo
+        bool started = false;
+    };
+    void queueStep(Change change, bool redo);
+    QCoro::Task<void> cellSteps(std::shared_ptr<CellSteps> steps);
     QCoro::Task<void> waitForSave();
     QCoro::Task<void> revert(Change change);
     QCoro::Task<void> reapply(Change change);
@@ -715,7 +723,8 @@ private:
     std::optional<QFuture<void>> m_queued;
     int m_working = 0;
     std::shared_ptr<QPromise<void>> m_idle;
-    int m_later = 0; // undo and redo steps waiting for a save
+    int m_later = 0;                        // undo and redo steps waiting for a save
+    std::shared_ptr<CellSteps> m_cellSteps; // the batch still waiting, if any
     std::optional<QUuid> m_filterFocus;
     bool m_filtersOpen = true;
     std::unique_ptr<FileWatch> m_watch;

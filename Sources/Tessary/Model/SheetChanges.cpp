@@ -6,6 +6,7 @@
 #include <QCoro/QCoroSignal>
 
 #include <QCoreApplication>
+#include <QMap>
 
 namespace {
 
@@ -179,11 +180,12 @@ void Sheet::undo()
     // file is about to hold, and the save would forget the step.
     if (m_saving || m_later > 0) {
         ++m_later;
+        m_cellSteps.reset();
         inOrder([this, as] { return laterStep(false, as); });
         return;
     }
     if (const std::optional<Change> change = takeUndo(as))
-        inOrder([this, change = *change] { return undoJob(change); });
+        queueStep(*change, false);
 }
 
 void Sheet::redo()
@@ -192,11 +194,100 @@ void Sheet::redo()
         m_undoManager ? m_undoManager->doing() : UndoManager::Doing::nothing;
     if (m_saving || m_later > 0) {
         ++m_later;
+        m_cellSteps.reset();
         inOrder([this, as] { return laterStep(true, as); });
         return;
     }
     if (const std::optional<Change> change = takeRedo(as))
-        inOrder([this, change = *change] { return redoJob(change); });
+        queueStep(*change, true);
+}
+
+void Sheet::queueStep(Change change, bool redo)
+{
+    if (!change.as<Change::Cell>() && !change.as<Change::Cells>()) {
+        m_cellSteps.reset();
+        if (redo)
+            inOrder([this, change] { return redoJob(change); });
+        else
+            inOrder([this, change] { return undoJob(change); });
+        return;
+    }
+    if (m_cellSteps && !m_cellSteps->started) {
+        m_cellSteps->steps.emplace_back(std::move(change), redo);
+        return;
+    }
+    auto steps = std::make_shared<CellSteps>();
+    steps->steps.emplace_back(std::move(change), redo);
+    m_cellSteps = steps;
+    inOrder([this, steps] { return cellSteps(steps); });
+}
+
+QCoro::Task<void> Sheet::cellSteps(std::shared_ptr<CellSteps> steps)
+{
+    QPointer<Sheet> self(this);
+    steps->started = true;
+    if (m_cellSteps == steps)
+        m_cellSteps.reset();
+    if (steps->steps.size() == 1) {
+        const Change change = steps->steps.front().first;
+        if (steps->steps.front().second) {
+            auto step = redoJob(change);
+            co_await std::move(step);
+        } else {
+            auto step = undoJob(change);
+            co_await std::move(step);
+        }
+        co_return;
+    }
+    co_await waitForSave();
+    if (!self)
+        co_return;
+    // The text each cell ends with, the later step winning, by column slot.
+    QMap<int, QMap<qint64, Cell>> last;
+    for (const auto &[change, redo] : steps->steps) {
+        const QList<Edit> edits = change.as<Change::Cell>()
+                                      ? QList<Edit>{change.as<Change::Cell>()->edit}
+                                      : change.as<Change::Cells>()->edits;
+        for (const Edit &edit : edits)
+            last[edit.column].insert(edit.row, redo ? edit.text : edit.old);
+    }
+    std::optional<QString> failure;
+    try {
+        for (auto column = last.cbegin(); column != last.cend(); ++column) {
+            const std::optional<int> at = position(column.key());
+            if (!at)
+                throw EngineError(columnGone());
+            QList<Engine::CellText> cells;
+            for (auto cell = column->cbegin(); cell != column->cend(); ++cell)
+                cells.append({cell.key(), cell.value()});
+            auto writing = m_engine.setCells(m_base.name, m_base.columns[*at], cells);
+            co_await std::move(writing);
+            if (!self)
+                co_return;
+        }
+    } catch (const EngineError &error) {
+        failure = error.message;
+    }
+    if (!self)
+        co_return;
+    redrawCells();
+    if (!failure)
+        co_return;
+    // None of the steps counts: each goes back to the side of the log it came from.
+    for (auto step = steps->steps.rbegin(); step != steps->steps.rend(); ++step) {
+        QList<Change> changes = m_changes;
+        if (step->second) {
+            if (!changes.isEmpty())
+                changes.removeLast();
+            m_undone.append(step->first);
+        } else {
+            if (!m_undone.isEmpty())
+                m_undone.removeLast();
+            changes.append(step->first);
+        }
+        setChanges(changes);
+    }
+    setError(failure);
 }
 
 std::optional<Sheet::Change> Sheet::takeUndo(UndoManager::Doing as)

@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Base/SQLText.h"
+#include "Engine/DuckStream.h"
 #include "Engine/SaveError.h"
 #include "Engine/Sniffed.h"
 #include "Engine/WorkTable.h"
@@ -22,9 +23,11 @@
 #include <QUuid>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
@@ -183,14 +186,12 @@ struct Plan {
     Engine::SaveRequest request;
     QString source; // the file saved: a link's target, never the link
     std::optional<QByteArray> encoding;
-    // Only cells changed, or rows were deleted or added after the file's own: the file is
-    // copied with those rows rewritten or left out.
-    bool patchable = false;
+    // The file's text can be walked byte by byte (UTF-8 and the one-byte encodings) and every
+    // edit names a cell of it or of a row added since: it is written in one pass from its own
+    // bytes and the table, in the table's order.
+    bool streamable = false;
     // The dialect is sniffed from a UTF-8 copy of the file's start.
     bool sampled = false;
-    // When rows moved and the patch may do it: the file's rows kept, and the rows added.
-    std::optional<QString> keptRows;
-    std::optional<QString> addedRows;
     QString original; // the file as the database reads it: a plainly named link, or itself
     QString sniffing; // what the dialect is sniffed from: the UTF-8 copy, or the original
     QString draft;
@@ -213,34 +214,24 @@ QString sourceOf(const QString &file)
     return source;
 }
 
-// Which way the save goes, and the names of the patch's lists in the engine's folder.
-Plan planFor(Engine::SaveRequest request, const QString &folder)
+// Which way the save goes.
+Plan planFor(Engine::SaveRequest request)
 {
     Plan plan;
     plan.source = sourceOf(request.file);
-    // Cell edits and deleted rows change only their rows: the file is copied with those rows
-    // rewritten or left out, at the speed of a copy, where its text can be walked byte by byte
-    // (UTF-8 and the one-byte encodings). Added, copied or moved rows, changed columns and
-    // anything the file doesn't read as expected take the whole way. (A table named without
-    // an origin takes it too.)
+    // Anything the file doesn't read as expected then takes the whole way, through the
+    // database's re-read of the file.
     plan.encoding = request.options.textEncoding();
-    plan.patchable = !request.layout && request.table.has_value() == request.origin.has_value() &&
-                     (!plan.encoding || oneByte(*plan.encoding));
+    plan.streamable = (!plan.encoding || oneByte(*plan.encoding)) &&
+                      (request.table.has_value() || !request.origin.has_value()) &&
+                      (request.table.has_value() || !request.layout.has_value());
     // A negative row is an added row's identity, which only a table of moved rows has.
     for (const Engine::SaveEdit &edit : request.edits)
-        plan.patchable = plan.patchable && edit.row < request.rows &&
-                         (edit.row >= 0 || request.origin) && edit.column >= 0 &&
-                         edit.column < request.columns;
-    const auto workFile = [&folder](const QString &kind) {
-        return folder + u'/' + kind + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(8) +
-               QStringLiteral(".csv");
-    };
-    if (request.origin && plan.patchable) {
-        plan.keptRows = workFile(QStringLiteral("rows"));
-        plan.addedRows = workFile(QStringLiteral("added"));
-    }
-    // The dialect is sniffed from a UTF-8 copy; for cell edits a sample is enough.
-    plan.sampled = plan.patchable && plan.encoding;
+        plan.streamable = plan.streamable && edit.row < request.rows &&
+                          (edit.row >= 0 || request.origin) && edit.column >= 0 &&
+                          edit.column < request.columns;
+    // The dialect is sniffed from a UTF-8 copy; for the pass a sample is enough.
+    plan.sampled = plan.streamable && plan.encoding;
     plan.request = std::move(request);
     return plan;
 }
@@ -261,111 +252,8 @@ Copied copy(const Engine &engine, const Plan &plan)
     }
 }
 
-// When rows moved: whether the patch may write the file's rows the table still holds, listed in
-// its order, and after the last of them the rows added. None may be copied or stand between
-// the file's own.
-struct KeptRows {
-    bool listed = false;
-    bool appended = false;
-};
-
-KeptRows keepRows(const Connection &c, const Plan &plan)
-{
-    const Engine::SaveRequest &request = plan.request;
-    KeptRows kept;
-    if (!plan.keptRows)
-        return kept;
-    const Row shape =
-        c.rows(QStringLiteral("SELECT count(*) FILTER (WHERE id < 0), coalesce(min(rowid) "
-                              "FILTER (WHERE id < 0), -1), coalesce(max(rowid) FILTER "
-                              "(WHERE id >= 0), -1) FROM %1")
-                   .arg(Engine::quote(*request.origin)))
-            .front();
-    const qint64 added = SQLText::integer(shape[0]).value_or(-1);
-    const qint64 firstAdded = SQLText::integer(shape[1]).value_or(-1);
-    const qint64 lastKept = SQLText::integer(shape[2]).value_or(-1);
-    bool copiedRows = false;
-    if (added > 0 && request.copies)
-        copiedRows =
-            !c.rows(QStringLiteral("SELECT 1 FROM information_schema.tables "
-                                   "WHERE table_name = %1")
-                        .arg(Engine::literal(*request.copies)))
-                 .empty() &&
-            !c.rows(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(Engine::quote(*request.copies)))
-                 .empty();
-    kept.listed = added == 0 || (added > 0 && firstAdded > lastKept && !copiedRows);
-    kept.appended = kept.listed && added > 0;
-    if (kept.listed)
-        c.execute(QStringLiteral("COPY (SELECT id FROM %1 WHERE id >= 0 ORDER BY rowid) TO %2 "
-                                 "(FORMAT CSV, HEADER false, USE_TMP_FILE false)")
-                      .arg(Engine::quote(*request.origin), Engine::literal(*plan.keptRows)));
-    return kept;
-}
-
-// The rows added after the file's own, written out by the database in the file's dialect and
-// encoding for the patch, through the work table _tessary_appended.
-void appendRows(const Connection &c, const Plan &plan, const Dialect &dialect)
-{
-    const Engine::SaveRequest &request = plan.request;
-    // Typed text is written as typed, as for the file's rows.
-    const Relation current = Engine::describe(*request.table, c);
-    QStringList values;
-    QStringList names;
-    for (qsizetype i = 0; i < request.columns && i < current.columns.size(); ++i) {
-        const QString name = Engine::quote(current.columns[i].name);
-        values.append(QStringLiteral("CAST(b.%1 AS VARCHAR) AS %1").arg(name));
-        names.append(name);
-    }
-    c.execute(QStringLiteral("CREATE OR REPLACE %1 _tessary_appended AS SELECT o.place AS "
-                             "__k, o.id AS __tessary_id, %2\nFROM (SELECT rowid AS place, "
-                             "id FROM %3) o JOIN %4 b ON b.rowid = o.place WHERE o.id < 0")
-                  .arg(Engine::table(), values.join(QStringLiteral(", ")),
-                       Engine::quote(*request.origin), Engine::quote(*request.table)));
-    // One text a cell: a later edit replaces an earlier one.
-    QMap<qint64, QMap<qint64, Cell>> fresh;
-    for (const Engine::SaveEdit &edit : request.edits)
-        if (edit.row < 0 && edit.column < current.columns.size())
-            fresh[edit.column].insert(edit.row, edit.text);
-    for (auto column = fresh.cbegin(); column != fresh.cend(); ++column) {
-        QList<Engine::KeyedText> cells;
-        for (auto cell = column->cbegin(); cell != column->cend(); ++cell)
-            cells.append({cell.key(), cell.value()});
-        Engine::set(cells, QStringLiteral("_tessary_appended"), current.columns[column.key()].name,
-                    QStringLiteral("VARCHAR"), QStringLiteral("__tessary_id"), c);
-    }
-    const QString &addedRows = *plan.addedRows;
-    c.execute(QStringLiteral("COPY (SELECT NULL AS __src, %1 FROM _tessary_appended ORDER "
-                             "BY __k) TO %2 (FORMAT CSV, HEADER false, DELIMITER %3, QUOTE "
-                             "%4, ESCAPE %5, USE_TMP_FILE false)")
-                  .arg(names.join(QStringLiteral(", ")), Engine::literal(addedRows),
-                       Engine::literal(dialect.delimiter), Engine::literal(dialect.quoteMark),
-                       Engine::literal(dialect.escapeMark)));
-    if (plan.encoding) {
-        // In the file's own encoding, as the rows it sits beside.
-        const QString converted = addedRows + QStringLiteral(".encoded");
-        const Platform::ScratchFile removeConverted(converted);
-        if (!reencode(addedRows, converted, {*plan.encoding, {}}))
-            throw EngineError(cannotWrite(request.options));
-        if (::rename(QFile::encodeName(converted).constData(),
-                     QFile::encodeName(addedRows).constData()) != 0)
-            throw Platform::fileError(Platform::FileAction::write, addedRows, errno);
-    }
-}
-
-// The file copied into the merged sibling with only the edited rows rewritten and the deleted
-// ones left out. False when the file doesn't read as the rows and columns expected.
-bool patch(const Plan &plan, const CSVMerge &merge, const KeptRows &kept)
-{
-    const Engine::SaveRequest &request = plan.request;
-    return merge.patch(
-        plan.original, plan.merged, encoded(request.edits, plan.encoding, request.options),
-        kept.listed ? plan.keptRows : std::nullopt, kept.appended ? plan.addedRows : std::nullopt);
-}
-
-// The file re-read into _tessary_save, every column as text, its rowid the data row's number;
-// answers its columns. Throws EngineError when it no longer holds the rows and columns read.
-QList<ColumnInfo> reread(const Connection &c, const Plan &plan, const QString &reading,
-                         const Dialect &dialect)
+// How the database reads the file back: every column as text, in the dialect settled.
+QString readerOptions(const Dialect &dialect)
 {
     QString reader = QStringLiteral("all_varchar = true, null_padding = true, header = ") +
                      (dialect.header ? QStringLiteral("true") : QStringLiteral("false"));
@@ -376,6 +264,223 @@ QList<ColumnInfo> reread(const Connection &c, const Plan &plan, const QString &r
         reader += QStringLiteral(", quote = ") + Engine::literal(*dialect.quoteOption);
     if (dialect.escapeOption)
         reader += QStringLiteral(", escape = ") + Engine::literal(*dialect.escapeOption);
+    return reader;
+}
+
+// Texts from the database (UTF-8) in the file's encoding. Throws EngineError for a text that
+// has no form there.
+class Encoder final {
+public:
+    explicit Encoder(const Plan &plan)
+        : m_options(plan.request.options)
+    {
+        if (plan.encoding)
+            m_converter.emplace(QByteArrayLiteral("UTF-8"), *plan.encoding);
+    }
+
+    std::optional<QByteArray> operator()(std::optional<QByteArray> text)
+    {
+        if (!text || !m_converter)
+            return text;
+        QByteArray converted;
+        if (!m_converter->isValid() || !m_converter->convert(*text, converted, true))
+            throw EngineError(cannotWrite(m_options));
+        return converted;
+    }
+
+private:
+    ReadOptions m_options;
+    std::optional<Platform::TextConverter> m_converter;
+};
+
+// A row that isn't the file's: the texts of its output columns, and for a copy the file row it
+// copies and which of its columns keep that row's bytes.
+struct FreshRow {
+    std::vector<std::optional<QByteArray>> values;
+    qint64 copyOf = -1;
+    std::vector<bool> keep;
+};
+
+// One pass over the file in the table's order, writing the merged sibling: untouched rows
+// keep their bytes, edited cells are spliced in as the file quotes them, rows added or copied
+// and columns added are written from the table. False when the file doesn't read as the rows
+// and columns expected; nothing was replaced then.
+bool streamed(const Connection &c, const Plan &plan, CSVMerge merge, const Dialect &dialect,
+              Engine::Views &views)
+{
+    const Engine::SaveRequest &request = plan.request;
+    Encoder encode(plan);
+    const QList<ColumnInfo> now =
+        request.table ? Engine::describe(*request.table, c).columns : QList<ColumnInfo>();
+    const auto inTable = [&](const QString &name) {
+        return std::any_of(now.cbegin(), now.cend(),
+                           [&](const ColumnInfo &column) { return column.name == name; });
+    };
+
+    // The output columns: the table's name of each (none when it has none) and the file column
+    // it takes its bytes from.
+    QList<std::optional<QString>> names;
+    QList<std::optional<qint64>> sources;
+    if (request.layout) {
+        // The file's names as the database reads them, which a kept header field must match.
+        QStringList fileNames;
+        for (const Row &row :
+             c.rows(QStringLiteral("DESCRIBE SELECT * FROM read_csv(%1, %2)")
+                        .arg(Engine::literal(plan.sniffing), readerOptions(dialect))))
+            fileNames.append(row.empty() ? QString() : row[0].value_or(QString()));
+        if (fileNames.size() != request.columns)
+            return false;
+        merge.sources.emplace();
+        for (const Engine::SaveColumn &entry : *request.layout) {
+            const bool fromFile =
+                entry.source && *entry.source >= 0 && *entry.source < request.columns;
+            names.append(inTable(entry.name) ? std::optional(entry.name) : std::nullopt);
+            sources.append(fromFile ? entry.source : std::nullopt);
+            merge.sources->append(sources.back());
+            merge.named.append(fromFile && entry.name == fileNames[*entry.source]);
+            merge.names.push_back(*encode(entry.name.toUtf8()));
+        }
+    } else {
+        for (qint64 k = 0; k < request.columns; ++k) {
+            names.append(k < now.size() ? std::optional(now[k].name) : std::nullopt);
+            sources.append(k);
+        }
+    }
+    // The file column slot of each output column, to find the edits of a cell.
+    QHash<qint64, qsizetype> outputOf;
+    for (qsizetype k = 0; k < sources.size(); ++k)
+        if (sources[k])
+            outputOf.insert(*sources[k], k);
+
+    // Edits of the file's rows go into their bytes; those of rows added since, into their texts.
+    QList<Engine::SaveEdit> ofFile;
+    QHash<qint64, QList<Engine::SaveEdit>> ofAdded;
+    QHash<qint64, QSet<qint64>> editedSlots;
+    for (const Engine::SaveEdit &edit : request.edits) {
+        (edit.row >= 0 ? ofFile : ofAdded[edit.row]).append(edit);
+        editedSlots[edit.row].insert(edit.column);
+    }
+    const CSVMerge::Edits edits = encoded(ofFile, plan.encoding, request.options);
+
+    // The rows added since the file was read, whole, from the table: the few the order hands
+    // over between the file's rows.
+    std::unordered_map<qint64, FreshRow> fresh;
+    std::vector<qint64> copied;
+    if (request.origin && request.table) {
+        QStringList texts;
+        for (const std::optional<QString> &name : std::as_const(names))
+            texts.append(name ? QStringLiteral("CAST(t.%1 AS VARCHAR)").arg(Engine::quote(*name))
+                              : QStringLiteral("CAST(NULL AS VARCHAR)"));
+        DuckStream rows(c.link,
+                        QStringLiteral("SELECT o.id%1%2 FROM %3 o JOIN %4 t ON t.rowid = "
+                                       "o.rowid WHERE o.id < 0")
+                            .arg(texts.isEmpty() ? QString() : QStringLiteral(", "),
+                                 texts.join(QStringLiteral(", ")), Engine::quote(*request.origin),
+                                 Engine::quote(*request.table)));
+        while (rows.next())
+            for (qint64 r = 0; r < rows.size(); ++r) {
+                const std::optional<qint64> id = rows.integer(0, r);
+                if (!id)
+                    continue;
+                FreshRow &row = fresh[*id];
+                for (qsizetype k = 0; k < names.size(); ++k)
+                    row.values.push_back(rows.text(k + 1, r));
+            }
+        for (auto &[id, row] : fresh) {
+            // Text typed into an added row is written as typed.
+            for (const Engine::SaveEdit &edit : ofAdded.value(id))
+                if (const auto k = outputOf.constFind(edit.column); k != outputOf.constEnd())
+                    row.values[size_t(*k)] =
+                        edit.text ? std::optional(edit.text->toUtf8()) : std::nullopt;
+            for (std::optional<QByteArray> &value : row.values)
+                value = encode(std::move(value));
+        }
+        // A copy keeps its file row's bytes in the columns no edit can have reached: none of the
+        // copy itself, of the rows it was made from, or of the file row they all come from.
+        const bool withCopies =
+            request.copies &&
+            !c.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = ") +
+                    Engine::literal(*request.copies))
+                 .empty();
+        if (withCopies) {
+            QHash<qint64, std::pair<std::optional<qint64>, std::optional<qint64>>> made;
+            for (const Row &row : c.rows(QStringLiteral("SELECT id, src, made FROM %1")
+                                             .arg(Engine::quote(*request.copies))))
+                if (const auto id = SQLText::integer(row.at(0)))
+                    made.insert(*id, {SQLText::integer(row.at(1)), SQLText::integer(row.at(2))});
+            for (auto &[id, row] : fresh) {
+                const auto copy = made.constFind(id);
+                if (copy == made.constEnd() || !copy->first || *copy->first < 0)
+                    continue;
+                QSet<qint64> reached;
+                std::optional<qint64> step = id;
+                for (int hops = 0; step && hops < 64; ++hops) {
+                    reached += editedSlots.value(*step);
+                    if (*step >= 0)
+                        break;
+                    const auto from = made.constFind(*step);
+                    step = from == made.constEnd() ? std::nullopt : from->second;
+                }
+                reached += editedSlots.value(*copy->first);
+                row.copyOf = *copy->first;
+                for (qsizetype k = 0; k < sources.size(); ++k)
+                    row.keep.push_back(sources[k] && !reached.contains(*sources[k]));
+                copied.push_back(row.copyOf);
+            }
+        }
+    }
+
+    // The file's rows in the table's order, with the texts of the columns the file lacks.
+    QStringList unsourced;
+    QList<qsizetype> unsourcedAt;
+    for (qsizetype k = 0; k < names.size(); ++k)
+        if (!sources[k] && names[k]) {
+            unsourced.append(*names[k]);
+            unsourcedAt.append(k);
+        }
+    std::optional<Engine::SavedRows> saved;
+    if (request.table)
+        saved.emplace(c, *request.table, request.origin, unsourced, views);
+    qint64 position = 0;
+    std::vector<std::optional<QByteArray>> values;
+    const CSVMerge::Order order = [&](CSVMerge::Row &row) -> bool {
+        qint64 id = 0;
+        if (saved) {
+            if (!saved->next(id, values))
+                return false;
+        } else {
+            if (position >= request.rows)
+                return false;
+            id = position++;
+        }
+        if (id < 0) {
+            const auto found = fresh.find(id);
+            if (found == fresh.end())
+                throw EngineError(
+                    QCoreApplication::translate("Engine", "The rows couldn't be placed."));
+            row.values = found->second.values;
+            row.copyOf = found->second.copyOf;
+            row.keep = found->second.keep;
+            return true;
+        }
+        row.source = id;
+        // Texts only where a row has some: most of an added column is empty.
+        if (std::any_of(values.cbegin(), values.cend(),
+                        [](const std::optional<QByteArray> &value) { return value.has_value(); })) {
+            row.values.assign(size_t(names.size()), std::nullopt);
+            for (qsizetype u = 0; u < unsourcedAt.size(); ++u)
+                row.values[size_t(unsourcedAt[u])] = encode(std::move(values[size_t(u)]));
+        }
+        return true;
+    };
+    return merge.stream(plan.original, plan.merged, edits, order, copied);
+}
+// The file re-read into _tessary_save, every column as text, its rowid the data row's number;
+// answers its columns. Throws EngineError when it no longer holds the rows and columns read.
+QList<ColumnInfo> reread(const Connection &c, const Plan &plan, const QString &reading,
+                         const Dialect &dialect)
+{
+    const QString reader = readerOptions(dialect);
 
     std::optional<EngineError> first;
     bool read = false;
@@ -563,11 +668,9 @@ void writeDraft(const Connection &c, const Plan &plan, const Dialect &dialect, c
 
 // The save's body on the engine queue: the merged sibling written, by the patch or the whole
 // way. True when patched. Every work table it makes is dropped on the way out.
-bool writeMerged(const Connection &c, const Plan &plan, const Engine &engine)
+bool writeMerged(const Connection &c, const Plan &plan, const Engine &engine, Engine::Views &views)
 {
     const Engine::SaveRequest &request = plan.request;
-    // The whole way re-reads the file and copies every row of it, as opening does.
-    const Engine::Room room(c);
     QElapsedTimer clock;
     clock.start();
 
@@ -576,14 +679,15 @@ bool writeMerged(const Connection &c, const Plan &plan, const Engine &engine)
     merge.rows = request.rows;
     merge.columns = request.columns;
 
-    const WorkTable appendedTable(c, QStringLiteral("_tessary_appended"));
-    const KeptRows kept = keepRows(c, plan);
-    if (kept.appended)
-        appendRows(c, plan, dialect);
-    if (plan.patchable && (kept.listed || !plan.keptRows)) {
+    if (plan.streamable) {
+        // Too many runs of added rows for the pass to read stretch by stretch: in order first.
+        if (request.table)
+            if (const RowMap *map = Engine::mapOf(*request.table, views);
+                map && Engine::stretches(*map).size() > 1000)
+                Engine::putBack(*request.table, c, views);
         qCDebug(lcEngine, "save: sniffed in %lld ms", qlonglong(clock.restart()));
-        if (patch(plan, merge, kept)) {
-            qCDebug(lcEngine, "save: cells patched in %lld ms", qlonglong(clock.elapsed()));
+        if (streamed(c, plan, merge, dialect, views)) {
+            qCDebug(lcEngine, "save: written in one pass in %lld ms", qlonglong(clock.elapsed()));
             return true;
         }
         qCDebug(lcEngine,
@@ -591,6 +695,10 @@ bool writeMerged(const Connection &c, const Plan &plan, const Engine &engine)
                 "lines skipped; saving the whole way",
                 qlonglong(request.rows), qlonglong(request.columns), qlonglong(dialect.skip));
     }
+    // The whole way reads rowids as positions, and re-reads the file and copies every row of
+    // it, as opening does.
+    Engine::putInRowOrder(c, views);
+    const Engine::Room room(c);
     // The whole way reads the whole file in UTF-8.
     const Platform::ScratchFile wholeCopy(
         plan.sampled ? engine.utf8Copy(plan.source, request.options) : std::nullopt);
@@ -646,7 +754,7 @@ std::optional<QString> finish(const Plan &plan, Platform::HiddenSibling &merged,
 
 QCoro::Task<void> Engine::save(SaveRequest request)
 {
-    Plan plan = planFor(std::move(request), m_folder);
+    Plan plan = planFor(std::move(request));
     auto copying = QtConcurrent::run([this, &plan] { return copy(*this, plan); });
     const Copied copied = co_await copying;
     if (copied.error)
@@ -666,10 +774,11 @@ QCoro::Task<void> Engine::save(SaveRequest request)
     Platform::HiddenSibling draftFile(plan.source, place.fileName(), QStringLiteral(".draft"));
     plan.merged = merged.path();
     plan.draft = draftFile.path();
-    const Platform::ScratchFile keptFile(plan.keptRows);
-    const Platform::ScratchFile addedFile(plan.addedRows);
 
-    auto future = run([this, plan](Connection &c) { return writeMerged(c, plan, *this); });
+    // The pass reads the table through its map.
+    auto future = runMapped([this, plan, views = m_views](Connection &c) {
+        return writeMerged(c, plan, *this, *views);
+    });
     bool patched = false;
     try {
         patched = co_await future;

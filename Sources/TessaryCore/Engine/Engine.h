@@ -7,6 +7,7 @@
 #include "Engine/DateStyle.h"
 #include "Engine/DuckHandles.h"
 #include "Engine/ReadOptions.h"
+#include "Engine/RowMap.h"
 #include "Engine/ViewQuery.h"
 #include "Workbook/Workbook.h"
 #include "Workbook/WorkbookWriter.h"
@@ -24,6 +25,7 @@
 #include <memory>
 #include <type_traits>
 
+class DuckStream;
 class SerialQueue;
 class Stop;
 
@@ -36,9 +38,11 @@ public:
         qint64 count = 0;
     };
 
-    // Which base table each view table lists; touched only inside queue bodies.
+    // Which base table each view table lists, and where the rows of a table whose rows were
+    // added or removed in place are; touched only inside queue bodies.
     struct Views {
         QHash<QString, QString> base;
+        QHash<QString, RowMap> maps;
     };
 
     // Starts the database in a new folder. Throws EngineError.
@@ -62,6 +66,10 @@ public:
     // thrown becomes an EngineError with its message.
     template <typename Body>
     auto run(Body body) -> QFuture<std::invoke_result_t<Body &, Connection &>>;
+    // As run, for a body that reads rows through their maps (mapOf, keysAt, positionOf): the
+    // tables keep their maps. Every other body finds each table in row order, rowid = position.
+    template <typename Body>
+    auto runMapped(Body body) -> QFuture<std::invoke_result_t<Body &, Connection &>>;
 
     // Lend a body the larger memory limit, and set it back.
     static void makeRoom(const Connection &connection);
@@ -661,6 +669,98 @@ public:
     // Checkpoints run by every engine of the process.
     static int checkpoints();
 
+    // Positions (EnginePositions.cpp): the one place that tells where a table's rows are.
+    // While a table has a map its rowids stay as they are (an index that is always empty pins
+    // them through checkpoints, on the table and its origin table), so a row edit touches only
+    // its rows; otherwise a table's rowids are its positions.
+
+    // The hidden column the pinning index reads, which only a mapped table has.
+    static inline const QString pinKey = QStringLiteral("__tessary_pin");
+    static const RowMap *mapOf(const QString &table, const Views &in);
+    // The table whose origin table this is, when that table has a map.
+    static std::optional<QString> mappedOver(const QString &origin, const Views &in);
+    // Whether the table's rowids are its positions.
+    static bool dense(const QString &table, const Views &in);
+    // The rowids at the positions of ranges, in the ranges' order.
+    static std::vector<RowMap::Keys> keysAt(const QString &table, const QList<RowRange> &at,
+                                            const Views &in);
+    static std::optional<qint64> keyAt(const QString &table, qint64 position, const Views &in);
+    static std::optional<qint64> positionOf(const QString &table, qint64 key, const Views &in);
+    // The table's map, made (with its origin table, pinned beside it) on first need.
+    static RowMap &pinned(const QString &table, const QString &origin, const Connection &on,
+                          Views &in);
+    // Puts a mapped table (and its origin table and its views) back in row order.
+    static void putBack(const QString &table, const Connection &on, Views &in);
+    static void putInRowOrder(const Connection &on, Views &in);
+    // Rows placed by keys: a condition on the rowid expression and, for the rows it holds, their
+    // position; through a work table past a few hundred runs, which join then names.
+    struct Placed {
+        QString condition;
+        QString position;
+        QString join; // " JOIN _tessary_placed x ON x.k = <rowid>", or empty
+    };
+    static Placed placed(const std::vector<RowMap::Keys> &keys, const QString &rowid,
+                         const Connection &on);
+    // Stretches of rowids that, each read in rowid order, one after the other, give a mapped
+    // table's rows in position order: the table's own rows between two runs of added rows make
+    // one stretch, whatever was deleted among them.
+    static std::vector<RowMap::Span> stretches(const RowMap &map);
+    // Order terms over the rowid expression that sort a mapped table's rows by position; none
+    // when there are too many runs of added rows for them.
+    static QStringList order(const QString &table, const Views &in, const QString &rowid);
+    // The exact position of any rowid of a mapped table, as an expression.
+    static QString positionExpression(const RowMap &map, const QString &rowid);
+    // A table's rows at positions (shown positions of a view table) with __tessary_ord, the
+    // position, and every visible column.
+    static QString rows(const QString &of, const Views &in, const QList<RowRange> &at,
+                        const Connection &on);
+    // The rows of a table in position order as a save writes them: each row's identity (its
+    // origin id, or its position without an origin table) and the texts of the columns asked.
+    // Read stretch by stretch and chunk by chunk, so memory stays flat however long the table;
+    // nothing else may run on the connection meanwhile. Throws EngineError.
+    class SavedRows final {
+    public:
+        SavedRows(const Connection &on, const QString &table, const std::optional<QString> &origin,
+                  const QStringList &columns, const Views &in);
+        ~SavedRows();
+        SavedRows(const SavedRows &) = delete;
+        SavedRows &operator=(const SavedRows &) = delete;
+        // The next row; false past the last.
+        bool next(qint64 &id, std::vector<std::optional<QByteArray>> &values);
+
+    private:
+        bool open();
+        // Without an origin table the rows' rowids come from the map, and the texts only of the
+        // rows that have any, which for an added column are few.
+        bool nextSparse(qint64 &id, std::vector<std::optional<QByteArray>> &values);
+        bool peek(qint64 &key);
+
+        const Connection &m_on;
+        QString m_table;
+        std::optional<QString> m_origin;
+        QStringList m_columns;
+        std::vector<RowMap::Span> m_stretches; // empty: the whole table, in rowid order
+        size_t m_stretch = 0;
+        bool m_whole = true;
+        std::unique_ptr<DuckStream> m_stream;
+        qint64 m_row = 0;  // in the stream's chunk
+        qint64 m_at = 0;   // the position of the next row
+        qint64 m_key = -1; // the last rowid read, which must rise
+        qint64 m_rows = 0;
+        bool m_sparse = false;
+        std::vector<RowMap::Keys> m_pieces; // the map's runs in position order
+        size_t m_piece = 0;
+        qint64 m_pieceKey = 0;
+        RowMap::Span m_open{0, -1}; // the rowids the open stream reads
+    };
+
+    // Places rows just appended to table and its origin table (inserted in position order) at
+    // the positions of at in the map, and answers them with their rowids. Throws EngineError
+    // when they didn't take the rowids the map expects.
+    static std::vector<RowMap::Keys> appended(const QString &table, RowMap &map,
+                                              const std::vector<RowMap::Span> &at,
+                                              const Connection &on);
+
 private:
     static void unwrap(const QString &table, const Connection &on);
     // A JSON file past the reader's object limit: its list of records copied into a file of its
@@ -674,6 +774,8 @@ private:
     // Awaits one import counted in m_importing; the last of a burst checkpoints.
     template <typename Result> QCoro::Task<Result> counted(QCoro::Task<Result> importing);
 
+    template <typename Body>
+    auto runBody(Body body, bool mapped) -> QFuture<std::invoke_result_t<Body &, Connection &>>;
     void submit(std::function<void()> job);
     // EngineError and TooManyCells as they are; anything else as an EngineError.
     static std::exception_ptr translate(std::exception_ptr error);
@@ -693,22 +795,37 @@ private:
 template <typename Body>
 auto Engine::run(Body body) -> QFuture<std::invoke_result_t<Body &, Connection &>>
 {
+    return runBody(std::move(body), false);
+}
+
+template <typename Body>
+auto Engine::runMapped(Body body) -> QFuture<std::invoke_result_t<Body &, Connection &>>
+{
+    return runBody(std::move(body), true);
+}
+
+template <typename Body>
+auto Engine::runBody(Body body, bool mapped) -> QFuture<std::invoke_result_t<Body &, Connection &>>
+{
     using Result = std::invoke_result_t<Body &, Connection &>;
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
-    submit([promise, body = std::move(body), link = m_link.get()]() mutable {
-        Connection connection{link};
-        try {
-            if constexpr (std::is_void_v<Result>) {
-                body(connection);
-            } else {
-                promise->addResult(body(connection));
+    submit(
+        [promise, body = std::move(body), link = m_link.get(), views = m_views, mapped]() mutable {
+            Connection connection{link};
+            try {
+                if (!mapped)
+                    putInRowOrder(connection, *views);
+                if constexpr (std::is_void_v<Result>) {
+                    body(connection);
+                } else {
+                    promise->addResult(body(connection));
+                }
+            } catch (...) {
+                promise->setException(translate(std::current_exception()));
             }
-        } catch (...) {
-            promise->setException(translate(std::current_exception()));
-        }
-        promise->finish();
-    });
+            promise->finish();
+        });
     return future;
 }

@@ -23,13 +23,14 @@ QString blockValue(const Cell &text)
 QCoro::Task<Engine::AddedRows> Engine::addRows(QString table, QString origin,
                                                std::optional<QString> view, qint64 count, qint64 id)
 {
-    auto future = run([table, origin, view, count, id](Connection &c) {
-        keepOrigin(origin, table, c);
+    auto future = runMapped([table, origin, view, count, id, views = m_views](Connection &c) {
         const Relation before = describe(table, c);
         if (before.columns.isEmpty())
             throw EngineError(
                 QCoreApplication::translate("Engine", "A table without columns can't get rows."));
-        const qint64 n = before.rowCount;
+        RowMap &map = pinned(table, origin, c, *views);
+        const qint64 n = map.rows();
+        const qint64 key = map.next;
         const QString many = number(count);
         transaction(c, [&] {
             c.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT NULL FROM range(%3)")
@@ -40,8 +41,10 @@ QCoro::Task<Engine::AddedRows> Engine::addRows(QString table, QString origin,
             if (view)
                 c.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 + i FROM range(%4) r(i) "
                                          "ORDER BY i")
-                              .arg(quote(*view), quote(rowKey), number(n), many));
+                              .arg(quote(*view), quote(rowKey), number(key), many));
         });
+        if (count > 0)
+            appended(table, map, {{n, n + count - 1}}, c);
         AddedRows added;
         added.table = describe(table, c);
         if (view)

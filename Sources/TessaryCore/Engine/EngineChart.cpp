@@ -284,8 +284,8 @@ QCoro::Task<Engine::ChartData> Engine::chart(QString of, ChartSpec wanted)
     if (wanted.split && wanted.split->name != wanted.group.name)
         splitting = wanted.split->name;
 
-    auto future = run([of, wanted, g, f, whole, timeLike, numeric, splitting,
-                       views = m_views](Connection &c) {
+    auto future = runMapped([of, wanted, g, f, whole, timeLike, numeric, splitting,
+                             views = m_views](Connection &c) {
         const QString src = u'(' + rows(of, *views, {}) + u')';
         Grouping grouping;
         if (timeLike) {

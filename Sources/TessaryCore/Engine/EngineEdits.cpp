@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 
+#include <limits>
+
 namespace {
 
 QString number(qint64 value)
@@ -95,9 +97,12 @@ QCoro::Task<Engine::CellChange> Engine::setCell(QString table, qint64 row,
                                                 Cell text)
 {
     Q_UNUSED(view); // the caller's shown row; the statements need only the base position
-    auto future = run([table, row, column, text](Connection &c) {
+    const auto body = [table, row, column, text, views = m_views](Connection &c) {
+        const std::optional<qint64> key = keyAt(table, row, *views);
+        if (!key)
+            throw EngineError(noLongerThere());
         const QString read = QStringLiteral("SELECT CAST(%1 AS VARCHAR) FROM %2 WHERE rowid = %3")
-                                 .arg(quote(column.name), quote(table), number(row));
+                                 .arg(quote(column.name), quote(table), number(*key));
         const Rows before = c.rows(read);
         if (before.empty())
             throw EngineError(noLongerThere());
@@ -115,7 +120,7 @@ SELECT * REPLACE (CASE WHEN rowid = %3 THEN %4 ELSE %5 END AS %5) FROM %2 ORDER 
                 checkpoint(c);
             } else {
                 c.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE rowid = %4")
-                              .arg(quote(table), quote(column.name), value, number(row)));
+                              .arg(quote(table), quote(column.name), value, number(*key)));
             }
         } catch (const EngineError &error) {
             qCInfo(lcEngine) << "cell change refused:" << error.message;
@@ -128,15 +133,21 @@ SELECT * REPLACE (CASE WHEN rowid = %3 THEN %4 ELSE %5 END AS %5) FROM %2 ORDER 
         change.old = before.front().front();
         change.updated = after.empty() ? Cell() : after.front().front();
         return change;
-    });
+    };
+    // The nested rebuild reads rowids as positions; an update in place touches only its row.
+    auto future = isNested(column.type) ? run(body) : runMapped(body);
     co_return co_await future;
 }
 
 QCoro::Task<qint64> Engine::identity(QString of, qint64 row)
 {
-    auto future = run([of, row](Connection &c) {
-        const std::optional<qint64> id = SQLText::integer(c.scalar(
-            QStringLiteral("SELECT id FROM %1 WHERE rowid = %2").arg(quote(of), number(row))));
+    auto future = runMapped([of, row, views = m_views](Connection &c) {
+        const std::optional<QString> table = mappedOver(of, *views);
+        const std::optional<qint64> key = table ? keyAt(*table, row, *views) : row;
+        const std::optional<qint64> id =
+            key ? SQLText::integer(c.scalar(QStringLiteral("SELECT id FROM %1 WHERE rowid = %2")
+                                                .arg(quote(of), number(*key))))
+                : std::nullopt;
         if (!id)
             throw EngineError(noLongerThere());
         return *id;
@@ -148,47 +159,21 @@ QCoro::Task<Engine::AddedRow> Engine::addRow(QString table, QString origin,
                                              std::optional<QString> view,
                                              std::optional<qint64> after, qint64 id)
 {
-    auto future = run([table, origin, view, after, id](Connection &c) {
-        const Room room(c);
-        keepOrigin(origin, table, c);
-        const qint64 n = describe(table, c).rowCount;
+    auto future = runMapped([table, origin, view, after, id, views = m_views](Connection &c) {
+        RowMap &map = pinned(table, origin, c, *views);
+        const qint64 n = map.rows();
+        const qint64 key = map.next;
         AddedRow added;
+        // Through a view the new row goes last, where the view shows it.
+        added.row = !view && after && *after >= 0 && *after < n - 1 ? *after + 1 : n;
         transaction(c, [&] {
-            if (!view && after && *after >= 0 && *after < n - 1) {
-                const QString next = quote(table + QStringLiteral("__tessary_next"));
-                const QString originNext = quote(origin + QStringLiteral("__tessary_next"));
-                const QString at = number(*after);
-                const QString t = quote(table);
-                const QString o = quote(origin);
-                c.execute(
-                    QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM %3 WHERE rowid <= %4")
-                        .arg(Engine::table(), next, t, at));
-                c.execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(next));
-                c.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE rowid > %3")
-                              .arg(next, t, at));
-                c.execute(
-                    QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT id FROM %3 WHERE rowid <= %4")
-                        .arg(Engine::table(), originNext, o, at));
-                c.execute(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(originNext, number(id)));
-                c.execute(QStringLiteral("INSERT INTO %1 SELECT id FROM %2 WHERE rowid > %3")
-                              .arg(originNext, o, at));
-                c.execute(QStringLiteral("DROP TABLE %1").arg(t));
-                c.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(next, t));
-                c.execute(QStringLiteral("DROP TABLE %1").arg(o));
-                c.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(originNext, o));
-                added.row = *after + 1;
-            } else {
-                c.execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quote(table)));
-                c.execute(
-                    QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quote(origin), number(id)));
-                if (view)
-                    c.execute(QStringLiteral("INSERT INTO %1 (__tessary_row) VALUES (%2)")
-                                  .arg(quote(*view), number(n)));
-                added.row = n;
-            }
+            c.execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quote(table)));
+            c.execute(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quote(origin), number(id)));
+            if (view)
+                c.execute(QStringLiteral("INSERT INTO %1 (__tessary_row) VALUES (%2)")
+                              .arg(quote(*view), number(key)));
         });
-        if (added.row != n)
-            checkpoint(c);
+        appended(table, map, {{added.row, added.row}}, c);
         added.table = describe(table, c);
         if (view)
             added.view = describe(*view, table, c);
@@ -238,44 +223,160 @@ QString Engine::among(const QList<RowRange> &ranges, const QString &key, const C
     return QStringLiteral("%1 IN (SELECT unnest(range(lo, hi + 1)) FROM _tessary_chosen)").arg(key);
 }
 
-QCoro::Task<Relation> Engine::deleteRows(QString table, QString origin, std::optional<QString> bin,
-                                         RowsAt at)
+namespace {
+
+// Runs of consecutive values of a selection of one BIGINT column, in rising order: at most
+// limit of them, and limit + 1 when there are more.
+std::vector<RowMap::Span> islands(const QString &values, const Connection &on, qint64 limit)
 {
-    auto future = run([table, origin, bin, at](Connection &c) {
-        const Room room(c);
-        {
-            // Dropped ahead of the checkpoint, which then writes out what they took.
-            const WorkTable rangesTable(c, QStringLiteral("_tessary_ranges"));
-            const WorkTable listedTable(c, QStringLiteral("_tessary_listed"));
-            keepOrigin(origin, table, c);
-            Picked picked = picking(at.ranges, at.through, c);
-            bool ordered = !picked.plain;
-            if (at.listed) {
-                c.execute(QStringLiteral("CREATE OR REPLACE %1 _tessary_listed AS SELECT "
-                                         "__tessary_pos AS place FROM %2")
-                              .arg(Engine::table(), quote(*at.listed)));
-                picked.condition = QStringLiteral("rowid IN (SELECT place FROM _tessary_listed)");
-                ordered = true;
-            }
-            const QString suffix = ordered ? QStringLiteral(" ORDER BY rowid") : QString();
-            const QString &condition = picked.condition;
-            transaction(c, [&] {
-                if (bin)
-                    c.execute(QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
+    // Most often one run (a block of rows, a row alone): then its ends say it all.
+    const Rows ends = on.rows(
+        QStringLiteral("SELECT min(v), max(v), count(DISTINCT v) FROM (%1) s(v)").arg(values));
+    if (!ends.empty() && ends.front().size() == 3) {
+        const std::optional<qint64> lo = SQLText::integer(ends.front()[0]);
+        const std::optional<qint64> hi = SQLText::integer(ends.front()[1]);
+        const qint64 count = SQLText::integer(ends.front()[2]).value_or(-1);
+        if (count == 0)
+            return {};
+        if (lo && hi && *hi - *lo + 1 == count)
+            return {{*lo, *hi}};
+    }
+    const Rows rows = on.rows(QStringLiteral(R"(SELECT min(v), max(v) FROM (
+    SELECT v, v - row_number() OVER (ORDER BY v) AS g FROM (SELECT DISTINCT v FROM (%1) s(v) WHERE v IS NOT NULL)
+) GROUP BY g ORDER BY min(v) LIMIT %2)")
+                                  .arg(values, number(limit + 1)));
+    std::vector<RowMap::Span> spans;
+    spans.reserve(rows.size());
+    for (const Row &row : rows)
+        spans.push_back(
+            {SQLText::integer(row.at(0)).value_or(0), SQLText::integer(row.at(1)).value_or(-1)});
+    return spans;
+}
+
+// Past this many runs of rows a delete puts the table back in order and rebuilds it.
+constexpr qint64 manyRuns = 20000;
+
+// The positions a delete takes out, sorted and apart; none when they are too scattered.
+std::optional<std::vector<RowMap::Span>>
+positionsToDelete(const RowMap &map, const Engine::RowsAt &at, const Connection &on)
+{
+    std::vector<RowMap::Span> spans;
+    if (at.listed) {
+        spans =
+            islands(QStringLiteral("SELECT __tessary_pos FROM %1").arg(Engine::quote(*at.listed)),
+                    on, manyRuns);
+    } else if (at.through) {
+        const WorkTable chosen(on, QStringLiteral("_tessary_chosen"));
+        const std::vector<RowMap::Span> keys =
+            islands(QStringLiteral("SELECT __tessary_row FROM %1 WHERE %2")
+                        .arg(Engine::quote(*at.through),
+                             Engine::among(at.ranges, QStringLiteral("rowid"), on)),
+                    on, manyRuns);
+        std::vector<RowMap::Keys> found;
+        for (const RowMap::Span &run : keys)
+            for (const RowMap::Keys &k : map.positionsOf(run.lo, run.hi))
+                found.push_back(k);
+        std::sort(found.begin(), found.end(),
+                  [](const RowMap::Keys &a, const RowMap::Keys &b) { return a.at < b.at; });
+        for (const RowMap::Keys &k : found) {
+            if (!spans.empty() && spans.back().hi + 1 == k.at)
+                spans.back().hi = k.at + k.count() - 1;
+            else
+                spans.push_back({k.at, k.at + k.count() - 1});
+        }
+    } else {
+        for (const Engine::RowRange &range : at.ranges)
+            if (range.lo <= range.hi)
+                spans.push_back({range.lo, range.hi});
+        std::sort(spans.begin(), spans.end(),
+                  [](const RowMap::Span &a, const RowMap::Span &b) { return a.lo < b.lo; });
+        std::vector<RowMap::Span> merged;
+        for (const RowMap::Span &span : spans) {
+            if (!merged.empty() && span.lo <= merged.back().hi + 1)
+                merged.back().hi = std::max(merged.back().hi, span.hi);
+            else
+                merged.push_back(span);
+        }
+        spans = std::move(merged);
+    }
+    if (qint64(spans.size()) > manyRuns)
+        return std::nullopt;
+    return spans;
+}
+
+// A delete that rebuilds the table and its origin table without the rows, in row order.
+Relation deleteInOrder(const QString &table, const QString &origin,
+                       const std::optional<QString> &bin, const Engine::RowsAt &at,
+                       const Connection &c)
+{
+    const Engine::Room room(c);
+    {
+        // Dropped ahead of the checkpoint, which then writes out what they took.
+        const WorkTable rangesTable(c, QStringLiteral("_tessary_ranges"));
+        const WorkTable listedTable(c, QStringLiteral("_tessary_listed"));
+        Engine::keepOrigin(origin, table, c);
+        Engine::Picked picked = Engine::picking(at.ranges, at.through, c);
+        bool ordered = !picked.plain;
+        if (at.listed) {
+            c.execute(QStringLiteral("CREATE OR REPLACE %1 _tessary_listed AS SELECT "
+                                     "__tessary_pos AS place FROM %2")
+                          .arg(Engine::table(), Engine::quote(*at.listed)));
+            picked.condition = QStringLiteral("rowid IN (SELECT place FROM _tessary_listed)");
+            ordered = true;
+        }
+        const QString suffix = ordered ? QStringLiteral(" ORDER BY rowid") : QString();
+        const QString &condition = picked.condition;
+        Engine::transaction(c, [&] {
+            if (bin)
+                c.execute(QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
 SELECT d.*, i.id AS __tessary_id
 FROM (SELECT rowid AS __tessary_pos, * FROM %3 WHERE %5) d
 JOIN (SELECT rowid AS place, id FROM %4 WHERE %5) i ON i.place = d.__tessary_pos)")
-                                  .arg(Engine::table(), quote(*bin), quote(table), quote(origin),
-                                       condition));
-                const QString keep =
-                    QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT %3 FROM %2 WHERE NOT (%4)%5");
-                c.execute(keep.arg(Engine::table(), quote(origin), QStringLiteral("id"), condition,
-                                   suffix));
-                c.execute(keep.arg(Engine::table(), quote(table), QStringLiteral("*"), condition,
-                                   suffix));
-            });
+                              .arg(Engine::table(), Engine::quote(*bin), Engine::quote(table),
+                                   Engine::quote(origin), condition));
+            const QString keep =
+                QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT %3 FROM %2 WHERE NOT (%4)%5");
+            c.execute(keep.arg(Engine::table(), Engine::quote(origin), QStringLiteral("id"),
+                               condition, suffix));
+            c.execute(keep.arg(Engine::table(), Engine::quote(table), QStringLiteral("*"),
+                               condition, suffix));
+        });
+    }
+    Engine::checkpoint(c);
+    return Engine::describe(table, c);
+}
+
+} // namespace
+
+QCoro::Task<Relation> Engine::deleteRows(QString table, QString origin, std::optional<QString> bin,
+                                         RowsAt at)
+{
+    auto future = runMapped([table, origin, bin, at, views = m_views](Connection &c) {
+        if (at.ranges.isEmpty() && !at.listed)
+            throw EngineError(
+                QCoreApplication::translate("Engine", "Those rows are no longer there."));
+        RowMap &map = pinned(table, origin, c, *views);
+        const std::optional<std::vector<RowMap::Span>> spans = positionsToDelete(map, at, c);
+        if (!spans) {
+            putBack(table, c, *views);
+            return deleteInOrder(table, origin, bin, at, c);
         }
-        checkpoint(c);
+        const WorkTable placedTable(c, QStringLiteral("_tessary_placed"));
+        const Placed where = placed(map.keysAt(*spans), QStringLiteral("rowid"), c);
+        const Placed rows = placed(map.keysAt(*spans), QStringLiteral("t.rowid"), c);
+        transaction(c, [&] {
+            if (bin)
+                c.execute(QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
+SELECT %3 AS __tessary_pos, t.* EXCLUDE (%4), o.id AS __tessary_id
+FROM %5 t%6 JOIN (SELECT rowid AS place, id FROM %7 WHERE %8) o ON o.place = t.rowid WHERE %9)")
+                              .arg(Engine::table(), quote(*bin), rows.position, pinKey,
+                                   quote(table), rows.join, quote(origin), where.condition,
+                                   rows.condition));
+            c.execute(
+                QStringLiteral("DELETE FROM %1 WHERE %2").arg(quote(origin), where.condition));
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quote(table), where.condition));
+        });
+        map.erase(*spans);
         return describe(table, c);
     });
     co_return co_await future;
@@ -283,33 +384,28 @@ JOIN (SELECT rowid AS place, id FROM %4 WHERE %5) i ON i.place = d.__tessary_pos
 
 QCoro::Task<Engine::RestoredRows> Engine::restoreRows(QString table, QString origin, QString bin)
 {
-    auto future = run([table, origin, bin](Connection &c) {
-        const Room room(c);
+    auto future = runMapped([table, origin, bin, views = m_views](Connection &c) {
+        RowMap &map = pinned(table, origin, c, *views);
+        const std::vector<RowMap::Span> back =
+            islands(QStringLiteral("SELECT __tessary_pos FROM %1").arg(quote(bin)), c,
+                    std::numeric_limits<qint64>::max() - 1);
         RestoredRows restored;
-        restored.first =
-            SQLText::integer(
-                c.scalar(QStringLiteral("SELECT min(__tessary_pos) FROM %1").arg(quote(bin))))
-                .value_or(0);
-        // A removed row with former position p and rank k goes right ahead of the surviving
-        // row now at p - k + 1; runs of removed rows keep their former order.
-        const QString merge = QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
-SELECT %3 FROM (
-    SELECT rowid AS __tessary_k1, 1 AS __tessary_k2, 0 AS __tessary_k3, %4 FROM %2
-    UNION ALL
-    SELECT __tessary_pos - row_number() OVER (ORDER BY __tessary_pos) + 1, 0, __tessary_pos, %5 FROM %6
-) ORDER BY __tessary_k1, __tessary_k2, __tessary_k3)");
+        restored.first = back.empty() ? 0 : back.front().lo;
+        QStringList names;
+        for (const ColumnInfo &column : describe(table, c).columns)
+            names.append(quote(column.name));
         transaction(c, [&] {
-            c.execute(
-                merge.arg(Engine::table(), quote(table),
-                          QStringLiteral("* EXCLUDE (__tessary_k1, __tessary_k2, __tessary_k3)"),
-                          QStringLiteral("*"),
-                          QStringLiteral("* EXCLUDE (__tessary_pos, __tessary_id)"), quote(bin)));
-            c.execute(merge.arg(Engine::table(), quote(origin), QStringLiteral("id"),
-                                QStringLiteral("id"), QStringLiteral("__tessary_id"), quote(bin)));
+            c.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT * EXCLUDE (__tessary_pos, "
+                                     "__tessary_id) FROM %3 ORDER BY __tessary_pos")
+                          .arg(quote(table), names.join(QStringLiteral(", ")), quote(bin)));
+            c.execute(QStringLiteral("INSERT INTO %1 SELECT __tessary_id FROM %2 ORDER BY "
+                                     "__tessary_pos")
+                          .arg(quote(origin), quote(bin)));
             c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT __tessary_pos FROM %2")
                           .arg(Engine::table(), quote(bin)));
         });
-        checkpoint(c);
+        // Back in the order of their former positions, which the map gives them again.
+        appended(table, map, back, c);
         restored.table = describe(table, c);
         return restored;
     });
@@ -318,11 +414,12 @@ SELECT %3 FROM (
 
 QCoro::Task<void> Engine::setCells(QString table, ColumnInfo column, QList<CellText> cells)
 {
-    auto future = run([table, column, cells](Connection &c) {
+    const auto body = [table, column, cells, views = m_views](Connection &c) {
         QList<KeyedText> keyed;
         keyed.reserve(cells.size());
         for (const CellText &cell : cells)
-            keyed.append({cell.row, cell.text});
+            if (const std::optional<qint64> key = keyAt(table, cell.row, *views))
+                keyed.append({*key, cell.text});
         try {
             set(keyed, table, column.name, column.type, QStringLiteral("rowid"), c);
             if (isNested(column.type))
@@ -334,7 +431,9 @@ QCoro::Task<void> Engine::setCells(QString table, ColumnInfo column, QList<CellT
                     "Engine", "Some of those values don't fit %1, which holds %2 values.")
                     .arg(column.name, column.type.toLower()));
         }
-    });
+    };
+    // Nested values are rebuilt in row order; others change in place.
+    auto future = isNested(column.type) ? run(body) : runMapped(body);
     co_await future;
 }
 

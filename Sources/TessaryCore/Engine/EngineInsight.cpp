@@ -86,8 +86,8 @@ QCoro::Task<Engine::Insight> Engine::insight(QString of, ColumnInfo column, int 
     const bool wholeNumber = numeric && isWholeNumber(upper);
     const bool dateType = upper == QLatin1StringView("DATE");
 
-    auto future = run([of, c, m, partA, partB, partC, wholeNumber, dateType, numeric, bars, top,
-                       views = m_views](Connection &con) {
+    auto future = runMapped([of, c, m, partA, partB, partC, wholeNumber, dateType, numeric, bars,
+                             top, views = m_views](Connection &con) {
         const QString src = u'(' + rows(of, *views, {}) + u')';
         const Rows summary = con.rows(QStringLiteral("SELECT count(*), count(%1)%2%3%4 FROM %5")
                                           .arg(c, partA, partB, partC, src));

@@ -579,8 +579,12 @@ QCoro::Task<void> Engine::execute(QString statement)
 
 QCoro::Task<void> Engine::drop(QString table)
 {
-    auto future = run([table, views = m_views](Connection &c) {
+    auto future = runMapped([table, views = m_views](Connection &c) {
         views->base.remove(table);
+        // A table's map goes with it; an origin table's, with the map's hold on it.
+        views->maps.remove(table);
+        if (const std::optional<QString> over = mappedOver(table, *views))
+            views->maps[*over].origin = std::nullopt;
         try {
             c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(table)));
         } catch (const EngineError &error) {

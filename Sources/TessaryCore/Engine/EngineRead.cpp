@@ -4,6 +4,7 @@
 #include "Base/SQLText.h"
 #include "Engine/AgentSQL.h"
 #include "Engine/ViewQuery.h"
+#include "Engine/WorkTable.h"
 #include "Text/ValueDisplay.h"
 
 #include <QCoreApplication>
@@ -19,11 +20,11 @@ const QString readOnly = QStringLiteral(
 
 QCoro::Task<Rows> Engine::page(QString of, qint64 offset, qint64 limit)
 {
-    auto future = run([of, offset, limit, views = m_views](Connection &c) {
-        const QString selection = rows(of, *views, [&](const QString &p) -> std::optional<QString> {
-            return QStringLiteral("%1 >= %2 AND %1 < %3")
-                .arg(p, QString::number(offset), QString::number(offset + limit));
-        });
+    auto future = runMapped([of, offset, limit, views = m_views](Connection &c) {
+        const WorkTable placedTable(c, QStringLiteral("_tessary_placed"));
+        const QString selection =
+            limit > 0 ? rows(of, *views, QList<RowRange>{{offset, offset + limit - 1}}, c)
+                      : rows(of, *views, QList<RowRange>(), c);
         // Put in order here, not by DuckDB: its sort of a wide table's values runs out of
         // memory, and a page is a couple of hundred rows.
         Rows rows = c.rows(QStringLiteral("SELECT __tessary_ord::VARCHAR, COLUMNS(c -> c <> "
@@ -67,10 +68,13 @@ QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit)
 
 QCoro::Task<qint64> Engine::sourceRow(QString of, qint64 row)
 {
-    auto future = run([of, row](Connection &c) {
-        const std::optional<qint64> rowid = SQLText::integer(
+    auto future = runMapped([of, row, views = m_views](Connection &c) {
+        std::optional<qint64> rowid = SQLText::integer(
             c.scalar(QStringLiteral("SELECT __tessary_row FROM %1 WHERE rowid = %2")
                          .arg(quote(of), QString::number(row))));
+        // The view lists rowids; the caller edits by base position.
+        if (rowid && views->base.contains(of))
+            rowid = positionOf(views->base.value(of), *rowid, *views);
         if (!rowid)
             throw EngineError(
                 QCoreApplication::translate("Engine", "That row is no longer there."));
@@ -92,7 +96,7 @@ QCoro::Task<Engine::Labels> Engine::labels(QString of, QList<ColumnInfo> columns
     if (examined.isEmpty())
         co_return Labels();
 
-    auto future = run([of, examined](Connection &c) {
+    auto future = runMapped([of, examined](Connection &c) {
         Labels labels;
         try {
             const qint64 sampled =

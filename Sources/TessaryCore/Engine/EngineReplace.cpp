@@ -174,7 +174,8 @@ QCoro::Task<qint64> Engine::count(TextMatch match, QString in, std::optional<QSt
 {
     if (match.find.isEmpty())
         co_return 0;
-    auto future = run([match, in, view, column](Connection &c) {
+    // Counts in any order: the view names rows by rowid, whatever the table's map says.
+    auto future = runMapped([match, in, view, column](Connection &c) {
         QString sql =
             QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
                 .arg(quote(in), match.condition(

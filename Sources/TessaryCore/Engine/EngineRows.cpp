@@ -26,18 +26,30 @@ qint64 count(const QString &sql, const Connection &on)
 QCoro::Task<qint64> Engine::listRows(QString list, QString of, QList<RowRange> at, bool adding,
                                      std::optional<QString> origin)
 {
-    auto future = run([list, of, at, adding, origin, views = m_views](Connection &c) {
+    auto future = runMapped([list, of, at, adding, origin, views = m_views](Connection &c) {
         const auto base = views->base.constFind(of);
         const bool isView = base != views->base.constEnd();
-        QString selection = QStringLiteral("SELECT %1 AS r FROM %2 WHERE %3")
-                                .arg(isView ? rowKey : QStringLiteral("rowid"), quote(of),
-                                     among(at, QStringLiteral("rowid"), c));
+        const QString table = isView ? *base : of;
         if (origin) {
-            keepOrigin(*origin, isView ? *base : of, c);
+            if (mapOf(table, *views))
+                pinned(table, *origin, c, *views);
+            else
+                keepOrigin(*origin, table, c);
+        }
+        const WorkTable placedTable(c, QStringLiteral("_tessary_placed"));
+        QString selection;
+        if (isView) {
+            selection = QStringLiteral("SELECT %1 AS r FROM %2 WHERE %3")
+                            .arg(rowKey, quote(of), among(at, QStringLiteral("rowid"), c));
+        } else {
+            const Placed where = placed(keysAt(of, at, *views), QStringLiteral("rowid"), c);
+            selection = QStringLiteral("SELECT rowid AS r FROM %1 WHERE %2")
+                            .arg(quote(of), where.condition);
+        }
+        if (origin)
             selection = QStringLiteral("SELECT o.id AS r FROM (%1) p JOIN (SELECT rowid AS place, "
                                        "id FROM %2) o ON o.place = p.r")
                             .arg(selection, quote(*origin));
-        }
         c.execute(
             QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_listing AS %1").arg(selection));
         const WorkTable listing(c, QStringLiteral("_tessary_listing"));
@@ -55,7 +67,7 @@ QCoro::Task<qint64> Engine::listRows(QString list, QString of, QList<RowRange> a
 
 QCoro::Task<qint64> Engine::listed(QString list, QString origin)
 {
-    auto future = run([list, origin](Connection &c) -> qint64 {
+    auto future = runMapped([list, origin](Connection &c) -> qint64 {
         try {
             return ::count(QStringLiteral("SELECT count(*) FROM %1 WHERE id IN (SELECT r FROM %2)")
                                .arg(quote(origin), quote(list)),
@@ -93,30 +105,33 @@ QCoro::Task<Engine::DuplicatedRows> Engine::duplicateRows(QString table, QString
                                                           QList<RowRange> ranges, qint64 id,
                                                           std::optional<QString> copies)
 {
-    auto future = run([table, origin, view, ranges, id, copies](Connection &c) {
-        const Room room(c);
+    auto future = runMapped([table, origin, view, ranges, id, copies,
+                             views = m_views](Connection &c) {
         const WorkTable work(c, QStringLiteral("_tessary_copies"));
-        DuplicatedRows duplicated;
-        qint64 after = 0;
-        keepOrigin(origin, table, c);
-        const qint64 n = describe(table, c).rowCount;
+        const WorkTable placedTable(c, QStringLiteral("_tessary_placed"));
+        RowMap &map = pinned(table, origin, c, *views);
+        const qint64 n = map.rows();
         const QString gather = QStringLiteral(R"(CREATE OR REPLACE TEMP TABLE _tessary_copies AS
-SELECT row_number() OVER (ORDER BY %1) AS __tessary_n, %2 AS __tessary_src, %3 FROM %4 WHERE %5)");
-        if (view)
-            c.execute(gather.arg(QStringLiteral("v.rowid"), QStringLiteral("b.rowid"),
-                                 QStringLiteral("b.*"),
+SELECT row_number() OVER (ORDER BY %1) AS __tessary_n, b.rowid AS __tessary_src, b.* EXCLUDE (%2)
+FROM %3 WHERE %4)");
+        if (view) {
+            c.execute(gather.arg(QStringLiteral("v.rowid"), pinKey,
                                  QStringLiteral("%1 v JOIN %2 b ON b.rowid = v.__tessary_row")
                                      .arg(quote(*view), quote(table)),
                                  among(ranges, QStringLiteral("v.rowid"), c)));
-        else
-            c.execute(gather.arg(QStringLiteral("rowid"), QStringLiteral("rowid"),
-                                 QStringLiteral("*"), quote(table),
-                                 among(ranges, QStringLiteral("rowid"), c)));
+        } else {
+            const Placed where =
+                placed(keysAt(table, ranges, *views), QStringLiteral("b.rowid"), c);
+            c.execute(gather.arg(where.position, pinKey,
+                                 quote(table) + QStringLiteral(" b") + where.join,
+                                 where.condition));
+        }
+        DuplicatedRows duplicated;
         duplicated.count = ::count(QStringLiteral("SELECT count(*) FROM _tessary_copies"), c);
         if (duplicated.count < 1)
             throw EngineError(
                 QCoreApplication::translate("Engine", "Those rows are no longer there."));
-        after = n - 1;
+        qint64 after = n - 1;
         if (!view && !ranges.isEmpty()) {
             after = ranges.first().hi;
             for (const RowRange &range : ranges)
@@ -124,8 +139,10 @@ SELECT row_number() OVER (ORDER BY %1) AS __tessary_n, %2 AS __tessary_src, %3 F
             // A range may reach past the last row; the copies still go right after it.
             after = std::min(after, n - 1);
         }
-
-        const QString a = QString::number(after);
+        QStringList names;
+        for (const ColumnInfo &column : describe(table, c).columns)
+            names.append(quote(column.name));
+        const qint64 key = map.next;
         const QString first = QString::number(id);
         transaction(c, [&] {
             if (copies) {
@@ -138,26 +155,19 @@ FROM _tessary_copies s JOIN (SELECT rowid AS place, id FROM %3) o ON o.place = s
 LEFT JOIN %1 k ON k.id = o.id)")
                               .arg(quote(*copies), first, quote(origin)));
             }
-            // The copies go after row a, in their order; the rest keep theirs.
-            const QString insert = QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
-SELECT %3 FROM (
-SELECT rowid AS __tessary_k1, 0 AS __tessary_k2, %4 FROM %2
-UNION ALL
-SELECT %5, __tessary_n, %6 FROM _tessary_copies
-) ORDER BY __tessary_k1, __tessary_k2)");
-            c.execute(insert.arg(Engine::table(), quote(table),
-                                 QStringLiteral("* EXCLUDE (__tessary_k1, __tessary_k2)"),
-                                 QStringLiteral("*"), a,
-                                 QStringLiteral("* EXCLUDE (__tessary_n, __tessary_src)")));
-            c.execute(insert.arg(
-                Engine::table(), quote(origin), QStringLiteral("id"), QStringLiteral("id"), a,
-                QStringLiteral("CAST(-(%1 + __tessary_n - 1) AS BIGINT)").arg(first)));
+            // The copies take the next rowids in their order; the map puts them after row a.
+            c.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT * EXCLUDE (__tessary_n, "
+                                     "__tessary_src) FROM _tessary_copies ORDER BY __tessary_n")
+                          .arg(quote(table), names.join(QStringLiteral(", "))));
+            c.execute(QStringLiteral("INSERT INTO %1 SELECT CAST(-(%2 + __tessary_n - 1) AS "
+                                     "BIGINT) FROM _tessary_copies ORDER BY __tessary_n")
+                          .arg(quote(origin), first));
             if (view)
-                c.execute(QStringLiteral("INSERT INTO %1 (__tessary_row) SELECT %2 + "
-                                         "__tessary_n FROM _tessary_copies ORDER BY __tessary_n")
-                              .arg(quote(*view), a));
+                c.execute(QStringLiteral("INSERT INTO %1 (__tessary_row) SELECT %2 + __tessary_n "
+                                         "- 1 FROM _tessary_copies ORDER BY __tessary_n")
+                              .arg(quote(*view), QString::number(key)));
         });
-        checkpoint(c);
+        appended(table, map, {{after + 1, after + duplicated.count}}, c);
         duplicated.table = describe(table, c);
         if (view)
             duplicated.view = describe(*view, table, c);
@@ -169,7 +179,7 @@ SELECT %5, __tessary_n, %6 FROM _tessary_copies
 
 QCoro::Task<QHash<qint64, qint64>> Engine::copies(QString table)
 {
-    auto future = run([table](Connection &c) {
+    auto future = runMapped([table](Connection &c) {
         QHash<qint64, qint64> made;
         try {
             for (const Row &row :
@@ -190,12 +200,23 @@ QCoro::Task<QHash<qint64, qint64>> Engine::copies(QString table)
 
 QCoro::Task<QList<qint64>> Engine::identities(QString origin)
 {
-    auto future = run([origin](Connection &c) {
+    auto future = runMapped([origin, views = m_views](Connection &c) {
         QList<qint64> ids;
-        for (const Row &row :
-             c.rows(QStringLiteral("SELECT id FROM %1 ORDER BY rowid").arg(quote(origin))))
-            if (const auto id = SQLText::integer(row.empty() ? Cell() : row[0]))
-                ids.append(*id);
+        const std::optional<QString> table = mappedOver(origin, *views);
+        const auto read = [&](const QString &where) {
+            for (const Row &row : c.rows(QStringLiteral("SELECT id FROM %1%2 ORDER BY rowid")
+                                             .arg(quote(origin), where)))
+                if (const auto id = SQLText::integer(row.empty() ? Cell() : row[0]))
+                    ids.append(*id);
+        };
+        if (!table) {
+            read(QString());
+            return ids;
+        }
+        // Stretch by stretch of rowids, each in rowid order, which is their position order.
+        for (const RowMap::Span &stretch : stretches(*mapOf(*table, *views)))
+            read(QStringLiteral(" WHERE rowid BETWEEN %1 AND %2")
+                     .arg(QString::number(stretch.lo), QString::number(stretch.hi)));
         return ids;
     });
     co_return co_await future;

@@ -1,5 +1,7 @@
 #include "Engine/Engine.h"
 
+#include "Engine/WorkTable.h"
+
 #include <QCoro/QCoroFuture>
 
 namespace {
@@ -8,16 +10,16 @@ namespace {
 QString chosen(const QString &of, const QList<Engine::RowRange> &at, const Engine::Views &views,
                const Connection &on)
 {
-    const QString condition = Engine::among(at, QStringLiteral("__tessary_ord"), on);
-    return QStringLiteral("(") + Engine::rows(of, views, {}) + QStringLiteral(") WHERE ") +
-           condition + QStringLiteral(" ORDER BY __tessary_ord");
+    return QStringLiteral("(") + Engine::rows(of, views, at, on) +
+           QStringLiteral(") ORDER BY __tessary_ord");
 }
 
 } // namespace
 
 QCoro::Task<Rows> Engine::rows(QString of, QList<RowRange> at, QStringList columns, qint64 limit)
 {
-    auto future = run([of, at, columns, limit, views = m_views](Connection &c) {
+    auto future = runMapped([of, at, columns, limit, views = m_views](Connection &c) {
+        const WorkTable placedTable(c, QStringLiteral("_tessary_placed"));
         QStringList casts;
         for (const QString &column : columns)
             casts.append(QStringLiteral("CAST(%1 AS VARCHAR) AS %1").arg(quote(column)));
@@ -31,7 +33,8 @@ QCoro::Task<Rows> Engine::rows(QString of, QList<RowRange> at, QStringList colum
 QCoro::Task<void> Engine::exported(QString table, QList<RowRange> at, QStringList columns,
                                    QString to)
 {
-    auto future = run([table, at, columns, to, views = m_views](Connection &c) {
+    auto future = runMapped([table, at, columns, to, views = m_views](Connection &c) {
+        const WorkTable placedTable(c, QStringLiteral("_tessary_placed"));
         QStringList names;
         for (const QString &column : columns)
             names.append(quote(column));

@@ -24,7 +24,7 @@ Relation Engine::describe(const QString &table, const Connection &on)
     for (const Row &row : on.rows(QStringLiteral("DESCRIBE %1").arg(quote(table)))) {
         ColumnInfo column{row.size() > 0 ? row[0].value_or(QString()) : QString(),
                           row.size() > 1 ? row[1].value_or(QString()) : QString()};
-        if (column.name != rowKey)
+        if (column.name != rowKey && column.name != pinKey)
             relation.columns.append(column);
     }
     relation.rowCount = countOf(table, on);
@@ -64,9 +64,16 @@ QString Engine::rows(const QString &of, const Views &in,
     const auto base = in.base.constFind(of);
     if (base != in.base.constEnd()) {
         position = QStringLiteral("v.rowid");
-        statement = QStringLiteral("SELECT v.rowid AS __tessary_ord, b.* FROM %1 v JOIN %2 b ON "
-                                   "b.rowid = v.%3")
-                        .arg(quote(of), quote(*base), rowKey);
+        statement = QStringLiteral("SELECT v.rowid AS __tessary_ord, b.%1 FROM %2 v JOIN %3 b ON "
+                                   "b.rowid = v.%4")
+                        .arg(mapOf(*base, in) ? QStringLiteral("* EXCLUDE (%1)").arg(pinKey)
+                                              : QStringLiteral("*"),
+                             quote(of), quote(*base), rowKey);
+    } else if (const RowMap *map = mapOf(of, in)) {
+        // Worked out only where it is read.
+        position = positionExpression(*map, QStringLiteral("rowid"));
+        statement = QStringLiteral("SELECT %1 AS __tessary_ord, * EXCLUDE (%2) FROM %3")
+                        .arg(position, pinKey, quote(of));
     } else {
         position = QStringLiteral("rowid");
         statement = QStringLiteral("SELECT rowid AS __tessary_ord, * FROM %1").arg(quote(of));
@@ -80,9 +87,24 @@ QString Engine::rows(const QString &of, const Views &in,
 
 QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::optional<QString> over)
 {
-    auto future = run([name, select, over, views = m_views](Connection &c) {
+    const auto body = [name, select, over, views = m_views](Connection &c) {
+        QString statement = select;
+        if (over && mapOf(*over, *views)) {
+            // The shown order breaks ties by position, which for a table with a map its rowids
+            // alone don't give.
+            const QString tie = QStringLiteral("rowid");
+            const QStringList terms = order(*over, *views, tie);
+            if (!terms.isEmpty() && statement.endsWith(tie) &&
+                (statement.endsWith(QStringLiteral(", ") + tie) ||
+                 statement.endsWith(QStringLiteral(" ORDER BY ") + tie))) {
+                statement.chop(tie.size());
+                statement += terms.join(QStringLiteral(", "));
+            } else {
+                putBack(*over, c, *views);
+            }
+        }
         c.execute(
-            QStringLiteral("CREATE OR REPLACE %1 %2 AS %3").arg(table(), quote(name), select));
+            QStringLiteral("CREATE OR REPLACE %1 %2 AS %3").arg(table(), quote(name), statement));
         // Pages, edits and views count positions by rowid, which such a column would shadow.
         if (!over) {
             if (const std::optional<QString> reserved = reservedColumn(name, c)) {
@@ -100,7 +122,9 @@ QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::opt
         }
         views->base.remove(name);
         return describe(name, c);
-    });
+    };
+    // A view reads its table through the map; any other statement finds rowids as positions.
+    auto future = over ? runMapped(body) : run(body);
     co_return co_await future;
 }
 

@@ -66,6 +66,15 @@ CSVMerge::Output::Output(Platform::FileDescriptor file, QString path)
         throw std::bad_alloc();
 }
 
+CSVMerge::Output::Output(QByteArray *into)
+    : size(1 << 16)
+    , m_into(into)
+{
+    buffer = static_cast<char *>(std::malloc(size_t(size)));
+    if (!buffer)
+        throw std::bad_alloc();
+}
+
 CSVMerge::Output::~Output()
 {
     std::free(buffer);
@@ -73,7 +82,10 @@ CSVMerge::Output::~Output()
 
 void CSVMerge::Output::flush()
 {
-    Platform::writeAll(handle.get(), buffer, used, m_path);
+    if (m_into)
+        m_into->append(buffer, used);
+    else
+        Platform::writeAll(handle.get(), buffer, used, m_path);
     used = 0;
 }
 
@@ -85,7 +97,10 @@ void CSVMerge::Output::write(const char *bytes, qint64 n)
     if (used > 0 && size - used < n)
         flush();
     if (n > size) {
-        Platform::writeAll(handle.get(), bytes, n, m_path);
+        if (m_into)
+            m_into->append(bytes, n);
+        else
+            Platform::writeAll(handle.get(), bytes, n, m_path);
         return;
     }
     std::memcpy(buffer + used, bytes, size_t(n));
@@ -103,7 +118,7 @@ void CSVMerge::Output::write(char byte)
 void CSVMerge::Output::copy(int source, qint64 offset, const char *bytes, qint64 n)
 {
     // Short runs go through the buffer; long ones skip a trip through memory.
-    if (source < 0 || n < (qint64(1) << 20)) {
+    if (source < 0 || m_into || n < (qint64(1) << 20)) {
         write(bytes, n);
         return;
     }
@@ -126,7 +141,8 @@ void CSVMerge::Output::restart()
 void CSVMerge::Output::close()
 {
     flush();
-    handle.close(m_path);
+    if (!m_into)
+        handle.close(m_path);
 }
 
 void CSVMerge::run(const QString &written, const QString &source, const QString &to) const
@@ -157,6 +173,10 @@ void CSVMerge::run(const QString &written, const QString &source, const QString 
 
 void CSVMerge::prepare() const
 {
+    m_sources.clear();
+    if (sources)
+        for (const std::optional<qint64> &j : *sources)
+            m_sources.push_back(j.value_or(-1));
     m_stops.fill(false);
     m_stops[static_cast<unsigned char>(delimiter)] = true;
     m_stops['\n'] = true;
@@ -321,295 +341,52 @@ void CSVMerge::pass(Bytes in, qint64 at, qint64 &contentEnd, qint64 &next, Recor
     }
 }
 
-bool CSVMerge::patch(const QString &source, const QString &to, const Edits &edits,
-                     const std::optional<QString> &kept, const std::optional<QString> &added) const
+bool CSVMerge::onSource(const QString &source, const QString &to,
+                        const std::function<bool(Patching &, Output &)> &body)
 {
     const Platform::FileDescriptor file = Platform::FileDescriptor::openForReading(source);
     const auto original = Platform::MappedFile::open(source);
+    Output out(Platform::createPrivateFile(to), to);
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    Patching patching{.source = original->data(),
+                      .sourceSize = original->size(),
+                      .done =
+                          [&](qint64 from, qint64 until) {
+                              const qint64 start = (from + page - 1) / page * page;
+                              const qint64 end = until / page * page;
+                              if (end > start)
+                                  original->release(start, end - start);
+                          },
+                      .descriptor = file.get()};
+    const bool whole = body(patching, out);
+    out.close();
+    return whole;
+}
+
+bool CSVMerge::patch(const QString &source, const QString &to, const Edits &edits,
+                     const std::optional<QString> &kept, const std::optional<QString> &added) const
+{
     std::shared_ptr<const Platform::MappedFile> list;
     if (kept)
         list = Platform::MappedFile::open(*kept);
     std::shared_ptr<const Platform::MappedFile> rowsAdded;
     if (added)
         rowsAdded = Platform::MappedFile::open(*added);
-    Output out(Platform::createPrivateFile(to), to);
-    const qint64 page = ::sysconf(_SC_PAGESIZE);
-    const bool whole = patch({.source = original->data(),
-                              .sourceSize = original->size(),
-                              .done =
-                                  [&](qint64 from, qint64 until) {
-                                      const qint64 start = (from + page - 1) / page * page;
-                                      const qint64 end = until / page * page;
-                                      if (end > start)
-                                          original->release(start, end - start);
-                                  },
-                              .descriptor = file.get(),
-                              .kept = list ? list->data() : nullptr,
-                              .keptSize = list ? list->size() : 0,
-                              .added = rowsAdded ? rowsAdded->data() : nullptr,
-                              .addedSize = rowsAdded ? rowsAdded->size() : 0},
-                             edits, out);
-    out.close();
-    return whole;
-}
-
-bool CSVMerge::patch(const Patching &patching, const Edits &edits, Output &out) const
-{
-    const auto &[sourceData, sourceSize, done, descriptor, kept, keptSize, added, addedSize] =
-        patching;
-    prepare();
-    const Bytes source{sourceData, sourceSize};
-
-    qint64 start = dataStart(source);
-    // Rows added take the line ending of the file's first record.
-    QByteArray ending = QByteArrayLiteral("\n");
-    const bool headed = header && start < sourceSize;
-    if (start < sourceSize) {
-        // The first record shows how many columns the file holds.
-        Record first;
-        scan(source, start, first, true);
-        if (qint64(first.fields.size()) != columns)
-            return false;
-        if (first.contentEnd < sourceSize && sourceData[first.contentEnd] == '\r')
-            ending = first.contentEnd + 1 < sourceSize && sourceData[first.contentEnd + 1] == '\n'
-                         ? QByteArrayLiteral("\r\n")
-                         : QByteArrayLiteral("\r");
-        if (header)
-            start = first.next;
-    }
-
-    // The walk counts the rows and finds the edited and the dropped ones; the writing copies
-    // every other byte behind it. On a large file the two go side by side, the writing in a
-    // thread of its own; a file that turns out not to hold the rows expected leaves a draft of
-    // no use.
-    struct Event {
-        qint64 start = 0; // of the record
-        qint64 end = -1;  // past the dropped records and the lines after them; -1 for an edit
-        const std::map<qint64, std::optional<QByteArray>> *cells = nullptr;
-    };
-    struct Found {
-        std::mutex lock;
-        std::condition_variable moved; // the walk got on
-        std::condition_variable taken; // the writing took events
-        std::deque<Event> events;
-        qint64 walked = 0;    // how far every record is known
-        bool ended = false;   // the walk is over, or the writing gave up
-        bool whole = false;   // the walk found the rows expected
-        qint64 lastKept = -1; // where the last row kept starts
-    } found;
-    // Far enough ahead of the writing, the walk waits, so that what it found stays small.
-    constexpr size_t queued = 1 << 16;
-    const bool sideBySide = sourceSize >= parallelFrom;
-
-    const auto walk = [&] {
-        Record scratch;
-        std::vector<Event> fresh;
-        qint64 p = start;
-        qint64 row = 0;
-        qint64 contentEnd = 0;
-        qint64 published = p;
-        qint64 lastKept = -1;
-        auto edit = edits.cbegin();
-        // The next row to keep, read from the list as the walk reaches it; -1 past its end.
-        qint64 at = 0;
-        qint64 next = 0;
-        bool listed = true;
-        const auto readNext = [&] {
-            if (at >= keptSize) {
-                next = -1;
-                return;
-            }
-            qint64 value = 0;
-            qint64 digits = 0;
-            for (; at < keptSize && kept[at] != '\n'; ++at, ++digits) {
-                const char byte = kept[at];
-                if (byte < '0' || byte > '9' || digits > 17) {
-                    listed = false;
-                    return;
-                }
-                value = value * 10 + (byte - '0');
-            }
-            ++at;
-            // Rising order only: anything else isn't a list of rows kept in the file's order.
-            if (digits == 0 || value < next)
-                listed = false;
-            next = value;
-        };
-        if (kept)
-            readNext();
-        while (p < sourceSize && listed) {
-            const qint64 begin = p;
-            const bool keep = !kept || next == row;
-            if (kept && keep) {
-                const qint64 was = next;
-                readNext();
-                if (next == was)
-                    listed = false;
-            }
-            while (edit != edits.cend() && edit->first < row)
-                ++edit;
-            pass(source, p, contentEnd, p, scratch);
-            if (keep)
-                lastKept = begin;
-            if (edit != edits.cend() && edit->first == row && keep)
-                fresh.push_back({begin, -1, &edit->second});
-            if (!keep) {
-                if (!fresh.empty() && fresh.back().end == begin)
-                    fresh.back().end = p; // one run of dropped rows
-                else
-                    fresh.push_back({begin, p, nullptr});
-            }
-            ++row;
-            if (p - published < releaseStep && fresh.size() < queued)
-                continue;
-            bool stop = false;
-            {
-                std::unique_lock<std::mutex> hold(found.lock);
-                if (sideBySide)
-                    found.taken.wait(hold,
-                                     [&] { return found.ended || found.events.size() < queued; });
-                found.events.insert(found.events.end(), fresh.begin(), fresh.end());
-                found.walked = p;
-                stop = found.ended;
-            }
-            found.moved.notify_one();
-            fresh.clear();
-            if (stop)
-                return;
-            if (done)
-                done(published, p);
-            published = p;
-        }
-        // An edit past the last row is of another file.
-        while (edit != edits.cend() && edit->first < row)
-            ++edit;
-        {
-            const std::lock_guard<std::mutex> hold(found.lock);
-            found.events.insert(found.events.end(), fresh.begin(), fresh.end());
-            found.walked = sourceSize;
-            found.whole = listed && row == rows && (!kept || next == -1) && edit == edits.cend();
-            found.lastKept = lastKept;
-            found.ended = true;
-        }
-        found.moved.notify_one();
-    };
-
-    const auto write = [&]() -> bool {
-        Record record;
-        qint64 copied = 0;
-        const auto keep = [&](qint64 to) {
-            while (copied < to) {
-                const qint64 n = std::min(to - copied, copyStep);
-                out.copy(descriptor, copied, sourceData + copied, n);
-                if (done)
-                    done(copied, copied + n);
-                copied += n;
-            }
-        };
-        for (;;) {
-            std::optional<Event> event;
-            qint64 walked = 0;
-            bool ended = false;
-            bool whole = false;
-            {
-                std::unique_lock<std::mutex> hold(found.lock);
-                found.moved.wait(hold, [&] {
-                    return found.ended || !found.events.empty() ||
-                           found.walked - copied >= copyStep;
-                });
-                if (!found.events.empty()) {
-                    event = found.events.front();
-                    found.events.pop_front();
-                }
-                walked = found.walked;
-                ended = found.ended;
-                whole = found.whole;
-            }
-            found.taken.notify_one();
-            if (ended && !whole)
-                return false;
-            if (event) {
-                keep(event->start);
-                if (event->cells) {
-                    scan(source, event->start, record, true);
-                    patchRecord(source, record, *event->cells, out);
-                    copied = record.contentEnd;
-                } else {
-                    copied = event->end;
-                }
-            } else if (ended) {
-                keep(sourceSize);
-                if (added)
-                    append(Bytes{added, addedSize}, source, found.lastKept, headed, ending, out);
-                return true;
-            } else {
-                keep(walked);
-            }
-        }
-    };
-
-    if (!sideBySide) {
-        walk();
-        return write();
-    }
-    bool written = false;
-    std::exception_ptr failure;
-    std::thread writing([&] {
-        try {
-            written = write();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // Whatever the writing's end, the walk needn't go on for it.
-        {
-            const std::lock_guard<std::mutex> hold(found.lock);
-            found.ended = true;
-        }
-        found.taken.notify_one();
+    return onSource(source, to, [&](Patching &patching, Output &out) {
+        patching.kept = list ? list->data() : nullptr;
+        patching.keptSize = list ? list->size() : 0;
+        patching.added = rowsAdded ? rowsAdded->data() : nullptr;
+        patching.addedSize = rowsAdded ? rowsAdded->size() : 0;
+        return patch(patching, edits, out);
     });
-    std::exception_ptr walkFailure;
-    try {
-        walk();
-    } catch (...) {
-        walkFailure = std::current_exception();
-        {
-            const std::lock_guard<std::mutex> hold(found.lock);
-            found.ended = true;
-        }
-        found.moved.notify_one();
-    }
-    writing.join();
-    if (walkFailure)
-        std::rethrow_exception(walkFailure);
-    if (failure)
-        std::rethrow_exception(failure);
-    return written;
 }
 
-void CSVMerge::append(Bytes added, Bytes source, qint64 lastKept, bool headed,
-                      const QByteArray &ending, Output &out) const
+bool CSVMerge::stream(const QString &source, const QString &to, const Edits &edits,
+                      const Order &order, const std::vector<qint64> &copied) const
 {
-    // As a merge writes rows added after the last one: quoted like the row ahead of them, the
-    // file's line ending between, and after the last only where the file ends with one.
-    Record ahead;
-    if (lastKept >= 0)
-        scan(source, lastKept, ahead, true);
-    const bool endsWithBreak = source.size > 0 && isLineEnd(source.data[source.size - 1]);
-    bool first = true;
-    Record record;
-    for (qint64 p = 0; p < added.size; p = record.next) {
-        scan(added, p, record, false);
-        if (first) {
-            if ((headed || lastKept >= 0) && out.last >= 0 && !isLineEnd(char(out.last)))
-                out.write(ending.constData(), ending.size());
-        } else {
-            out.write(ending.constData(), ending.size());
-        }
-        first = false;
-        fresh(added, record, source, lastKept >= 0 ? &ahead : nullptr, out);
-    }
-    if (!first && endsWithBreak)
-        out.write(ending.constData(), ending.size());
+    return onSource(source, to, [&](Patching &patching, Output &out) {
+        return stream(patching, edits, order, copied, out);
+    });
 }
 
 void CSVMerge::patchRecord(Bytes source, const Record &record,
@@ -628,40 +405,7 @@ void CSVMerge::patchRecord(Bytes source, const Record &record,
                 out.write(source.data + kept->start, kept->size());
             continue;
         }
-        const std::optional<QByteArray> &text = found->second;
-        const QByteArray value = text.value_or(QByteArray());
-        if (kept && unquoted(source, *kept) == value) {
-            out.write(source.data + kept->start, kept->size());
-            continue;
-        }
-        if (!text) {
-            // No value is an empty field; a one-column file needs "" to keep the row a row.
-            if (columns == 1) {
-                out.write(quote);
-                out.write(quote);
-            }
-            continue;
-        }
-        // Quoted where the source quoted this field, and where the reader would take the bare
-        // text for something else, as the database's own writer decides it: the delimiter, a
-        // quote or a line end; the comment mark, which hides the rest of the line, and "#",
-        // which the reader's sniffer takes for one at the start of a record. An escape mark
-        // outside quotes is read as itself, and spaces are kept.
-        bool quoted = (kept && isQuoted(source, *kept)) || value.isEmpty();
-        for (const char byte : value)
-            quoted = quoted || byte == delimiter || byte == quote || isLineEnd(byte) ||
-                     byte == '#' || (comment && byte == *comment);
-        if (!quoted) {
-            out.write(value.constData(), value.size());
-            continue;
-        }
-        out.write(quote);
-        for (const char byte : value) {
-            if (byte == quote || byte == escape)
-                out.write(escape);
-            out.write(byte);
-        }
-        out.write(quote);
+        put(found->second, source, kept, nullptr, columns, out);
     }
 }
 

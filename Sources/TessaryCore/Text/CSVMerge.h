@@ -41,6 +41,8 @@ struct CSVMerge {
     public:
         // Takes an open descriptor; path names it in errors.
         Output(Platform::FileDescriptor handle, QString path);
+        // Writes into bytes in memory instead, appended as the buffer fills and at close().
+        explicit Output(QByteArray *into);
         // Drops what is still buffered and releases the descriptor when close() didn't run.
         ~Output();
         Output(const Output &) = delete;
@@ -66,6 +68,7 @@ struct CSVMerge {
     private:
         void flush();
         QString m_path;
+        QByteArray *m_into = nullptr;
     };
 
     // Merges written and source into a new file at to, replacing one there. File errors are
@@ -101,6 +104,34 @@ struct CSVMerge {
         qint64 addedSize = 0;
     };
     bool patch(const Patching &patching, const Edits &edits, Output &out) const;
+
+    // One row of the table, in its order, as stream() asks for it.
+    struct Row {
+        // The file row it is; -1 for a row written fresh (added, or a copy).
+        qint64 source = -1;
+        // Texts, by output column, the file doesn't hold (none for no value): every column of
+        // a fresh row; with sources, a file row's columns that have no source column.
+        std::vector<std::optional<QByteArray>> values = {};
+        // A copy: the file row it copies, whose bytes it keeps in the output columns keep names.
+        qint64 copyOf = -1;
+        std::vector<bool> keep = {};
+    };
+    // Hands over the next row; false past the last.
+    using Order = std::function<bool(Row &)>;
+    // With sources: the header's text of each output column whose source name isn't kept.
+    std::vector<QByteArray> names;
+
+    // Writes the table's rows in its order, as order hands them over, from the bytes of the file
+    // rows they are (their edited cells spliced in, quoted as the file quotes them) and the
+    // texts of the rest, in one pass over the source: no file row may come before one already
+    // written. copied names the file rows that copies copy. False when the source doesn't hold
+    // the rows and columns expected or the rows come in an order the pass can't write; what
+    // was written then is of no use.
+    bool stream(const Patching &patching, const Edits &edits, const Order &order,
+                const std::vector<qint64> &copied, Output &out) const;
+    // The same from the file at source into a new file at to.
+    bool stream(const QString &source, const QString &to, const Edits &edits, const Order &order,
+                const std::vector<qint64> &copied) const;
 
     // One scanned record: each field's range (a quoted field's with its quotes), the record's
     // start, the end of its last field and where the next record begins.
@@ -138,8 +169,24 @@ private:
     // Where the record starting at at ends (contentEnd) and the next begins, without keeping
     // its fields.
     void pass(Bytes source, qint64 at, qint64 &contentEnd, qint64 &next, Record &scratch) const;
-    void append(Bytes added, Bytes source, qint64 lastKept, bool headed, const QByteArray &ending,
-                Output &out) const;
+    struct Event;
+    struct Job;
+    class Workers;
+    // Maps source and runs body into a new file at to.
+    static bool onSource(const QString &source, const QString &to,
+                         const std::function<bool(Patching &, Output &)> &body);
+    bool needsQuotes(const QByteArray &value) const;
+    // A text written into a field: own's bytes when it holds that text, else quoted where own (or
+    // like, a field of the row ahead) is quoted or the text needs quotes; count is the number
+    // of output columns.
+    void put(const std::optional<QByteArray> &text, Bytes source, const Field *own,
+             const Field *like, qint64 count, Output &out) const;
+    std::optional<qint64> sourceOf(qint64 column) const;
+    qint64 outputColumns() const;
+    void rewrite(Bytes source, const Record &record,
+                 const std::map<qint64, std::optional<QByteArray>> *cells,
+                 const std::vector<std::optional<QByteArray>> &values, Output &out) const;
+    void writeFresh(Bytes source, const Event &event, Output &out) const;
     void patchRecord(Bytes source, const Record &record,
                      const std::map<qint64, std::optional<QByteArray>> &cells, Output &out) const;
     // Whether the records from from to the end, with counted ones before them, are the rows
@@ -160,6 +207,8 @@ private:
 
     // The bytes that end an unquoted field: the delimiter, CR and LF.
     mutable std::array<bool, 256> m_stops{};
+    // The sources as indexes, -1 for none.
+    mutable std::vector<qint64> m_sources;
 };
 
 class CSVMerge::Records final {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <duckdb.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// A statement's answer read chunk by chunk as DuckDB makes it, so that a long answer never
+// lies whole in memory. Nothing else may run on the connection while it lives. Throws
+// EngineError with DuckDB's message.
+class DuckStream final {
+public:
+    DuckStream(duckdb_connection link, const QString &sql);
+    ~DuckStream();
+    DuckStream(const DuckStream &) = delete;
+    DuckStream &operator=(const DuckStream &) = delete;
+
+    // The next chunk, held until the next call; false past the last.
+    bool next();
+    qint64 size() const { return m_size; }
+    // Values of the current chunk: column, row.
+    std::optional<qint64> integer(qint64 column, qint64 row) const;
+    // A VARCHAR column's text as bytes; none for NULL.
+    std::optional<QByteArray> text(qint64 column, qint64 row) const;
+
+private:
+    duckdb_result m_result{};
+    bool m_open = false;
+    bool m_ended = false;
+    duckdb_data_chunk m_chunk = nullptr;
+    qint64 m_size = 0;
+};

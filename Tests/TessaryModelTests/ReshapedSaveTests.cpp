@@ -1,0 +1,210 @@
+#include "SheetSupport.h"
+#include "TestRegistry.h"
+
+#include <QDir>
+
+namespace {
+
+// Quoted delimiters, a quoted line break and doubled quotes.
+const QByteArray quoted = "code,name,city\nA1,\"Ann, A\",ROME\nB2,Bea,\"OS\nLO\"\n"
+                          "C3,\"Cy \"\"C\"\"\",LIMA\n";
+const QByteArray crlf = "code,name,city\r\nA1,Ann,ROME\r\nB2,\"Bea\",OSLO\r\nC3,Cy,LIMA\r\n";
+const QByteArray unended = "code,name,city\nA1,Ann,ROME\nB2,Bea,OSLO\nC3,Cy,LIMA";
+const QByteArray latin1 = "code,name,city\nA1,Zo\xEB,ROME\nB2,Bea,Z\xFCRICH\nC3,Cy,LIMA\n";
+
+} // namespace
+
+// Saves of a delimited file whose rows were inserted, copied, deleted or put back, or whose
+// columns were added, moved, renamed or deleted, through a sheet: the file holds exactly the
+// bytes expected (every untouched record as it was), reads back as the table, and nothing is
+// left beside it.
+class ReshapedSaveTests final : public QObject {
+    Q_OBJECT
+
+    TestEngine m_engine;
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    static QCoro::Task<bool> perform(Sheet &sheet, QString script)
+    {
+        // Lists made ahead: a braced list inside a coroutine trips GCC 12.
+        const QList<qint64> first = {0};
+        const QList<qint64> second = {1};
+        if (script == u"insert after the first, type") {
+            sheet.setSelection(first);
+            if (!co_await sheet.addRow(false))
+                co_return false;
+            co_await sheet.edit(1, 1, QStringLiteral("x, y"));
+        } else if (script == u"insert after the first, type Köln") {
+            sheet.setSelection(first);
+            if (!co_await sheet.addRow(false))
+                co_return false;
+            co_await sheet.edit(1, 2, QStringLiteral("Köln"));
+        } else if (script == u"duplicate the second") {
+            co_return co_await sheet.duplicateRows(second);
+        } else if (script == u"duplicate the first, edit the copy") {
+            if (!co_await sheet.duplicateRows(first))
+                co_return false;
+            co_await sheet.edit(1, 2, QStringLiteral("Q"));
+        } else if (script == u"delete the first, add at the end, type") {
+            if (!co_await sheet.deleteRows(first) || !co_await sheet.addRow(true))
+                co_return false;
+            co_await sheet.edit(2, 1, QStringLiteral("W"));
+        } else if (script == u"delete two, undo one") {
+            if (!co_await sheet.deleteRows(second) || !co_await sheet.deleteRows(first))
+                co_return false;
+            sheet.undo();
+        } else if (script == u"add a column after the first, type") {
+            if (!co_await sheet.addColumn(0))
+                co_return false;
+            co_await sheet.edit(0, 1, QStringLiteral("n"));
+        } else if (script == u"move the first column last") {
+            co_return co_await sheet.moveColumn(0, 2);
+        } else if (script == u"rename the second, delete the third") {
+            if (!co_await sheet.renameColumn(1, QStringLiteral("full name")))
+                co_return false;
+            co_return co_await sheet.deleteColumn(2);
+        } else if (script == u"insert, move a column, delete a row") {
+            sheet.setSelection(second);
+            if (!co_await sheet.addRow(false))
+                co_return false;
+            co_await sheet.edit(2, 0, QStringLiteral("N4"));
+            if (!co_await sheet.moveColumn(2, 0))
+                co_return false;
+            co_return co_await sheet.deleteRows(first);
+        } else {
+            qWarning("no script %s", qPrintable(script));
+            co_return false;
+        }
+        co_return true;
+    }
+
+private Q_SLOTS:
+    void saves_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QString>("encoding"); // empty when automatic
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<QStringList>("cells");
+
+        const QStringList rows = {"A1|Ann, A|ROME", "B2|Bea|OS\nLO", "C3|Cy \"C\"|LIMA"};
+        const QStringList plain = {"A1|Ann|ROME", "B2|Bea|OSLO", "C3|Cy|LIMA"};
+        QTest::newRow("quoted: a row inserted in the middle")
+            << quoted << ""
+            << "insert after the first, type"
+            << QByteArray("code,name,city\nA1,\"Ann, A\",ROME\n,\"x, y\",\nB2,Bea,\"OS\nLO\"\n"
+                          "C3,\"Cy \"\"C\"\"\",LIMA\n")
+            << QStringList{rows[0], "∅|x, y|∅", rows[1], rows[2]};
+        QTest::newRow("quoted: a copy edited")
+            << quoted << ""
+            << "duplicate the first, edit the copy"
+            << QByteArray("code,name,city\nA1,\"Ann, A\",ROME\nA1,\"Ann, A\",Q\nB2,Bea,\"OS\nLO\"\n"
+                          "C3,\"Cy \"\"C\"\"\",LIMA\n")
+            << QStringList{rows[0], "A1|Ann, A|Q", rows[1], rows[2]};
+        QTest::newRow("quoted: a column added")
+            << quoted << ""
+            << "add a column after the first, type"
+            << QByteArray("code,column,name,city\nA1,n,\"Ann, A\",ROME\nB2,,Bea,\"OS\nLO\"\n"
+                          "C3,,\"Cy \"\"C\"\"\",LIMA\n")
+            << QStringList{"A1|n|Ann, A|ROME", "B2|∅|Bea|OS\nLO", "C3|∅|Cy \"C\"|LIMA"};
+        QTest::newRow("CR LF: a row duplicated")
+            << crlf << ""
+            << "duplicate the second"
+            << QByteArray("code,name,city\r\nA1,Ann,ROME\r\nB2,\"Bea\",OSLO\r\nB2,\"Bea\",OSLO\r\n"
+                          "C3,Cy,LIMA\r\n")
+            << QStringList{plain[0], plain[1], plain[1], plain[2]};
+        QTest::newRow("CR LF: a delete put back")
+            << crlf << ""
+            << "delete two, undo one"
+            << QByteArray("code,name,city\r\nA1,Ann,ROME\r\nC3,Cy,LIMA\r\n")
+            << QStringList{plain[0], plain[2]};
+        QTest::newRow("CR LF: a column moved")
+            << crlf << ""
+            << "move the first column last"
+            << QByteArray("name,city,code\r\nAnn,ROME,A1\r\n\"Bea\",OSLO,B2\r\nCy,LIMA,C3\r\n")
+            << QStringList{"Ann|ROME|A1", "Bea|OSLO|B2", "Cy|LIMA|C3"};
+        QTest::newRow("CR LF: rows and columns together")
+            << crlf << ""
+            << "insert, move a column, delete a row"
+            << QByteArray("city,code,name\r\nOSLO,B2,\"Bea\"\r\n,N4,\r\nLIMA,C3,Cy\r\n")
+            << QStringList{"OSLO|B2|Bea", "∅|N4|∅", "LIMA|C3|Cy"};
+        QTest::newRow("no final newline: a row at the end")
+            << unended << ""
+            << "delete the first, add at the end, type"
+            << QByteArray("code,name,city\nB2,Bea,OSLO\nC3,Cy,LIMA\n,W,")
+            << QStringList{plain[1], plain[2], "∅|W|∅"};
+        QTest::newRow("no final newline: a column added")
+            << unended << ""
+            << "add a column after the first, type"
+            << QByteArray("code,column,name,city\nA1,n,Ann,ROME\nB2,,Bea,OSLO\nC3,,Cy,LIMA")
+            << QStringList{"A1|n|Ann|ROME", "B2|∅|Bea|OSLO", "C3|∅|Cy|LIMA"};
+        QTest::newRow("no final newline: renamed and deleted")
+            << unended << ""
+            << "rename the second, delete the third"
+            << QByteArray("code,full name\nA1,Ann\nB2,Bea\nC3,Cy")
+            << QStringList{"A1|Ann", "B2|Bea", "C3|Cy"};
+        QTest::newRow("Latin-1: a row inserted")
+            << latin1 << "latin-1"
+            << "insert after the first, type Köln"
+            << QByteArray("code,name,city\nA1,Zo\xEB,ROME\n,,K\xF6ln\nB2,Bea,Z\xFCRICH\n"
+                          "C3,Cy,LIMA\n")
+            << QStringList{"A1|Zoë|ROME", "∅|∅|Köln", "B2|Bea|ZüRICH", "C3|Cy|LIMA"};
+        QTest::newRow("Latin-1: a column moved")
+            << latin1 << "latin-1"
+            << "move the first column last"
+            << QByteArray("name,city,code\nZo\xEB,ROME,A1\nBea,Z\xFCRICH,B2\nCy,LIMA,C3\n")
+            << QStringList{"Zoë|ROME|A1", "Bea|ZüRICH|B2", "Cy|LIMA|C3"};
+    }
+    void saves()
+    {
+        QFETCH(QByteArray, original);
+        QFETCH(QString, encoding);
+        QFETCH(QString, script);
+        QFETCH(QByteArray, saved);
+        QFETCH(QStringList, cells);
+        const QString folder = m_dir.filePath(QStringLiteral("f%1").arg(++m_files));
+        QDir().mkpath(folder);
+        const QString path =
+            writeFile(m_dir, QStringLiteral("f%1/people.csv").arg(m_files), original);
+        ReadOptions options;
+        if (!encoding.isEmpty())
+            options.encoding = encoding;
+        Sheet::keep(options, path);
+        const QString table = QStringLiteral("reshaped_%1").arg(m_files);
+        const Relation relation = await(m_engine->importFile(path, table, options));
+        UndoManager undo;
+        Sheet sheet({.kind = Sheet::Kind::file,
+                     .title = QStringLiteral("people.csv"),
+                     .url = path,
+                     .base = relation,
+                     .engine = *m_engine});
+        sheet.setUndoManager(&undo);
+        settle(sheet);
+
+        QVERIFY(await(perform(sheet, script)));
+        settle(sheet);
+        QCOMPARE(sheet.error(), std::optional<QString>());
+        QVERIFY(await(sheet.save({})));
+        QCOMPARE(sheet.error(), std::optional<QString>());
+        QCOMPARE(fileBytes(path), saved);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("people.csv")});
+
+        const Relation back =
+            await(m_engine->importFile(path, table + QStringLiteral("_back"), options));
+        QStringList read;
+        for (const Row &row : await(m_engine->page(back.name, 0, 100))) {
+            QStringList values;
+            for (const Cell &cell : row)
+                values.append(cell.value_or(QStringLiteral("∅")));
+            read.append(values.join(u'|'));
+        }
+        QCOMPARE(read, cells);
+        await(m_engine->drop(back.name));
+        await(m_engine->drop(table));
+    }
+};
+
+TESSARY_TEST(ReshapedSaveTests);
+#include "ReshapedSaveTests.moc"
