@@ -262,8 +262,8 @@ private Q_SLOTS:
                 m_engine->run([sql = *statements.narrowed](Connection &c) { return c.rows(sql); }));
             QCOMPARE(narrowed.size(), size_t(narrows ? limit : 0));
         }
-        const Engine::FirstRows first =
-            await(m_engine->firstRows(statements, QStringLiteral("SELECT count(*) FROM cells")));
+        const Engine::FirstRows first = await(
+            m_engine->firstRows(request, limit, QStringLiteral("SELECT count(*) FROM cells")));
         for (const Row &row : first.rows)
             QCOMPARE(row.size(), size_t(2)); // the columns of cells, in their order
         QCOMPARE(numbers(first.rows), all.first(limit));

@@ -40,13 +40,52 @@ class ViewBuildTests final : public QObject {
         return QStringLiteral("v") + QString::number(id % 11);
     }
 
-    // The ids in the order a view of the sorts shows the rows the condition keeps: ties in
-    // row order, empty labels last either way.
-    static QStringList expected(const QList<Sort> &sorts,
-                                const std::function<bool(int)> &keeps = {})
+    // The row edited in below: its cells as the generated rows would have them, k = 2 and
+    // label v3, so it ties with the table's own rows.
+    static constexpr int inserted = 5063;
+
+    // The ids in row order: as generated, or after edits() removed three rows and put one in
+    // the middle.
+    static QList<int> rowOrder(bool edited)
     {
         QList<int> ids;
         for (int id = 0; id < generated; ++id)
+            if (!edited || id < 3 || id > 5)
+                ids.append(id);
+        if (edited)
+            ids.insert(11, inserted);
+        return ids;
+    }
+
+    // Row edits through the sheet: the table keeps its rowids and reads through its map.
+    static void edits(Sheet &sheet)
+    {
+        QVERIFY(await(sheet.deleteRows(QList<qint64>{3, 4, 5})));
+        sheet.setSelection({10});
+        QVERIFY(await(sheet.addRow(false)));
+        const QStringList cells = {QString::number(inserted), QStringLiteral("2"),
+                                   QStringLiteral("v3")};
+        for (int column = 0; column < cells.size(); ++column)
+            QCOMPARE(await(sheet.edit(11, column, cells[column])), std::optional(cells[column]));
+        settle(sheet);
+    }
+
+    // Whether the table still reads through a map that differs from its rowids.
+    bool mapped(const QString &table)
+    {
+        return await(m_engine->runMapped([&views = m_engine->views(), table](Connection &) {
+            const RowMap *map = Engine::mapOf(table, views);
+            return map && !map->isIdentity();
+        }));
+    }
+
+    // The ids in the order a view of the sorts shows the rows the condition keeps: ties in
+    // row order, empty labels last either way.
+    static QStringList expected(const QList<Sort> &sorts,
+                                const std::function<bool(int)> &keeps = {}, bool edited = false)
+    {
+        QList<int> ids;
+        for (int id : rowOrder(edited))
             if (!keeps || keeps(id))
                 ids.append(id);
         std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) {
@@ -115,37 +154,47 @@ private Q_SLOTS:
         QTest::addColumn<QList<Filter>>("filters");
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("order");
+        QTest::addColumn<bool>("edited"); // rows deleted and one put in the middle first
         const auto has = [](const QString &part) {
             return [part](int id) { return label(id).value_or(QString()).contains(part); };
         };
         const QList<Sort> byK = {{QStringLiteral("k"), true}};
-        QTest::newRow("ties, ascending") << byK << QList<Filter>() << QString() << expected(byK);
+        QTest::newRow("ties, ascending")
+            << byK << QList<Filter>() << QString() << expected(byK) << false;
         const QList<Sort> twoKeys = {{QStringLiteral("k"), false}, {QStringLiteral("label"), true}};
         QTest::newRow("two keys, the first descending")
-            << twoKeys << QList<Filter>() << QString() << expected(twoKeys);
+            << twoKeys << QList<Filter>() << QString() << expected(twoKeys) << false;
         const QList<Sort> byLabel = {{QStringLiteral("label"), false}};
         QTest::newRow("empty values last")
-            << byLabel << QList<Filter>() << QString() << expected(byLabel);
+            << byLabel << QList<Filter>() << QString() << expected(byLabel) << false;
         // Fewer than the first rows hold a value: the empty ones come into them.
         const QList<Sort> bySparse = {{QStringLiteral("sparse"), false}};
         QTest::newRow("empty values among the first rows")
-            << bySparse << QList<Filter>() << QString() << expected(bySparse);
+            << bySparse << QList<Filter>() << QString() << expected(bySparse) << false;
         const QList<Filter> many = {
             Filter(QStringLiteral("label"), Filter::Operation::isNotEmpty, QString())};
         const auto labelled = [](int id) { return label(id).has_value(); };
         QTest::newRow("a filter past the first rows")
-            << QList<Sort>() << many << QString() << expected({}, labelled);
+            << QList<Sort>() << many << QString() << expected({}, labelled) << false;
         QTest::newRow("a filter past the first rows, sorted")
-            << byK << many << QString() << expected(byK, labelled);
+            << byK << many << QString() << expected(byK, labelled) << false;
         const QList<Filter> few = {
             Filter(QStringLiteral("label"), Filter::Operation::equals, QStringLiteral("v3")),
             Filter(QStringLiteral("k"), Filter::Operation::equals, QStringLiteral("2"))};
+        const auto v3AndTwo = [](int id) {
+            return label(id) == QStringLiteral("v3") && id % 7 == 2;
+        };
         QTest::newRow("a filter within the first rows")
-            << QList<Sort>() << few << QString() << expected({}, [](int id) {
-                   return label(id) == QStringLiteral("v3") && id % 7 == 2;
-               });
+            << QList<Sort>() << few << QString() << expected({}, v3AndTwo) << false;
         QTest::newRow("a search") << QList<Sort>() << QList<Filter>() << QStringLiteral("V10")
-                                  << expected({}, has(QStringLiteral("v10")));
+                                  << expected({}, has(QStringLiteral("v10"))) << false;
+        // Ties and scans through the map of a table whose rows were edited in place.
+        QTest::newRow("a sort after row edits")
+            << byK << QList<Filter>() << QString() << expected(byK, {}, true) << true;
+        QTest::newRow("a filter after row edits")
+            << QList<Sort>() << few << QString() << expected({}, v3AndTwo, true) << true;
+        QTest::newRow("a filter past the first rows, sorted, after row edits")
+            << byK << many << QString() << expected(byK, labelled, true) << true;
     }
     void firstRowsThenTheirTable()
     {
@@ -153,7 +202,15 @@ private Q_SLOTS:
         QFETCH(QList<Filter>, filters);
         QFETCH(QString, search);
         QFETCH(QStringList, order);
+        QFETCH(bool, edited);
         OpenSheet s = open();
+        if (edited) {
+            edits(*s.sheet);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(mapped(s.table));
+        }
+        const qint64 versions = s->version();
         Landing landing;
         watch(*s.sheet, landing);
         QSignalSpy counted(s.sheet.get(), &Sheet::counted);
@@ -171,16 +228,21 @@ private Q_SLOTS:
         QVERIFY(landing.atOnce);
         QCOMPARE(landing.shown.name, s->viewTable());
         QCOMPARE(firstColumn(landing.rows), order.mid(0, leading));
+        // The table's own columns only, whatever it keeps hidden beside them.
+        for (const Row &row : landing.rows)
+            QCOMPARE(row.size(), size_t(4));
         const bool narrowed = !filters.isEmpty() || !search.isEmpty();
         const qint64 counting = narrowed && order.size() > leading ? leading : order.size();
         QCOMPARE(landing.shown.rowCount, counting);
         QCOMPARE(counted.size(), counting == order.size() ? 0 : 1);
 
         // The table built behind them: the same rows at the same positions, and all of them.
-        QCOMPARE(s->version(), 1);
+        QCOMPARE(s->version(), versions + 1);
         QCOMPARE(s->shown().rowCount, qint64(order.size()));
         QCOMPARE(firstColumn(await(s->page(0, generated))), order);
         QVERIFY(!s->error());
+        // Neither read put the edited table back in row order.
+        QCOMPARE(mapped(s.table), edited);
         QCOMPARE(s.broken(), QString());
     }
 

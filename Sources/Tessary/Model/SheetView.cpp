@@ -107,7 +107,7 @@ QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
         narrowed
             ? std::nullopt
             : std::optional(QStringLiteral("SELECT count(*) FROM ") + Engine::quote(request.from));
-    auto leading = m_engine.firstRows(*ViewQuery::first(request, leadingRows), whole);
+    auto leading = m_engine.firstRows(request, leadingRows, whole);
 
     bool shownFirst = false;
     QString message;
