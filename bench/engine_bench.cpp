@@ -137,11 +137,14 @@ QCoro::Task<void> built(Sheet &sheet)
 }
 
 // A heading click and a filter through a sheet over the opened table t, timed to their first
-// page (and to the whole view built behind it), beside the statement a DuckDB user would type.
-QCoro::Task<void> firstPages(Engine &engine, Direct &direct, const QString &csv, int runs)
+// page (and to the whole view built behind it), beside the statement a DuckDB user would type;
+// after names what was done to t before.
+QCoro::Task<void> firstPages(Engine &engine, Direct &direct, const QString &csv, int runs,
+                             const char *after = nullptr)
 {
+    // Through the map, as the sheet reads it: t stays as its row edits left it.
     auto describing =
-        engine.run([](Connection &c) { return Engine::describe(QStringLiteral("t"), c); });
+        engine.runMapped([](Connection &c) { return Engine::describe(QStringLiteral("t"), c); });
     const Relation base = co_await describing;
     Sheet sheet({.kind = Sheet::Kind::file,
                  .title = QStringLiteral("bench.csv"),
@@ -168,8 +171,8 @@ QCoro::Task<void> firstPages(Engine &engine, Direct &direct, const QString &csv,
          },
          QStringLiteral("SELECT * FROM t WHERE city = 'Lima' LIMIT 200")},
     };
-    std::printf("\n%-40s %12s %12s %8s\n", "through a sheet, median of runs", "engine ms",
-                "typed ms", "ratio");
+    const QByteArray title = QByteArray("through a sheet, ") + (after ? after : "median of runs");
+    std::printf("\n%-40s %12s %12s %8s\n", title.constData(), "engine ms", "typed ms", "ratio");
     for (const Step &step : steps) {
         std::vector<double> first, whole, users;
         for (int run = 0; run < runs; ++run) {
@@ -595,6 +598,16 @@ QCoro::Task<void> edits(Engine &engine, Direct &direct, qint64 rows, int runs)
          }},
     };
     co_await timed(measures, runs);
+
+    // A heading click and a filter read through the map of a table with a row deleted, which
+    // putting the table back in row order would cost seconds at tens of millions of rows.
+    auto removed = engineDelete();
+    co_await std::move(removed);
+    auto paging =
+        firstPages(engine, direct, QStringLiteral("bench.csv"), runs, "after a row delete");
+    co_await std::move(paging);
+    auto restored = engineUndo();
+    co_await std::move(restored);
 
     // The folder over a run of edits: each replaces the table, and the checkpoint after it gives
     // the old blocks back.
