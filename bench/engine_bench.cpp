@@ -1,20 +1,28 @@
 // Times the engine's main road on a generated delimited file, beside the same SQL run straight
-// through DuckDB's C API on a fresh database: the easy open, a Latin-1 open (DuckDB's own decoder
-// and the UTF-8 copy), a file with one bad value on its last line, pages of the base table and
-// of views, edits with their checkpoint, and the engine folder's size after each edit.
+// through DuckDB's C API on a fresh database ("duckdb": the engine's own statements, with the
+// checkpoint the engine takes) and beside the statement a DuckDB user would type for the same
+// result ("typed"): the easy open, a Latin-1 open (DuckDB's own decoder and the UTF-8 copy), a
+// file with one bad value on its last line beside a clean open, pages of the base table and of
+// views, a heading click and a filter to their first page through a sheet, edits with their
+// checkpoint, a replace refused past the cell limit, row edits through the map of positions beside
+// DuckDB's own statements, and the engine folder's size after each edit.
 //
-//   engine_bench [rows] [runs]      default 2,000,000 rows, 5 runs; prints medians and ratios
+//   engine_bench [rows] [runs] [part]   default 2,000,000 rows, 5 runs; prints medians and ratios
+//                                       part: all (default), or edits, views or opens alone
 
 #include "BenchSupport.h"
 #include "Engine/Engine.h"
 #include "Engine/ViewQuery.h"
+#include "Model/Sheet.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -62,6 +70,17 @@ void generate(const QString &path, qint64 rows, bool latin = false, bool badLast
     file.write(chunk);
 }
 
+// The generated file of rows in the folder, its size said.
+QString generatedFile(const QTemporaryDir &dir, qint64 rows)
+{
+    QTextStream out(stdout);
+    const QString csv = dir.filePath(QStringLiteral("bench.csv"));
+    out << "generating " << rows << " rows ... " << Qt::flush;
+    generate(csv, rows);
+    out << QFile(csv).size() / (1 << 20) << " MB" << Qt::endl;
+    return csv;
+}
+
 struct Measure {
     const char *what;
     std::function<QCoro::Task<void>()> engine;
@@ -73,11 +92,185 @@ struct Measure {
     std::function<void()> directAfter = {};
 };
 
-QCoro::Task<void> timed(const std::vector<Measure> &measures, int runs)
+// What a DuckDB user would type for the figure of the same name, on the DuckDB database beside
+// the engine's; figures without one print "-".
+QHash<QString, std::function<void()>> typed(Direct &direct, const QString &csv,
+                                            const QString &latin, const QString &bad, qint64 rows)
 {
-    std::printf("%-28s %12s %12s %8s\n", "median of runs", "engine ms", "duckdb ms", "ratio");
+    auto run = [&direct](QString sql) { return [&direct, sql] { direct.rows(sql); }; };
+    const QString opened = QStringLiteral("CREATE OR REPLACE TABLE u AS FROM read_csv(%1%2)");
+    const QString sorted = QStringLiteral("SELECT * FROM t ORDER BY amount DESC LIMIT 200");
+    const QString filtered = QStringLiteral("SELECT * FROM t WHERE city = 'Lima' LIMIT 200");
+    return {
+        {QStringLiteral("Latin-1 open, own decoder"),
+         run(opened.arg(Engine::literal(latin), QStringLiteral(", encoding = 'latin-1'")))},
+        {QStringLiteral("Latin-1 open, UTF-8 copy"),
+         run(opened.arg(Engine::literal(latin), QStringLiteral(", encoding = 'latin-1'")))},
+        // As DuckDB's error on the first try advises.
+        {QStringLiteral("bad value on the last line"),
+         run(opened.arg(Engine::literal(bad), QStringLiteral(", types = {'id': 'VARCHAR'}")))},
+        {QStringLiteral("open the file"), run(opened.arg(Engine::literal(csv), QString()))},
+        {QStringLiteral("first page"), run(QStringLiteral("SELECT * FROM t LIMIT 200"))},
+        {QStringLiteral("page at the last row"),
+         run(QStringLiteral("SELECT * FROM t LIMIT 200 OFFSET %1").arg(rows - 200))},
+        {QStringLiteral("sorted view"), run(sorted)},
+        {QStringLiteral("sorted view, first page"), run(sorted)},
+        {QStringLiteral("filtered view"), run(filtered)},
+        {QStringLiteral("filtered view, first page"), run(filtered)},
+        {QStringLiteral("cell edit"),
+         run(QStringLiteral("UPDATE t SET note = 'edited' WHERE rowid = %1").arg(rows / 2))},
+    };
+}
+
+void printRow(const char *what, const std::vector<double> &mine, const std::vector<double> &peer)
+{
+    const double a = median(mine), b = median(peer);
+    std::printf("%-40s %12.2f %12.2f %8.2f\n", what, a, b, a / b);
+    std::fflush(stdout);
+}
+
+// Until the sheet has no view in flight.
+QCoro::Task<void> built(Sheet &sheet)
+{
+    while (sheet.busy())
+        co_await qCoro(&sheet, &Sheet::busyChanged);
+}
+
+// A heading click and a filter through a sheet over the opened table t, timed to their first
+// page (and to the whole view built behind it), beside the statement a DuckDB user would type;
+// after names what was done to t before.
+QCoro::Task<void> firstPages(Engine &engine, Direct &direct, const QString &csv, int runs,
+                             const char *after = nullptr)
+{
+    // Through the map, as the sheet reads it: t stays as its row edits left it.
+    auto describing =
+        engine.runMapped([](Connection &c) { return Engine::describe(QStringLiteral("t"), c); });
+    const Relation base = co_await describing;
+    Sheet sheet({.kind = Sheet::Kind::file,
+                 .title = QStringLiteral("bench.csv"),
+                 .url = csv,
+                 .base = base,
+                 .engine = engine});
+    struct Step {
+        const char *what;
+        const char *whole;
+        std::function<void()> ask;
+        QString typed;
+    };
+    const std::vector<Step> steps = {
+        {"heading click, first page", "heading click, view built",
+         [&] {
+             sheet.setSorts({{QStringLiteral("amount"), false}});
+         },
+         QStringLiteral("SELECT * FROM t ORDER BY amount DESC LIMIT 200")},
+        {"filter, first page", "filter, view built",
+         [&] {
+             sheet.setFilters({Filter(QStringLiteral("city"), Filter::Operation::equals,
+                                      QStringLiteral("Lima"))});
+             sheet.refresh();
+         },
+         QStringLiteral("SELECT * FROM t WHERE city = 'Lima' LIMIT 200")},
+    };
+    const QByteArray title = QByteArray("through a sheet, ") + (after ? after : "median of runs");
+    std::printf("\n%-40s %12s %12s %8s\n", title.constData(), "engine ms", "typed ms", "ratio");
+    for (const Step &step : steps) {
+        std::vector<double> first, whole, users;
+        for (int run = 0; run < runs; ++run) {
+            sheet.setSorts({});
+            sheet.setFilters({});
+            sheet.refresh();
+            co_await built(sheet);
+            QElapsedTimer timer;
+            timer.start();
+            const qint64 version = sheet.version();
+            step.ask();
+            while (sheet.version() == version)
+                co_await qCoro(&sheet, &Sheet::versionChanged);
+            auto reading = sheet.page(0, 200);
+            const Rows page = co_await std::move(reading);
+            if (page.empty())
+                qFatal("no first page");
+            first.push_back(timer.nsecsElapsed() / 1e6);
+            co_await built(sheet);
+            whole.push_back(timer.nsecsElapsed() / 1e6);
+            if (sheet.error())
+                qFatal("%s", qPrintable(*sheet.error()));
+            timer.restart();
+            direct.rows(step.typed);
+            users.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        printRow(step.what, first, users);
+        printRow(step.whole, whole, users);
+    }
+    // The sheet's tables stay: t is the benchmark's.
+    sheet.setSorts({});
+    sheet.setFilters({});
+    sheet.refresh();
+    co_await built(sheet);
+}
+
+// A replace that would change every row, refused past the cell limit, beside the count a
+// DuckDB user would type.
+QCoro::Task<void> refusedReplace(Engine &engine, Direct &direct, int runs)
+{
+    std::vector<double> mine, users;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            auto replacing =
+                engine.replace({.match = {.find = QStringLiteral("note")},
+                                .with = QStringLiteral("memo"),
+                                .in = QStringLiteral("t"),
+                                .column = {QStringLiteral("note"), QStringLiteral("VARCHAR")},
+                                .limit = 50000});
+            co_await std::move(replacing);
+            qFatal("the replace went through");
+        } catch (const EngineError &) {
+        }
+        mine.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        direct.rows(QStringLiteral("SELECT count(*) FROM t WHERE contains(note, 'note')"));
+        users.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    printRow("replace refused past the limit", mine, users);
+}
+
+// The file with one bad value on its last line beside the same file without it, both opened
+// by the engine.
+QCoro::Task<void> lastLineOpens(Engine &engine, const QString &clean, const QString &bad, int runs)
+{
+    std::vector<double> broken, whole;
+    for (int run = 0; run < runs; ++run) {
+        for (const bool faulty : {false, true}) {
+            QElapsedTimer timer;
+            timer.start();
+            auto opening =
+                engine.importFile(faulty ? bad : clean, QStringLiteral("opened"), ReadOptions());
+            co_await std::move(opening);
+            (faulty ? broken : whole).push_back(timer.nsecsElapsed() / 1e6);
+            auto dropping = engine.drop(QStringLiteral("opened"));
+            co_await std::move(dropping);
+        }
+    }
+    std::printf("\n%-40s %12s %12s %8s\n", "opens, median of runs", "engine ms", "clean ms",
+                "ratio");
+    printRow("bad value on the last line", broken, whole);
+}
+
+// Each measure beside DuckDB's run of the same statements and, where typing has one, beside the
+// statement a DuckDB user would type.
+QCoro::Task<void> timed(const std::vector<Measure> &measures, int runs,
+                        const QHash<QString, std::function<void()>> &typing = {})
+{
+    if (typing.isEmpty())
+        std::printf("%-28s %12s %12s %8s\n", "median of runs", "engine ms", "duckdb ms", "ratio");
+    else
+        std::printf("%-28s %12s %12s %8s %12s %8s\n", "median of runs", "engine ms", "duckdb ms",
+                    "ratio", "typed ms", "ratio");
     for (const Measure &measure : measures) {
-        std::vector<double> mine, theirs;
+        std::vector<double> mine, theirs, users;
+        const std::function<void()> user = typing.value(QString::fromUtf8(measure.what));
         for (int run = 0; run < runs; ++run) {
             if (measure.engineBefore) {
                 auto before = measure.engineBefore();
@@ -99,9 +292,23 @@ QCoro::Task<void> timed(const std::vector<Measure> &measures, int runs)
             theirs.push_back(timer.nsecsElapsed() / 1e6);
             if (measure.directAfter)
                 measure.directAfter();
+            if (user) {
+                timer.restart();
+                user();
+                users.push_back(timer.nsecsElapsed() / 1e6);
+            }
         }
         const double a = median(mine), b = median(theirs);
-        std::printf("%-28s %12.2f %12.2f %8.2f\n", measure.what, a, b, a / b);
+        if (typing.isEmpty()) {
+            std::printf("%-28s %12.2f %12.2f %8.2f\n", measure.what, a, b, a / b);
+        } else if (users.empty()) {
+            std::printf("%-28s %12.2f %12.2f %8.2f %12s %8s\n", measure.what, a, b, a / b, "-",
+                        "-");
+        } else {
+            const double c = median(users);
+            std::printf("%-28s %12.2f %12.2f %8.2f %12.2f %8.2f\n", measure.what, a, b, a / b, c,
+                        a / c);
+        }
         std::fflush(stdout);
     }
 }
@@ -110,11 +317,7 @@ QCoro::Task<void> timed(const std::vector<Measure> &measures, int runs)
 QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir, qint64 rows,
                         int runs)
 {
-    QTextStream out(stdout);
-    const QString csv = dir.filePath(QStringLiteral("bench.csv"));
-    out << "generating " << rows << " rows ... " << Qt::flush;
-    generate(csv, rows);
-    out << QFile(csv).size() / (1 << 20) << " MB" << Qt::endl;
+    const QString csv = generatedFile(dir, rows);
 
     const QString latin = dir.filePath(QStringLiteral("latin.csv"));
     const QString bad = dir.filePath(QStringLiteral("bad last line.csv"));
@@ -165,6 +368,7 @@ QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir
         direct.run(QStringLiteral("CREATE OR REPLACE TABLE o AS SELECT * FROM ") + expression);
         direct.run(QStringLiteral("DESCRIBE o"));
         direct.run(QStringLiteral("SELECT count(*) FROM o"));
+        direct.run(QStringLiteral("CHECKPOINT"));
         direct.run(QStringLiteral("SET memory_limit = '400MB'"));
     };
 
@@ -208,6 +412,7 @@ QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir
              direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM ") + reader);
              direct.run(QStringLiteral("DESCRIBE t"));
              direct.run(QStringLiteral("SELECT count(*) FROM t"));
+             direct.run(QStringLiteral("CHECKPOINT"));
              direct.run(QStringLiteral("SET memory_limit = '400MB'"));
          }},
         {"first page",
@@ -272,7 +477,14 @@ QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir
          },
          [&] { direct.run(QStringLiteral("CHECKPOINT")); }, engineReplace, directReplace},
     };
-    co_await timed(measures, runs);
+    co_await timed(measures, runs, typed(direct, csv, latin, bad, rows));
+
+    auto paging = firstPages(engine, direct, csv, runs);
+    co_await std::move(paging);
+    auto replacing = refusedReplace(engine, direct, runs);
+    co_await std::move(replacing);
+    auto lastLine = lastLineOpens(engine, csv, bad, runs);
+    co_await std::move(lastLine);
 }
 
 // Row edits through the map of positions, beside the statement a DuckDB user would type.
@@ -387,6 +599,16 @@ QCoro::Task<void> edits(Engine &engine, Direct &direct, qint64 rows, int runs)
     };
     co_await timed(measures, runs);
 
+    // A heading click and a filter read through the map of a table with a row deleted, which
+    // putting the table back in row order would cost seconds at tens of millions of rows.
+    auto removed = engineDelete();
+    co_await std::move(removed);
+    auto paging =
+        firstPages(engine, direct, QStringLiteral("bench.csv"), runs, "after a row delete");
+    co_await std::move(paging);
+    auto restored = engineUndo();
+    co_await std::move(restored);
+
     // The folder over a run of edits: each replaces the table, and the checkpoint after it gives
     // the old blocks back.
     auto folder = [&](const char *after) {
@@ -431,6 +653,35 @@ QString generated(qint64 rows)
         .replace(QStringLiteral("%%"), QStringLiteral("%"));
 }
 
+// One part alone, for sizes where a whole run takes too long or too much disk.
+QCoro::Task<void> only(qint64 rows, int runs, QString part)
+{
+    QTemporaryDir dir;
+    const QString csv = generatedFile(dir, rows);
+    Engine engine;
+    if (part == QLatin1StringView("opens")) {
+        const QString bad = dir.filePath(QStringLiteral("bad last line.csv"));
+        generate(bad, rows, false, true);
+        auto opening = lastLineOpens(engine, csv, bad, runs);
+        co_await std::move(opening);
+        engine.discard();
+        co_return;
+    }
+    Direct direct(dir.filePath(QStringLiteral("direct.duckdb")));
+    auto opening = engine.importFile(csv, QStringLiteral("t"), ReadOptions());
+    co_await std::move(opening);
+    direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
+    direct.run(QStringLiteral("CREATE TABLE t AS SELECT * FROM read_csv(%1, null_padding = true)")
+                   .arg(Engine::literal(csv)));
+    direct.run(QStringLiteral("CHECKPOINT"));
+    direct.run(QStringLiteral("SET memory_limit = '400MB'"));
+    auto paging = firstPages(engine, direct, csv, runs);
+    co_await std::move(paging);
+    auto replacing = refusedReplace(engine, direct, runs);
+    co_await std::move(replacing);
+    engine.discard();
+}
+
 QCoro::Task<void> bench(qint64 rows, int runs, bool editsOnly)
 {
     QTemporaryDir dir;
@@ -460,6 +711,9 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("tessary.engine.debug=false"));
     const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 2000000;
     const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
-    const bool editsOnly = argc > 3 && QByteArray(argv[3]) == "edits";
+    const QString part = argc > 3 ? QString::fromUtf8(argv[3]) : QStringLiteral("all");
+    const bool editsOnly = part == QLatin1StringView("edits");
+    if (part != QLatin1StringView("all") && !editsOnly)
+        return runBench([rows, runs, part] { return only(rows, runs, part); });
     return runBench([rows, runs, editsOnly] { return bench(rows, runs, editsOnly); });
 }

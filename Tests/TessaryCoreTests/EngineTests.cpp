@@ -1,5 +1,6 @@
 #include "Engine/Engine.h"
 #include "Engine/ReadOptions.h"
+#include "Engine/Stop.h"
 #include "Platform/TemporaryFolder.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -207,6 +208,49 @@ private Q_SLOTS:
         for (int i = 0; i < 20; ++i)
             QCOMPARE(firstTwenty[i], i);
         QCOMPARE(order.size(), size_t(21));
+        engine.discard();
+    }
+
+    // A view's build stopped before it starts never runs; stopped while it runs, it is broken
+    // off and leaves the table it would have replaced as it was.
+    void viewBuildsStop_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("before it starts") << false;
+        QTest::newRow("while it runs") << true;
+    }
+    void viewBuildsStop()
+    {
+        QFETCH(bool, running);
+        Engine engine;
+        await(
+            engine.execute(QStringLiteral("CREATE TABLE base AS SELECT range AS x FROM range(5)")));
+        const Relation built = *await(engine.buildView(
+            QStringLiteral("v"),
+            QStringLiteral("SELECT rowid AS __tessary_row FROM base ORDER BY x DESC"),
+            QStringLiteral("base"), std::make_shared<Stop>()));
+        QCOMPARE(built.rowCount, 5);
+        QCOMPARE(built.columns.size(), 1);
+        QCOMPARE(engine.views().base.value(QStringLiteral("v")), QStringLiteral("base"));
+
+        const auto stop = std::make_shared<Stop>();
+        if (!running)
+            stop->request();
+        // Far too long to end by itself while the test waits.
+        auto building = engine.buildView(
+            QStringLiteral("v"),
+            QStringLiteral(
+                "SELECT range AS __tessary_row FROM range(10000000000) ORDER BY hash(range)"),
+            QStringLiteral("base"), stop);
+        if (running) {
+            QTRY_VERIFY_WITH_TIMEOUT(stop->started(), 20000);
+            stop->request();
+        }
+        QVERIFY(!await(std::move(building)));
+        QCOMPARE(stop->started(), running);
+        const Cell count = await(engine.run(
+            [](Connection &c) { return c.scalar(QStringLiteral("SELECT count(*) FROM v")); }));
+        QCOMPARE(count, Cell(QStringLiteral("5")));
         engine.discard();
     }
 

@@ -9,14 +9,6 @@ class PageTests final : public QObject {
 
     TestEngine m_engine;
 
-    static QStringList firstColumn(const Rows &rows)
-    {
-        QStringList values;
-        for (const Row &row : rows)
-            values.append(row.at(0).value_or(QStringLiteral("∅")));
-        return values;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {

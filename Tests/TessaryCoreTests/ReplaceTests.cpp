@@ -192,6 +192,8 @@ private Q_SLOTS:
         QTest::newRow("exactly the limit") << 5 << 5;
         QTest::newRow("one past") << 6 << 5;
         QTest::newRow("grouped digits") << 1001 << 1000;
+        // Refused without writing the changes: the count comes from counting them all.
+        QTest::newRow("far past") << 20000 << 10;
     }
     void cellLimit()
     {

@@ -30,3 +30,12 @@ template <typename T> QString failure(QCoro::Task<T> &&task)
     }
     return QStringLiteral("(no error)");
 }
+
+// The first cell of each row, "∅" for NULL.
+inline QStringList firstColumn(const Rows &rows)
+{
+    QStringList values;
+    for (const Row &row : rows)
+        values.append(row.at(0).value_or(QStringLiteral("∅")));
+    return values;
+}

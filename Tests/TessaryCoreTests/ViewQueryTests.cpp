@@ -202,6 +202,79 @@ private Q_SLOTS:
         QCOMPARE(made.value_or(QString()), statement);
     }
 
+    // The first rows and the count answer what the view table built from select holds; the
+    // narrowed statement reads the same rows whenever it finds as many as were asked for.
+    void firstRowsAndCount_data()
+    {
+        QTest::addColumn<QList<Filter>>("filters");
+        QTest::addColumn<QList<Sort>>("sorts");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("keeping");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("narrows"); // the narrowed statement finds limit rows
+        using Op = Filter::Operation;
+        QTest::newRow("a sort") << QList<Filter>{} << QList<Sort>{{"v", false}} << "" << false << 4
+                                << true;
+        QTest::newRow("a sort, then another key")
+            << QList<Filter>{} << QList<Sort>{{"v", true}, {"n", false}} << "" << false << 6
+            << true;
+        // The 13th value ascending is the empty one: the whole statement reads them.
+        QTest::newRow("a sort into the empty values")
+            << QList<Filter>{} << QList<Sort>{{"v", true}} << "" << false << 13 << false;
+        QTest::newRow("a filter") << QList<Filter>{Filter("v", Op::notContains, "b")}
+                                  << QList<Sort>{} << "" << false << 4 << false;
+        QTest::newRow("a search, sorted")
+            << QList<Filter>{} << QList<Sort>{{"n", false}} << "1" << false << 4 << true;
+        QTest::newRow("kept rows, sorted")
+            << QList<Filter>{} << QList<Sort>{{"n", true}} << "" << true << 4 << true;
+        QTest::newRow("kept rows") << QList<Filter>{} << QList<Sort>{} << "" << true << 4 << false;
+    }
+    void firstRowsAndCount()
+    {
+        QFETCH(QList<Filter>, filters);
+        QFETCH(QList<Sort>, sorts);
+        QFETCH(QString, search);
+        QFETCH(bool, keeping);
+        QFETCH(int, limit);
+        QFETCH(bool, narrows);
+        await(m_engine->execute(
+            QStringLiteral("CREATE OR REPLACE TABLE picked AS SELECT * FROM (VALUES (12), (3), "
+                           "(7), (0), (9), (5), (11)) t(r)")));
+        const ViewQuery::Request request{
+            .from = QStringLiteral("cells"),
+            .filters = filters,
+            .sorts = sorts,
+            .search = search,
+            .columns = {QStringLiteral("v"), QStringLiteral("n")},
+            .keeping = keeping ? std::optional(QStringLiteral("picked")) : std::nullopt};
+        const QStringList all = kept(ViewQuery::select(request), QStringLiteral("n"));
+        QVERIFY(all.size() >= limit);
+        const ViewQuery::First statements = *ViewQuery::first(request, limit);
+        QCOMPARE(bool(statements.narrowed), !sorts.isEmpty());
+        auto numbers = [](const Rows &rows) {
+            QStringList values;
+            for (const Row &row : rows)
+                values.append(row.back().value_or(QString()));
+            return values;
+        };
+        if (statements.narrowed) {
+            const Rows narrowed = await(
+                m_engine->run([sql = *statements.narrowed](Connection &c) { return c.rows(sql); }));
+            QCOMPARE(narrowed.size(), size_t(narrows ? limit : 0));
+        }
+        const Engine::FirstRows first = await(
+            m_engine->firstRows(request, limit, QStringLiteral("SELECT count(*) FROM cells")));
+        for (const Row &row : first.rows)
+            QCOMPARE(row.size(), size_t(2)); // the columns of cells, in their order
+        QCOMPARE(numbers(first.rows), all.first(limit));
+        QCOMPARE(first.count, std::optional<qint64>(13));
+        const std::optional<QString> count = ViewQuery::count(request);
+        QCOMPARE(bool(count), !filters.isEmpty() || !search.isEmpty() || keeping);
+        if (count)
+            QCOMPARE(await(m_engine->countRows(*count)), qint64(all.size()));
+        QVERIFY(!ViewQuery::first({.from = QStringLiteral("cells")}, 4));
+    }
+
     void numbers_data()
     {
         QTest::addColumn<QString>("typed");

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -194,6 +195,42 @@ private Q_SLOTS:
         QTRY_VERIFY(c.selectedRows().isEmpty());
         QVERIFY(s->selection().isEmpty());
         QTRY_COMPARE(*c.value(0, 0), QStringLiteral("299"));
+    }
+
+    // A filter shows its first rows at once; its count lands after them and the grid grows
+    // without a reset, keeping rows picked meanwhile, which are the same rows once the view is
+    // built.
+    void aFilterGrowsWithoutAReset()
+    {
+        auto s = sheet(3000);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        QSignalSpy resets(&c, &QAbstractItemModel::modelReset);
+        QSignalSpy grown(&c, &QAbstractItemModel::rowsInserted);
+        qint64 landed = -1;
+        connect(s.get(), &Sheet::versionChanged, grid.get(), [&] {
+            landed = c.rowCount();
+            c.selectRows({1, 2});
+        });
+        // n1, n10 … n19, n100 … n199, n1000 … n1999.
+        s->setFilters(
+            {Filter(QStringLiteral("name"), Filter::Operation::contains, QStringLiteral("n1"))});
+        s->refresh();
+        settle(*s);
+        // The rows read ahead of the view table: one of the grid's pages.
+        QCOMPARE(landed, 200);
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(grown.size(), 1);
+        QCOMPARE(c.rowCount(), 1111);
+        QCOMPARE(grid->table()->model()->rowCount(), 1111);
+        QCOMPARE(c.selectedRows(), (QList<qint64>{1, 2}));
+        QCOMPARE(s->selection(), (QList<qint64>{1, 2}));
+        QTRY_COMPARE(*c.value(1, 1), QStringLiteral("n10"));
+        QCOMPARE(await(s->page(1, 2)).at(1).at(1), std::optional(QStringLiteral("n11")));
+        grid->table()->verticalScrollBar()->setValue(1100);
+        QVERIFY(idle(*grid, 5));
+        QCOMPARE(*c.value(1110, 1), QStringLiteral("n1999"));
     }
 
     void cursorKeysReachTheEdges()

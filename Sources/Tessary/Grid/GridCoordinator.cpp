@@ -116,6 +116,28 @@ void GridView::Coordinator::sync()
     layoutPinned();
 }
 
+void GridView::Coordinator::grow()
+{
+    // A count for a version not yet synced lands with that sync's reset.
+    if (m_sheet.version() != m_seen)
+        return;
+    const qint64 count = m_sheet.shown().rowCount;
+    const int before = tableRows();
+    const int after = int(std::min<qint64>(count, tableRowLimit));
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_rowCount = count;
+        endInsertRows();
+    } else if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_rowCount = count;
+        endRemoveRows();
+    } else {
+        m_rowCount = count;
+    }
+    fetch();
+}
+
 void GridView::Coordinator::fetch()
 {
     if (!table || !table->isVisible() || m_rowCount == 0)

@@ -58,6 +58,8 @@ public:
 
     // Synchronisation and the page cache.
     void sync();
+    // The sheet counted its rows on show after their first page: more rows, without a reset.
+    void grow();
     void fetch();
     void fetchSoon();
     // Nothing when the row's page isn't cached or the row or column lies outside it.

@@ -97,6 +97,7 @@ GridView::GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
                         &Sheet::labelsVersionChanged, &Sheet::hiddenChanged, &Sheet::sortsChanged,
                         &Sheet::frozenChanged, &Sheet::revealingChanged})
         connect(&sheet, signal, this, update);
+    connect(&sheet, &Sheet::counted, this, [this] { m_coordinator->grow(); });
     grid.sync();
 }
 

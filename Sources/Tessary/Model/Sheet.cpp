@@ -45,7 +45,11 @@ Sheet::Sheet(Setup setup, QObject *parent)
     watchFile();
 }
 
-Sheet::~Sheet() = default;
+Sheet::~Sheet()
+{
+    // A view's build in flight would only be thrown away.
+    stopBuilding();
+}
 
 template <typename T> void Sheet::assign(T &member, const T &value, void (Sheet::*signal)())
 {

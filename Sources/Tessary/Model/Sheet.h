@@ -6,6 +6,7 @@
 #include "Engine/Filter.h"
 #include "Engine/ReadOptions.h"
 #include "Engine/TextChange.h"
+#include "Engine/ViewQuery.h"
 #include "Model/ChartSetup.h"
 #include "Model/FileWatch.h"
 #include "Model/UndoManager.h"
@@ -329,7 +330,9 @@ public:
     QList<ColumnInfo> shownColumns() const;
     std::optional<QString> frozenKey() const;
 
-    // Rebuilds the shown relation; returns at once. A newer refresh drops an older answer.
+    // Rebuilds the shown relation; returns at once. A newer refresh drops an older answer and
+    // stops its view table's build. A view first shows its first rows, read ahead of the
+    // table, which is built behind them in the same order; busy lasts until it is.
     void refresh();
     void applySearch();
     QCoro::Task<Rows> page(qint64 offset, qint64 limit);
@@ -524,6 +527,9 @@ Q_SIGNALS:
     // A workbook sheet's file changed on disk while it held no edits: the book is converted
     // again and its sheets read again, quietly.
     void reloadWanted();
+    // The rows on show were counted after their first rows: shown's count changed in place,
+    // with version as it was.
+    void counted();
 
 private:
     template <typename T> void assign(T &member, const T &value, void (Sheet::*signal)());
@@ -538,7 +544,11 @@ private:
     void storeFrozen();
     void findLabels();
     QCoro::Task<void> findLabelsTask(Relation of);
-    QCoro::Task<void> query(qint64 token, QString select);
+    QCoro::Task<void> query(qint64 token, ViewQuery::Request request);
+    // The failed refresh's message, a broken pattern in its own words, once the token is current.
+    QCoro::Task<void> refused(qint64 token, QString message);
+    // Stops the view table's build in flight and forgets the rows read ahead of it.
+    void stopBuilding();
     QCoro::Task<void> pick(QList<qint64> rows, bool hiding);
     QCoro::Task<void> dropPicked(QStringList tables);
     QCoro::Task<void> recountTask(bool kept, bool hiddenToo);
@@ -718,4 +728,13 @@ private:
     std::optional<QUuid> m_filterFocus;
     bool m_filtersOpen = true;
     std::unique_ptr<FileWatch> m_watch;
+    // The first rows of the view on show, answering pages while its table is built.
+    struct Leading {
+        qint64 token = 0;
+        qint64 version = 0;
+        qint64 content = 0;
+        Rows rows;
+    };
+    std::optional<Leading> m_leading;
+    std::shared_ptr<Stop> m_building;
 };

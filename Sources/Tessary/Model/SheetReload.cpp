@@ -189,6 +189,10 @@ QCoro::Task<void> Sheet::setTypes(QList<QPair<QString, QString>> types)
 
 void Sheet::discard()
 {
+    // A refresh in flight lands on nothing, and its view table is not built.
+    ++m_asked;
+    stopBuilding();
+    setBusy(false);
     const QString id = identifier();
     QStringList tables = {viewTable(),
                           m_base.name,

@@ -1,6 +1,7 @@
 #include "Model/Sheet.h"
 
 #include "Base/SQLText.h"
+#include "Engine/Stop.h"
 #include "Engine/ViewQuery.h"
 
 #include <QCoro/QCoroSignal>
@@ -45,25 +46,35 @@ std::optional<QString> Sheet::frozenKey() const
     return key;
 }
 
+namespace {
+
+// One of the grid's pages, what a window shows at once: more would cost the first page its
+// speed (reading 400 rows takes about 1.4 times 200), and the rows past it come from the view
+// table once it is built.
+constexpr qint64 leadingRows = 200;
+
+} // namespace
+
 void Sheet::refresh()
 {
     const qint64 token = ++m_asked;
+    stopBuilding();
     m_searched = SQLText::trimSpaces(m_search);
     setInspected(std::nullopt);
     QStringList columns;
     for (const ColumnInfo &column : m_base.columns)
         columns.append(column.name);
     const bool picking = m_keptRows || m_hiddenRows >= 1;
-    const std::optional<QString> select = ViewQuery::select(
-        {.from = m_base.name,
-         .filters = m_filters,
-         .sorts = m_sorts,
-         .search = m_searched,
-         .columns = columns,
-         .keeping = m_keptRows ? std::optional<QString>(keepTable()) : std::nullopt,
-         .hiding = m_hiddenRows >= 1 ? std::optional<QString>(hideTable()) : std::nullopt,
-         .origin = picking ? std::optional<QString>(originTable()) : std::nullopt});
-    if (!select) {
+    ViewQuery::Request request{
+        .from = m_base.name,
+        .filters = m_filters,
+        .sorts = m_sorts,
+        .search = m_searched,
+        .columns = columns,
+        .keeping = m_keptRows ? std::optional<QString>(keepTable()) : std::nullopt,
+        .hiding = m_hiddenRows >= 1 ? std::optional<QString>(hideTable()) : std::nullopt,
+        .origin = picking ? std::optional<QString>(originTable()) : std::nullopt};
+    if (!ViewQuery::select(request)) {
         setBusy(false);
         setError(std::nullopt);
         setSeconds(std::nullopt);
@@ -74,24 +85,72 @@ void Sheet::refresh()
         return;
     }
     setBusy(true);
-    query(token, *select);
+    query(token, std::move(request));
 }
 
-QCoro::Task<void> Sheet::query(qint64 token, QString select)
+void Sheet::stopBuilding()
+{
+    m_leading.reset();
+    if (m_building)
+        std::exchange(m_building, nullptr)->request();
+}
+
+QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
 {
     QPointer<Sheet> self(this);
     QElapsedTimer timer;
     timer.start();
+    const auto stop = std::make_shared<Stop>();
+    m_building = stop;
+    const std::optional<QString> narrowed = ViewQuery::count(request);
+    const std::optional<QString> whole =
+        narrowed
+            ? std::nullopt
+            : std::optional(QStringLiteral("SELECT count(*) FROM ") + Engine::quote(request.from));
+    auto leading = m_engine.firstRows(request, leadingRows, whole);
+
+    bool shownFirst = false;
     QString message;
     try {
-        auto task = m_engine.materialize(viewTable(), select, m_base.name);
-        const Relation relation = co_await std::move(task);
+        Engine::FirstRows first = co_await std::move(leading);
         if (!self || token != m_asked)
             co_return;
-        setShown(relation);
+        // Queued before the first rows go on show, so every read of the view table that showing
+        // them starts lands after the table is built; and not before, so the build's threads
+        // leave the first rows' way clear.
+        std::optional<QCoro::Task<qint64>> counting;
+        if (narrowed)
+            counting.emplace(m_engine.countRows(*narrowed));
+        auto building =
+            m_engine.buildView(viewTable(), *ViewQuery::select(request), request.from, stop);
+        // Without a count, the rows read are all there are, or the first of many.
+        const qint64 held = qint64(first.rows.size());
+        m_leading = Leading{token, m_version + 1, m_contentVersion, std::move(first.rows)};
+        setShown({viewTable(), m_base.columns, first.count.value_or(held)});
         raiseVersion();
+        shownFirst = true;
         setError(std::nullopt);
         setSeconds(double(timer.nsecsElapsed()) / 1e9);
+        if (counting) {
+            const qint64 count = co_await std::move(*counting);
+            if (!self || token != m_asked)
+                co_return;
+            if (count != m_shown.rowCount) {
+                m_shown.rowCount = count;
+                Q_EMIT shownChanged();
+                Q_EMIT counted();
+            }
+        }
+        const std::optional<Relation> relation = co_await std::move(building);
+        if (!self || token != m_asked)
+            co_return;
+        m_leading.reset();
+        m_building.reset();
+        // Built as counted, the positions on show are the table's: nothing moves.
+        if (relation && *relation != m_shown) {
+            setShown(*relation);
+            raiseVersion();
+        }
         setBusy(false);
         co_return;
     } catch (const EngineError &error) {
@@ -99,6 +158,25 @@ QCoro::Task<void> Sheet::query(qint64 token, QString select)
     }
     if (!self)
         co_return;
+    stop->request();
+    if (token != m_asked)
+        co_return;
+    if (shownFirst) {
+        // The first rows stood for a table that isn't there: back to the base rows.
+        m_leading.reset();
+        m_building.reset();
+        setShown(m_base);
+        raiseVersion();
+        setError(message);
+        setBusy(false);
+        co_return;
+    }
+    refused(token, message);
+}
+
+QCoro::Task<void> Sheet::refused(qint64 token, QString message)
+{
+    QPointer<Sheet> self(this);
     // A broken pattern reads better in the pattern check's words than in the query's.
     const QList<Filter> filters = m_filters;
     for (const Filter &filter : filters) {
@@ -113,6 +191,7 @@ QCoro::Task<void> Sheet::query(qint64 token, QString select)
     }
     if (token != m_asked)
         co_return;
+    m_building.reset();
     setError(message);
     setBusy(false);
 }
@@ -125,6 +204,16 @@ void Sheet::applySearch()
 
 QCoro::Task<Rows> Sheet::page(qint64 offset, qint64 limit)
 {
+    // While the view table is built, the rows read ahead of it answer the pages they hold.
+    if (m_leading && m_busy && m_leading->token == m_asked && m_leading->version == m_version &&
+        m_leading->content == m_contentVersion && offset >= 0 && limit >= 0) {
+        const Rows &rows = m_leading->rows;
+        const qint64 held = qint64(rows.size());
+        if (offset + limit <= held || held >= m_shown.rowCount) {
+            const qint64 from = std::min(offset, held);
+            co_return Rows(rows.begin() + from, rows.begin() + std::min(offset + limit, held));
+        }
+    }
     auto task = m_engine.page(m_shown.name, offset, limit);
     co_return co_await std::move(task);
 }

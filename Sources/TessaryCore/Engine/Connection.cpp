@@ -2,8 +2,14 @@
 
 #include "Base/EngineError.h"
 #include "Engine/DuckResult.h"
+#include "Engine/Engine.h"
+#include "Engine/Stop.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -131,6 +137,51 @@ Rows Connection::rows(const QString &sql) const
 void Connection::execute(const QString &sql) const
 {
     DuckResult result(link, sql);
+}
+
+bool Connection::execute(const QString &sql, Stop &stop) const
+{
+    const QByteArray text = sql.toUtf8();
+    duckdb_prepared_statement prepared = nullptr;
+    duckdb_pending_result pending = nullptr;
+    const auto release = qScopeGuard([&] {
+        // A pending result dropped before its end breaks the statement off and rolls it back.
+        duckdb_destroy_pending(&pending);
+        duckdb_destroy_prepare(&prepared);
+    });
+    if (duckdb_prepare(link, text.constData(), &prepared) != DuckDBSuccess)
+        throw EngineError(Engine::tidy(failed(duckdb_prepare_error(prepared))));
+    if (duckdb_pending_prepared(prepared, &pending) != DuckDBSuccess)
+        throw EngineError(Engine::tidy(failed(duckdb_pending_error(pending))));
+    // From here the statement is under way, so an interrupt can't arrive ahead of it; the
+    // check between its tasks catches one that did all the same.
+    if (!stop.begin(link))
+        return false;
+    const auto ending = qScopeGuard([&] { stop.end(); });
+    for (;;) {
+        if (stop.requested())
+            return false;
+        const duckdb_pending_state state = duckdb_pending_execute_task(pending);
+        if (state == DUCKDB_PENDING_RESULT_READY)
+            break;
+        if (state == DUCKDB_PENDING_ERROR) {
+            if (stop.requested())
+                return false;
+            throw EngineError(Engine::tidy(failed(duckdb_pending_error(pending))));
+        }
+        // DuckDB's own threads hold every task for now.
+        if (state == DUCKDB_PENDING_NO_TASKS_AVAILABLE)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    duckdb_result result{};
+    const bool done = duckdb_execute_pending(pending, &result) == DuckDBSuccess;
+    const QString message = done ? QString() : failed(duckdb_result_error(&result));
+    duckdb_destroy_result(&result);
+    if (done)
+        return true;
+    if (stop.requested())
+        return false;
+    throw EngineError(Engine::tidy(message));
 }
 
 Cell Connection::scalar(const QString &sql) const

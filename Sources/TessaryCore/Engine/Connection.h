@@ -2,6 +2,8 @@
 
 #include "Base/Cell.h"
 
+class Stop;
+
 typedef struct _duckdb_connection *duckdb_connection;
 
 // The engine's one connection, as a queue body sees it. Used only inside Engine::run bodies.
@@ -14,6 +16,9 @@ struct Connection {
     Rows rows(const QString &sql) const;
     // Runs one SQL text and drops its result.
     void execute(const QString &sql) const;
+    // The same, unless stop is asked for first or breaks the statement off: then false, and
+    // the statement changed nothing.
+    bool execute(const QString &sql, Stop &stop) const;
     // The single value of a one-row, one-column result; absent for no row or NULL.
     Cell scalar(const QString &sql) const;
     // How many statements DuckDB's splitter finds in a text. Throws when it can't split it.

@@ -8,6 +8,7 @@
 #include "Engine/DuckHandles.h"
 #include "Engine/ReadOptions.h"
 #include "Engine/RowMap.h"
+#include "Engine/ViewQuery.h"
 #include "Workbook/Workbook.h"
 #include "Workbook/WorkbookWriter.h"
 
@@ -26,6 +27,7 @@
 
 class DuckStream;
 class SerialQueue;
+class Stop;
 
 // The one data engine of the process: a DuckDB database in a private folder, its one
 // connection, and the serial queue every statement runs on.
@@ -118,6 +120,24 @@ public:
                         const std::function<std::optional<QString>(const QString &)> &where);
     // Creates a table from a SELECT; with over, it is a view table listing over's rows.
     QCoro::Task<Relation> materialize(QString name, QString select, std::optional<QString> over);
+
+    // A view shown before its table is built: its first rows at once, their count in a step of
+    // its own, and the view table behind them.
+    struct FirstRows {
+        Rows rows;
+        std::optional<qint64> count; // answered by counting, when given
+    };
+    // The rows ViewQuery::first reads for a request (at most limit, in position order, through
+    // the table's map), as text, without their __tessary_ord; counting runs in the same step.
+    QCoro::Task<FirstRows> firstRows(ViewQuery::Request request, qint64 limit,
+                                     std::optional<QString> counting);
+    // The single number a statement answers; it reads tables through their maps, so rowid
+    // there is no position.
+    QCoro::Task<qint64> countRows(QString statement);
+    // As materialize with over (ties broken by position as there), but absent when stop was
+    // asked for before the table was made.
+    QCoro::Task<std::optional<Relation>> buildView(QString name, QString select, QString over,
+                                                   std::shared_ptr<Stop> stop);
 
     // Opening files.
 
@@ -691,6 +711,9 @@ public:
     // Order terms over the rowid expression that sort a mapped table's rows by position; none
     // when there are too many runs of added rows for them.
     static QStringList order(const QString &table, const Views &in, const QString &rowid);
+    // How a view reads a table's rows in position order; a table whose map has too many runs
+    // of added rows to order by is put back in row order first.
+    static ViewQuery::Placing placing(const QString &table, const Connection &on, Views &in);
     // The exact position of any rowid of a mapped table, as an expression.
     static QString positionExpression(const RowMap &map, const QString &rowid);
     // A table's rows at positions (shown positions of a view table) with __tessary_ord, the

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QUuid>
 #include <QtConcurrent>
 
@@ -75,6 +76,72 @@ bool unmarkedUtf16(const QByteArray &head)
     }
     return latin * 4 >= pairs * 3;
 }
+
+// What failed tries taught the tries after them: columns holding a value past the type sample
+// that their sampled type refuses, each with a type that holds it (DOUBLE where a whole-number
+// column met a number, else VARCHAR, as a sample of the whole file would give), and a quote the
+// sample never met. Read so, a file whose one fault lies past the sample opens in the fast try
+// instead of a whole-file sample read on one thread.
+struct Lessons {
+    QMap<QString, QString> types;
+    bool quoted = false;
+    int count = 0;
+
+    // Whether the error taught something new; a few lessons at most.
+    bool learn(const QString &message, const Connection &on)
+    {
+        static const QLatin1StringView head("Error when converting column \"");
+        static const QLatin1StringView middle("\". Could not convert string \"");
+        static const QLatin1StringView tail("\" to '");
+        const qsizetype at = message.indexOf(head);
+        const qsizetype named = at < 0 ? -1 : message.indexOf(middle, at + head.size());
+        const qsizetype valued = named < 0 ? -1 : message.indexOf(tail, named + middle.size());
+        const qsizetype typed = valued < 0 ? -1 : message.indexOf(u'\'', valued + tail.size());
+        if (typed < 0 || count >= 3)
+            return false;
+        const QString name = message.mid(at + head.size(), named - at - head.size());
+        const QString value = message.mid(named + middle.size(), valued - named - middle.size());
+        const QString type = message.mid(valued + tail.size(), typed - valued - tail.size());
+        const QChar cut(0x2026);
+        // A name cut short for reading can't be named back.
+        if (name.isEmpty() || name.endsWith(cut))
+            return false;
+        if (!quoted && value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) {
+            qCInfo(lcEngine) << "reading with quotes after" << name;
+            quoted = true;
+            ++count;
+            return true;
+        }
+        static const QStringList whole = {QStringLiteral("TINYINT"),   QStringLiteral("SMALLINT"),
+                                          QStringLiteral("INTEGER"),   QStringLiteral("BIGINT"),
+                                          QStringLiteral("HUGEINT"),   QStringLiteral("UTINYINT"),
+                                          QStringLiteral("USMALLINT"), QStringLiteral("UINTEGER"),
+                                          QStringLiteral("UBIGINT"),   QStringLiteral("UHUGEINT")};
+        const bool number = whole.contains(type) && !value.endsWith(cut) &&
+                            on.scalar(QStringLiteral("SELECT TRY_CAST(%1 AS DOUBLE) IS NOT NULL")
+                                          .arg(Engine::literal(value))) == QStringLiteral("true");
+        const QString holding = number ? QStringLiteral("DOUBLE") : QStringLiteral("VARCHAR");
+        if (types.value(name) == holding)
+            return false;
+        qCInfo(lcEngine) << "reading" << name << "as" << holding;
+        types.insert(name, holding);
+        ++count;
+        return true;
+    }
+
+    // More arguments of read_csv.
+    QString arguments() const
+    {
+        QString text = quoted ? QStringLiteral(", quote = '\"'") : QString();
+        if (types.isEmpty())
+            return text;
+        QStringList pairs;
+        for (auto it = types.constBegin(); it != types.constEnd(); ++it)
+            pairs.append(Engine::literal(it.key()) + QStringLiteral(": ") +
+                         Engine::literal(it.value()));
+        return text + QStringLiteral(", types = {") + pairs.join(QStringLiteral(", ")) + u'}';
+    }
+};
 
 } // namespace
 
@@ -254,15 +321,24 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
     std::optional<EngineError> first;
     std::optional<Relation> relation;
     qsizetype succeeded = -1;
+    const bool delimited = !json && readers(opening.file, opening.options, opening.reading)
+                                        .value(0)
+                                        .startsWith(QLatin1StringView("read_csv("));
+    Lessons lessons;
     // A field past DuckDB's line limit: the tries again with room for it, a few times at most.
     for (int round = 0; round < 3 && !relation; ++round) {
-        const QStringList expressions =
-            readers(opening.file, opening.options, opening.reading, extra);
         std::optional<EngineError> failed;
-        for (qsizetype i = 0; i < expressions.size(); ++i) {
+        const qsizetype count =
+            readers(opening.file, opening.options, opening.reading, extra).size();
+        for (qsizetype i = 0; i < count; ++i) {
+            // The last delimited try reads every column as text, which no type can break.
+            const bool allText = delimited && i == count - 1;
+            const QString expression = readers(opening.file, opening.options, opening.reading,
+                                               extra + (allText ? QString() : lessons.arguments()))
+                                           .at(i);
             try {
                 c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM %3")
-                              .arg(kind, quote(as), expressions[i]));
+                              .arg(kind, quote(as), expression));
                 Relation described = describe(as, c);
                 if (json) {
                     unwrap(as, c);
@@ -290,6 +366,9 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
                     qCInfo(lcEngine) << "file not read:" << detail;
                     throw EngineError(notUtf8(), detail);
                 }
+                // One value the sample didn't see: the same try again, read to hold it.
+                if (delimited && !allText && lessons.learn(error.message, c))
+                    --i;
             }
         }
         if (!first)

@@ -411,6 +411,21 @@ QStringList Engine::order(const QString &table, const Views &in, const QString &
     return orderTerms(*map, rowid, added);
 }
 
+ViewQuery::Placing Engine::placing(const QString &table, const Connection &on, Views &in)
+{
+    if (!mapOf(table, in))
+        return {};
+    const QStringList terms = order(table, in, QStringLiteral("rowid"));
+    if (terms.isEmpty()) {
+        putBack(table, on, in);
+        return {};
+    }
+    // Without added rows the table's own rows keep their rowid order, which a scan meets.
+    return {.order = terms,
+            .scanned = terms == QStringList{QStringLiteral("rowid")},
+            .hidden = {pinKey}};
+}
+
 QString Engine::positionExpression(const RowMap &map, const QString &rowid)
 {
     const std::vector<RowMap::Keys> runs = map.positionsOf(0, map.next);

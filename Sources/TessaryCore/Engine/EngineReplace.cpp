@@ -35,18 +35,24 @@ QList<Engine::Replaced> rewriting(const Connection &c, const Engine::Rewrite &re
     const QString shown = view ? QStringLiteral(" AND rowid IN (SELECT __tessary_row FROM %1)")
                                      .arg(Engine::quote(*view))
                                : QString();
-    c.execute(
-        QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_replaced AS SELECT r, old, "
-                       "new FROM (\n    SELECT rowid AS r, %1 AS old, NULLIF(%2, '') AS "
-                       "new\n    FROM %3 WHERE %4%5\n) WHERE old IS DISTINCT FROM new")
-            .arg(x, to(x), Engine::quote(table), where ? where(x) : QStringLiteral("true"), shown));
-    const qint64 count =
+    const QString changed =
+        QStringLiteral("SELECT r, old, new FROM (\n    SELECT rowid AS r, %1 AS old, NULLIF(%2, "
+                       "'') AS new\n    FROM %3 WHERE %4%5\n) WHERE old IS DISTINCT FROM new")
+            .arg(x, to(x), Engine::quote(table), where ? where(x) : QStringLiteral("true"), shown);
+    // One cell past the limit is enough to refuse: the work table never holds more, and only a
+    // refusal counts them all.
+    c.execute(QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_replaced AS %1 LIMIT %2")
+                  .arg(changed, QString::number(limit + 1)));
+    qint64 count =
         SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM _tessary_replaced")))
             .value_or(0);
     if (count < 1)
         return {};
-    if (count > limit)
+    if (count > limit) {
+        count = SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM (%1)").arg(changed)))
+                    .value_or(count);
         throw Engine::TooManyCells{count};
+    }
     try {
         writeBack(c, table, column, replacedTable, QStringLiteral("r"), QStringLiteral("new"));
     } catch (const EngineError &error) {

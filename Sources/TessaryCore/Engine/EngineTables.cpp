@@ -1,6 +1,7 @@
 #include "Engine/Engine.h"
 
 #include "Base/SQLText.h"
+#include "Engine/Stop.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
@@ -12,6 +13,24 @@ qint64 countOf(const QString &table, const Connection &on)
     return SQLText::integer(
                on.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Engine::quote(table))))
         .value_or(0);
+}
+
+// A view's statement over a table with a map, its ties broken by position, which the rowids
+// alone don't give; a statement that ends in no such tie finds the table put back in row order.
+QString ordered(QString select, const QString &over, const Connection &on, Engine::Views &views)
+{
+    if (!Engine::mapOf(over, views))
+        return select;
+    const QString tie = QStringLiteral("rowid");
+    if (select.endsWith(QStringLiteral(", ") + tie) ||
+        select.endsWith(QStringLiteral(" ORDER BY ") + tie)) {
+        const QStringList terms = Engine::placing(over, on, views).order;
+        select.chop(tie.size());
+        select += terms.join(QStringLiteral(", "));
+    } else {
+        Engine::putBack(over, on, views);
+    }
+    return select;
 }
 
 } // namespace
@@ -87,21 +106,7 @@ QString Engine::rows(const QString &of, const Views &in,
 QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::optional<QString> over)
 {
     const auto body = [name, select, over, views = m_views](Connection &c) {
-        QString statement = select;
-        if (over && mapOf(*over, *views)) {
-            // The shown order breaks ties by position, which for a table with a map its rowids
-            // alone don't give.
-            const QString tie = QStringLiteral("rowid");
-            const QStringList terms = order(*over, *views, tie);
-            if (!terms.isEmpty() && statement.endsWith(tie) &&
-                (statement.endsWith(QStringLiteral(", ") + tie) ||
-                 statement.endsWith(QStringLiteral(" ORDER BY ") + tie))) {
-                statement.chop(tie.size());
-                statement += terms.join(QStringLiteral(", "));
-            } else {
-                putBack(*over, c, *views);
-            }
-        }
+        const QString statement = over ? ordered(select, *over, c, *views) : select;
         c.execute(
             QStringLiteral("CREATE OR REPLACE %1 %2 AS %3").arg(table(), quote(name), statement));
         // Pages, edits and views count positions by rowid, which such a column would shadow.
@@ -124,5 +129,53 @@ QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::opt
     };
     // A view reads its table through the map; any other statement finds rowids as positions.
     auto future = over ? runMapped(body) : run(body);
+    co_return co_await future;
+}
+
+QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::Request request, qint64 limit,
+                                                 std::optional<QString> counting)
+{
+    // Through the map: a table put back in row order first would cost more than the view.
+    auto future = runMapped([request, limit, counting, views = m_views](Connection &c) {
+        auto read = [&c](const QString &statement) {
+            return c.rows(QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM "
+                                         "(%1)")
+                              .arg(statement));
+        };
+        FirstRows first;
+        const std::optional<ViewQuery::First> select =
+            ViewQuery::first(request, limit, placing(request.from, c, *views));
+        if (select && select->narrowed)
+            first.rows = read(*select->narrowed);
+        if (select && qint64(first.rows.size()) < select->limit)
+            first.rows = read(select->whole);
+        if (counting)
+            first.count = SQLText::integer(c.scalar(*counting)).value_or(0);
+        return first;
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<qint64> Engine::countRows(QString statement)
+{
+    auto future = runMapped(
+        [statement](Connection &c) { return SQLText::integer(c.scalar(statement)).value_or(0); });
+    co_return co_await future;
+}
+
+QCoro::Task<std::optional<Relation>> Engine::buildView(QString name, QString select, QString over,
+                                                       std::shared_ptr<Stop> stop)
+{
+    auto future = runMapped([name, select, over, stop, views = m_views](Connection &c) {
+        std::optional<Relation> relation;
+        if (!c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS %3")
+                           .arg(table(), quote(name), ordered(select, over, c, *views)),
+                       *stop))
+            return relation;
+        checkpoint(c);
+        views->base.insert(name, over);
+        relation = describe(name, over, c);
+        return relation;
+    });
     co_return co_await future;
 }

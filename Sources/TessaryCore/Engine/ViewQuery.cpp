@@ -14,9 +14,16 @@ QString listRows(const QString &list, const std::optional<QString> &origin)
     return QStringLiteral("SELECT r FROM ") + SQLText::quote(list);
 }
 
-} // namespace
+// The view's condition (empty when nothing narrows the rows) and its order, ties broken by
+// position so every statement over the same request puts the rows in the same order.
+struct Clauses {
+    QString where;
+    QString order;
+    bool sorted = false;
+    bool listed = false; // a row list narrows the rows through a join
+};
 
-std::optional<QString> select(const Request &request)
+Clauses clauses(const Request &request, const Placing &placing)
 {
     const auto &[from, filters, sorts, search, columns, keeping, hiding, origin] = request;
     QStringList conditions;
@@ -37,20 +44,77 @@ std::optional<QString> select(const Request &request)
                           terms.join(QStringLiteral(", ")) + QStringLiteral(")), lower(") +
                           SQLText::literal(needle) + QStringLiteral("))"));
     }
-    if (conditions.isEmpty() && sorts.isEmpty())
-        return std::nullopt;
-
-    QString statement =
-        QStringLiteral("SELECT rowid AS __tessary_row FROM ") + SQLText::quote(from);
-    if (!conditions.isEmpty())
-        statement += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     QStringList order;
     for (const Sort &sort : sorts)
         order.append(SQLText::quote(sort.column) +
                      (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) +
                      QStringLiteral(" NULLS LAST"));
-    order.append(QStringLiteral("rowid"));
-    return statement + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    order.append(placing.order);
+    return {conditions.isEmpty()
+                ? QString()
+                : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
+            QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")), !sorts.isEmpty(),
+            keeping || hiding};
+}
+
+} // namespace
+
+std::optional<QString> select(const Request &request, const Placing &placing)
+{
+    const Clauses parts = clauses(request, placing);
+    if (parts.where.isEmpty() && !parts.sorted)
+        return std::nullopt;
+    return QStringLiteral("SELECT rowid AS __tessary_row FROM ") + SQLText::quote(request.from) +
+           parts.where + parts.order;
+}
+
+std::optional<First> first(const Request &request, qint64 limit, const Placing &placing)
+{
+    const Clauses parts = clauses(request, placing);
+    if (parts.where.isEmpty() && !parts.sorted)
+        return std::nullopt;
+    const QString from = SQLText::quote(request.from);
+    const QString count = QString::number(limit);
+    QString columns = QStringLiteral("SELECT rowid AS __tessary_ord, *");
+    if (!placing.hidden.isEmpty()) {
+        QStringList names;
+        for (const QString &name : placing.hidden)
+            names.append(SQLText::quote(name));
+        columns += QStringLiteral(" EXCLUDE (") + names.join(QStringLiteral(", ")) + u')';
+    }
+    columns += QStringLiteral(" FROM ") + from;
+    // A scan that only filters keeps table order by itself and stops at the limit, where that
+    // order is the rows' own; a join keeps no order.
+    const bool ordered = parts.sorted || parts.listed || !placing.scanned;
+    First statements{columns + parts.where + (ordered ? parts.order : QString()) +
+                         QStringLiteral(" LIMIT ") + count,
+                     std::nullopt, limit};
+    if (!parts.sorted)
+        return statements;
+    // The first key's value at the limit, found by a top-N on that key alone, leaves the few
+    // rows at or before it to order in full, ties broken by position.
+    const Sort &key = request.sorts.first();
+    const QString column = SQLText::quote(key.column);
+    const QString bound = QStringLiteral("(SELECT ") + column + QStringLiteral(" FROM ") + from +
+                          parts.where + QStringLiteral(" ORDER BY ") + column +
+                          (key.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) +
+                          QStringLiteral(" NULLS LAST LIMIT 1 OFFSET ") +
+                          QString::number(limit - 1) + u')';
+    statements.narrowed = columns +
+                          (parts.where.isEmpty() ? QStringLiteral(" WHERE ")
+                                                 : parts.where + QStringLiteral(" AND ")) +
+                          column +
+                          (key.ascending ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) +
+                          bound + parts.order + QStringLiteral(" LIMIT ") + count;
+    return statements;
+}
+
+std::optional<QString> count(const Request &request)
+{
+    const Clauses parts = clauses(request, {});
+    if (parts.where.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("SELECT count(*) FROM ") + SQLText::quote(request.from) + parts.where;
 }
 
 QString firstWord(const QString &text)

@@ -23,8 +23,31 @@ struct Request {
     std::optional<QString> origin = {};
 };
 
+// How a table's rows stand: the order terms that put them in position order, whether a plain
+// scan meets them in that order, and the columns that aren't data. The defaults hold for a table
+// whose rowids are its positions.
+struct Placing {
+    QStringList order = {QStringLiteral("rowid")};
+    bool scanned = true;
+    QStringList hidden = {};
+};
+
 // Absent when nothing narrows or orders the rows.
-std::optional<QString> select(const Request &request);
+std::optional<QString> select(const Request &request, const Placing &placing = {});
+// The first rows of the same order, at most limit: the base rowid as __tessary_ord, then every
+// column of the base but the hidden ones. whole reads them outright; narrowed, given when rows are
+// sorted, keeps only the rows whose first sort key comes at or before the one at the limit, and
+// reads the same rows much faster whenever it finds limit of them (fewer: the key there was empty,
+// or fewer rows are on show, and whole reads them).
+struct First {
+    QString whole;
+    std::optional<QString> narrowed;
+    qint64 limit = 0;
+};
+// Absent when select is.
+std::optional<First> first(const Request &request, qint64 limit, const Placing &placing = {});
+// The count of the rows on show; absent when nothing narrows them (the base's count holds).
+std::optional<QString> count(const Request &request);
 
 // The statement to keep as a table when a typed statement yields rows; absent otherwise.
 std::optional<QString> keepable(const QString &statement);
