@@ -1,6 +1,7 @@
 #include "Automation/GridSteps.h"
 
 #include "Automation/Results.h"
+#include "Automation/Scripts.h"
 #include "Automation/SetUp.h"
 #include "Automation/Snapshot.h"
 #include "Automation/WindowList.h"
@@ -12,10 +13,10 @@
 #include "Model/Sheet.h"
 #include "Model/StructureModel.h"
 
+#include <QCoro/QCoroFuture>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,46 @@ QCoro::Task<void> paste(QPointer<Sheet> sheet, QString text)
     co_await std::move(pasting);
 }
 
+// Drags in the frozen pane and notes the column orders a second later. Work queued before it
+// (a paste into the block) ends first, and so does the move before the note: a loaded machine
+// may take longer than the pauses.
+QCoro::Task<void> dragInPane(QString path, QPointer<Sheet> sheet)
+{
+    if (sheet) {
+        QFuture<void> earlier = sheet->queued();
+        co_await earlier;
+    }
+    QList<GridTableView *> found;
+    for (QWidget *window : WindowList::shared().windows())
+        grids(window, found);
+    const auto pinned = [](const GridTableView *table) { return table->isPinned; };
+    const auto pane = std::find_if(found.cbegin(), found.cend(), pinned);
+    const auto main = std::find_if_not(found.cbegin(), found.cend(), pinned);
+    if (!sheet || pane == found.cend() || main == found.cend() || !(*pane)->model() ||
+        !(*main)->model() || shownColumns(*pane).size() < 4) {
+        Results::write(path, QStringLiteral("no frozen pane"));
+        co_return;
+    }
+    const QString before = names(*sheet);
+    QPointer<GridTableView> frozen(*pane);
+    QPointer<GridTableView> table(*main);
+    // As dragging the pane's second column heading two places to the right would.
+    frozen->horizontalHeader()->moveSection(1, 3);
+    co_await Scripts::pause(1.0);
+    if (sheet) {
+        QFuture<void> moved = sheet->queued();
+        co_await moved;
+    }
+    if (!sheet || !frozen || !table)
+        co_return;
+    const QStringList lines{QStringLiteral("before ") + before,
+                            QStringLiteral("frozen ") + titles(frozen, -1),
+                            QStringLiteral("table ") + titles(table, 5),
+                            QStringLiteral("file ") + names(*sheet) + QStringLiteral(" changes ") +
+                                QString::number(sheet->changes().size())};
+    Results::write(path, lines.join(u'\n'));
+}
+
 } // namespace
 
 QCoro::Task<void> edit(QString text)
@@ -101,33 +142,7 @@ QCoro::Task<void> edit(QString text)
 
 void freezeDrag(const QString &path, QPointer<Sheet> sheet)
 {
-    QList<GridTableView *> found;
-    for (QWidget *window : WindowList::shared().windows())
-        grids(window, found);
-    const auto pinned = [](const GridTableView *table) { return table->isPinned; };
-    const auto pane = std::find_if(found.cbegin(), found.cend(), pinned);
-    const auto main = std::find_if_not(found.cbegin(), found.cend(), pinned);
-    if (!sheet || pane == found.cend() || main == found.cend() || !(*pane)->model() ||
-        !(*main)->model() || shownColumns(*pane).size() < 4) {
-        Results::write(path, QStringLiteral("no frozen pane"));
-        return;
-    }
-    const QString before = names(*sheet);
-    // As dragging the pane's second column heading two places to the right would.
-    (*pane)->horizontalHeader()->moveSection(1, 3);
-    QPointer<GridTableView> frozen(*pane);
-    QPointer<GridTableView> table(*main);
-    QTimer::singleShot(
-        1000, Qt::PreciseTimer, QCoreApplication::instance(), [path, sheet, frozen, table, before] {
-            if (!sheet || !frozen || !table)
-                return;
-            const QStringList lines{
-                QStringLiteral("before ") + before, QStringLiteral("frozen ") + titles(frozen, -1),
-                QStringLiteral("table ") + titles(table, 5),
-                QStringLiteral("file ") + names(*sheet) + QStringLiteral(" changes ") +
-                    QString::number(sheet->changes().size())};
-            Results::write(path, lines.join(u'\n'));
-        });
+    QCoro::connect(dragInPane(path, sheet), QCoreApplication::instance(), [] {});
 }
 
 void scroll(const Settings &settings)
