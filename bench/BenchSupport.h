@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -109,3 +110,74 @@ private:
     duckdb_database m_database = nullptr;
     duckdb_connection m_link = nullptr;
 };
+
+// A figure timed in the engine beside DuckDB running the same statements on its own.
+namespace Paired {
+
+struct Measure {
+    QByteArray what;
+    std::function<QCoro::Task<void>()> engine;
+    std::function<void()> direct;
+    // Untimed steps around each run, so every run finds the tables as the first did.
+    std::function<QCoro::Task<void>()> engineBefore = {};
+    std::function<void()> directBefore = {};
+    std::function<QCoro::Task<void>()> engineAfter = {};
+    std::function<void()> directAfter = {};
+};
+
+// Each measure beside DuckDB's run of the same statements and, where typing has one, beside the
+// statement a DuckDB user would type.
+inline QCoro::Task<void> timed(const std::vector<Measure> &measures, int runs,
+                               const QHash<QString, std::function<void()>> &typing = {})
+{
+    if (typing.isEmpty())
+        std::printf("%-28s %12s %12s %8s\n", "median of runs", "engine ms", "duckdb ms", "ratio");
+    else
+        std::printf("%-28s %12s %12s %8s %12s %8s\n", "median of runs", "engine ms", "duckdb ms",
+                    "ratio", "typed ms", "ratio");
+    for (const Measure &measure : measures) {
+        std::vector<double> mine, theirs, users;
+        const std::function<void()> user = typing.value(QString::fromUtf8(measure.what));
+        for (int run = 0; run < runs; ++run) {
+            if (measure.engineBefore) {
+                auto before = measure.engineBefore();
+                co_await std::move(before);
+            }
+            QElapsedTimer timer;
+            timer.start();
+            auto task = measure.engine();
+            co_await std::move(task);
+            mine.push_back(timer.nsecsElapsed() / 1e6);
+            if (measure.engineAfter) {
+                auto after = measure.engineAfter();
+                co_await std::move(after);
+            }
+            if (measure.directBefore)
+                measure.directBefore();
+            timer.restart();
+            measure.direct();
+            theirs.push_back(timer.nsecsElapsed() / 1e6);
+            if (measure.directAfter)
+                measure.directAfter();
+            if (user) {
+                timer.restart();
+                user();
+                users.push_back(timer.nsecsElapsed() / 1e6);
+            }
+        }
+        const double a = median(mine), b = median(theirs);
+        if (typing.isEmpty()) {
+            std::printf("%-28s %12.2f %12.2f %8.2f\n", measure.what.constData(), a, b, a / b);
+        } else if (users.empty()) {
+            std::printf("%-28s %12.2f %12.2f %8.2f %12s %8s\n", measure.what.constData(), a, b,
+                        a / b, "-", "-");
+        } else {
+            const double c = median(users);
+            std::printf("%-28s %12.2f %12.2f %8.2f %12.2f %8.2f\n", measure.what.constData(), a, b,
+                        a / b, c, a / c);
+        }
+        std::fflush(stdout);
+    }
+}
+
+} // namespace Paired

@@ -36,6 +36,9 @@
 
 namespace {
 
+using Paired::Measure;
+using Paired::timed;
+
 // The rows in Latin-1 when latin is set (one city is "Zürich"), and with one value that breaks
 // the id column's type on the last line when badLast is set.
 void generate(const QString &path, qint64 rows, bool latin = false, bool badLast = false)
@@ -80,17 +83,6 @@ QString generatedFile(const QTemporaryDir &dir, qint64 rows)
     out << QFile(csv).size() / (1 << 20) << " MB" << Qt::endl;
     return csv;
 }
-
-struct Measure {
-    const char *what;
-    std::function<QCoro::Task<void>()> engine;
-    std::function<void()> direct;
-    // Untimed steps around each run, so every run finds the tables as the first did.
-    std::function<QCoro::Task<void>()> engineBefore = {};
-    std::function<void()> directBefore = {};
-    std::function<QCoro::Task<void>()> engineAfter = {};
-    std::function<void()> directAfter = {};
-};
 
 // What a DuckDB user would type for the figure of the same name, on the DuckDB database beside
 // the engine's; figures without one print "-".
@@ -256,61 +248,6 @@ QCoro::Task<void> lastLineOpens(Engine &engine, const QString &clean, const QStr
     std::printf("\n%-40s %12s %12s %8s\n", "opens, median of runs", "engine ms", "clean ms",
                 "ratio");
     printRow("bad value on the last line", broken, whole);
-}
-
-// Each measure beside DuckDB's run of the same statements and, where typing has one, beside the
-// statement a DuckDB user would type.
-QCoro::Task<void> timed(const std::vector<Measure> &measures, int runs,
-                        const QHash<QString, std::function<void()>> &typing = {})
-{
-    if (typing.isEmpty())
-        std::printf("%-28s %12s %12s %8s\n", "median of runs", "engine ms", "duckdb ms", "ratio");
-    else
-        std::printf("%-28s %12s %12s %8s %12s %8s\n", "median of runs", "engine ms", "duckdb ms",
-                    "ratio", "typed ms", "ratio");
-    for (const Measure &measure : measures) {
-        std::vector<double> mine, theirs, users;
-        const std::function<void()> user = typing.value(QString::fromUtf8(measure.what));
-        for (int run = 0; run < runs; ++run) {
-            if (measure.engineBefore) {
-                auto before = measure.engineBefore();
-                co_await std::move(before);
-            }
-            QElapsedTimer timer;
-            timer.start();
-            auto task = measure.engine();
-            co_await std::move(task);
-            mine.push_back(timer.nsecsElapsed() / 1e6);
-            if (measure.engineAfter) {
-                auto after = measure.engineAfter();
-                co_await std::move(after);
-            }
-            if (measure.directBefore)
-                measure.directBefore();
-            timer.restart();
-            measure.direct();
-            theirs.push_back(timer.nsecsElapsed() / 1e6);
-            if (measure.directAfter)
-                measure.directAfter();
-            if (user) {
-                timer.restart();
-                user();
-                users.push_back(timer.nsecsElapsed() / 1e6);
-            }
-        }
-        const double a = median(mine), b = median(theirs);
-        if (typing.isEmpty()) {
-            std::printf("%-28s %12.2f %12.2f %8.2f\n", measure.what, a, b, a / b);
-        } else if (users.empty()) {
-            std::printf("%-28s %12.2f %12.2f %8.2f %12s %8s\n", measure.what, a, b, a / b, "-",
-                        "-");
-        } else {
-            const double c = median(users);
-            std::printf("%-28s %12.2f %12.2f %8.2f %12.2f %8.2f\n", measure.what, a, b, a / b, c,
-                        a / c);
-        }
-        std::fflush(stdout);
-    }
 }
 
 // Opens, pages and views of a generated file, which leave the table t behind.

@@ -51,14 +51,7 @@ struct Replace {
     QString with;
 };
 
-struct Measure {
-    QByteArray what;
-    std::function<QCoro::Task<void>()> engine;
-    std::function<void()> direct;
-    // Untimed, after each run, so every run finds the table as the first did.
-    std::function<QCoro::Task<void>()> engineAfter = {};
-    std::function<void()> directAfter = {};
-};
+using Paired::Measure;
 
 QCoro::Task<void> bench(qint64 rows, int runs)
 {
@@ -146,29 +139,7 @@ QCoro::Task<void> bench(qint64 rows, int runs)
                         [&]() { return engineReplace(every, rows > limit); },
                         [&] { directReplace(every, rows > limit); }});
 
-    std::printf("%-30s %12s %12s %8s\n", "median of runs", "engine ms", "duckdb ms", "ratio");
-    for (const Measure &measure : measures) {
-        std::vector<double> mine, theirs;
-        for (int run = 0; run < runs; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            auto task = measure.engine();
-            co_await std::move(task);
-            mine.push_back(timer.nsecsElapsed() / 1e6);
-            if (measure.engineAfter) {
-                auto after = measure.engineAfter();
-                co_await std::move(after);
-            }
-            timer.restart();
-            measure.direct();
-            theirs.push_back(timer.nsecsElapsed() / 1e6);
-            if (measure.directAfter)
-                measure.directAfter();
-        }
-        const double a = median(mine), b = median(theirs);
-        std::printf("%-30s %12.2f %12.2f %8.2f\n", measure.what.constData(), a, b, a / b);
-        std::fflush(stdout);
-    }
+    co_await Paired::timed(measures, runs);
     engine.discard();
 }
 
