@@ -431,8 +431,10 @@ private Q_SLOTS:
         file.close();
         // Feb's watch asks; the model converts the book and reads its sheets again.
         feb->watch()->becameActive();
+        // The sheets are read one after another: Feb may still be reading when Jan shows.
         until([&] {
-            return await(jan->page(0, 1)).at(0).at(0) == Cell(QStringLiteral("Jan again"));
+            return await(jan->page(0, 1)).at(0).at(0) == Cell(QStringLiteral("Jan again")) &&
+                   await(feb->page(0, 1)).at(0).at(0) == Cell(QStringLiteral("Feb again"));
         });
         QCOMPARE(await(jan->page(0, 1)).at(0).at(0), Cell(QStringLiteral("Jan again")));
         QCOMPARE(await(feb->page(0, 1)).at(0).at(0), Cell(QStringLiteral("Feb again")));
