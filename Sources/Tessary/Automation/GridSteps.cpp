@@ -74,15 +74,19 @@ QCoro::Task<void> paste(QPointer<Sheet> sheet, QString text)
     co_await std::move(pasting);
 }
 
-// Drags in the frozen pane and notes the column orders a second later. Work queued before it
-// (a paste into the block) ends first, and so does the move before the note: a loaded machine
-// may take longer than the pauses.
+// Drags in the frozen pane and notes the column orders a second later. Work before it (a paste
+// into the block, and the view shown after it) ends first, and so does the move before the
+// note: a loaded machine may take longer than the pauses.
 QCoro::Task<void> dragInPane(QString path, QPointer<Sheet> sheet)
 {
     if (sheet) {
         QFuture<void> earlier = sheet->queued();
         co_await earlier;
     }
+    // A sheet still showing the paste takes no column move: it would snap back. A few seconds
+    // at most, then the drag goes as it is.
+    for (int wait = 0; sheet && !sheet->canChangeRows() && wait < 100; ++wait)
+        co_await Scripts::pause(0.05);
     QList<GridTableView *> found;
     for (QWidget *window : WindowList::shared().windows())
         grids(window, found);
