@@ -3,6 +3,8 @@
 # Both first run scripts/setup.sh, which installs what is missing.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Tests run fewer at once than the build: the automation runs picture real windows on a clock.
+TEST_JOBS ?= $(shell n=$$(nproc); echo $$(( n < 8 ? n : 8 )))
 FILES ?=
 
 .PHONY: setup configure build run test sanitize fuzz bench format format-check clean
@@ -28,7 +30,7 @@ run: build
 	$(BUILD)/bin/tessary $(FILES)
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
 # The whole suite again in a debug build under AddressSanitizer and UBSan (slower; not in CI).
 sanitize: setup

@@ -577,7 +577,7 @@ const QList<Run> &runs()
         {.name = "a column dragged inside the frozen pane",
          .fixtures = {"twenty.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderFreezeDrag", "%out/drag.txt",
-                       "-renderAfter", "6", "%data/twenty.csv"},
+                       "-renderAfter", "12", "%data/twenty.csv"},
          // The pane's second column goes two places on, and the table's columns with it.
          .result = "drag.txt",
          .resultPattern = exact("before id,name,city,score,joined,team,notes\n"
@@ -605,7 +605,7 @@ const QList<Run> &runs()
         {.name = "renderCells with renderPaste pastes into the block",
          .fixtures = {"people.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderCells", "1,0,2,1", "-renderPaste",
-                       "A\tB\nC\tD", "-renderFreezeDrag", "%out/drag.txt", "-renderAfter", "12",
+                       "A\tB\nC\tD", "-renderFreezeDrag", "%out/drag.txt", "-renderAfter", "16",
                        "%data/people.csv"},
          .result = "drag.txt",
          .resultPattern = "(.*\\n){3}file .* changes 2"},

@@ -108,6 +108,9 @@ QCoro::Task<void> dragInPane(QString path, QPointer<Sheet> sheet)
         QFuture<void> moved = sheet->queued();
         co_await moved;
     }
+    // The move itself may still be changing the table on a loaded machine.
+    for (int wait = 0; sheet && !sheet->canChangeRows() && wait < 200; ++wait)
+        co_await Scripts::pause(0.05);
     if (!sheet || !frozen || !table)
         co_return;
     const QStringList lines{QStringLiteral("before ") + before,
