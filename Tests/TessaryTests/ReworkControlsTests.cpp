@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(Rows)
 
 // The pieces the rework tools share, shown offscreen and driven by keys: the column checklist,
 // the preview of the first rows and the separator choice.
-class ReworkPiecesTests final : public QObject {
+class ReworkControlsTests final : public QObject {
     Q_OBJECT
 
     static QList<ColumnInfo> columns(int count)
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(bool, field);
         SeparatorField separator(start);
-        ReworkPiecesTests::shown(separator);
+        ReworkControlsTests::shown(separator);
         QSignalSpy changes(&separator, &SeparatorField::markChanged);
         if (!chosen.isEmpty())
             choose(separator.choice(), chosen);
@@ -212,5 +212,5 @@ private Q_SLOTS:
     }
 };
 
-TESSARY_TEST(ReworkPiecesTests);
-#include "ReworkPiecesTests.moc"
+TESSARY_TEST(ReworkControlsTests);
+#include "ReworkControlsTests.moc"
