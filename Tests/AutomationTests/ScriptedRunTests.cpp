@@ -20,8 +20,9 @@
 
 namespace {
 
-// How many runs go side by side.
-constexpr int together = 4;
+// How many runs go side by side: the four editing walks and the theme cycle hold their places
+// for most of the test, and the short runs go on in the one left.
+constexpr int together = 6;
 
 // What one run left.
 struct Outcome {
@@ -222,10 +223,12 @@ const QList<Run> &runs()
                               qPrintable(lines.at(4 + at)));
                  QVERIFY(lines.at(8).startsWith(QStringLiteral("6 s later: tables ")));
              }},
+        // The walk starts at half the delay and is cut off at the snapshot: idle it takes about
+        // 15 seconds, and on a loaded machine beside the rest of the suite well over 30.
         {.name = "the editing self-check",
          .fixtures = {"work.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderWork", "%out/work.txt",
-                       "-renderAfter", "60", "%data/work.csv"},
+                       "-renderAfter", "120", "%data/work.csv"},
          .check =
              [](const Outcome &o) {
                  const QStringList lines = logLines(o, QStringLiteral("work.txt"));
@@ -239,7 +242,7 @@ const QList<Run> &runs()
         {.name = "the editing self-check on a JSON copy",
          .fixtures = {"work.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderWork", "%out/work.txt",
-                       "-renderWorkAs", "json", "-renderAfter", "60", "%data/work.csv"},
+                       "-renderWorkAs", "json", "-renderAfter", "120", "%data/work.csv"},
          .check =
              [](const Outcome &o) {
                  const QStringList lines = logLines(o, QStringLiteral("work.txt"));
@@ -258,7 +261,7 @@ const QList<Run> &runs()
         {.name = "the editing self-check on a Parquet copy",
          .fixtures = {"work.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderWork", "%out/work.txt",
-                       "-renderWorkAs", "parquet", "-renderAfter", "60", "%data/work.csv"},
+                       "-renderWorkAs", "parquet", "-renderAfter", "120", "%data/work.csv"},
          .check =
              [](const Outcome &o) {
                  workEndsAfterSave(logLines(o, QStringLiteral("work.txt")));
@@ -267,7 +270,7 @@ const QList<Run> &runs()
         {.name = "the editing self-check on a workbook copy",
          .fixtures = {"work.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderWork", "%out/work.txt",
-                       "-renderWorkAs", "xlsx", "-renderAfter", "60", "%data/work.csv"},
+                       "-renderWorkAs", "xlsx", "-renderAfter", "120", "%data/work.csv"},
          .check =
              [](const Outcome &o) {
                  const QStringList lines = logLines(o, QStringLiteral("work.txt"));
@@ -819,7 +822,7 @@ private:
             startMore();
         });
         // Long enough for the slowest run on a loaded machine, short enough to end a stuck one.
-        const QStringList limit{QStringLiteral("-k"), QStringLiteral("10"), QStringLiteral("150")};
+        const QStringList limit{QStringLiteral("-k"), QStringLiteral("10"), QStringLiteral("200")};
         running.clock.start();
         process->start(QStringLiteral("timeout"),
                        limit + QStringList{QStringLiteral(TESSARY_EXECUTABLE)} + arguments);
