@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QStringEncoder>
 
 namespace {
 
@@ -238,6 +239,11 @@ private Q_SLOTS:
         QTest::newRow("a skipped line, a mark, comments and blank lines")
             << gaps << QByteArray("\xEF\xBB\xBFtitle\na,b\n# c\n1,x\n\n\n2,y\n# d\n3,z\n")
             << qint64(1) << QByteArray("\xEF\xBB\xBFtitle\na,b\n# c\n1,x\n\n\n2,new\n# d\n3,z\n");
+        CSVMerge escaped = merge(3, 2);
+        escaped.escape = '\\';
+        QTest::newRow("a backslash escape inside quotes ahead of the row")
+            << escaped << QByteArray("a,b\n1,\"x\\\",\n\\\\\"\n2,y\n3,z\n") << qint64(1)
+            << QByteArray("a,b\n1,\"x\\\",\n\\\\\"\n2,new\n3,z\n");
         CSVMerge bare = merge(2, 2);
         bare.header = false;
         QTest::newRow("no header row")
@@ -268,6 +274,41 @@ private Q_SLOTS:
             if (whole)
                 QCOMPARE(contents(to), expected);
         }
+    }
+
+    // The same in UTF-16, either byte order, walked in code units: x is ਬ, 0x0A2C, whose bytes
+    // are a comma and a line feed, and a UTF-8 mark becomes the UTF-16 one.
+    void patchesInUtf16_data() { patches_data(); }
+    void patchesInUtf16()
+    {
+        QFETCH(CSVMerge, merge);
+        QFETCH(QByteArray, source);
+        QFETCH(qint64, row);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString to = dir.filePath(QStringLiteral("patched"));
+        for (const bool big : {false, true}) {
+            const auto wide = [&](const QByteArray &text) {
+                QStringEncoder encoder(big ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE);
+                return QByteArray(
+                    encoder.encode(QString::fromUtf8(text).replace(u'x', QStringLiteral("ਬ"))));
+            };
+            const QString from = writeFile(dir, QStringLiteral("source.csv"), wide(source));
+            merge.unit = 2;
+            merge.bigEndian = big;
+            for (const qint64 parallelFrom : {qint64(64) << 20, qint64(0)}) {
+                merge.parallelFrom = parallelFrom;
+                const bool whole = merge.patch(from, to, {{row, {{1, wide("new")}}}});
+                QCOMPARE(whole, !expected.isEmpty());
+                if (whole)
+                    QCOMPARE(contents(to), wide(expected));
+            }
+        }
+        // Half a code unit at the end is no UTF-16.
+        const QString odd = writeFile(dir, QStringLiteral("odd.csv"), QByteArray("a\0,\0b\0\n"));
+        merge.unit = 2;
+        merge.bigEndian = false;
+        QVERIFY(!merge.patch(odd, to, {}));
     }
 
     // A patched value is quoted wherever DuckDB's reader would take its bare text for
