@@ -257,6 +257,8 @@ private Q_SLOTS:
         QTest::newRow("an edit past the last row declines")
             << two << QByteArray("a,b\n1,x\n2,y\n3,z\n") << qint64(3) << QByteArray();
     }
+    // Each in bytes, and in UTF-16 of either byte order walked in code units: there x is ਬ,
+    // 0x0A2C, whose bytes are a comma and a line feed, and the UTF-8 mark is the UTF-16 one.
     void patches()
     {
         QFETCH(CSVMerge, merge);
@@ -265,50 +267,37 @@ private Q_SLOTS:
         QFETCH(QByteArray, expected);
         QTemporaryDir dir;
         const QString to = dir.filePath(QStringLiteral("patched"));
-        const QString from = writeFile(dir, QStringLiteral("source.csv"), source);
-        // One after the other, and side by side as large files go.
-        for (const qint64 parallelFrom : {merge.parallelFrom, qint64(0)}) {
-            merge.parallelFrom = parallelFrom;
-            const bool whole = merge.patch(from, to, {{row, {{1, QByteArray("new")}}}});
-            QCOMPARE(whole, !expected.isEmpty());
-            if (whole)
-                QCOMPARE(contents(to), expected);
-        }
-    }
-
-    // The same in UTF-16, either byte order, walked in code units: x is ਬ, 0x0A2C, whose bytes
-    // are a comma and a line feed, and a UTF-8 mark becomes the UTF-16 one.
-    void patchesInUtf16_data() { patches_data(); }
-    void patchesInUtf16()
-    {
-        QFETCH(CSVMerge, merge);
-        QFETCH(QByteArray, source);
-        QFETCH(qint64, row);
-        QFETCH(QByteArray, expected);
-        QTemporaryDir dir;
-        const QString to = dir.filePath(QStringLiteral("patched"));
-        for (const bool big : {false, true}) {
-            const auto wide = [&](const QByteArray &text) {
-                QStringEncoder encoder(big ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE);
+        enum class Form { bytes, littleEndian, bigEndian };
+        for (const Form form : {Form::bytes, Form::littleEndian, Form::bigEndian}) {
+            const auto in = [&](const QByteArray &text) {
+                if (form == Form::bytes)
+                    return text;
+                QStringEncoder encoder(form == Form::bigEndian ? QStringEncoder::Utf16BE
+                                                               : QStringEncoder::Utf16LE);
                 return QByteArray(
                     encoder.encode(QString::fromUtf8(text).replace(u'x', QStringLiteral("ਬ"))));
             };
-            const QString from = writeFile(dir, QStringLiteral("source.csv"), wide(source));
-            merge.unit = 2;
-            merge.bigEndian = big;
+            merge.unit = form == Form::bytes ? 1 : 2;
+            merge.bigEndian = form == Form::bigEndian;
+            const QString from = writeFile(dir, QStringLiteral("source.csv"), in(source));
+            // One after the other, and side by side as large files go.
             for (const qint64 parallelFrom : {qint64(64) << 20, qint64(0)}) {
                 merge.parallelFrom = parallelFrom;
-                const bool whole = merge.patch(from, to, {{row, {{1, wide("new")}}}});
+                const bool whole = merge.patch(from, to, {{row, {{1, in("new")}}}});
                 QCOMPARE(whole, !expected.isEmpty());
                 if (whole)
-                    QCOMPARE(contents(to), wide(expected));
+                    QCOMPARE(contents(to), in(expected));
             }
         }
-        // Half a code unit at the end is no UTF-16.
+    }
+    // Half a code unit at the end is no UTF-16.
+    void patchDeclinesHalfAUnit()
+    {
+        QTemporaryDir dir;
         const QString odd = writeFile(dir, QStringLiteral("odd.csv"), QByteArray("a\0,\0b\0\n"));
-        merge.unit = 2;
-        merge.bigEndian = false;
-        QVERIFY(!merge.patch(odd, to, {}));
+        CSVMerge wide = merge(0, 2);
+        wide.unit = 2;
+        QVERIFY(!wide.patch(odd, dir.filePath(QStringLiteral("patched")), {}));
     }
 
     // A patched value is quoted wherever DuckDB's reader would take its bare text for
