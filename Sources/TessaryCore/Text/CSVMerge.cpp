@@ -55,6 +55,41 @@ qint64 firstOf(const char *d, qint64 from, qint64 n, char a, char b, char c)
     return n;
 }
 
+// The same over UTF-16 code units from the even place from on: a, b and c are ASCII, looked
+// for in the byte order given.
+qint64 firstOfUnits(const char *d, qint64 from, qint64 n, char a, char b, char c, bool big)
+{
+    qint64 p = from;
+#if defined(__SSE2__)
+    // Each lane holds one unit as this machine reads two bytes: a big-endian unit's ASCII byte
+    // lands in the lane's high half.
+    const auto lane = [big](char ascii) {
+        const auto u = static_cast<unsigned char>(ascii);
+        return short(big ? u << 8 : u);
+    };
+    const __m128i va = _mm_set1_epi16(lane(a));
+    const __m128i vb = _mm_set1_epi16(lane(b));
+    const __m128i vc = _mm_set1_epi16(lane(c));
+    for (; p + 16 <= n; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + p));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, va), _mm_cmpeq_epi16(block, vb)),
+                         _mm_cmpeq_epi16(block, vc));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return p + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    const auto *bytes = reinterpret_cast<const unsigned char *>(d);
+    for (; p + 2 <= n; p += 2) {
+        const unsigned u =
+            big ? unsigned(bytes[p]) << 8 | bytes[p + 1] : unsigned(bytes[p + 1]) << 8 | bytes[p];
+        if (u == static_cast<unsigned char>(a) || u == static_cast<unsigned char>(b) ||
+            u == static_cast<unsigned char>(c))
+            return p;
+    }
+    return n;
+}
+
 } // namespace
 
 CSVMerge::Output::Output(Platform::FileDescriptor file, QString path)
@@ -195,6 +230,7 @@ struct OneByte {
 // UTF-16 code units, in either byte order.
 template <bool big> struct TwoBytes {
     static constexpr qint64 width = 2;
+    static constexpr bool bigEndian = big;
     static unsigned at(const char *d, qint64 p)
     {
         const auto *b = reinterpret_cast<const unsigned char *>(d + p);
@@ -426,12 +462,7 @@ void CSVMerge::passIn(Bytes in, qint64 at, qint64 &contentEnd, qint64 &next, Rec
         if constexpr (w == 1) {
             x = firstOf(d, p, n, '\n', '\r', quote);
         } else {
-            for (; x < n; x += w) {
-                const unsigned u = U::at(d, x);
-                if (u == '\n' || u == '\r' || u == q)
-                    break;
-            }
-            x = std::min(x, n);
+            x = firstOfUnits(d, p, n, '\n', '\r', quote, U::bigEndian);
         }
         if (x == n || U::at(d, x) != q) {
             contentEnd = x;
