@@ -26,10 +26,10 @@ const QString wideCrlf =
 const QString wideUnended =
     QStringLiteral("code,name,city\nA1,Ann,ROME\nB2,Bea,OSLO\nC3,Cy,LIMA ∊");
 
-QByteArray utf16(const QString &text, bool bigEndian)
+QByteArray utf16(const QString &text, bool bigEndian, bool marked = true)
 {
     QStringEncoder encoder(bigEndian ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE,
-                           QStringEncoder::Flag::WriteBom);
+                           marked ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
     return QByteArray(encoder.encode(text));
 }
 
@@ -334,6 +334,11 @@ private Q_SLOTS:
                 QTest::addRow("UTF-16 %s, %s", big ? "big-endian" : "little-endian", one.name)
                     << utf16(one.original, big) << "utf-16" << one.script << utf16(one.saved, big)
                     << one.cells;
+        // Without a mark UTF-16 is read little-endian, and written so.
+        for (const Case &one : {cases[2], cases[4]})
+            QTest::addRow("UTF-16 without a mark, %s", one.name)
+                << utf16(one.original, false, false) << "utf-16" << one.script
+                << utf16(one.saved, false, false) << one.cells;
     }
     void saves()
     {
