@@ -555,22 +555,23 @@ private Q_SLOTS:
         CSVMerge::Edits edits;
         for (qint64 i = 1; i < rows; i += 555)
             edits[i][0] = QByteArray("e, ") + QByteArray::number(i);
-        const auto order = [](qint64 &next, bool &fresh) {
-            return [&next, &fresh](CSVMerge::Row &row) -> bool {
+        using Text = std::function<QByteArray(const QByteArray &)>;
+        const Text same = [](const QByteArray &text) { return text; };
+        const auto order = [](qint64 &next, bool &fresh, Text text) {
+            return [&next, &fresh, text](CSVMerge::Row &row) -> bool {
                 while (next < rows && next % 1000 == 3)
                     ++next;
                 if (next >= rows)
                     return false;
                 if (next % 777 == 5 && !fresh) {
                     fresh = true;
-                    row.values = {QByteArray("f"), std::nullopt, QByteArray("x")};
+                    row.values = {text("f"), std::nullopt, text("x")};
                     return true;
                 }
                 fresh = false;
                 row.source = next;
                 if (next % 100 == 0)
-                    row.values = {std::nullopt, QByteArray("v") + QByteArray::number(next),
-                                  std::nullopt};
+                    row.values = {std::nullopt, text("v" + QByteArray::number(next)), std::nullopt};
                 ++next;
                 return true;
             };
@@ -581,8 +582,33 @@ private Q_SLOTS:
             qint64 next = 0;
             bool fresh = false;
             const QString to = dir.filePath(QStringLiteral("out%1").arg(way));
-            QVERIFY(merging.stream(from, to, edits, order(next, fresh), {}));
+            QVERIFY(merging.stream(from, to, edits, order(next, fresh, same), {}));
             written[way] = contents(to);
+        }
+        // The same in UTF-16 of either byte order, one after the other and by the workers, is
+        // that text in UTF-16.
+        for (const bool big : {false, true}) {
+            const Text wide = [big](const QByteArray &text) {
+                QStringEncoder encoder(big ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE);
+                return QByteArray(encoder.encode(QString::fromLatin1(text)));
+            };
+            const QString wideFrom = writeFile(dir, QStringLiteral("wide.csv"), wide(source));
+            CSVMerge units = merging;
+            units.unit = 2;
+            units.bigEndian = big;
+            units.names = {wide("c"), wide("new"), wide("a")};
+            CSVMerge::Edits wideEdits;
+            for (const auto &[row, cells] : edits)
+                for (const auto &[column, text] : cells)
+                    wideEdits[row][column] = wide(*text);
+            for (const qint64 parallelFrom : {qint64(1) << 40, qint64(0)}) {
+                units.parallelFrom = parallelFrom;
+                qint64 next = 0;
+                bool fresh = false;
+                const QString to = dir.filePath(QStringLiteral("wide-out"));
+                QVERIFY(units.stream(wideFrom, to, wideEdits, order(next, fresh, wide), {}));
+                QVERIFY(contents(to) == wide(written[0]));
+            }
         }
         QVERIFY(written[0] == written[1]);
         const QList<QByteArray> lines = written[1].split('\n');
