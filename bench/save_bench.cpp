@@ -86,7 +86,7 @@ const QStringList kinds = {"a cell edited",       "rows deleted",     "rows adde
                            "a row in the middle", "a row duplicated", "a column added",
                            "a column moved"};
 const QString wide = QStringLiteral("UTF-16: ");
-const QStringList wideKinds = {wide + kinds[0], wide + kinds[3]};
+const QStringList wideKinds = {wide + kinds[0], wide + kinds[3], wide + kinds[6]};
 
 // The generated file again in UTF-16, little-endian with its mark.
 void widen(const QString &from, const QString &to)
