@@ -3,9 +3,12 @@
 // row duplicated, a column added and a column moved. Each kind runs in a process of its own on a
 // fresh copy of the file, which reads the file into a table first where the edit needs one, and
 // reports the save's time and the peak memory of the process through the save beside what it
-// held before. The files are made in the folder and removed afterwards.
+// held before. The UTF-16 kinds save the same rows in UTF-16 (little-endian, with its mark),
+// twice the bytes, beside cp + sync of that file. The files are made in the folder and removed
+// afterwards.
 //
-//   save_bench [gigabytes] [folder]     default 1 GB in $TMPDIR or /tmp; 10 for the large run
+//   save_bench [gigabytes] [folder] [kinds]   default 1 GB in $TMPDIR or /tmp; 10 for the large
+//                                              run; kinds: only those whose name holds this text
 
 #include "BenchSupport.h"
 #include "Engine/Engine.h"
@@ -18,6 +21,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTimer>
 
 #include <cstdio>
@@ -81,20 +85,55 @@ void resetPeak()
 const QStringList kinds = {"a cell edited",       "rows deleted",     "rows added at the end",
                            "a row in the middle", "a row duplicated", "a column added",
                            "a column moved"};
+const QString wide = QStringLiteral("UTF-16: ");
+const QStringList wideKinds = {wide + kinds[0], wide + kinds[3], wide + kinds[6]};
+
+// The generated file again in UTF-16, little-endian with its mark.
+void widen(const QString &from, const QString &to)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        qFatal("can't write %s", qPrintable(to));
+    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    for (;;) {
+        const QByteArray piece = in.read(4 << 20);
+        if (piece.isEmpty())
+            break;
+        out.write(encoder.encode(QString::fromLatin1(piece)));
+    }
+}
+
+// Seconds to copy path and make the copy durable.
+double copySynced(const QString &path, const QString &copy)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess::execute(QStringLiteral("cp"), {path, copy});
+    QProcess::execute(QStringLiteral("sync"), {copy});
+    const double synced = timer.nsecsElapsed() / 1e9;
+    QFile::remove(copy);
+    return synced;
+}
 
 // One kind in this process: the table read, the edit made, the save timed. Prints a line for
 // the parent: seconds, MB before the save, MB at the peak through it.
 QCoro::Task<void> child(QString kind, QString path, qint64 rows)
 {
     Engine engine;
-    Engine::SaveRequest request{.file = path, .rows = rows, .columns = columns};
+    ReadOptions options;
+    if (kind.startsWith(wide)) {
+        options.encoding = QStringLiteral("utf-16");
+        kind.remove(0, wide.size());
+    }
+    Engine::SaveRequest request{.file = path, .rows = rows, .columns = columns, .options = options};
     const QString table = QStringLiteral("bench");
     const QString origin = QStringLiteral("bench_origin");
     const QString copies = QStringLiteral("bench_copies");
     if (kind == kinds[0]) {
         request.edits = {{rows / 2, 1, QStringLiteral("Bergen")}};
     } else {
-        auto importing = engine.importFile(path, table, ReadOptions());
+        auto importing = engine.importFile(path, table, options);
         const Relation read = co_await std::move(importing);
         request.table = table;
         request.copies = copies;
@@ -151,7 +190,7 @@ QCoro::Task<void> child(QString kind, QString path, qint64 rows)
     engine.discard();
 }
 
-QCoro::Task<void> parent(double gigabytes, QString folder)
+QCoro::Task<void> parent(double gigabytes, QString folder, QString only)
 {
     const QString path = folder + QStringLiteral("/tessary-save-bench.csv");
     const QString work = folder + QStringLiteral("/tessary-save-bench-work.csv");
@@ -193,9 +232,21 @@ QCoro::Task<void> parent(double gigabytes, QString folder)
     std::printf("%-24s %9s %12s %12s %12s\n", "save after", "seconds", "cp and sync", "MB before",
                 "MB at peak");
     std::fflush(stdout);
-    for (const QString &kind : kinds) {
+    const QString widePath = folder + QStringLiteral("/tessary-save-bench-utf16.csv");
+    double wideSynced = 0;
+    for (const QString &kind : kinds + wideKinds) {
+        if (!kind.contains(only))
+            continue;
+        const bool isWide = kind.startsWith(wide);
+        if (isWide && wideSynced == 0) {
+            widen(path, widePath);
+            wideSynced = copySynced(widePath, copy);
+            std::printf("UTF-16 file   %10.2f GB, cp and sync %.2f s\n",
+                        double(QFileInfo(widePath).size()) / (1 << 30), wideSynced);
+            std::fflush(stdout);
+        }
         QFile::remove(work);
-        QProcess::execute(QStringLiteral("cp"), {path, work});
+        QProcess::execute(QStringLiteral("cp"), {isWide ? widePath : path, work});
         QProcess one;
         one.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--kind"), kind, work, QString::number(rows)});
@@ -207,11 +258,13 @@ QCoro::Task<void> parent(double gigabytes, QString folder)
             continue;
         }
         const double seconds = figures[0].toDouble();
-        std::printf("%-24s %9.2f %11.2fx %12s %12s\n", qPrintable(kind), seconds, seconds / synced,
-                    figures[1].constData(), figures[2].constData());
+        std::printf("%-24s %9.2f %11.2fx %12s %12s\n", qPrintable(kind), seconds,
+                    seconds / (isWide ? wideSynced : synced), figures[1].constData(),
+                    figures[2].constData());
         std::fflush(stdout);
     }
     QFile::remove(work);
+    QFile::remove(widePath);
     QFile::remove(path);
     co_return;
 }
@@ -232,5 +285,6 @@ int main(int argc, char **argv)
     const double gigabytes = argc > 1 ? QByteArray(argv[1]).toDouble() : 1;
     QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2])
                               : qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
-    return runBench([gigabytes, folder] { return parent(gigabytes, folder); });
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    return runBench([gigabytes, folder, only] { return parent(gigabytes, folder, only); });
 }

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QStringEncoder>
 
 namespace {
 
@@ -238,6 +239,11 @@ private Q_SLOTS:
         QTest::newRow("a skipped line, a mark, comments and blank lines")
             << gaps << QByteArray("\xEF\xBB\xBFtitle\na,b\n# c\n1,x\n\n\n2,y\n# d\n3,z\n")
             << qint64(1) << QByteArray("\xEF\xBB\xBFtitle\na,b\n# c\n1,x\n\n\n2,new\n# d\n3,z\n");
+        CSVMerge escaped = merge(3, 2);
+        escaped.escape = '\\';
+        QTest::newRow("a backslash escape inside quotes ahead of the row")
+            << escaped << QByteArray("a,b\n1,\"x\\\",\n\\\\\"\n2,y\n3,z\n") << qint64(1)
+            << QByteArray("a,b\n1,\"x\\\",\n\\\\\"\n2,new\n3,z\n");
         CSVMerge bare = merge(2, 2);
         bare.header = false;
         QTest::newRow("no header row")
@@ -251,6 +257,8 @@ private Q_SLOTS:
         QTest::newRow("an edit past the last row declines")
             << two << QByteArray("a,b\n1,x\n2,y\n3,z\n") << qint64(3) << QByteArray();
     }
+    // Each in bytes, and in UTF-16 of either byte order walked in code units: there x is ਬ,
+    // 0x0A2C, whose bytes are a comma and a line feed, and the UTF-8 mark is the UTF-16 one.
     void patches()
     {
         QFETCH(CSVMerge, merge);
@@ -259,15 +267,37 @@ private Q_SLOTS:
         QFETCH(QByteArray, expected);
         QTemporaryDir dir;
         const QString to = dir.filePath(QStringLiteral("patched"));
-        const QString from = writeFile(dir, QStringLiteral("source.csv"), source);
-        // One after the other, and side by side as large files go.
-        for (const qint64 parallelFrom : {merge.parallelFrom, qint64(0)}) {
-            merge.parallelFrom = parallelFrom;
-            const bool whole = merge.patch(from, to, {{row, {{1, QByteArray("new")}}}});
-            QCOMPARE(whole, !expected.isEmpty());
-            if (whole)
-                QCOMPARE(contents(to), expected);
+        enum class Form { bytes, littleEndian, bigEndian };
+        for (const Form form : {Form::bytes, Form::littleEndian, Form::bigEndian}) {
+            const auto in = [&](const QByteArray &text) {
+                if (form == Form::bytes)
+                    return text;
+                QStringEncoder encoder(form == Form::bigEndian ? QStringEncoder::Utf16BE
+                                                               : QStringEncoder::Utf16LE);
+                return QByteArray(
+                    encoder.encode(QString::fromUtf8(text).replace(u'x', QStringLiteral("ਬ"))));
+            };
+            merge.unit = form == Form::bytes ? 1 : 2;
+            merge.bigEndian = form == Form::bigEndian;
+            const QString from = writeFile(dir, QStringLiteral("source.csv"), in(source));
+            // One after the other, and side by side as large files go.
+            for (const qint64 parallelFrom : {qint64(64) << 20, qint64(0)}) {
+                merge.parallelFrom = parallelFrom;
+                const bool whole = merge.patch(from, to, {{row, {{1, in("new")}}}});
+                QCOMPARE(whole, !expected.isEmpty());
+                if (whole)
+                    QCOMPARE(contents(to), in(expected));
+            }
         }
+    }
+    // Half a code unit at the end is no UTF-16.
+    void patchDeclinesHalfAUnit()
+    {
+        QTemporaryDir dir;
+        const QString odd = writeFile(dir, QStringLiteral("odd.csv"), QByteArray("a\0,\0b\0\n"));
+        CSVMerge wide = merge(0, 2);
+        wide.unit = 2;
+        QVERIFY(!wide.patch(odd, dir.filePath(QStringLiteral("patched")), {}));
     }
 
     // A patched value is quoted wherever DuckDB's reader would take its bare text for
@@ -525,22 +555,23 @@ private Q_SLOTS:
         CSVMerge::Edits edits;
         for (qint64 i = 1; i < rows; i += 555)
             edits[i][0] = QByteArray("e, ") + QByteArray::number(i);
-        const auto order = [](qint64 &next, bool &fresh) {
-            return [&next, &fresh](CSVMerge::Row &row) -> bool {
+        using Text = std::function<QByteArray(const QByteArray &)>;
+        const Text same = [](const QByteArray &text) { return text; };
+        const auto order = [](qint64 &next, bool &fresh, Text text) {
+            return [&next, &fresh, text](CSVMerge::Row &row) -> bool {
                 while (next < rows && next % 1000 == 3)
                     ++next;
                 if (next >= rows)
                     return false;
                 if (next % 777 == 5 && !fresh) {
                     fresh = true;
-                    row.values = {QByteArray("f"), std::nullopt, QByteArray("x")};
+                    row.values = {text("f"), std::nullopt, text("x")};
                     return true;
                 }
                 fresh = false;
                 row.source = next;
                 if (next % 100 == 0)
-                    row.values = {std::nullopt, QByteArray("v") + QByteArray::number(next),
-                                  std::nullopt};
+                    row.values = {std::nullopt, text("v" + QByteArray::number(next)), std::nullopt};
                 ++next;
                 return true;
             };
@@ -551,8 +582,33 @@ private Q_SLOTS:
             qint64 next = 0;
             bool fresh = false;
             const QString to = dir.filePath(QStringLiteral("out%1").arg(way));
-            QVERIFY(merging.stream(from, to, edits, order(next, fresh), {}));
+            QVERIFY(merging.stream(from, to, edits, order(next, fresh, same), {}));
             written[way] = contents(to);
+        }
+        // The same in UTF-16 of either byte order, one after the other and by the workers, is
+        // that text in UTF-16.
+        for (const bool big : {false, true}) {
+            const Text wide = [big](const QByteArray &text) {
+                QStringEncoder encoder(big ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE);
+                return QByteArray(encoder.encode(QString::fromLatin1(text)));
+            };
+            const QString wideFrom = writeFile(dir, QStringLiteral("wide.csv"), wide(source));
+            CSVMerge units = merging;
+            units.unit = 2;
+            units.bigEndian = big;
+            units.names = {wide("c"), wide("new"), wide("a")};
+            CSVMerge::Edits wideEdits;
+            for (const auto &[row, cells] : edits)
+                for (const auto &[column, text] : cells)
+                    wideEdits[row][column] = wide(*text);
+            for (const qint64 parallelFrom : {qint64(1) << 40, qint64(0)}) {
+                units.parallelFrom = parallelFrom;
+                qint64 next = 0;
+                bool fresh = false;
+                const QString to = dir.filePath(QStringLiteral("wide-out"));
+                QVERIFY(units.stream(wideFrom, to, wideEdits, order(next, fresh, wide), {}));
+                QVERIFY(contents(to) == wide(written[0]));
+            }
         }
         QVERIFY(written[0] == written[1]);
         const QList<QByteArray> lines = written[1].split('\n');

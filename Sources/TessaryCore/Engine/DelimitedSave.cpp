@@ -159,6 +159,13 @@ bool oneByte(const QByteArray &encoding)
     return encoding == "ISO-8859-1" || encoding == "WINDOWS-1252" || encoding == "MACINTOSH";
 }
 
+// UTF-16, whose ASCII characters are whole code units of two bytes no other character's units
+// can be taken for: its files are walked unit by unit.
+bool twoBytes(const QByteArray &encoding)
+{
+    return encoding == "UTF-16";
+}
+
 // The edits' texts in the file's encoding (UTF-8 when none is named).
 CSVMerge::Edits encoded(const QList<Engine::SaveEdit> &edits,
                         const std::optional<QByteArray> &encoding, const ReadOptions &options)
@@ -188,9 +195,14 @@ struct Plan {
     Engine::SaveRequest request;
     QString source; // the file saved: a link's target, never the link
     std::optional<QByteArray> encoding;
-    // The file's text can be walked byte by byte (UTF-8 and the one-byte encodings) and every
-    // edit names a cell of it or of a row added since: it is written in one pass from its own
-    // bytes and the table, in the table's order.
+    // What texts spliced into the file are written in: the encoding, UTF-16 in the file's own
+    // byte order (and then walked in two-byte units).
+    std::optional<QByteArray> writing;
+    bool wide = false;
+    bool bigEndian = false;
+    // The file's text can be walked byte by byte (UTF-8 and the one-byte encodings) or unit by
+    // unit (UTF-16) and every edit names a cell of it or of a row added since: it is written in
+    // one pass from its own bytes and the table, in the table's order.
     bool streamable = false;
     // The dialect is sniffed from a UTF-8 copy of the file's start.
     bool sampled = false;
@@ -224,7 +236,16 @@ Plan planFor(Engine::SaveRequest request)
     // Anything the file doesn't read as expected then takes the whole way, through the
     // database's re-read of the file.
     plan.encoding = request.options.textEncoding();
-    plan.streamable = (!plan.encoding || oneByte(*plan.encoding)) &&
+    plan.writing = plan.encoding;
+    if (plan.encoding && twoBytes(*plan.encoding)) {
+        QFile head(plan.source);
+        const Platform::WrittenForm form = Platform::writtenForm(
+            head.open(QIODevice::ReadOnly) ? head.read(2) : QByteArray(), *plan.encoding);
+        plan.writing = form.encoding;
+        plan.wide = true;
+        plan.bigEndian = form.encoding == "UTF-16BE";
+    }
+    plan.streamable = (!plan.encoding || oneByte(*plan.encoding) || plan.wide) &&
                       (request.table.has_value() || !request.origin.has_value()) &&
                       (request.table.has_value() || !request.layout.has_value());
     // A negative row is an added row's identity, which only a table of moved rows has.
@@ -276,8 +297,8 @@ public:
     explicit Encoder(const Plan &plan)
         : m_options(plan.request.options)
     {
-        if (plan.encoding)
-            m_converter.emplace(QByteArrayLiteral("UTF-8"), *plan.encoding);
+        if (plan.writing)
+            m_converter.emplace(QByteArrayLiteral("UTF-8"), *plan.writing);
     }
 
     std::optional<QByteArray> operator()(std::optional<QByteArray> text)
@@ -362,7 +383,7 @@ bool streamed(const Connection &c, const Plan &plan, CSVMerge merge, const Diale
         (edit.row >= 0 ? ofFile : ofAdded[edit.row]).append(edit);
         editedSlots[edit.row].insert(edit.column);
     }
-    const CSVMerge::Edits edits = encoded(ofFile, plan.encoding, request.options);
+    const CSVMerge::Edits edits = encoded(ofFile, plan.writing, request.options);
 
     // The rows added since the file was read, whole, from the table: the few the order hands
     // over between the file's rows.
@@ -688,7 +709,10 @@ bool writeMerged(const Connection &c, const Plan &plan, const Engine &engine, En
                 map && Engine::stretches(*map).size() > 1000)
                 Engine::putBack(*request.table, c, views);
         qCDebug(lcEngine, "save: sniffed in %lld ms", qlonglong(clock.restart()));
-        if (streamed(c, plan, merge, dialect, views)) {
+        CSVMerge units = merge;
+        units.unit = plan.wide ? 2 : 1;
+        units.bigEndian = plan.bigEndian;
+        if (streamed(c, plan, units, dialect, views)) {
             qCDebug(lcEngine, "save: written in one pass in %lld ms", qlonglong(clock.elapsed()));
             return true;
         }

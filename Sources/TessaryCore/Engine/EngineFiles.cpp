@@ -194,6 +194,27 @@ struct Ends {
     bool isCut() const { return first == '[' && last != ']'; }
 };
 
+// Where a sample of text read from offset on may end: past its last line end, found in the
+// encoding's own code units (a UTF-16 line end is two bytes, and a 0x0A byte alone may be half
+// of another character); -1 when it holds none. bigEndian gives UTF-16's byte order.
+qsizetype pastLastLine(QByteArrayView piece, qint64 offset, const std::optional<bool> &bigEndian)
+{
+    if (!bigEndian) {
+        const qsizetype at = piece.lastIndexOf('\n');
+        return at < 0 ? -1 : at + 1;
+    }
+    qsizetype i = piece.size() - 2;
+    if ((offset + i) % 2 != 0)
+        --i;
+    for (; i >= 0; i -= 2) {
+        const char low = *bigEndian ? piece[i + 1] : piece[i];
+        const char high = *bigEndian ? piece[i] : piece[i + 1];
+        if (low == '\n' && high == '\0')
+            return i + 2;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString Engine::readerExtension(const QString &file)
@@ -272,14 +293,19 @@ std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &op
         write({}, true);
     } else {
         qint64 read = 0;
+        std::optional<bool> bigEndian; // UTF-16's byte order
         for (;;) {
             QByteArray piece = source.read(4 << 20);
             if (source.error() != QFileDevice::NoError)
                 throw fail();
+            if (read == 0 && *encoding == "UTF-16")
+                bigEndian = Platform::writtenForm(piece, *encoding).encoding == "UTF-16BE";
+            const qint64 offset = read;
             read += piece.size();
             const bool enough = sample >= 0 && read >= sample && !piece.isEmpty();
-            if (enough && piece.lastIndexOf('\n') >= 0)
-                piece.truncate(piece.lastIndexOf('\n') + 1);
+            if (const qsizetype cut = enough ? pastLastLine(piece, offset, bigEndian) : -1;
+                cut >= 0)
+                piece.truncate(cut);
             write(piece, piece.isEmpty());
             if (enough)
                 write({}, true);

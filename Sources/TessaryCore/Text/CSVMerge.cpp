@@ -27,9 +27,9 @@ constexpr qint64 releaseStep = qint64(8) << 20;
 // The longest run of kept bytes written at once.
 constexpr qint64 copyStep = qint64(64) << 20;
 
-bool isLineEnd(char byte)
+bool isLineEnd(unsigned unit)
 {
-    return byte == '\n' || byte == '\r';
+    return unit == '\n' || unit == '\r';
 }
 
 // The first place from from on holding a, b or c; n when none does.
@@ -52,6 +52,41 @@ qint64 firstOf(const char *d, qint64 from, qint64 n, char a, char b, char c)
     for (; p < n; ++p)
         if (d[p] == a || d[p] == b || d[p] == c)
             return p;
+    return n;
+}
+
+// The same over UTF-16 code units from the even place from on: a, b and c are ASCII, looked
+// for in the byte order given.
+qint64 firstOfUnits(const char *d, qint64 from, qint64 n, char a, char b, char c, bool big)
+{
+    qint64 p = from;
+#if defined(__SSE2__)
+    // Each lane holds one unit as this machine reads two bytes: a big-endian unit's ASCII byte
+    // lands in the lane's high half.
+    const auto lane = [big](char ascii) {
+        const auto u = static_cast<unsigned char>(ascii);
+        return short(big ? u << 8 : u);
+    };
+    const __m128i va = _mm_set1_epi16(lane(a));
+    const __m128i vb = _mm_set1_epi16(lane(b));
+    const __m128i vc = _mm_set1_epi16(lane(c));
+    for (; p + 16 <= n; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + p));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, va), _mm_cmpeq_epi16(block, vb)),
+                         _mm_cmpeq_epi16(block, vc));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return p + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    const auto *bytes = reinterpret_cast<const unsigned char *>(d);
+    for (; p + 2 <= n; p += 2) {
+        const unsigned u =
+            big ? unsigned(bytes[p]) << 8 | bytes[p + 1] : unsigned(bytes[p + 1]) << 8 | bytes[p];
+        if (u == static_cast<unsigned char>(a) || u == static_cast<unsigned char>(b) ||
+            u == static_cast<unsigned char>(c))
+            return p;
+    }
     return n;
 }
 
@@ -93,6 +128,7 @@ void CSVMerge::Output::write(const char *bytes, qint64 n)
 {
     if (n <= 0)
         return;
+    before = n >= 2 ? static_cast<unsigned char>(bytes[n - 2]) : last;
     last = static_cast<unsigned char>(bytes[n - 1]);
     if (used > 0 && size - used < n)
         flush();
@@ -109,6 +145,7 @@ void CSVMerge::Output::write(const char *bytes, qint64 n)
 
 void CSVMerge::Output::write(char byte)
 {
+    before = last;
     last = static_cast<unsigned char>(byte);
     if (used == size)
         flush();
@@ -125,6 +162,7 @@ void CSVMerge::Output::copy(int source, qint64 offset, const char *bytes, qint64
     flush();
     const qint64 copied = Platform::copyRange(source, offset, handle.get(), n, m_path);
     write(bytes + copied, n - copied);
+    before = static_cast<unsigned char>(bytes[n - 2]);
     last = static_cast<unsigned char>(bytes[n - 1]);
     // The disk starts on what is copied now rather than on all of it at the final sync, which
     // is where a failure is reported: this is only a hint.
@@ -183,10 +221,98 @@ void CSVMerge::prepare() const
     m_stops['\r'] = true;
 }
 
+// Code units of one byte.
+struct OneByte {
+    static constexpr qint64 width = 1;
+    static unsigned at(const char *d, qint64 p) { return static_cast<unsigned char>(d[p]); }
+};
+
+// UTF-16 code units, in either byte order.
+template <bool big> struct TwoBytes {
+    static constexpr qint64 width = 2;
+    static constexpr bool bigEndian = big;
+    static unsigned at(const char *d, qint64 p)
+    {
+        const auto *b = reinterpret_cast<const unsigned char *>(d + p);
+        return big ? unsigned(b[0]) << 8 | b[1] : unsigned(b[1]) << 8 | b[0];
+    }
+};
+
+unsigned CSVMerge::unitAt(const char *d, qint64 p) const
+{
+    if (unit == 1)
+        return OneByte::at(d, p);
+    return bigEndian ? TwoBytes<true>::at(d, p) : TwoBytes<false>::at(d, p);
+}
+
+void CSVMerge::mark(char ascii, Output &out) const
+{
+    if (unit == 1) {
+        out.write(ascii);
+    } else if (bigEndian) {
+        out.write('\0');
+        out.write(ascii);
+    } else {
+        out.write(ascii);
+        out.write('\0');
+    }
+}
+
+int CSVMerge::lastUnit(const Output &out) const
+{
+    if (unit == 1)
+        return out.last;
+    if (out.before < 0)
+        return -1;
+    return bigEndian ? out.before << 8 | out.last : out.last << 8 | out.before;
+}
+
 void CSVMerge::scan(Bytes in, qint64 at, Record &record, bool isSource) const
 {
+    if (unit == 1)
+        scanIn<OneByte>(in, at, record, isSource);
+    else if (bigEndian)
+        scanIn<TwoBytes<true>>(in, at, record, isSource);
+    else
+        scanIn<TwoBytes<false>>(in, at, record, isSource);
+}
+
+qint64 CSVMerge::pastGaps(Bytes in, qint64 at) const
+{
+    if (unit == 1)
+        return pastGapsIn<OneByte>(in, at);
+    return bigEndian ? pastGapsIn<TwoBytes<true>>(in, at) : pastGapsIn<TwoBytes<false>>(in, at);
+}
+
+qint64 CSVMerge::dataStart(Bytes source) const
+{
+    if (unit == 1)
+        return dataStartIn<OneByte>(source);
+    return bigEndian ? dataStartIn<TwoBytes<true>>(source) : dataStartIn<TwoBytes<false>>(source);
+}
+
+void CSVMerge::pass(Bytes in, qint64 at, qint64 &contentEnd, qint64 &next, Record &scratch) const
+{
+    if (unit == 1)
+        passIn<OneByte>(in, at, contentEnd, next, scratch);
+    else if (bigEndian)
+        passIn<TwoBytes<true>>(in, at, contentEnd, next, scratch);
+    else
+        passIn<TwoBytes<false>>(in, at, contentEnd, next, scratch);
+}
+
+template <class U> void CSVMerge::scanIn(Bytes in, qint64 at, Record &record, bool isSource) const
+{
+    constexpr qint64 w = U::width;
     const char *d = in.data;
     const qint64 n = in.size;
+    const unsigned q = static_cast<unsigned char>(quote);
+    const unsigned e = static_cast<unsigned char>(escape);
+    const unsigned delim = static_cast<unsigned char>(delimiter);
+    const auto stops = [&](qint64 p) {
+        const unsigned u = U::at(d, p);
+        return u < 256 && m_stops[u];
+    };
     record.fields.clear();
     record.start = at;
     record.open = false;
@@ -194,89 +320,95 @@ void CSVMerge::scan(Bytes in, qint64 at, Record &record, bool isSource) const
     for (;;) {
         Field field;
         field.start = p;
-        if (p < n && d[p] == quote) {
-            ++p;
+        if (p < n && U::at(d, p) == q) {
+            p += w;
             if (escape == quote) {
                 // Only quotes matter inside: jump from one to the next.
                 for (;;) {
-                    const void *found = std::memchr(d + p, quote, size_t(n - p));
-                    if (!found) {
+                    if constexpr (w == 1) {
+                        const void *found = std::memchr(d + p, quote, size_t(n - p));
+                        p = found ? static_cast<const char *>(found) - d : n;
+                    } else {
+                        while (p < n && U::at(d, p) != q)
+                            p += w;
+                    }
+                    if (p >= n) {
                         p = n;
                         record.open = true;
                         break;
                     }
-                    p = static_cast<const char *>(found) - d;
-                    if (p + 1 < n && d[p + 1] == quote) {
-                        p += 2;
+                    if (p + w < n && U::at(d, p + w) == q) {
+                        p += 2 * w;
                         continue;
                     }
-                    ++p;
+                    p += w;
                     break;
                 }
             } else {
                 record.open = true;
                 while (p < n) {
-                    const char byte = d[p];
-                    if (byte == escape && p + 1 < n && (d[p + 1] == quote || d[p + 1] == escape)) {
-                        p += 2;
+                    const unsigned u = U::at(d, p);
+                    if (u == e && p + w < n && (U::at(d, p + w) == q || U::at(d, p + w) == e)) {
+                        p += 2 * w;
                         continue;
                     }
-                    ++p;
-                    if (byte == quote) {
+                    p += w;
+                    if (u == q) {
                         record.open = false;
                         break;
                     }
                 }
             }
         }
-        while (p < n && !m_stops[static_cast<unsigned char>(d[p])])
-            ++p;
+        while (p < n && !stops(p))
+            p += w;
         field.end = p;
         if (record.open) {
             // The line end the text stops at is the record's: the reader ends the row there.
-            while (field.end > field.start + 1 && isLineEnd(d[field.end - 1]))
-                --field.end;
+            while (field.end > field.start + w && isLineEnd(U::at(d, field.end - w)))
+                field.end -= w;
             record.fields.push_back(field);
             record.contentEnd = field.end;
             record.next = n;
             return;
         }
         record.fields.push_back(field);
-        if (p < n && d[p] == delimiter) {
-            ++p;
+        if (p < n && U::at(d, p) == delim) {
+            p += w;
             continue;
         }
         record.contentEnd = p;
         if (p < n) {
-            if (d[p] == '\r' && p + 1 < n && d[p + 1] == '\n')
-                p += 2;
+            if (U::at(d, p) == '\r' && p + w < n && U::at(d, p + w) == '\n')
+                p += 2 * w;
             else
-                ++p;
+                p += w;
         }
         record.next = isSource ? pastGaps(in, p) : p;
         return;
     }
 }
 
-qint64 CSVMerge::pastGaps(Bytes in, qint64 at) const
+template <class U> qint64 CSVMerge::pastGapsIn(Bytes in, qint64 at) const
 {
+    constexpr qint64 w = U::width;
     const char *d = in.data;
     const qint64 n = in.size;
     qint64 p = at;
     for (;;) {
         // In a one-column file a blank line is a row of one empty field, not a gap.
-        if (p < n && columns >= 2 && isLineEnd(d[p])) {
-            ++p;
+        if (p < n && columns >= 2 && isLineEnd(U::at(d, p))) {
+            p += w;
             continue;
         }
-        if (p < n && comment && d[p] == *comment) {
-            while (p < n && !isLineEnd(d[p]))
-                ++p;
+        if (p < n && comment && U::at(d, p) == static_cast<unsigned char>(*comment)) {
+            while (p < n && !isLineEnd(U::at(d, p)))
+                p += w;
             if (p < n) {
-                if (d[p] == '\r' && p + 1 < n && d[p + 1] == '\n')
-                    p += 2;
+                if (U::at(d, p) == '\r' && p + w < n && U::at(d, p + w) == '\n')
+                    p += 2 * w;
                 else
-                    ++p;
+                    p += w;
             }
             continue;
         }
@@ -296,60 +428,79 @@ bool CSVMerge::countsRows(Bytes source, qint64 from, qint64 counted) const
     return count - (header ? 1 : 0) == rows;
 }
 
-qint64 CSVMerge::dataStart(Bytes source) const
+template <class U> qint64 CSVMerge::dataStartIn(Bytes source) const
 {
+    constexpr qint64 w = U::width;
     const char *s = source.data;
     const qint64 n = source.size;
     qint64 at = 0;
-    if (n >= 3 && std::memcmp(s, "\xEF\xBB\xBF", 3) == 0)
+    if (w == 1 && n >= 3 && std::memcmp(s, "\xEF\xBB\xBF", 3) == 0)
         at = 3;
+    if (w == 2 && n >= 2 && U::at(s, 0) == 0xFEFF)
+        at = 2;
     for (qint64 line = 0; line < skip && at < n; ++line) {
-        while (at < n && !isLineEnd(s[at]))
-            ++at;
+        while (at < n && !isLineEnd(U::at(s, at)))
+            at += w;
         if (at < n)
-            at += s[at] == '\r' && at + 1 < n && s[at + 1] == '\n' ? 2 : 1;
+            at += U::at(s, at) == '\r' && at + w < n && U::at(s, at + w) == '\n' ? 2 * w : w;
     }
     return pastGaps(source, at);
 }
 
-void CSVMerge::pass(Bytes in, qint64 at, qint64 &contentEnd, qint64 &next, Record &scratch) const
+template <class U>
+void CSVMerge::passIn(Bytes in, qint64 at, qint64 &contentEnd, qint64 &next, Record &scratch) const
 {
     // Only a quote opening a field needs a closer look; the rest is a search for the first of
-    // three bytes, sixteen at a time.
+    // three units, sixteen bytes at a time where they are bytes.
+    constexpr qint64 w = U::width;
     const char *d = in.data;
     const qint64 n = in.size;
+    const unsigned q = static_cast<unsigned char>(quote);
     qint64 p = at;
     for (;;) {
-        const qint64 x = firstOf(d, p, n, '\n', '\r', quote);
-        if (x == n || d[x] != quote) {
+        qint64 x = p;
+        if constexpr (w == 1) {
+            x = firstOf(d, p, n, '\n', '\r', quote);
+        } else {
+            x = firstOfUnits(d, p, n, '\n', '\r', quote, U::bigEndian);
+        }
+        if (x == n || U::at(d, x) != q) {
             contentEnd = x;
             qint64 after = x;
             if (after < n)
-                after += d[after] == '\r' && after + 1 < n && d[after + 1] == '\n' ? 2 : 1;
+                after += U::at(d, after) == '\r' && after + w < n && U::at(d, after + w) == '\n'
+                             ? 2 * w
+                             : w;
             next = pastGaps(in, after);
             return;
         }
-        if (x != at && d[x - 1] != delimiter) {
-            p = x + 1; // a quote inside a bare field is only a byte
+        if (x != at && U::at(d, x - w) != static_cast<unsigned char>(delimiter)) {
+            p = x + w; // a quote inside a bare field is only a character
             continue;
         }
         if (escape != quote) {
             // Escapes inside quotes need the record walk.
-            scan(in, at, scratch, true);
+            scanIn<U>(in, at, scratch, true);
             contentEnd = scratch.contentEnd;
             next = scratch.next;
             return;
         }
         // A quoted field, which may hold line ends: on past its closing quote.
-        p = x + 1;
+        p = x + w;
         for (;;) {
-            const void *found = p < n ? std::memchr(d + p, quote, size_t(n - p)) : nullptr;
-            p = found ? static_cast<const char *>(found) - d : n;
-            if (p + 1 < n && d[p + 1] == quote) {
-                p += 2;
+            if constexpr (w == 1) {
+                const void *found = p < n ? std::memchr(d + p, quote, size_t(n - p)) : nullptr;
+                p = found ? static_cast<const char *>(found) - d : n;
+            } else {
+                while (p < n && U::at(d, p) != q)
+                    p += w;
+                p = std::min(p, n);
+            }
+            if (p + w < n && U::at(d, p + w) == q) {
+                p += 2 * w;
                 continue;
             }
-            p = std::min(p + 1, n);
+            p = std::min(p + w, n);
             break;
         }
     }
@@ -411,7 +562,7 @@ void CSVMerge::patchRecord(Bytes source, const Record &record,
     const qint64 n = std::max(f, columns);
     for (qint64 i = 0; i < n; ++i) {
         if (i > 0)
-            out.write(delimiter);
+            mark(delimiter, out);
         const auto found = cells.find(i);
         const Field *kept = i < f ? &record.fields[size_t(i)] : nullptr;
         if (found == cells.end()) {
@@ -444,21 +595,26 @@ QByteArray CSVMerge::unquoted(Bytes in, const Field &field) const
 {
     if (!isQuoted(in, field))
         return QByteArray(in.data + field.start, field.size());
+    const qint64 w = unit;
+    const unsigned q = static_cast<unsigned char>(quote);
+    const unsigned e = static_cast<unsigned char>(escape);
     QByteArray text;
     text.reserve(field.size());
-    for (qint64 i = field.start + 1; i < field.end - 1; ++i) {
-        char byte = in.data[i];
-        if (byte == escape && i + 1 < field.end - 1 &&
-            (in.data[i + 1] == quote || in.data[i + 1] == escape))
-            byte = in.data[++i];
-        text.append(byte);
+    const qint64 end = field.end - w;
+    for (qint64 i = field.start + w; i < end; i += w) {
+        const unsigned u = unitAt(in.data, i);
+        if (u == e && i + w < end && (unitAt(in.data, i + w) == q || unitAt(in.data, i + w) == e))
+            i += w;
+        text.append(in.data + i, w);
     }
     return text;
 }
 
 bool CSVMerge::isQuoted(Bytes in, const Field &field) const
 {
-    return field.size() >= 2 && in.data[field.start] == quote && in.data[field.end - 1] == quote;
+    const unsigned q = static_cast<unsigned char>(quote);
+    return field.size() >= 2 * unit && unitAt(in.data, field.start) == q &&
+           unitAt(in.data, field.end - unit) == q;
 }
 
 bool CSVMerge::same(Bytes source, const Field &a, Bytes written, const Field &b) const

@@ -18,7 +18,8 @@
 // source bytes (and the line ending, blank and comment lines after them); changed fields take
 // the source's quoting; deleted rows go with the lines after them; added rows are quoted like
 // the row ahead of them. Everything is bytes: no decoding, and single-byte delimiter, quote,
-// escape and comment.
+// escape and comment. The stream also walks UTF-16, whose marks and line ends are code units of
+// two bytes: records are found unit by unit and kept bytes stay as they are.
 struct CSVMerge {
     char delimiter = ',';
     char quote = '"';
@@ -38,6 +39,11 @@ struct CSVMerge {
     QList<bool> named;
     // Sources at least this large are walked and written side by side by patch.
     qint64 parallelFrom = qint64(64) << 20;
+    // The bytes of one code unit of the source: 1, or 2 for UTF-16 (stream and patch alone),
+    // in big-endian order when bigEndian. Texts handed over (edits, names, values) are then in
+    // the same form.
+    int unit = 1;
+    bool bigEndian = false;
 
     // The destination, written through one 1 MiB buffer.
     class Output final {
@@ -62,8 +68,9 @@ struct CSVMerge {
         void close();
 
         Platform::FileDescriptor handle;
-        // The last byte written, or -1 before the first.
+        // The last byte written and the one before it, or -1 before them.
         int last = -1;
+        int before = -1;
         char *buffer = nullptr;
         qint64 size = 1 << 20;
         qint64 used = 0;
@@ -175,6 +182,18 @@ private:
     // Where the record starting at at ends (contentEnd) and the next begins, without keeping
     // its fields.
     void pass(Bytes source, qint64 at, qint64 &contentEnd, qint64 &next, Record &scratch) const;
+    // The same, for code units U (one byte, or UTF-16 in either order).
+    template <class U> void scanIn(Bytes in, qint64 at, Record &record, bool isSource) const;
+    template <class U> qint64 pastGapsIn(Bytes in, qint64 at) const;
+    template <class U> qint64 dataStartIn(Bytes source) const;
+    template <class U>
+    void passIn(Bytes source, qint64 at, qint64 &contentEnd, qint64 &next, Record &scratch) const;
+    // The code unit at byte offset p of d.
+    unsigned unitAt(const char *d, qint64 p) const;
+    // An ASCII mark written as one code unit.
+    void mark(char ascii, Output &out) const;
+    // The last code unit written, or -1.
+    int lastUnit(const Output &out) const;
     struct Event;
     struct Job;
     class Workers;

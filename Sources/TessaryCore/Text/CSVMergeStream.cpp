@@ -20,9 +20,9 @@ constexpr qint64 releaseStep = qint64(8) << 20;
 // The longest run of kept bytes written at once.
 constexpr qint64 copyStep = qint64(64) << 20;
 
-bool isLineEnd(char byte)
+bool isLineEnd(unsigned unit)
 {
-    return byte == '\n' || byte == '\r';
+    return unit == '\n' || unit == '\r';
 }
 
 } // namespace
@@ -148,10 +148,13 @@ bool CSVMerge::needsQuotes(const QByteArray &value) const
     // spaces are kept.
     if (value.isEmpty())
         return true;
-    for (const char byte : value)
-        if (byte == delimiter || byte == quote || isLineEnd(byte) || byte == '#' ||
-            (comment && byte == *comment))
+    const auto is = [](unsigned u, char ascii) { return u == static_cast<unsigned char>(ascii); };
+    for (qint64 i = 0; i + unit <= value.size(); i += unit) {
+        const unsigned u = unitAt(value.constData(), i);
+        if (is(u, delimiter) || is(u, quote) || isLineEnd(u) || u == '#' ||
+            (comment && is(u, *comment)))
             return true;
+    }
     return false;
 }
 
@@ -166,8 +169,8 @@ void CSVMerge::put(const std::optional<QByteArray> &text, Bytes source, const Fi
     if (!text) {
         // No value is an empty field; a one-column file needs "" to keep the row a row.
         if (count == 1) {
-            out.write(quote);
-            out.write(quote);
+            mark(quote, out);
+            mark(quote, out);
         }
         return;
     }
@@ -176,13 +179,14 @@ void CSVMerge::put(const std::optional<QByteArray> &text, Bytes source, const Fi
         out.write(value.constData(), value.size());
         return;
     }
-    out.write(quote);
-    for (const char byte : value) {
-        if (byte == quote || byte == escape)
-            out.write(escape);
-        out.write(byte);
+    mark(quote, out);
+    for (qint64 i = 0; i + unit <= value.size(); i += unit) {
+        const unsigned u = unitAt(value.constData(), i);
+        if (u == static_cast<unsigned char>(quote) || u == static_cast<unsigned char>(escape))
+            mark(escape, out);
+        out.write(value.constData() + i, unit);
     }
-    out.write(quote);
+    mark(quote, out);
 }
 
 std::optional<qint64> CSVMerge::sourceOf(qint64 column) const
@@ -211,7 +215,7 @@ void CSVMerge::rewrite(Bytes source, const Record &record,
     const qint64 f = qint64(record.fields.size());
     for (qint64 k = 0; k < n; ++k) {
         if (k > 0)
-            out.write(delimiter);
+            mark(delimiter, out);
         const qint64 j = m_sources[size_t(k)];
         if (j < 0 || j >= columns) {
             put(k < qint64(values.size()) ? values[size_t(k)] : std::nullopt, source, nullptr,
@@ -241,7 +245,7 @@ void CSVMerge::writeFresh(Bytes source, const Event &event, Output &out) const
     const qint64 n = outputColumns();
     for (qint64 k = 0; k < n; ++k) {
         if (k > 0)
-            out.write(delimiter);
+            mark(delimiter, out);
         const std::optional<qint64> j = sourceOf(k);
         const bool inFile = j && *j >= 0 && *j < columns;
         if (inFile && event.copy >= 0 && k < qint64(event.keep.size()) && event.keep[size_t(k)] &&
@@ -268,11 +272,26 @@ bool CSVMerge::stream(const Patching &patching, const Edits &edits, const Order 
     const int descriptor = patching.descriptor;
     prepare();
     const Bytes source{sourceData, sourceSize};
+    // Half a code unit at the end is no text of the encoding.
+    if (sourceSize % unit != 0)
+        return false;
+    const qint64 w = unit;
+    const auto lineEnd = [&](const char *ascii) {
+        QByteArray units;
+        for (const char *c = ascii; *c; ++c) {
+            if (w == 2 && bigEndian)
+                units.append('\0');
+            units.append(*c);
+            if (w == 2 && !bigEndian)
+                units.append('\0');
+        }
+        return units;
+    };
 
     qint64 start = dataStart(source);
     const qint64 dataAt = start;
     // Rows written fresh take the line ending of the file's first record.
-    QByteArray ending = QByteArrayLiteral("\n");
+    QByteArray ending = lineEnd("\n");
     qint64 copiedFrom = 0; // where the writing starts copying
     if (start < sourceSize) {
         // The first record shows how many columns the file holds.
@@ -280,10 +299,11 @@ bool CSVMerge::stream(const Patching &patching, const Edits &edits, const Order 
         scan(source, start, first, true);
         if (qint64(first.fields.size()) != columns)
             return false;
-        if (first.contentEnd < sourceSize && sourceData[first.contentEnd] == '\r')
-            ending = first.contentEnd + 1 < sourceSize && sourceData[first.contentEnd + 1] == '\n'
-                         ? QByteArrayLiteral("\r\n")
-                         : QByteArrayLiteral("\r");
+        if (first.contentEnd < sourceSize && unitAt(sourceData, first.contentEnd) == '\r')
+            ending = first.contentEnd + w < sourceSize &&
+                             unitAt(sourceData, first.contentEnd + w) == '\n'
+                         ? lineEnd("\r\n")
+                         : lineEnd("\r");
         if (header) {
             if (sources) {
                 // The names of columns added or renamed; the others keep their bytes.
@@ -291,7 +311,7 @@ bool CSVMerge::stream(const Patching &patching, const Edits &edits, const Order 
                 const qint64 n = outputColumns();
                 for (qint64 k = 0; k < n; ++k) {
                     if (k > 0)
-                        out.write(delimiter);
+                        mark(delimiter, out);
                     const std::optional<qint64> j = sourceOf(k);
                     if (j && *j >= 0 && *j < qint64(first.fields.size()) && k < named.size() &&
                         named[k]) {
@@ -310,7 +330,7 @@ bool CSVMerge::stream(const Patching &patching, const Edits &edits, const Order 
     } else if (header && sources) {
         return false;
     }
-    const bool endsWithBreak = sourceSize > 0 && isLineEnd(sourceData[sourceSize - 1]);
+    const bool endsWithBreak = sourceSize > 0 && isLineEnd(unitAt(sourceData, sourceSize - w));
 
     struct Found {
         std::mutex lock;
@@ -570,7 +590,7 @@ bool CSVMerge::stream(const Patching &patching, const Edits &edits, const Order 
                 }
                 case Event::Kind::fresh:
                     settle();
-                    if (records && out.last >= 0 && !isLineEnd(char(out.last)))
+                    if (records && lastUnit(out) >= 0 && !isLineEnd(unsigned(lastUnit(out))))
                         out.write(ending.constData(), ending.size());
                     writeFresh(source, event, out);
                     records = true;
