@@ -10,6 +10,8 @@ name=approval-stacking
 source "$(dirname "$0")/x-session.sh"
 
 printf 'id,item,status\n1,pen,paid\n2,ink,paid\n3,pad,open\n' > "$home/orders.csv"
+# A returning person's launch: the first launch's welcome window would take the focus.
+printf '{"onboarding.done": true}\n' > "$home/.config/Tessary/Tessary.json"
 
 start_x
 start_app "$app" "$home/orders.csv"
@@ -21,6 +23,9 @@ main_active() {
 }
 until_ok main_active || fail "the main window never became active"
 main=$(xdotool getactivewindow)
+# The window comes before its table has been read: an agent asking sooner finds no file open.
+until_ok sh -c "xdotool getwindowname $main | grep -q '3 rows'" ||
+    fail "the table never opened: $(xdotool getwindowname "$main")"
 # The person has just used the main window: a new window would be given the focus by it.
 click_main() {
     eval "$(xdotool getwindowgeometry --shell "$main")"
