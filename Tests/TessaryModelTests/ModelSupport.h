@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTimer>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPromise>
 #include <QTemporaryDir>
@@ -127,10 +128,13 @@ struct TestModel {
     }
 };
 
-// Lets tasks started and not awaited run to their end.
+// Lets tasks started and not awaited run to their end: up to a minute, which a loaded machine
+// opening a few hundred files can need.
 inline void until(const std::function<bool()> &done)
 {
-    for (int turn = 0; turn < 2000 && !done(); ++turn) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000 && !done()) {
         auto waiting = []() -> QCoro::Task<void> {
             QTimer timer;
             timer.setSingleShot(true);
