@@ -270,6 +270,41 @@ private Q_SLOTS:
         QCOMPARE(labels.count(QStringLiteral("picked")), 1);
     }
 
+    // Changes asked while the view table is built take turns behind it, none refused for the
+    // build: the cell edit lands on the row on show, the column move after it starts a view of
+    // its own, and the delete asked on the rows before that move finds them shown anew.
+    void changesTakeTurnsBehindTheBuild()
+    {
+        OpenSheet s = open();
+        const QList<Sort> sorts = {{QStringLiteral("k"), false}};
+        s->setSorts(sorts);
+        auto hold = std::make_unique<EngineHold>(*m_engine);
+        QTRY_COMPARE(s->shown().name, s->viewTable());
+        QVERIFY(s->busy());
+        QVERIFY(s->canChangeRows());
+        const QStringList order = expected(sorts);
+        auto editing = s->edit(0, 2, QStringLiteral("edited"));
+        auto moving = s->moveColumn(0, 3);
+        auto deleting = s->deleteRows(QList<qint64>{0});
+        hold.reset();
+        QCOMPARE(await(std::move(editing)), Cell(QStringLiteral("edited")));
+        QVERIFY(await(std::move(moving)));
+        QVERIFY(!await(std::move(deleting)));
+        settle(*s.sheet);
+        QCOMPARE(s->error(), std::optional(QStringLiteral("The rows on show changed before that "
+                                                          "could be done. Nothing was changed.")));
+        QCOMPARE(s->changes().size(), 2);
+        QCOMPARE(s->base().rowCount, generated);
+        QCOMPARE(s->base().columns.at(3).name, QStringLiteral("id"));
+        QCOMPARE(s->sorts(), sorts);
+        const Rows rows = await(s->page(0, generated));
+        QStringList ids;
+        for (const auto &row : rows)
+            ids.append(row.at(3).value_or(QString()));
+        QCOMPARE(ids, order);
+        QCOMPARE(rows.front().at(1), Cell(QStringLiteral("edited")));
+    }
+
     // A newer sort, or closing the sheet, stops the build of a view no one will see.
     void buildsStop_data()
     {

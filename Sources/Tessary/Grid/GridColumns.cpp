@@ -38,10 +38,13 @@ void GridView::Coordinator::rebuildColumns()
         return;
     forgetCells();
     QHeaderView *header = table->horizontalHeader();
-    // Qt keeps moved sections across a reset: put them back in the sheet's order.
+    // Qt keeps moved sections across a reset: put them back in the sheet's order. These moves
+    // are the grid's own, not a person's: the sheet already has the order they make.
+    const bool mirroring = std::exchange(m_mirroring, true);
     for (int logical = 0; logical < header->count(); ++logical)
         if (header->visualIndex(logical) != logical)
             header->moveSection(header->visualIndex(logical), logical);
+    m_mirroring = mirroring;
     header->setMinimumSectionSize(36);
     header->setSectionResizeMode(QHeaderView::Interactive);
     if (header->count() > 0) {

@@ -375,6 +375,10 @@ QCoro::Task<void> GridView::Coordinator::commit(qint64 row, int column, QString 
 {
     QPointer<GridView::Coordinator> self(this);
     const qint64 version = m_seen;
+    // Shown at once: the edit waits for a view that is still being built.
+    const std::optional<Cell> before = value(row, column);
+    store(text.isEmpty() ? Cell() : Cell(text), row, column);
+    reload(row);
     std::optional<QString> failure;
     Cell stored;
     try {
@@ -390,6 +394,8 @@ QCoro::Task<void> GridView::Coordinator::commit(qint64 row, int column, QString 
     if (failure) {
         QApplication::beep();
         m_sheet.setError(failure);
+        if (m_seen == version && before)
+            store(*before, row, column);
     } else if (m_seen == version) {
         store(stored, row, column);
         publishSelection();

@@ -6,6 +6,7 @@
 #include "Platform/Defaults.h"
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -111,7 +112,8 @@ std::optional<Sheet::Saving> Sheet::savingKind() const
 
 bool Sheet::canChangeRows() const
 {
-    return savingKind() && !m_restructuring && !m_busy && !m_saving;
+    // A refresh in flight doesn't refuse: a change waits for it or starts one of its own.
+    return savingKind() && !m_restructuring && (!m_busy || m_refreshing) && !m_saving;
 }
 
 QString Sheet::pending() const
@@ -310,7 +312,18 @@ void Sheet::raiseContentVersion()
 
 void Sheet::setBusy(bool value)
 {
+    // Busy for anything but a refresh (a reopen) refuses changes until it ends.
+    m_refreshing = false;
     assign(m_busy, value, &Sheet::busyChanged);
+}
+
+void Sheet::setRefreshing(bool value)
+{
+    const bool was = m_busy;
+    m_refreshing = value;
+    m_busy = value;
+    if (was != value)
+        Q_EMIT busyChanged();
 }
 
 void Sheet::setSeconds(std::optional<double> value)
@@ -391,4 +404,31 @@ QFuture<void> Sheet::idle() const
     if (m_idle)
         return m_idle->future();
     return QtFuture::makeReadyFuture();
+}
+
+Sheet::Turn::Turn(std::shared_ptr<QPromise<void>> done)
+    : m_done(std::move(done))
+{
+}
+
+Sheet::Turn::~Turn()
+{
+    if (m_done)
+        m_done->finish();
+}
+
+QCoro::Task<Sheet::Turn> Sheet::takeTurn(bool waiting)
+{
+    QPointer<Sheet> self(this);
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    const std::optional<QFuture<void>> before = std::exchange(m_turn, done->future());
+    Turn turn(done);
+    if (before)
+        co_await *before;
+    // The rows on show are the view's first rows until its table is built; positions read
+    // through it wait for the table.
+    while (waiting && self && refreshing())
+        co_await qCoro(this, &Sheet::busyChanged);
+    co_return turn;
 }

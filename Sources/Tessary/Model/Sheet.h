@@ -37,9 +37,11 @@ class StructureModel;
 // keeps the change log that undo and redo walk. Lives on the GUI thread; every published member
 // has its …Changed signal.
 //
-// Commands that change data first wait for the queued undo and redo work; commands that take
-// shown positions also wait for a refresh in flight and refuse when the rows on show changed
-// meanwhile, so they never write to a row the person didn't pick.
+// Commands that change data first wait for the queued undo and redo work, then take turns in
+// the order asked. Commands that read the rows on show also wait for a refresh in flight (a view
+// shows its first rows before its table is built) and refuse when the rows on show changed
+// meanwhile, so they never write to a row the person didn't pick; column changes leave the
+// refresh and start their own.
 class Sheet final : public QObject {
     Q_OBJECT
 
@@ -567,6 +569,27 @@ private:
     };
     // Finished when no data-changing command is under way.
     QFuture<void> idle() const;
+    // A data-changing command's turn: commands run one after another in the order asked, so one
+    // asked while the view on show is still being built waits for it instead of being refused.
+    class Turn final {
+    public:
+        Turn() = default;
+        explicit Turn(std::shared_ptr<QPromise<void>> done);
+        Turn(Turn &&) = default;
+        Turn &operator=(Turn &&) = delete;
+        ~Turn();
+
+    private:
+        std::shared_ptr<QPromise<void>> m_done;
+    };
+    // Waits for the commands asked before, then (when waiting) for a refresh in flight.
+    QCoro::Task<Turn> takeTurn(bool waiting);
+    // A refresh of the view on show is running: its first rows may already be on show.
+    bool refreshing() const { return m_busy && m_refreshing; }
+    void setRefreshing(bool value);
+    // Leaves a refresh in flight to the one a change is about to start, keeping the rows read
+    // ahead on show meanwhile; false when none runs.
+    bool stopRefresh();
     // Waits for a refresh in flight; false when the rows on show changed since version.
     QCoro::Task<bool> sameRows(qint64 version);
     static QString rowsChanged();
@@ -668,6 +691,8 @@ private:
     QList<Sort> m_sorts;
     qint64 m_version = 0;
     bool m_busy = false;
+    bool m_refreshing = false; // busy with a refresh, not a reopen
+    std::optional<QFuture<void>> m_turn;
     std::optional<QString> m_error;
     std::optional<double> m_seconds;
     std::optional<QList<Change>> m_gathering;

@@ -62,8 +62,13 @@ QCoro::Task<bool> Sheet::reshape(QString name, std::function<QCoro::Task<Change>
     const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
+    if (!self)
+        co_return false;
+    const Turn turn = co_await takeTurn(false);
     if (!self || !canChangeRows())
         co_return false;
+    // The view is built again after the change: one in flight is left, not waited for.
+    const bool stopped = stopRefresh();
     setRestructuring(true);
     std::optional<Change> change;
     std::optional<QString> failure;
@@ -76,8 +81,15 @@ QCoro::Task<bool> Sheet::reshape(QString name, std::function<QCoro::Task<Change>
     if (!self)
         co_return false;
     if (failure) {
-        setError(failure);
         setRestructuring(false);
+        if (stopped) {
+            // The refresh left behind is asked again; its landing would clear the failure.
+            refresh();
+            co_await sameRows(m_version);
+            if (!self)
+                co_return false;
+        }
+        setError(failure);
         co_return false;
     }
     record(*change);

@@ -68,6 +68,9 @@ QCoro::Task<Cell> Sheet::edit(qint64 row, int column, QString text)
     co_await afterQueued();
     if (!self)
         throw EngineError(refused);
+    const Turn turn = co_await takeTurn(true);
+    if (!self)
+        throw EngineError(refused);
     // Saving writes what the log holds; an edit landing meanwhile would be lost.
     if (!canEdit(column) || m_restructuring || m_saving)
         throw EngineError(refused);
@@ -101,6 +104,9 @@ QCoro::Task<std::optional<Sheet::Cells>> Sheet::paste(QString text)
     const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
+    if (!self)
+        co_return std::nullopt;
+    const Turn turn = co_await takeTurn(true);
     if (!self)
         co_return std::nullopt;
     QList<QStringList> block = CellText::read(text);
@@ -161,6 +167,9 @@ QCoro::Task<void> Sheet::clearCells()
     const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
+    if (!self)
+        co_return;
+    const Turn turn = co_await takeTurn(true);
     if (!self || !savingKind() || m_restructuring || m_saving || m_busy || !m_cells)
         co_return;
     const Cells cells = *m_cells;
@@ -184,6 +193,9 @@ QCoro::Task<bool> Sheet::fillDown(QList<qint64> rows, int column)
     QPointer<Sheet> self(this);
     const qint64 version = m_version;
     co_await afterQueued();
+    if (!self)
+        co_return false;
+    const Turn turn = co_await takeTurn(true);
     if (!self)
         co_return false;
     std::sort(rows.begin(), rows.end());

@@ -25,6 +25,10 @@ QCoro::Task<std::optional<qint64>> Sheet::replace(Engine::TextMatch match, QStri
     co_await afterQueued();
     if (!self)
         co_return std::nullopt;
+    // The rows on show are replaced in: a view still being built is waited for.
+    const Turn turn = co_await takeTurn(true);
+    if (!self)
+        co_return std::nullopt;
     if (!canEdit(column) || m_restructuring || m_saving) {
         setError(tr("This column can't be edited."));
         co_return std::nullopt;
@@ -109,6 +113,9 @@ QCoro::Task<qint64> Sheet::assign(QString expression, std::optional<QString> whe
     QPointer<Sheet> self(this);
     const QString refused = QStringLiteral("This column can't be edited just now.");
     co_await afterQueued();
+    if (!self)
+        throw EngineError(refused);
+    const Turn turn = co_await takeTurn(false);
     if (!self)
         throw EngineError(refused);
     if (!canEdit(column) || m_restructuring || m_saving)

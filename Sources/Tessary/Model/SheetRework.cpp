@@ -31,6 +31,10 @@ QCoro::Task<std::optional<qint64>> Sheet::tidy(TextChange change, int column)
     const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
+    if (!self)
+        co_return std::nullopt;
+    // Let go before a rebuild of the column, which takes a turn of its own.
+    std::optional<Turn> turn(co_await takeTurn(true));
     if (!self || !holdsText(column) || !canChangeRows())
         co_return std::nullopt;
     const ColumnInfo info = m_base.columns[column];
@@ -71,6 +75,7 @@ QCoro::Task<std::optional<qint64>> Sheet::tidy(TextChange change, int column)
         const QString text = Engine::text(info.name);
         const QString expression = QStringLiteral("CASE WHEN %1 THEN NULLIF(%2, '') ELSE %3 END")
                                        .arg(condition, TextChanges::sql(change, text), text);
+        turn.reset();
         auto task = make({Engine::NewColumn{info.name, expression}}, column, {column}, title);
         const bool made = co_await std::move(task);
         if (!self || !made)
@@ -97,6 +102,9 @@ QCoro::Task<bool> Sheet::make(QList<Engine::NewColumn> columns, int at, QList<in
     const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
+    if (!self)
+        co_return false;
+    const Turn turn = co_await takeTurn(true);
     if (!self || !canChangeRows() || columns.isEmpty() ||
         dropping.size() >= m_base.columns.size() + columns.size())
         co_return false;
@@ -242,6 +250,9 @@ QCoro::Task<std::optional<qint64>> Sheet::removeRepeats(QStringList in, bool loo
     const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
+    if (!self)
+        co_return std::nullopt;
+    const Turn turn = co_await takeTurn(true);
     if (!self || !canChangeRows())
         co_return std::nullopt;
     setRestructuring(true);

@@ -22,6 +22,9 @@ QCoro::Task<bool> Sheet::addRow(bool atEnd)
     const Working working(this);
     QPointer<Sheet> self(this);
     co_await afterQueued();
+    if (!self)
+        co_return false;
+    const Turn turn = co_await takeTurn(true);
     if (!self || !canChangeRows())
         co_return false;
     const bool base = showsBase();
@@ -71,9 +74,17 @@ QCoro::Task<bool> Sheet::deleteRows(QList<Engine::RowRange> rows, bool ofTable)
 {
     const Working working(this);
     QPointer<Sheet> self(this);
+    const qint64 version = m_version;
     co_await afterQueued();
+    if (!self)
+        co_return false;
+    const Turn turn = co_await takeTurn(true);
     if (!self || !canChangeRows() || rows.isEmpty())
         co_return false;
+    if (!ofTable && m_version != version) {
+        setError(rowsChanged());
+        co_return false;
+    }
     const std::optional<QString> through =
         !showsBase() && !ofTable ? std::optional(m_shown.name) : std::nullopt;
     setRestructuring(true);
@@ -111,9 +122,17 @@ QCoro::Task<bool> Sheet::duplicateRows(QList<qint64> rows)
 {
     const Working working(this);
     QPointer<Sheet> self(this);
+    const qint64 version = m_version;
     co_await afterQueued();
+    if (!self)
+        co_return false;
+    const Turn turn = co_await takeTurn(true);
     if (!self || !canChangeRows() || rows.isEmpty())
         co_return false;
+    if (m_version != version) {
+        setError(rowsChanged());
+        co_return false;
+    }
     setRestructuring(true);
     const QString bin = binName(++m_bins);
     const bool base = showsBase();

@@ -75,16 +75,17 @@ void Sheet::refresh()
         .hiding = m_hiddenRows >= 1 ? std::optional<QString>(hideTable()) : std::nullopt,
         .origin = picking ? std::optional<QString>(originTable()) : std::nullopt};
     if (!ViewQuery::select(request)) {
-        setBusy(false);
         setError(std::nullopt);
         setSeconds(std::nullopt);
         if (m_shown != m_base) {
             setShown(m_base);
             raiseVersion();
         }
+        // Last: a change waiting for the refresh finds the rows it was asked on gone.
+        setRefreshing(false);
         return;
     }
-    setBusy(true);
+    setRefreshing(true);
     query(token, std::move(request));
 }
 
@@ -93,6 +94,19 @@ void Sheet::stopBuilding()
     m_leading.reset();
     if (m_building)
         std::exchange(m_building, nullptr)->request();
+}
+
+bool Sheet::stopRefresh()
+{
+    if (!refreshing())
+        return false;
+    // Stale from here: it neither builds nor lands, and the change's own refresh follows.
+    ++m_asked;
+    if (m_building)
+        std::exchange(m_building, nullptr)->request();
+    if (m_leading)
+        m_leading->token = m_asked;
+    return true;
 }
 
 QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
@@ -151,7 +165,7 @@ QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
             setShown(*relation);
             raiseVersion();
         }
-        setBusy(false);
+        setRefreshing(false);
         co_return;
     } catch (const EngineError &error) {
         message = error.message;
@@ -168,7 +182,7 @@ QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
         setShown(m_base);
         raiseVersion();
         setError(message);
-        setBusy(false);
+        setRefreshing(false);
         co_return;
     }
     refused(token, message);
@@ -193,7 +207,7 @@ QCoro::Task<void> Sheet::refused(qint64 token, QString message)
         co_return;
     m_building.reset();
     setError(message);
-    setBusy(false);
+    setRefreshing(false);
 }
 
 void Sheet::applySearch()
