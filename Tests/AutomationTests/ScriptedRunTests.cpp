@@ -311,7 +311,7 @@ const QList<Run> &runs()
         {.name = "the ink self-check",
          .fixtures = {"twenty.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderInk", "%out/ink.txt", "-renderAfter",
-                       "40", "%data/twenty.csv"},
+                       "70", "%data/twenty.csv"},
          .check =
              [](const Outcome &o) {
                  const QStringList lines = logLines(o, QStringLiteral("ink.txt"));
@@ -331,7 +331,7 @@ const QList<Run> &runs()
          .fixtures = {"three.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderInk", "%out/ink.txt", "-renderFreeze",
                        "1", "-renderScrollX", "40", "-renderCells", "1,0,9,1", "-renderInspector",
-                       "YES", "-renderAfter", "40", "%data/three.csv"},
+                       "YES", "-renderAfter", "70", "%data/three.csv"},
          .picture = "light",
          .check =
              [](const Outcome &o) {

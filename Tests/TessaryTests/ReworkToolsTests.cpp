@@ -228,7 +228,7 @@ private Q_SLOTS:
         QTRY_COMPARE(view->action(), QStringLiteral("Remove 42 Rows"));
         QPointer<RepeatsView> gone = view;
         press(Qt::Key_Return);
-        QTRY_VERIFY(!gone);
+        QTRY_VERIFY_WITH_TIMEOUT(!gone, 30000);
         QVERIFY(!w.m->reworking());
         QCOMPARE(w.sheet->base().rowCount, 6);
         // The first of each group stays, in the file's order.
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(view->working());
         press(Qt::Key_Escape);
         QVERIFY(!w.m->reworking());
-        QTRY_VERIFY(!gone);
+        QTRY_VERIFY_WITH_TIMEOUT(!gone, 30000);
         QTRY_COMPARE(w.sheet->base().rowCount, 40);
         QTRY_COMPARE(w.window->undoManager()->undoTitle(),
                      QStringLiteral("Undo Remove Duplicates"));

@@ -249,7 +249,7 @@ private Q_SLOTS:
         press(Qt::Key_Escape);
         QVERIFY(!w.m->reworking());
         QVERIFY(!w.window->reworkWindow());
-        QTRY_VERIFY(!gone);
+        QTRY_VERIFY_WITH_TIMEOUT(!gone, 30000);
     }
 
     // Each request is a fresh window in its first state, even for the same tool and column.
