@@ -4,6 +4,8 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QMutex>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <sys/stat.h>
@@ -442,6 +444,45 @@ private Q_SLOTS:
         // The file's own watch may have asked too: the conversions are gone once both end.
         QVERIFY(
             QTest::qWaitFor([&] { return csvFilesIn(m->engine()->folder()).isEmpty(); }, 10000));
+    }
+
+    // A test that ends while a workbook is read again (one whose check failed, say) ends its
+    // model under the reload: what the engine still had to read was there to be read.
+    void aModelEndingUnderAReloadReadsNoRemovedSheet()
+    {
+        static QMutex lock;
+        static QStringList unread;
+        unread.clear();
+        // The engine's queue logs from its own thread.
+        const QtMessageHandler before =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+                if (text.contains(QLatin1StringView("file not read")) ||
+                    text.contains(QLatin1StringView("No files found"))) {
+                    const QMutexLocker locked(&lock);
+                    unread.append(text);
+                }
+            });
+        const auto restore = qScopeGuard([before] { qInstallMessageHandler(before); });
+        {
+            TestModel m;
+            const QString path = m.dir.filePath(QStringLiteral("Budget.xlsx"));
+            budget(path);
+            Sheet *jan = await(m->openFile(path, true, true));
+            budget(path, QStringLiteral(" again"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4)),
+                                     QFileDevice::FileModificationTime));
+            file.close();
+            m->sheets().at(1)->watch()->becameActive();
+            // Feb and Mar are read after Jan: still to read when the model goes.
+            until([&] {
+                return await(jan->page(0, 1)).at(0).at(0) == Cell(QStringLiteral("Jan again"));
+            });
+            QCOMPARE(await(jan->page(0, 1)).at(0).at(0), Cell(QStringLiteral("Jan again")));
+        }
+        const QMutexLocker locked(&lock);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(u'\n')));
     }
 
     void listOfAJSONDocumentOpensAsATable()
