@@ -222,10 +222,12 @@ const QList<Run> &runs()
                               qPrintable(lines.at(4 + at)));
                  QVERIFY(lines.at(8).startsWith(QStringLiteral("6 s later: tables ")));
              }},
+        // The walk starts at half the delay and takes some 16 s on a quiet machine and over
+        // 30 s on a loaded one beside other tests: a minute is left for it.
         {.name = "the editing self-check",
          .fixtures = {"work.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderWork", "%out/work.txt",
-                       "-renderAfter", "60", "%data/work.csv"},
+                       "-renderAfter", "120", "%data/work.csv"},
          .check =
              [](const Outcome &o) {
                  const QStringList lines = logLines(o, QStringLiteral("work.txt"));
@@ -239,7 +241,7 @@ const QList<Run> &runs()
         {.name = "the editing self-check on a JSON copy",
          .fixtures = {"work.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderWork", "%out/work.txt",
-                       "-renderWorkAs", "json", "-renderAfter", "60", "%data/work.csv"},
+                       "-renderWorkAs", "json", "-renderAfter", "120", "%data/work.csv"},
          .check =
              [](const Outcome &o) {
                  const QStringList lines = logLines(o, QStringLiteral("work.txt"));
@@ -258,7 +260,7 @@ const QList<Run> &runs()
         {.name = "the editing self-check on a Parquet copy",
          .fixtures = {"work.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderWork", "%out/work.txt",
-                       "-renderWorkAs", "parquet", "-renderAfter", "60", "%data/work.csv"},
+                       "-renderWorkAs", "parquet", "-renderAfter", "120", "%data/work.csv"},
          .check =
              [](const Outcome &o) {
                  workEndsAfterSave(logLines(o, QStringLiteral("work.txt")));
@@ -267,7 +269,7 @@ const QList<Run> &runs()
         {.name = "the editing self-check on a workbook copy",
          .fixtures = {"work.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderWork", "%out/work.txt",
-                       "-renderWorkAs", "xlsx", "-renderAfter", "60", "%data/work.csv"},
+                       "-renderWorkAs", "xlsx", "-renderAfter", "120", "%data/work.csv"},
          .check =
              [](const Outcome &o) {
                  const QStringList lines = logLines(o, QStringLiteral("work.txt"));
@@ -819,7 +821,7 @@ private:
             startMore();
         });
         // Long enough for the slowest run on a loaded machine, short enough to end a stuck one.
-        const QStringList limit{QStringLiteral("-k"), QStringLiteral("10"), QStringLiteral("150")};
+        const QStringList limit{QStringLiteral("-k"), QStringLiteral("10"), QStringLiteral("210")};
         running.clock.start();
         process->start(QStringLiteral("timeout"),
                        limit + QStringList{QStringLiteral(TESSARY_EXECUTABLE)} + arguments);
