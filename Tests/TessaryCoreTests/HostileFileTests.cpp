@@ -150,7 +150,8 @@ private Q_SLOTS:
 
     // A page of a table of 8,000 text columns (a file of 200 KB) fits the working memory limit,
     // through a view too: DuckDB gives every column of a statement whole vectors, so such a
-    // page read at once took more than the limit; sorted by DuckDB it ran out as well.
+    // page read at once took more than the limit; sorted by DuckDB it ran out as well, and the
+    // first rows of a sorted view, read ahead of it, did.
     void widePage()
     {
         constexpr int columns = 8000;
@@ -180,6 +181,10 @@ private Q_SLOTS:
         };
         const Rows page = read(QStringLiteral("wide"));
         QCOMPARE(page.size(), size_t(3));
+        // Sorted, such rows are too wide to read ahead of the view: none come, and no error.
+        ViewQuery::Request request{.from = QStringLiteral("wide")};
+        request.sorts = {Sort{QStringLiteral("c0"), false}};
+        QVERIFY(await(m_engine->firstRows(request, 100, std::nullopt)).rows.empty());
         // A sorted view's page reads the base table's columns through the view.
         QVERIFY(await(m_engine->buildView(
             QStringLiteral("wide_view"),

@@ -106,6 +106,10 @@ public:
     static int working();   // megabytes
     static int openingLimit(quint64 physicalBytes);
     static inline const QString rowKey = QStringLiteral("__tessary_row");
+    // DuckDB gives every column of a statement whole vectors, some 50 KB of them even for a row
+    // or two: 8,000 columns at once take the whole working limit. Rows are read at most this
+    // many columns at a time.
+    static constexpr qsizetype sliceWidth = 1000;
 
     // Tables: base, view, origin and bin tables share these conventions.
 

@@ -16,11 +16,6 @@ namespace {
 const QString readOnly = QStringLiteral(
     "query only reads: send one SELECT, WITH, DESCRIBE, SHOW or SUMMARIZE statement.");
 
-// DuckDB gives every column of a statement whole vectors, some 50 KB of them even for a row or
-// two: a page of 8,000 columns at once takes the whole working limit. Wider pages are read this
-// many columns at a time.
-constexpr qsizetype pageSlice = 1000;
-
 // A page's rows, read a slice of the columns named at a time and joined by their position,
 // which comes first in each row; select gives the rows with the columns asked.
 Rows sliced(const QStringList &names, const std::function<QString(const QStringList &)> &select,
@@ -29,8 +24,8 @@ Rows sliced(const QStringList &names, const std::function<QString(const QStringL
     const QString position = QStringLiteral("__tessary_ord");
     Rows rows;
     QHash<QString, size_t> at;
-    for (qsizetype from = 0; from < names.size(); from += pageSlice) {
-        const QStringList slice = names.mid(from, pageSlice);
+    for (qsizetype from = 0; from < names.size(); from += Engine::sliceWidth) {
+        const QStringList slice = names.mid(from, Engine::sliceWidth);
         QStringList casts{position + QStringLiteral("::VARCHAR")};
         for (const QString &name : slice)
             casts.append(Engine::quote(name) + QStringLiteral("::VARCHAR"));
@@ -79,7 +74,7 @@ QCoro::Task<Rows> Engine::page(QString of, qint64 offset, qint64 limit)
             c.rowsUnlessWider(QStringLiteral("SELECT __tessary_ord::VARCHAR, COLUMNS(c -> c <> "
                                              "'__tessary_ord')::VARCHAR FROM (%1)")
                                   .arg(selection({})),
-                              pageSlice + 1);
+                              Engine::sliceWidth + 1);
         // Too wide: the names are the position's, then the columns'.
         if (const QStringList *names = std::get_if<QStringList>(&read))
             read = sliced(names->mid(1), selection, c);
