@@ -35,6 +35,17 @@ class AppModelTests final : public QObject {
         writer.finish(path);
     }
 
+    // The workbook written again, " again" after each first cell, under a date of its own
+    // however soon after the first writing.
+    static bool rewriteBudget(const QString &path)
+    {
+        budget(path, QStringLiteral(" again"));
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) &&
+               file.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4)),
+                                QFileDevice::FileModificationTime);
+    }
+
     static QStringList csvFilesIn(const QString &folder)
     {
         QStringList found;
@@ -425,12 +436,7 @@ private Q_SLOTS:
         budget(path);
         Sheet *jan = await(m->openFile(path, true, true));
         Sheet *feb = m->sheets().at(1);
-        budget(path, QStringLiteral(" again"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4)),
-                                 QFileDevice::FileModificationTime));
-        file.close();
+        QVERIFY(rewriteBudget(path));
         // Feb's watch asks; the model converts the book and reads its sheets again.
         feb->watch()->becameActive();
         // The sheets are read one after another: Feb may still be reading when Jan shows.
@@ -468,12 +474,7 @@ private Q_SLOTS:
             const QString path = m.dir.filePath(QStringLiteral("Budget.xlsx"));
             budget(path);
             Sheet *jan = await(m->openFile(path, true, true));
-            budget(path, QStringLiteral(" again"));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4)),
-                                     QFileDevice::FileModificationTime));
-            file.close();
+            QVERIFY(rewriteBudget(path));
             m->sheets().at(1)->watch()->becameActive();
             // Feb and Mar are read after Jan: still to read when the model goes.
             until([&] {
