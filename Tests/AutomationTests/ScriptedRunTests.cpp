@@ -223,8 +223,8 @@ const QList<Run> &runs()
                               qPrintable(lines.at(4 + at)));
                  QVERIFY(lines.at(8).startsWith(QStringLiteral("6 s later: tables ")));
              }},
-        // The walk starts at half the delay and is cut off at the snapshot: idle it takes about
-        // 15 seconds, and on a loaded machine beside the rest of the suite well over 30.
+        // The walk starts at half the delay and takes some 16 s on a quiet machine and over
+        // 30 s on a loaded one beside other tests: a minute is left for it.
         {.name = "the editing self-check",
          .fixtures = {"work.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderWork", "%out/work.txt",
@@ -822,7 +822,7 @@ private:
             startMore();
         });
         // Long enough for the slowest run on a loaded machine, short enough to end a stuck one.
-        const QStringList limit{QStringLiteral("-k"), QStringLiteral("10"), QStringLiteral("200")};
+        const QStringList limit{QStringLiteral("-k"), QStringLiteral("10"), QStringLiteral("210")};
         running.clock.start();
         process->start(QStringLiteral("timeout"),
                        limit + QStringList{QStringLiteral(TESSARY_EXECUTABLE)} + arguments);

@@ -1,4 +1,5 @@
 #include "Engine/Engine.h"
+#include "Engine/Stop.h"
 #include "Engine/ViewQuery.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -147,28 +148,59 @@ private Q_SLOTS:
         QCOMPARE(error(writeFile(m_dir, name, bytes)), message);
     }
 
-    // A page of a table of 8,000 columns (a 100 KB file) fits the working memory limit; sorted
-    // by DuckDB it ran out of memory.
+    // A page of a table of 8,000 text columns (a file of 200 KB) fits the working memory limit,
+    // through a view too: DuckDB gives every column of a statement whole vectors, so such a
+    // page read at once took more than the limit; sorted by DuckDB it ran out as well, and the
+    // first rows of a sorted view, read ahead of it, did.
     void widePage()
     {
         constexpr int columns = 8000;
+        const auto cell = [](int row, int column) {
+            return "v" + QByteArray::number(row * 10000 + column);
+        };
         QByteArray bytes;
         for (int column = 0; column < columns; ++column)
             bytes += (column ? "," : "") + QByteArray("c") + QByteArray::number(column);
         bytes += '\n';
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < columns; ++column)
-                bytes += (column ? "," : "") + QByteArray::number(row);
+                bytes += (column ? "," : "") + cell(row, column);
             bytes += '\n';
         }
         const Relation relation =
             open(writeFile(m_dir, QStringLiteral("wide.csv"), bytes), {}, QStringLiteral("wide"));
         QCOMPARE(relation.columns.size(), columns);
-        const Rows page = await(m_engine->page(QStringLiteral("wide"), 1, 200));
-        QCOMPARE(page.size(), size_t(2));
-        QCOMPARE(page[0].size(), size_t(columns));
-        QCOMPARE(page[0].back(), QStringLiteral("1"));
-        QCOMPARE(page[1].front(), QStringLiteral("2"));
+        // A failing page is an error to its caller, never the end of the program.
+        const auto read = [this](const QString &table) {
+            try {
+                return await(m_engine->page(table, 0, 200));
+            } catch (const EngineError &error) {
+                qWarning() << "page not read:" << error.message;
+            }
+            return Rows();
+        };
+        const Rows page = read(QStringLiteral("wide"));
+        QCOMPARE(page.size(), size_t(3));
+        // Sorted, such rows are too wide to read ahead of the view: none come, and no error.
+        ViewQuery::Request request{.from = QStringLiteral("wide")};
+        request.sorts = {Sort{QStringLiteral("c0"), false}};
+        QVERIFY(await(m_engine->firstRows(request, 100, std::nullopt)).rows.empty());
+        // A sorted view's page reads the base table's columns through the view.
+        QVERIFY(await(m_engine->buildView(
+            QStringLiteral("wide_view"),
+            QStringLiteral("SELECT rowid AS __tessary_row FROM wide ORDER BY c0 DESC"),
+            QStringLiteral("wide"), std::make_shared<Stop>())));
+        const Rows sorted = read(QStringLiteral("wide_view"));
+        QCOMPARE(sorted.size(), size_t(3));
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(page[row].size(), size_t(columns));
+            QCOMPARE(sorted[row].size(), size_t(columns));
+            for (const int column : {0, 999, 1000, 4321, columns - 1}) {
+                QCOMPARE(page[row][column], Cell(QString::fromLatin1(cell(row, column))));
+                QCOMPARE(sorted[row][column], Cell(QString::fromLatin1(cell(2 - row, column))));
+            }
+        }
+        await(m_engine->drop(QStringLiteral("wide_view")));
     }
 
     void compressed_data()

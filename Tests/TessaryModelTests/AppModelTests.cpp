@@ -4,6 +4,8 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QMutex>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <sys/stat.h>
@@ -31,6 +33,17 @@ class AppModelTests final : public QObject {
                         {QStringLiteral("rent"), QStringLiteral("2")}});
         }
         writer.finish(path);
+    }
+
+    // The workbook written again, " again" after each first cell, under a date of its own
+    // however soon after the first writing.
+    static bool rewriteBudget(const QString &path)
+    {
+        budget(path, QStringLiteral(" again"));
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) &&
+               file.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4)),
+                                QFileDevice::FileModificationTime);
     }
 
     static QStringList csvFilesIn(const QString &folder)
@@ -423,12 +436,7 @@ private Q_SLOTS:
         budget(path);
         Sheet *jan = await(m->openFile(path, true, true));
         Sheet *feb = m->sheets().at(1);
-        budget(path, QStringLiteral(" again"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4)),
-                                 QFileDevice::FileModificationTime));
-        file.close();
+        QVERIFY(rewriteBudget(path));
         // Feb's watch asks; the model converts the book and reads its sheets again.
         feb->watch()->becameActive();
         // The sheets are read one after another: Feb may still be reading when Jan shows.
@@ -442,6 +450,40 @@ private Q_SLOTS:
         // The file's own watch may have asked too: the conversions are gone once both end.
         QVERIFY(
             QTest::qWaitFor([&] { return csvFilesIn(m->engine()->folder()).isEmpty(); }, 10000));
+    }
+
+    // A test that ends while a workbook is read again (one whose check failed, say) ends its
+    // model under the reload: what the engine still had to read was there to be read.
+    void aModelEndingUnderAReloadReadsNoRemovedSheet()
+    {
+        static QMutex lock;
+        static QStringList unread;
+        unread.clear();
+        // The engine's queue logs from its own thread.
+        const QtMessageHandler before =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+                if (text.contains(QLatin1StringView("file not read")) ||
+                    text.contains(QLatin1StringView("No files found"))) {
+                    const QMutexLocker locked(&lock);
+                    unread.append(text);
+                }
+            });
+        const auto restore = qScopeGuard([before] { qInstallMessageHandler(before); });
+        {
+            TestModel m;
+            const QString path = m.dir.filePath(QStringLiteral("Budget.xlsx"));
+            budget(path);
+            Sheet *jan = await(m->openFile(path, true, true));
+            QVERIFY(rewriteBudget(path));
+            m->sheets().at(1)->watch()->becameActive();
+            // Feb and Mar are read after Jan: still to read when the model goes.
+            until([&] {
+                return await(jan->page(0, 1)).at(0).at(0) == Cell(QStringLiteral("Jan again"));
+            });
+            QCOMPARE(await(jan->page(0, 1)).at(0).at(0), Cell(QStringLiteral("Jan again")));
+        }
+        const QMutexLocker locked(&lock);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(u'\n')));
     }
 
     void listOfAJSONDocumentOpensAsATable()

@@ -117,9 +117,12 @@ struct TestModel {
     }
     ~TestModel()
     {
-        if (Engine *engine = model->engine())
-            engine->discard();
+        // The engine ends the work it was given (a reload still reading a workbook's sheets,
+        // say) as the model goes; its folder goes after, or that work reads files gone.
+        const QString folder = model->engine() ? model->engine()->folder() : QString();
         model.reset();
+        if (!folder.isEmpty())
+            QDir(folder).removeRecursively();
     }
     AppModel *operator->() const { return model.get(); }
     QString file(const QString &name, const QByteArray &bytes) const

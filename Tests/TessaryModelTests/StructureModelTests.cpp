@@ -192,7 +192,8 @@ private Q_SLOTS:
         for (const QString &typed :
              {QStringLiteral("n"), QStringLiteral("no"), QStringLiteral("nor")}) {
             model.setFind(typed);
-            QTest::qWait(15);
+            // Typed faster than the pause, however loaded the machine: no wait on a clock.
+            QCoreApplication::processEvents();
         }
         QVERIFY(model.searching());
         waitSearched(model);

@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 using Kind = ChartSetup::Kind;
@@ -125,12 +127,16 @@ private Q_SLOTS:
                                      : QString());
         });
         EngineAsked asked(QStringLiteral("chart of"));
-        // Hold the engine so that both requests wait behind it.
-        QFuture<void> held = m_engine->run([](Connection &) { QThread::msleep(300); });
+        // Hold the engine until both requests wait behind it, however long asking takes.
+        const auto gate = std::make_shared<QSemaphore>();
+        auto opening = qScopeGuard([gate] { gate->release(); });
+        QFuture<void> held = m_engine->run([gate](Connection &) { gate->acquire(); });
         choose(*s, [](ChartSetup &setup) { setup.group = QStringLiteral("channel"); });
         QTRY_COMPARE(EngineAsked::count, 1);
         choose(*s, [](ChartSetup &setup) { setup.group = QStringLiteral("amount"); });
         QTRY_COMPARE(EngineAsked::count, 2);
+        opening.dismiss();
+        gate->release();
         QTRY_COMPARE(seen.size(), 1);
         linger();
         // Only the newest answer landed: the amounts in ranges, never the two channels.

@@ -218,32 +218,76 @@ bool Connection::isSingle(const QString &sql) const
     return count == 1;
 }
 
+namespace {
+
+// One statement bound and not yet run; its result's columns are known. Tidied, its errors
+// say only DuckDB's sentence, as rows() does.
+class Prepared final {
+public:
+    Prepared(duckdb_connection link, const QString &sql, bool tidied)
+        : m_tidied(tidied)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (duckdb_prepare(link, text.constData(), &m_prepared) == DuckDBSuccess)
+            return;
+        QString message = shaped(failed(duckdb_prepare_error(m_prepared)));
+        duckdb_destroy_prepare(&m_prepared);
+        throw EngineError(std::move(message));
+    }
+    ~Prepared() { duckdb_destroy_prepare(&m_prepared); }
+    Prepared(const Prepared &) = delete;
+    Prepared &operator=(const Prepared &) = delete;
+
+    qsizetype width() const
+    {
+        return qsizetype(duckdb_prepared_statement_column_count(m_prepared));
+    }
+
+    QStringList names() const
+    {
+        QStringList names;
+        for (qsizetype column = 0; column < width(); ++column) {
+            const char *name = duckdb_prepared_statement_column_name(m_prepared, idx_t(column));
+            names.append(QString::fromUtf8(name ? name : ""));
+            duckdb_free(const_cast<char *>(name));
+        }
+        return names;
+    }
+
+    Rows rows() const
+    {
+        duckdb_result result{};
+        const auto destroy = qScopeGuard([&] { duckdb_destroy_result(&result); });
+        if (duckdb_execute_prepared(m_prepared, &result) != DuckDBSuccess)
+            throw EngineError(shaped(failed(duckdb_result_error(&result))));
+        return textRows(&result);
+    }
+
+private:
+    QString shaped(const QString &message) const
+    {
+        return m_tidied ? Engine::tidy(message) : message;
+    }
+
+    bool m_tidied;
+    duckdb_prepared_statement m_prepared = nullptr;
+};
+
+} // namespace
+
 Rows Connection::single(const QString &sql, const QString &refusal) const
 {
     if (!isSingle(sql))
         throw EngineError(refusal);
     // DuckDB refuses to prepare a text of several statements, so what runs is what was counted.
-    const QByteArray text = sql.toUtf8();
-    duckdb_prepared_statement prepared = nullptr;
-    if (duckdb_prepare(link, text.constData(), &prepared) != DuckDBSuccess) {
-        QString message = failed(duckdb_prepare_error(prepared));
-        duckdb_destroy_prepare(&prepared);
-        throw EngineError(std::move(message));
-    }
-    duckdb_result result{};
-    const duckdb_state state = duckdb_execute_prepared(prepared, &result);
-    duckdb_destroy_prepare(&prepared);
-    if (state != DuckDBSuccess) {
-        QString message = failed(duckdb_result_error(&result));
-        duckdb_destroy_result(&result);
-        throw EngineError(std::move(message));
-    }
-    try {
-        Rows rows = textRows(&result);
-        duckdb_destroy_result(&result);
-        return rows;
-    } catch (...) {
-        duckdb_destroy_result(&result);
-        throw;
-    }
+    return Prepared(link, sql, false).rows();
+}
+
+std::variant<Rows, QStringList> Connection::rowsUnlessWider(const QString &sql,
+                                                            qsizetype widest) const
+{
+    const Prepared prepared(link, sql, true);
+    if (prepared.width() > widest)
+        return prepared.names();
+    return prepared.rows();
 }

@@ -2,6 +2,10 @@
 
 #include "Base/Cell.h"
 
+#include <QStringList>
+
+#include <variant>
+
 class Stop;
 
 typedef struct _duckdb_connection *duckdb_connection;
@@ -29,4 +33,7 @@ struct Connection {
     // bring a statement of its own: a text of none or several throws EngineError(refusal);
     // running fails as rows().
     Rows single(const QString &sql, const QString &refusal) const;
+    // Runs one SQL text as rows() does, unless its result has more than widest columns: then
+    // nothing runs, and the names of the result's columns come back instead.
+    std::variant<Rows, QStringList> rowsUnlessWider(const QString &sql, qsizetype widest) const;
 };

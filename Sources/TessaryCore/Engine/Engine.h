@@ -106,6 +106,10 @@ public:
     static int working();   // megabytes
     static int openingLimit(quint64 physicalBytes);
     static inline const QString rowKey = QStringLiteral("__tessary_row");
+    // DuckDB gives every column of a statement whole vectors, some 50 KB of them even for a row
+    // or two: 8,000 columns at once take the whole working limit. Rows are read at most this
+    // many columns at a time.
+    static constexpr qsizetype sliceWidth = 1000;
 
     // Tables: base, view, origin and bin tables share these conventions.
 
@@ -717,9 +721,9 @@ public:
     // The exact position of any rowid of a mapped table, as an expression.
     static QString positionExpression(const RowMap &map, const QString &rowid);
     // A table's rows at positions (shown positions of a view table) with __tessary_ord, the
-    // position, and every visible column.
+    // position, and the columns named, or every visible column.
     static QString rows(const QString &of, const Views &in, const QList<RowRange> &at,
-                        const Connection &on);
+                        const Connection &on, const QStringList &columns = {});
     // The rows of a table in position order as a save writes them: each row's identity (its
     // origin id, or its position without an origin table) and the texts of the columns asked.
     // Read stretch by stretch and chunk by chunk, so memory stays flat however long the table;

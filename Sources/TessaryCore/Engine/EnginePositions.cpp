@@ -442,24 +442,36 @@ QString Engine::positionExpression(const RowMap &map, const QString &rowid)
 }
 
 QString Engine::rows(const QString &of, const Views &in, const QList<RowRange> &at,
-                     const Connection &on)
+                     const Connection &on, const QStringList &columns)
 {
+    // The columns asked, of the table named so, or every visible one.
+    const auto chosen = [&columns](const QString &alias, const QString &every) {
+        if (columns.isEmpty())
+            return every;
+        QStringList named;
+        for (const QString &column : columns)
+            named.append(alias + quote(column));
+        return named.join(QStringLiteral(", "));
+    };
     const auto base = in.base.constFind(of);
     if (base != in.base.constEnd()) {
-        const QString columns = mapOf(*base, in) ? QStringLiteral("b.* EXCLUDE (%1)").arg(pinKey)
-                                                 : QStringLiteral("b.*");
+        const QString every = mapOf(*base, in) ? QStringLiteral("b.* EXCLUDE (%1)").arg(pinKey)
+                                               : QStringLiteral("b.*");
         return QStringLiteral(
                    "SELECT v.rowid AS __tessary_ord, %1 FROM %2 v JOIN %3 b ON b.rowid = "
                    "v.%4 WHERE %5")
-            .arg(columns, quote(of), quote(*base), rowKey,
+            .arg(chosen(QStringLiteral("b."), every), quote(of), quote(*base), rowKey,
                  among(at, QStringLiteral("v.rowid"), on));
     }
     if (!mapOf(of, in))
-        return QStringLiteral("SELECT rowid AS __tessary_ord, * FROM %1 WHERE %2")
-            .arg(quote(of), among(at, QStringLiteral("rowid"), on));
+        return QStringLiteral("SELECT rowid AS __tessary_ord, %1 FROM %2 WHERE %3")
+            .arg(chosen(QString(), QStringLiteral("*")), quote(of),
+                 among(at, QStringLiteral("rowid"), on));
     const Placed where = placed(keysAt(of, at, in), QStringLiteral("t.rowid"), on);
-    return QStringLiteral("SELECT %1 AS __tessary_ord, t.* EXCLUDE (%2) FROM %3 t%4 WHERE %5")
-        .arg(where.position, pinKey, quote(of), where.join,
+    return QStringLiteral("SELECT %1 AS __tessary_ord, %2 FROM %3 t%4 WHERE %5")
+        .arg(where.position,
+             chosen(QStringLiteral("t."), QStringLiteral("t.* EXCLUDE (%1)").arg(pinKey)),
+             quote(of), where.join,
              where.join.isEmpty() ? where.condition : QStringLiteral("true"));
 }
 

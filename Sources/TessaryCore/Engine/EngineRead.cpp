@@ -16,20 +16,69 @@ namespace {
 const QString readOnly = QStringLiteral(
     "query only reads: send one SELECT, WITH, DESCRIBE, SHOW or SUMMARIZE statement.");
 
+// A page's rows, read a slice of the columns named at a time and joined by their position,
+// which comes first in each row; select gives the rows with the columns asked.
+Rows sliced(const QStringList &names, const std::function<QString(const QStringList &)> &select,
+            const Connection &c)
+{
+    const QString position = QStringLiteral("__tessary_ord");
+    Rows rows;
+    QHash<QString, size_t> at;
+    for (qsizetype from = 0; from < names.size(); from += Engine::sliceWidth) {
+        const QStringList slice = names.mid(from, Engine::sliceWidth);
+        QStringList casts{position + QStringLiteral("::VARCHAR")};
+        for (const QString &name : slice)
+            casts.append(Engine::quote(name) + QStringLiteral("::VARCHAR"));
+        // The slice's columns alone in the inner statement too: binding thousands costs more
+        // than reading them.
+        Rows part = c.rows(QStringLiteral("SELECT %1 FROM (%2)")
+                               .arg(casts.join(QStringLiteral(", ")), select(slice)));
+        if (from == 0) {
+            rows = std::move(part);
+            for (size_t row = 0; row < rows.size(); ++row)
+                at.insert(rows[row].front().value_or(QString()), row);
+            continue;
+        }
+        // One job reads every slice, so nothing changes the rows in between.
+        const auto unread = [] {
+            return EngineError(QCoreApplication::translate("Engine", "The rows couldn't be read."));
+        };
+        if (part.size() != rows.size())
+            throw unread();
+        for (Row &more : part) {
+            const auto found = at.constFind(more.front().value_or(QString()));
+            if (found == at.constEnd())
+                throw unread();
+            Row &whole = rows[*found];
+            whole.insert(whole.end(), std::make_move_iterator(more.begin() + 1),
+                         std::make_move_iterator(more.end()));
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 QCoro::Task<Rows> Engine::page(QString of, qint64 offset, qint64 limit)
 {
     auto future = runMapped([of, offset, limit, views = m_views](Connection &c) {
         const WorkTable placedTable(c, QStringLiteral("_tessary_placed"));
-        const QString selection =
-            limit > 0 ? rows(of, *views, QList<RowRange>{{offset, offset + limit - 1}}, c)
-                      : rows(of, *views, QList<RowRange>(), c);
+        const auto selection = [&](const QStringList &columns) {
+            return limit > 0
+                       ? rows(of, *views, QList<RowRange>{{offset, offset + limit - 1}}, c, columns)
+                       : rows(of, *views, QList<RowRange>(), c, columns);
+        };
         // Put in order here, not by DuckDB: its sort of a wide table's values runs out of
         // memory, and a page is a couple of hundred rows.
-        Rows rows = c.rows(QStringLiteral("SELECT __tessary_ord::VARCHAR, COLUMNS(c -> c <> "
-                                          "'__tessary_ord')::VARCHAR FROM (%1)")
-                               .arg(selection));
+        std::variant<Rows, QStringList> read =
+            c.rowsUnlessWider(QStringLiteral("SELECT __tessary_ord::VARCHAR, COLUMNS(c -> c <> "
+                                             "'__tessary_ord')::VARCHAR FROM (%1)")
+                                  .arg(selection({})),
+                              Engine::sliceWidth + 1);
+        // Too wide: the names are the position's, then the columns'.
+        if (const QStringList *names = std::get_if<QStringList>(&read))
+            read = sliced(names->mid(1), selection, c);
+        Rows rows = std::get<Rows>(std::move(read));
         std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
             return SQLText::integer(a.front()).value_or(0) <
                    SQLText::integer(b.front()).value_or(0);

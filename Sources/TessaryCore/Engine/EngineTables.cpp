@@ -137,17 +137,23 @@ QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::Request request, qin
 {
     // Through the map: a table put back in row order first would cost more than the view.
     auto future = runMapped([request, limit, counting, views = m_views](Connection &c) {
-        auto read = [&c](const QString &statement) {
-            return c.rows(QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM "
-                                         "(%1)")
-                              .arg(statement));
+        // Rows too wide to sort whole in the working memory aren't read ahead: the view's
+        // pages show them once it is built.
+        bool wide = false;
+        auto read = [&c, &wide](const QString &statement) {
+            std::variant<Rows, QStringList> rows = c.rowsUnlessWider(
+                QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (%1)")
+                    .arg(statement),
+                sliceWidth);
+            wide = std::holds_alternative<QStringList>(rows);
+            return wide ? Rows() : std::get<Rows>(std::move(rows));
         };
         FirstRows first;
         const std::optional<ViewQuery::First> select =
             ViewQuery::first(request, limit, placing(request.from, c, *views));
         if (select && select->narrowed)
             first.rows = read(*select->narrowed);
-        if (select && qint64(first.rows.size()) < select->limit)
+        if (select && !wide && qint64(first.rows.size()) < select->limit)
             first.rows = read(select->whole);
         if (counting)
             first.count = SQLText::integer(c.scalar(*counting)).value_or(0);
