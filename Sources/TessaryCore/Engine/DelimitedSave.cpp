@@ -696,6 +696,9 @@ bool writeMerged(const Connection &c, const Plan &plan, const Engine &engine, En
     const Engine::SaveRequest &request = plan.request;
     QElapsedTimer clock;
     clock.start();
+    // The pass reads the table once, in order: the blocks earlier work left in memory needn't
+    // stay beside the save's own.
+    Engine::letGo(c);
 
     const Dialect dialect = sniff(c, Engine::literal(plan.sniffing), request.options);
     CSVMerge merge = mergeFor(dialect);

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <malloc.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
@@ -166,6 +167,22 @@ void Engine::takeRoomBack(const Connection &connection)
     } catch (const EngineError &error) {
         qCWarning(lcEngine) << "memory limit not set back:" << error.message;
     }
+}
+
+void Engine::letGo(const Connection &connection)
+{
+    if (inMemory())
+        return;
+    // The database evicts down to a lowered limit, below one block, and hands what it freed
+    // back to the system; the working limit then holds again for what comes next.
+    try {
+        connection.execute(QStringLiteral("SET memory_limit = '1KB'"));
+    } catch (const EngineError &error) {
+        qCDebug(lcEngine) << "blocks kept:" << error.message;
+    }
+    takeRoomBack(connection);
+    // What the process's own allocator kept of the work just done goes back too.
+    ::malloc_trim(0);
 }
 
 namespace {

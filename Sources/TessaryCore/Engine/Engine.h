@@ -75,6 +75,11 @@ public:
     static void makeRoom(const Connection &connection);
     static void takeRoomBack(const Connection &connection);
 
+    // Lets go of the table blocks the database keeps in memory: written out, they read again
+    // from the file when wanted. Only where every table is written out (after a checkpoint);
+    // tables kept in memory keep their blocks.
+    static void letGo(const Connection &connection);
+
     // Holds the larger memory limit for a scope, whatever way the scope ends.
     class Room final {
     public:

@@ -82,6 +82,8 @@ QCoro::Task<Relation> Engine::addColumn(QString table, QString name, std::option
                         QStringLiteral("CAST(NULL AS VARCHAR) AS ") + quote(trimmed));
             reshape(table, list, std::nullopt, c);
             checkpoint(c);
+            // The whole table was written again: its blocks needn't stay in memory.
+            letGo(c);
         }
         return describe(table, c);
     });
@@ -170,6 +172,7 @@ QCoro::Task<Relation> Engine::moveColumn(QString table, int from, int to)
         list.insert(to, moved);
         reshape(table, list, std::nullopt, c);
         checkpoint(c);
+        letGo(c);
         return describe(table, c);
     });
     co_return co_await future;

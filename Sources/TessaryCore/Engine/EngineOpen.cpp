@@ -444,7 +444,11 @@ template <typename Result> QCoro::Task<Result> Engine::counted(QCoro::Task<Resul
     }
     // In its own job, after the last import: nothing waits on it but that import's caller.
     if (--m_importing == 0 && std::exchange(m_unwritten, false)) {
-        auto writing = run([](Connection &c) { checkpoint(c); });
+        auto writing = run([](Connection &c) {
+            checkpoint(c);
+            // The tables just read are in the file now: their blocks needn't stay in memory.
+            letGo(c);
+        });
         co_await writing;
     }
     if (failure)
