@@ -20,9 +20,9 @@
 
 namespace {
 
-// How many runs go side by side: the four editing walks and the theme cycle hold their places
-// for most of the test, and the short runs go on in the one left.
-constexpr int together = 6;
+// How many runs go side by side: the four editing walks, the two ink walks and the theme cycle
+// hold their places for most of the test, and the short runs follow.
+constexpr int together = 7;
 
 // What one run left.
 struct Outcome {
@@ -308,10 +308,11 @@ const QList<Run> &runs()
                      }
                  }
              }},
+        // The ink walk takes about 10 s idle from half the delay; beside the suite it took over 35.
         {.name = "the ink self-check",
          .fixtures = {"twenty.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderInk", "%out/ink.txt", "-renderAfter",
-                       "70", "%data/twenty.csv"},
+                       "110", "%data/twenty.csv"},
          .check =
              [](const Outcome &o) {
                  const QStringList lines = logLines(o, QStringLiteral("ink.txt"));
@@ -331,7 +332,7 @@ const QList<Run> &runs()
          .fixtures = {"three.csv"},
          .arguments = {"-renderWindow", "%out/w.png", "-renderInk", "%out/ink.txt", "-renderFreeze",
                        "1", "-renderScrollX", "40", "-renderCells", "1,0,9,1", "-renderInspector",
-                       "YES", "-renderAfter", "70", "%data/three.csv"},
+                       "YES", "-renderAfter", "110", "%data/three.csv"},
          .picture = "light",
          .check =
              [](const Outcome &o) {
