@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <algorithm>
@@ -214,6 +215,45 @@ private Q_SLOTS:
             QVERIFY(sheet->watch());
             QVERIFY2(sheet->watch()->attached(), qPrintable(sheet->title()));
         }
+    }
+
+    // Closing with a hand-over still being read, as a quit does: the reads in flight end
+    // without the window, model and engine they began on, and nothing of theirs runs later.
+    void closedWhileOpening_data()
+    {
+        QTest::addColumn<int>("waited");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("at once") << 0 << 0;
+        QTest::newRow("after 50 ms") << 50 << 0;
+        QTest::newRow("after some opened") << 0 << 20;
+    }
+    void closedWhileOpening()
+    {
+        QFETCH(int, waited);
+        QFETCH(int, opened);
+        auto m = std::make_unique<TestModel>();
+        auto window = std::make_unique<MainWindow>(*m->model);
+        window->show();
+        QStringList paths;
+        for (int at = 0; at < 150; ++at)
+            paths.append(m->file(QStringLiteral("f%1.csv").arg(at), csv(3)));
+        (*m)->open(paths);
+        QElapsedTimer clock;
+        clock.start();
+        until([&] { return clock.elapsed() >= waited && (*m)->sheets().size() >= opened; });
+        QVERIFY(!(*m)->opening().isEmpty());
+        const QString folder = (*m)->engine()->folder();
+        const int checkpoints = Engine::checkpoints();
+        window.reset();
+        m.reset();
+        // What the reads left waiting comes back now, to nothing.
+        for (int round = 0; round < 20; ++round) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QCOMPARE(Engine::checkpoints(), checkpoints);
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     // A file read lays out the lines near it, not every line after it: with 360 files being

@@ -783,13 +783,15 @@ std::optional<QString> finish(const Plan &plan, Platform::HiddenSibling &merged,
 
 QCoro::Task<void> Engine::save(SaveRequest request)
 {
+    const Life alive = life();
     Plan plan = planFor(std::move(request));
-    auto copying = QtConcurrent::run([this, &plan] { return copy(*this, plan); });
+    auto copying = QtConcurrent::run(pool(), [this, &plan] { return copy(*this, plan); });
     const Copied copied = co_await copying;
-    if (copied.error)
-        throw EngineError(*copied.error);
     // Whatever else happens, the copy and the link go with the save.
     const Platform::ScratchFile utf8(copied.path);
+    if (copied.error)
+        throw EngineError(*copied.error);
+    stillOpen(alive);
     // DuckDB reads a path with *, ? or [ as a pattern, which could bring in another file's
     // rows: such a file is read through a plainly named link.
     const Platform::ScratchFile link(copied.path && !plan.sampled ? std::nullopt
@@ -815,8 +817,9 @@ QCoro::Task<void> Engine::save(SaveRequest request)
         throw saveError(plan.source, error);
     }
 
-    auto finishing = QtConcurrent::run(
-        [&plan, &merged, &draftFile, patched] { return finish(plan, merged, draftFile, patched); });
+    auto finishing = QtConcurrent::run(pool(), [&plan, &merged, &draftFile, patched] {
+        return finish(plan, merged, draftFile, patched);
+    });
     const std::optional<QString> failed = co_await finishing;
     if (failed)
         throw EngineError(*failed);

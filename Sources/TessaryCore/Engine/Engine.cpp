@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <atomic>
@@ -33,6 +34,8 @@ QString limitStatement(int megabytes)
 Engine::Engine()
     : m_queue(std::make_unique<SerialQueue>(QStringLiteral("tessary.engine")))
     , m_views(std::make_shared<Views>())
+    , m_pool(std::make_unique<QThreadPool>())
+    , m_life(std::make_shared<const bool>(true))
 {
     const QString pid = QString::number(::getpid());
     const QString piece = QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
@@ -78,7 +81,20 @@ Engine::Engine()
     }
 }
 
-Engine::~Engine() = default;
+Engine::~Engine()
+{
+    m_life.reset();
+    m_pool->waitForDone();
+    // The queue's last jobs may read the engine's folder and views.
+    m_queue.reset();
+}
+
+void Engine::stillOpen(const Life &life)
+{
+    if (life.expired())
+        throw EngineError(
+            QCoreApplication::translate("Engine", "Tessary's database closed during the work."));
+}
 
 void Engine::submit(std::function<void()> job)
 {

@@ -26,6 +26,7 @@
 #include <type_traits>
 
 class DuckStream;
+class QThreadPool;
 class SerialQueue;
 class Stop;
 
@@ -47,7 +48,9 @@ public:
 
     // Starts the database in a new folder. Throws EngineError.
     Engine();
-    // Closes the connection and the database; the folder stays for a later sweep.
+    // Waits for its jobs off the caller's thread, runs what is queued, then closes the
+    // connection and the database; the folder stays for a later sweep. Its coroutines still
+    // waiting end with an EngineError when resumed, without touching it.
     ~Engine();
     Engine(const Engine &) = delete;
     Engine &operator=(const Engine &) = delete;
@@ -795,6 +798,14 @@ private:
     // EngineError and TooManyCells as they are; anything else as an EngineError.
     static std::exception_ptr translate(std::exception_ptr error);
 
+    // A weak hold on the engine's life, taken by a coroutine before it waits.
+    using Life = std::weak_ptr<const bool>;
+    Life life() const { return m_life; }
+    // Throws EngineError once the engine a coroutine began on has gone: its owner closed while
+    // the coroutine waited.
+    static void stillOpen(const Life &life);
+    QThreadPool *pool() const { return m_pool.get(); }
+
     // Destroyed in reverse: the queue finishes first, then the connection, then the database.
     DuckDatabase m_database;
     DuckLink m_link;
@@ -805,6 +816,10 @@ private:
     // checkpoint writes out every table, so one per file of a hand-over costs its square.
     int m_importing = 0;
     bool m_unwritten = false;
+    // Jobs off the caller's thread that read the engine; the destructor waits for them.
+    std::unique_ptr<QThreadPool> m_pool;
+    // Held by the engine alone, and let go first as it goes.
+    std::shared_ptr<const bool> m_life;
 };
 
 template <typename Body>

@@ -207,7 +207,7 @@ QCoro::Task<void> Engine::write(QString table, QString to, ExportFormat as)
         throw saveError(destination, error);
     }
     // Flushing a large file takes a while: off the caller's thread.
-    auto placing = QtConcurrent::run([&]() -> std::optional<QString> {
+    auto placing = QtConcurrent::run(pool(), [&]() -> std::optional<QString> {
         try {
             sibling.place();
         } catch (const EngineError &error) {

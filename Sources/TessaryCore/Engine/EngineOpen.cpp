@@ -435,6 +435,7 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
 
 template <typename Result> QCoro::Task<Result> Engine::counted(QCoro::Task<Result> importing)
 {
+    const Life alive = life();
     std::optional<Result> result;
     std::exception_ptr failure;
     try {
@@ -442,6 +443,7 @@ template <typename Result> QCoro::Task<Result> Engine::counted(QCoro::Task<Resul
     } catch (...) {
         failure = std::current_exception();
     }
+    stillOpen(alive);
     // In its own job, after the last import: nothing waits on it but that import's caller.
     if (--m_importing == 0 && std::exchange(m_unwritten, false)) {
         auto writing = run([](Connection &c) {
@@ -481,12 +483,13 @@ QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions opt
         Prepared prepared;
         std::optional<QString> error;
     };
+    const Life alive = life();
     std::optional<QString> link;
     Made made;
     Relation relation;
     std::optional<EngineError> failure;
     for (bool copying : {false, true}) {
-        auto preparing = QtConcurrent::run([this, file, options, copying]() -> Made {
+        auto preparing = QtConcurrent::run(pool(), [this, file, options, copying]() -> Made {
             try {
                 // What killed saves of the file left beside it goes as it is opened again.
                 if (!copying)
@@ -497,9 +500,12 @@ QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions opt
             }
         });
         made = co_await preparing;
-        if (made.error) {
+        if (made.error || alive.expired()) {
             if (link)
                 QFile::remove(*link);
+            if (made.prepared.copy)
+                QFile::remove(*made.prepared.copy);
+            stillOpen(alive);
             throw EngineError(*made.error);
         }
         if (!made.prepared.copy && !link)
@@ -513,7 +519,9 @@ QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions opt
         failure.reset();
         m_unwritten = true;
         try {
-            auto future = run([opening](Connection &c) {
+            // Imports still queued as the engine closes have nobody to give their table to.
+            auto future = run([opening, alive](Connection &c) {
+                stillOpen(alive);
                 const Room room(c);
                 return openTable(opening, c);
             });
@@ -528,7 +536,7 @@ QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions opt
         const bool refused = failure && made.prepared.encoding &&
                              failure->detail.contains(
                                  QStringLiteral("is not %1 encoded").arg(*made.prepared.encoding));
-        if (!refused)
+        if (!refused || alive.expired())
             break;
     }
     if (link)
@@ -545,9 +553,11 @@ QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, Rea
         !expressions.isEmpty() && expressions.first().startsWith(QLatin1StringView("read_csv("));
     // UTF-16 without a byte order mark, as Windows writes it, has a NUL after every Latin
     // letter: as UTF-8 it shows those NULs in every value, or doesn't read at all.
+    const Life alive = life();
     if (!options.encoding && delimited) {
-        auto looking = QtConcurrent::run([file] { return firstBytes(file, 64); });
+        auto looking = QtConcurrent::run(pool(), [file] { return firstBytes(file, 64); });
         const QByteArray head = co_await looking;
+        stillOpen(alive);
         if (unmarkedUtf16(head)) {
             ReadOptions guessed = options;
             guessed.encoding = QStringLiteral("utf-16");
@@ -558,6 +568,7 @@ QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, Rea
             } catch (const EngineError &error) {
                 qCInfo(lcEngine) << "not read as unmarked utf-16:" << error.message;
             }
+            stillOpen(alive);
         }
     }
     std::optional<EngineError> notText;
@@ -572,8 +583,10 @@ QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, Rea
     }
     // A byte order mark says UTF-16 (read as Windows-1252, its every other byte is a NUL);
     // otherwise Western text is the likeliest of the rest, and every byte of it but five reads.
-    auto looking = QtConcurrent::run([file] { return firstBytes(file, 2); });
+    stillOpen(alive);
+    auto looking = QtConcurrent::run(pool(), [file] { return firstBytes(file, 2); });
     const QByteArray mark = co_await looking;
+    stillOpen(alive);
     const bool utf16 = mark == QByteArrayView("\xff\xfe") || mark == QByteArrayView("\xfe\xff");
     ReadOptions guessed = options;
     guessed.encoding = utf16 ? QStringLiteral("utf-16") : QStringLiteral("windows-1252");

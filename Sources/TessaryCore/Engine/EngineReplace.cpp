@@ -192,9 +192,11 @@ QCoro::Task<QList<Engine::Replaced>> Engine::replace(Replacement replacement)
     if (replacement.match.find.isEmpty())
         co_return {};
     if (replacement.match.isPattern) {
+        const Life alive = life();
         auto checking = problem(replacement.match.find);
         if (const std::optional<QString> problem = co_await checking)
             throw EngineError(*problem);
+        stillOpen(alive);
     }
     auto future = run([replacement](Connection &c) {
         const auto &[match, with, in, view, origin, column, limit] = replacement;
