@@ -308,6 +308,44 @@ private Q_SLOTS:
         ::close(lock);
     }
 
+    // A large file's old bytes are let go of behind its save, not in it: the new file is in
+    // place at once, and afterwards nothing of the old one is left, not even a name. A file
+    // with other links is replaced as before, its bytes kept for those.
+    void largeFileLetGoBehindItsSave()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.csv"));
+        const QString linked = dir.filePath(QStringLiteral("q.csv"));
+        const QByteArray block(1 << 20, 'x');
+        for (const QString &name : {path, linked}) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            for (int i = 0; i < 65; ++i)
+                QCOMPARE(file.write(block), block.size());
+        }
+        const QString other = dir.filePath(QStringLiteral("other link"));
+        QVERIFY(::link(QFile::encodeName(linked).constData(),
+                       QFile::encodeName(other).constData()) == 0);
+        const int old = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(old >= 0);
+        for (const QString &name : {path, linked}) {
+            Platform::HiddenSibling sibling(name, QFileInfo(name).fileName());
+            QCOMPARE(::write(sibling.descriptor(), "new\n", 4), 4);
+            sibling.place();
+            QFile placed(name);
+            QVERIFY(placed.open(QIODevice::ReadOnly));
+            QCOMPARE(placed.readAll(), QByteArray("new\n"));
+        }
+        Platform::HiddenSibling::waitForRemovals();
+        QCOMPARE(hidden(dir.path()), QStringList());
+        struct stat gone {};
+        QCOMPARE(::fstat(old, &gone), 0);
+        QCOMPARE(gone.st_nlink, nlink_t(0));
+        ::close(old);
+        QCOMPARE(statOf(other).st_size, off_t(65) << 20);
+        QCOMPARE(statOf(other).st_nlink, nlink_t(1));
+    }
+
     // Files of one folder opened by the thousand share a listing of it while it stays still;
     // what a killed save leaves there afterwards is still found.
     void sweepsOfAStillFolderSeeWhatComesLater()

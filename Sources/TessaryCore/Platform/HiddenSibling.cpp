@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <cerrno>
@@ -29,6 +30,8 @@ constexpr qsizetype sixLength = 6;
 // A save locks its siblings for as long as they live; the age only covers the moment between
 // making one and locking it, and file systems whose locks other machines don't see.
 constexpr time_t staleAfter = 60 * 60;
+// Files holding at least this much on disk are freed behind a save that replaces them.
+constexpr qint64 freedBehindFrom = qint64(64) << 20;
 
 bool isSix(QStringView text)
 {
@@ -199,6 +202,15 @@ QList<QByteArray> hiddenEntries(int dir)
     return hidden;
 }
 
+// The old bytes of files saved over, let go one at a time; waited for at exit.
+QThreadPool &removals()
+{
+    static struct One : QThreadPool {
+        One() { setMaxThreadCount(1); }
+    } pool;
+    return pool;
+}
+
 } // namespace
 
 HiddenSibling::HiddenSibling(const QString &target, const QString &stem, const QString &suffix)
@@ -278,10 +290,40 @@ void HiddenSibling::place(std::optional<mode_t> fresh)
     // On disk before it takes the file's place, so a crash can't leave a short file there.
     if (::fsync(fd) != 0)
         throw fileError(FileAction::write, m_target, errno);
-    if (::rename(name.constData(), target.constData()) != 0)
-        throw fileError(FileAction::replace, m_target, errno);
+    // Freeing a large file's blocks would take the rename a good part of a second: the old
+    // bytes keep a hidden name of this pattern until a thread lets them go behind the save (a
+    // crash leaves that name to a later sweep).
+    QByteArray old;
+    struct stat named {};
+    if (::lstat(target.constData(), &named) == 0 && S_ISREG(named.st_mode) && named.st_nlink == 1 &&
+        qint64(named.st_blocks) * 512 >= freedBehindFrom) {
+        const QFileInfo file(m_target);
+        const QString six =
+            QUuid::createUuid().toString(QUuid::WithoutBraces).left(sixLength).toUpper();
+        const QByteArray kept = QFile::encodeName(file.absolutePath() + QStringLiteral("/.") +
+                                                  file.fileName() + marker + six);
+        if (::link(target.constData(), kept.constData()) == 0)
+            old = kept;
+    }
+    if (::rename(name.constData(), target.constData()) != 0) {
+        const int error = errno;
+        if (!old.isEmpty())
+            ::unlink(old.constData());
+        throw fileError(FileAction::replace, m_target, error);
+    }
     m_placed = true;
     m_file = FileDescriptor();
+    if (!old.isEmpty())
+        removals().start([old] {
+            if (::unlink(old.constData()) != 0 && errno != ENOENT)
+                qCWarning(lcPlatform) << "couldn't remove" << QFile::decodeName(old) << "-"
+                                      << std::generic_category().message(errno).c_str();
+        });
+}
+
+void HiddenSibling::waitForRemovals()
+{
+    removals().waitForDone();
 }
 
 void HiddenSibling::sweep(const QString &target)

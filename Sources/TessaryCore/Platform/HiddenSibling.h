@@ -36,7 +36,10 @@ public:
     // Gives the sibling target's owner, group and permission bits (fresh, or else a new file's
     // of the user's, when target doesn't exist), flushes it to disk and puts it in target's
     // place. Throws EngineError naming target; the sibling then stays to be removed.
+    // A large file replaced is let go of behind the call, under a hidden name of this pattern.
     void place(std::optional<mode_t> fresh = std::nullopt);
+    // Returns once every file replaced so far is let go of.
+    static void waitForRemovals();
 
     // Removes the siblings that saves of target left when they were killed: names of this
     // pattern for target's name only, regular files of the user's (or of target's owner), an
