@@ -622,6 +622,48 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 1 + rows - rows / 1000 + (rows + 771) / 777 + 1);
     }
 
+    // An order that fails on the way fails the stream with its own error, however far ahead
+    // of the walk its rows are made; one that ends early declines it.
+    void streamFailsAsItsOrderDoes()
+    {
+        QTemporaryDir dir;
+        constexpr qint64 rows = 100000;
+        QByteArray source = "a,b\n";
+        for (qint64 i = 0; i < rows; ++i)
+            source += QByteArray::number(i) + ",x\n";
+        const QString from = writeFile(dir, QStringLiteral("source.csv"), source);
+        const QString to = dir.filePath(QStringLiteral("out"));
+        CSVMerge merging = merge(rows, 2);
+        for (const qint64 parallelFrom : {qint64(1) << 40, qint64(0)}) {
+            merging.parallelFrom = parallelFrom;
+            for (const qint64 stop : {qint64(0), qint64(4095), qint64(4096), rows / 2}) {
+                qint64 next = 0;
+                const CSVMerge::Order failing = [&next, stop](CSVMerge::Row &row) -> bool {
+                    if (next == stop)
+                        throw std::runtime_error("no more rows");
+                    row.source = next++;
+                    return true;
+                };
+                try {
+                    merging.stream(from, to, {}, failing, {});
+                    QFAIL("the stream went on past its failure");
+                } catch (const std::runtime_error &error) {
+                    QCOMPARE(QByteArray(error.what()), QByteArray("no more rows"));
+                }
+                next = 0;
+                const CSVMerge::Order ending = [&next, stop](CSVMerge::Row &row) -> bool {
+                    if (next == stop)
+                        return false;
+                    row.source = next++;
+                    return true;
+                };
+                // The rows left out count as deleted: the file's rows are all there, in fewer.
+                QVERIFY(merging.stream(from, to, {}, ending, {}));
+                QCOMPARE(contents(to).count('\n'), 1 + stop);
+            }
+        }
+    }
+
     // Records as the walk counts them, whole and handed over in two pieces cut at every byte,
     // so a quoted field, a CR LF or a comment line cut between pieces counts as it does whole.
     void countsRecords_data()

@@ -64,24 +64,20 @@ bool DuckStream::next()
         return false;
     }
     m_size = qint64(duckdb_data_chunk_get_size(m_chunk));
+    m_columns.resize(duckdb_data_chunk_get_column_count(m_chunk));
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        duckdb_vector vector = duckdb_data_chunk_get_vector(m_chunk, idx_t(c));
+        m_columns[c] = {duckdb_vector_get_data(vector), duckdb_vector_get_validity(vector)};
+    }
     return true;
-}
-
-std::optional<qint64> DuckStream::integer(qint64 column, qint64 row) const
-{
-    duckdb_vector vector = duckdb_data_chunk_get_vector(m_chunk, idx_t(column));
-    const uint64_t *validity = duckdb_vector_get_validity(vector);
-    if (validity && !duckdb_validity_row_is_valid(const_cast<uint64_t *>(validity), idx_t(row)))
-        return std::nullopt;
-    return static_cast<const int64_t *>(duckdb_vector_get_data(vector))[row];
 }
 
 std::optional<QByteArray> DuckStream::text(qint64 column, qint64 row) const
 {
-    duckdb_vector vector = duckdb_data_chunk_get_vector(m_chunk, idx_t(column));
-    const uint64_t *validity = duckdb_vector_get_validity(vector);
-    if (validity && !duckdb_validity_row_is_valid(const_cast<uint64_t *>(validity), idx_t(row)))
+    const Column &values = m_columns[size_t(column)];
+    if (!values.valid(row))
         return std::nullopt;
-    duckdb_string_t *value = static_cast<duckdb_string_t *>(duckdb_vector_get_data(vector)) + row;
+    auto *value =
+        const_cast<duckdb_string_t *>(static_cast<const duckdb_string_t *>(values.data)) + row;
     return QByteArray(duckdb_string_t_data(value), qsizetype(duckdb_string_t_length(*value)));
 }

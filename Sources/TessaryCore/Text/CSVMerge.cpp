@@ -120,8 +120,19 @@ void CSVMerge::Output::flush()
     if (m_into)
         m_into->append(buffer, used);
     else
-        Platform::writeAll(handle.get(), buffer, used, m_path);
+        written(buffer, used);
     used = 0;
+}
+
+void CSVMerge::Output::written(const char *bytes, qint64 n)
+{
+    Platform::writeAll(handle.get(), bytes, n, m_path);
+    // As for copies: the disk starts on what is written now, so the final sync has little left.
+    m_unhinted += n;
+    if (m_unhinted >= hintStep) {
+        ::sync_file_range(handle.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        m_unhinted = 0;
+    }
 }
 
 void CSVMerge::Output::write(const char *bytes, qint64 n)
@@ -136,7 +147,7 @@ void CSVMerge::Output::write(const char *bytes, qint64 n)
         if (m_into)
             m_into->append(bytes, n);
         else
-            Platform::writeAll(handle.get(), bytes, n, m_path);
+            written(bytes, n);
         return;
     }
     std::memcpy(buffer + used, bytes, size_t(n));

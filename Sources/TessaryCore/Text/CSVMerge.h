@@ -76,7 +76,11 @@ struct CSVMerge {
         qint64 used = 0;
 
     private:
+        // Bytes that went to the file since the disk was last asked to start on them.
+        static constexpr qint64 hintStep = qint64(16) << 20;
         void flush();
+        void written(const char *bytes, qint64 n);
+        qint64 m_unhinted = 0;
         QString m_path;
         QByteArray *m_into = nullptr;
     };
@@ -197,6 +201,7 @@ private:
     struct Event;
     struct Job;
     class Workers;
+    class Ahead;
     // Maps source and runs body into a new file at to.
     static bool onSource(const QString &source, const QString &to,
                          const std::function<bool(Patching &, Output &)> &body);

@@ -140,6 +140,96 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// The rows an order hands over, asked for on a thread of its own a batch at a time, so that
+// making them (reading them from a database) goes on beside the walk. Its failure reaches the
+// walk where it came, after the rows handed over ahead of it.
+class CSVMerge::Ahead final {
+public:
+    explicit Ahead(const Order &order)
+        : m_thread([this, &order] { run(order); })
+    {
+    }
+    ~Ahead()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_stopping = true;
+        }
+        m_room.notify_one();
+        m_thread.join();
+    }
+    Ahead(const Ahead &) = delete;
+    Ahead &operator=(const Ahead &) = delete;
+
+    // The next row, which the caller may take from until the next call; null past the last.
+    Row *next()
+    {
+        while (m_at == m_batch.rows.size()) {
+            if (m_batch.failure)
+                std::rethrow_exception(m_batch.failure);
+            if (m_batch.last)
+                return nullptr;
+            {
+                std::unique_lock<std::mutex> hold(m_lock);
+                m_ready.wait(hold, [&] { return !m_batches.empty(); });
+                m_batch = std::move(m_batches.front());
+                m_batches.pop_front();
+            }
+            m_room.notify_one();
+            m_at = 0;
+        }
+        return &m_batch.rows[m_at++];
+    }
+
+private:
+    struct Batch {
+        std::vector<Row> rows;
+        bool last = false;
+        std::exception_ptr failure;
+    };
+    static constexpr size_t batchRows = 4096;
+    static constexpr size_t batchesAhead = 8;
+
+    void run(const Order &order)
+    {
+        for (bool last = false; !last;) {
+            Batch batch;
+            batch.rows.reserve(batchRows);
+            try {
+                while (batch.rows.size() < batchRows) {
+                    Row row;
+                    if (!order(row)) {
+                        batch.last = true;
+                        break;
+                    }
+                    batch.rows.push_back(std::move(row));
+                }
+            } catch (...) {
+                batch.failure = std::current_exception();
+                batch.last = true;
+            }
+            last = batch.last;
+            {
+                std::unique_lock<std::mutex> hold(m_lock);
+                m_room.wait(hold, [&] { return m_stopping || m_batches.size() < batchesAhead; });
+                if (m_stopping)
+                    return;
+                m_batches.push_back(std::move(batch));
+            }
+            m_ready.notify_one();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_ready; // a batch came
+    std::condition_variable m_room;  // a batch was taken, or the walk is over
+    std::deque<Batch> m_batches;
+    bool m_stopping = false;
+    Batch m_batch;
+    size_t m_at = 0;
+    std::thread m_thread;
+};
+
 bool CSVMerge::needsQuotes(const QByteArray &value) const
 {
     // As the database's own writer decides it: the delimiter, a quote or a line end; the
@@ -353,6 +443,10 @@ bool CSVMerge::stream(const Patching &patching, const Edits &edits, const Order 
     constexpr qint64 jobBytes = qint64(1) << 20;
     constexpr size_t jobsAhead = 8;
 
+    // A large source's rows are made beside the walk.
+    std::optional<Ahead> ahead;
+    if (sideBySide)
+        ahead.emplace(order);
     const auto walk = [&] {
         Record scratch;
         std::vector<Event> fresh;
@@ -409,7 +503,8 @@ bool CSVMerge::stream(const Patching &patching, const Edits &edits, const Order 
             closeJob();
             const qint64 begin = p;
             pass(source, p, contentEnd, p, scratch);
-            if (const auto wanted = copies.find(row); wanted != copies.end())
+            if (const auto wanted = copies.empty() ? copies.end() : copies.find(row);
+                wanted != copies.end())
                 wanted->second = begin;
             if (!fresh.empty() && fresh.back().kind == Event::Kind::drop &&
                 fresh.back().end == begin)
@@ -418,11 +513,18 @@ bool CSVMerge::stream(const Patching &patching, const Edits &edits, const Order 
                 fresh.push_back({.kind = Event::Kind::drop, .start = begin, .end = p});
             ++row;
         };
-        Row next;
+        Row own;
         while (inOrder) {
-            next = Row();
-            if (!order(next))
+            Row *taken = nullptr;
+            if (ahead) {
+                taken = ahead->next();
+            } else {
+                own = Row();
+                taken = order(own) ? &own : nullptr;
+            }
+            if (!taken)
                 break;
+            Row &next = *taken;
             if (next.source >= 0) {
                 if (next.source < row) {
                     inOrder = false;
@@ -436,7 +538,8 @@ bool CSVMerge::stream(const Patching &patching, const Edits &edits, const Order 
                 }
                 const qint64 begin = p;
                 pass(source, p, contentEnd, p, scratch);
-                if (const auto wanted = copies.find(row); wanted != copies.end())
+                if (const auto wanted = copies.empty() ? copies.end() : copies.find(row);
+                    wanted != copies.end())
                     wanted->second = begin;
                 while (edit != edits.cend() && edit->first < row)
                     ++edit;
