@@ -3,9 +3,9 @@
 // row duplicated, a column added and a column moved. Each kind runs in a process of its own on a
 // fresh copy of the file, which reads the file into a table first where the edit needs one, and
 // reports the save's time and the peak memory of the process through the save beside what it
-// held before. The UTF-16 kinds save the same rows in UTF-16 (little-endian, with its mark),
-// twice the bytes, beside cp + sync of that file. The files are made in the folder and removed
-// afterwards.
+// held before; its ratio is to the cp and sync of that fresh copy, timed just before. The UTF-16
+// kinds save the same rows in UTF-16 (little-endian, with its mark), twice the bytes, beside cp +
+// sync of that file. The files are made in the folder and removed afterwards.
 //
 //   save_bench [gigabytes] [folder] [kinds]   default 1 GB in $TMPDIR or /tmp; 10 for the large
 //                                              run; kinds: only those whose name holds this text
@@ -229,8 +229,8 @@ QCoro::Task<void> parent(double gigabytes, QString folder, QString only)
     std::printf("cp and sync   %10.2f s\n", synced);
     std::printf("DuckDB alone  %10.2f s  (the file read and written by COPY, one cell changed)\n",
                 direct);
-    std::printf("%-24s %9s %12s %12s %12s\n", "save after", "seconds", "cp and sync", "MB before",
-                "MB at peak");
+    std::printf("%-24s %9s %12s %12s %12s %10s\n", "save after", "seconds", "cp and sync",
+                "MB before", "MB at peak", "its cp, s");
     std::fflush(stdout);
     const QString widePath = folder + QStringLiteral("/tessary-save-bench-utf16.csv");
     double wideSynced = 0;
@@ -246,7 +246,12 @@ QCoro::Task<void> parent(double gigabytes, QString folder, QString only)
             std::fflush(stdout);
         }
         QFile::remove(work);
+        // The disk's pace drifts on a shared machine: each kind is set beside the cp and sync
+        // of its own copy, made just before it.
+        timer.restart();
         QProcess::execute(QStringLiteral("cp"), {isWide ? widePath : path, work});
+        QProcess::execute(QStringLiteral("sync"), {work});
+        const double beside = timer.nsecsElapsed() / 1e9;
         QProcess one;
         one.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--kind"), kind, work, QString::number(rows)});
@@ -258,9 +263,8 @@ QCoro::Task<void> parent(double gigabytes, QString folder, QString only)
             continue;
         }
         const double seconds = figures[0].toDouble();
-        std::printf("%-24s %9.2f %11.2fx %12s %12s\n", qPrintable(kind), seconds,
-                    seconds / (isWide ? wideSynced : synced), figures[1].constData(),
-                    figures[2].constData());
+        std::printf("%-24s %9.2f %11.2fx %12s %12s %10.2f\n", qPrintable(kind), seconds,
+                    seconds / beside, figures[1].constData(), figures[2].constData(), beside);
         std::fflush(stdout);
     }
     QFile::remove(work);
