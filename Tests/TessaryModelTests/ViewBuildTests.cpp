@@ -247,6 +247,41 @@ private Q_SLOTS:
     }
 
     // An edit at a position picked on the first rows lands on that row once the table is built.
+    // A column added last moves no row, so the table keeps reading through its map, and what
+    // is typed into it lands on the row typed into; one added in the middle writes the table
+    // again, in row order.
+    void aColumnAddedLastKeepsTheMap()
+    {
+        OpenSheet s = open();
+        edits(*s.sheet);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(await(s->addColumn(3)));
+        QVERIFY(mapped(s.table));
+        QCOMPARE(await(s->edit(11, 4, QStringLiteral("typed"))),
+                 std::optional(QStringLiteral("typed")));
+        settle(*s.sheet);
+        QVERIFY(mapped(s.table));
+        const auto expect = [&](int typedAt) {
+            const Rows rows = await(m_engine->page(s.table, 0, 20));
+            QCOMPARE(rows.size(), size_t(20));
+            QList<int> order = rowOrder(true);
+            for (int r = 0; r < 20; ++r) {
+                QCOMPARE(rows[r].size(), size_t(typedAt + 1));
+                QCOMPARE(rows[r][0], std::optional(QString::number(order[r])));
+                QCOMPARE(rows[r][typedAt],
+                         r == 11 ? std::optional(QStringLiteral("typed")) : std::nullopt);
+            }
+        };
+        expect(4);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(await(s->addColumn(0)));
+        settle(*s.sheet);
+        QVERIFY(!mapped(s.table));
+        expect(5);
+    }
+
     void positionsPickedEarlyHold()
     {
         OpenSheet s = open();

@@ -68,7 +68,8 @@ void Engine::reshape(const QString &table, const QStringList &to,
 
 QCoro::Task<Relation> Engine::addColumn(QString table, QString name, std::optional<int> at)
 {
-    auto future = run([table, name, at](Connection &c) {
+    // A column added last leaves every row where it is, so a table's map of positions stays.
+    auto future = runMapped([table, name, at, views = m_views](Connection &c) {
         const Relation relation = describe(table, c);
         const QString trimmed = trimmedName(name);
         check(trimmed, relation.columns, std::nullopt);
@@ -77,6 +78,7 @@ QCoro::Task<Relation> Engine::addColumn(QString table, QString name, std::option
             c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 VARCHAR")
                           .arg(quote(table), quote(trimmed)));
         } else {
+            putInRowOrder(c, *views);
             QStringList list = quotedNames(relation.columns);
             list.insert(std::max(0, *at),
                         QStringLiteral("CAST(NULL AS VARCHAR) AS ") + quote(trimmed));
