@@ -247,10 +247,10 @@ private Q_SLOTS:
     }
 
     // An edit at a position picked on the first rows lands on that row once the table is built.
-    // A column added last moves no row, so the table keeps reading through its map, and what
-    // is typed into it lands on the row typed into; one added in the middle writes the table
-    // again, in row order.
-    void aColumnAddedLastKeepsTheMap()
+    // A column added last or renamed moves no row, so the table keeps reading through its
+    // map, and what is typed into it lands on the row typed into; a column added in the middle
+    // writes the table again, in row order.
+    void columnsAddedLastOrRenamedKeepTheMap()
     {
         OpenSheet s = open();
         edits(*s.sheet);
@@ -258,6 +258,16 @@ private Q_SLOTS:
             return;
         QVERIFY(await(s->addColumn(3)));
         QVERIFY(mapped(s.table));
+        QVERIFY(await(s->renameColumn(4, QStringLiteral("typed, \"here\""))));
+        QVERIFY(await(s->renameColumn(0, QStringLiteral("ID"))));
+        QVERIFY(mapped(s.table));
+        // The pin is back, so no checkpoint moves a row.
+        const Rows pins = await(m_engine->runMapped([table = s.table](Connection &c) {
+            return c.rows(QStringLiteral("SELECT count(*)::VARCHAR FROM duckdb_indexes() WHERE "
+                                         "table_name = %1")
+                              .arg(Engine::literal(table)));
+        }));
+        QCOMPARE(pins.front().front(), std::optional(QStringLiteral("1")));
         QCOMPARE(await(s->edit(11, 4, QStringLiteral("typed"))),
                  std::optional(QStringLiteral("typed")));
         settle(*s.sheet);

@@ -704,6 +704,10 @@ public:
     // The table's map, made (with its origin table, pinned beside it) on first need.
     static RowMap &pinned(const QString &table, const QString &origin, const Connection &on,
                           Views &in);
+    // Runs change, which DuckDB refuses on a table with an index (a rename), with a mapped
+    // table's pin lifted meanwhile: in one transaction, so no checkpoint moves a row.
+    static void unpinned(const QString &table, const Connection &on, const Views &in,
+                         const std::function<void()> &change);
     // Puts a mapped table (and its origin table and its views) back in row order.
     static void putBack(const QString &table, const Connection &on, Views &in);
     static void putInRowOrder(const Connection &on, Views &in);

@@ -151,12 +151,15 @@ SELECT %3 FROM %2 t JOIN %4 b ON b.__tessary_pos = t.rowid ORDER BY t.rowid)")
 
 QCoro::Task<Relation> Engine::renameColumn(QString table, QString from, QString to)
 {
-    auto future = run([table, from, to](Connection &c) {
+    // A rename moves no row: a table's map of positions stays.
+    auto future = runMapped([table, from, to, views = m_views](Connection &c) {
         const Relation relation = describe(table, c);
         const QString trimmed = trimmedName(to);
         check(trimmed, relation.columns, from);
-        c.execute(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
-                      .arg(quote(table), quote(from), quote(trimmed)));
+        unpinned(table, c, *views, [&] {
+            c.execute(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                          .arg(quote(table), quote(from), quote(trimmed)));
+        });
         return describe(table, c);
     });
     co_return co_await future;

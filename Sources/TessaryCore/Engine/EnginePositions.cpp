@@ -318,6 +318,20 @@ RowMap &Engine::pinned(const QString &table, const QString &origin, const Connec
     return *in.maps.insert(table, map);
 }
 
+void Engine::unpinned(const QString &table, const Connection &on, const Views &in,
+                      const std::function<void()> &change)
+{
+    if (!mapOf(table, in)) {
+        change();
+        return;
+    }
+    transaction(on, [&] {
+        on.execute(QStringLiteral("DROP INDEX %1").arg(pinIndex(table)));
+        change();
+        pin(table, QStringLiteral("CASE WHEN %1 THEN 1 END").arg(pinKey), on);
+    });
+}
+
 void Engine::putBack(const QString &table, const Connection &on, Views &in)
 {
     const auto found = in.maps.constFind(table);
