@@ -292,6 +292,28 @@ private Q_SLOTS:
         expect(5);
     }
 
+    // A column moved after row edits writes the table again once, in row order with the
+    // column in its new place: the rows and their cells stay where they were shown.
+    void aColumnMovedAfterRowEdits()
+    {
+        OpenSheet s = open();
+        edits(*s.sheet);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(await(s->moveColumn(0, 3)));
+        settle(*s.sheet);
+        QVERIFY(!mapped(s.table));
+        const Rows rows = await(m_engine->page(s.table, 0, 20));
+        QCOMPARE(rows.size(), size_t(20));
+        const QList<int> order = rowOrder(true);
+        for (int r = 0; r < 20; ++r) {
+            QCOMPARE(rows[r].size(), size_t(4));
+            QCOMPARE(rows[r][3], std::optional(QString::number(order[r])));
+            QCOMPARE(rows[r][0], std::optional(QString::number(order[r] % 7)));
+        }
+        QCOMPARE(rows[11][1], std::optional(QStringLiteral("v3")));
+    }
+
     void positionsPickedEarlyHold()
     {
         OpenSheet s = open();

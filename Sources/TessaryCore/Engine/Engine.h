@@ -708,8 +708,10 @@ public:
     // table's pin lifted meanwhile: in one transaction, so no checkpoint moves a row.
     static void unpinned(const QString &table, const Connection &on, const Views &in,
                          const std::function<void()> &change);
-    // Puts a mapped table (and its origin table and its views) back in row order.
-    static void putBack(const QString &table, const Connection &on, Views &in);
+    // Puts a mapped table (and its origin table and its views) back in row order; with columns,
+    // a select list, the table's rows are written again as that list makes them, in the same pass.
+    static void putBack(const QString &table, const Connection &on, Views &in,
+                        const QString &columns = {});
     static void putInRowOrder(const Connection &on, Views &in);
     // Rows placed by keys: a condition on the rowid expression and, for the rows it holds, their
     // position; through a work table past a few hundred runs, which join then names.

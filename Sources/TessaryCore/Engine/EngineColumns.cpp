@@ -167,7 +167,7 @@ QCoro::Task<Relation> Engine::renameColumn(QString table, QString from, QString 
 
 QCoro::Task<Relation> Engine::moveColumn(QString table, int from, int to)
 {
-    auto future = run([table, from, to](Connection &c) {
+    auto future = runMapped([table, from, to, views = m_views](Connection &c) {
         const Relation relation = describe(table, c);
         const int n = int(relation.columns.size());
         if (from < 0 || from >= n || to < 0 || to >= n)
@@ -175,7 +175,11 @@ QCoro::Task<Relation> Engine::moveColumn(QString table, int from, int to)
         QStringList list = quotedNames(relation.columns);
         const QString moved = list.takeAt(from);
         list.insert(to, moved);
-        reshape(table, list, std::nullopt, c);
+        // After row edits the table is written again once, in row order with the column moved.
+        if (mapOf(table, *views))
+            putBack(table, c, *views, list.join(QStringLiteral(", ")));
+        else
+            reshape(table, list, std::nullopt, c);
         checkpoint(c);
         letGo(c);
         return describe(table, c);

@@ -332,7 +332,7 @@ void Engine::unpinned(const QString &table, const Connection &on, const Views &i
     });
 }
 
-void Engine::putBack(const QString &table, const Connection &on, Views &in)
+void Engine::putBack(const QString &table, const Connection &on, Views &in, const QString &columns)
 {
     const auto found = in.maps.constFind(table);
     if (found == in.maps.constEnd())
@@ -343,7 +343,7 @@ void Engine::putBack(const QString &table, const Connection &on, Views &in)
         return;
     }
     const bool withOrigin = map.origin && exists(*map.origin, on);
-    if (map.isIdentity()) {
+    if (map.isIdentity() && columns.isEmpty()) {
         // No row was ever removed, so nothing can move once the pins are gone. (Within one
         // transaction DuckDB would still see the index the column serves.)
         on.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(pinIndex(table)));
@@ -355,7 +355,8 @@ void Engine::putBack(const QString &table, const Connection &on, Views &in)
     }
     const Room room(on);
     transaction(on, [&] {
-        rebuild(table, QStringLiteral("* EXCLUDE (%1)").arg(pinKey), map, on);
+        rebuild(table, columns.isEmpty() ? QStringLiteral("* EXCLUDE (%1)").arg(pinKey) : columns,
+                map, on);
         if (withOrigin)
             rebuild(*map.origin, QStringLiteral("id"), map, on);
         for (auto view = in.base.constBegin(); view != in.base.constEnd(); ++view)
