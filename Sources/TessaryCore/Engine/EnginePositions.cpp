@@ -199,6 +199,12 @@ void pin(const QString &table, const QString &expression, const Connection &on)
                    .arg(pinIndex(table), Engine::quote(table), expression));
 }
 
+// What a mapped table's pin indexes: its pin column, which is always empty.
+QString tablePin()
+{
+    return QStringLiteral("CASE WHEN %1 THEN 1 END").arg(Engine::pinKey);
+}
+
 QString originPin()
 {
     return QStringLiteral("CASE WHEN id IS NULL AND id IS NOT NULL THEN 1 END");
@@ -312,7 +318,7 @@ RowMap &Engine::pinned(const QString &table, const QString &origin, const Connec
             QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BOOLEAN").arg(quote(table), pinKey));
         // Always empty: a NULL is never indexed. An index on a table keeps a checkpoint from
         // moving its rows, and it reads a column no edit writes, which updates leave in place.
-        pin(table, QStringLiteral("CASE WHEN %1 THEN 1 END").arg(pinKey), on);
+        pin(table, tablePin(), on);
         pin(origin, originPin(), on);
     });
     return *in.maps.insert(table, map);
@@ -328,7 +334,7 @@ void Engine::unpinned(const QString &table, const Connection &on, const Views &i
     transaction(on, [&] {
         on.execute(QStringLiteral("DROP INDEX %1").arg(pinIndex(table)));
         change();
-        pin(table, QStringLiteral("CASE WHEN %1 THEN 1 END").arg(pinKey), on);
+        pin(table, tablePin(), on);
     });
 }
 
