@@ -1,6 +1,9 @@
 #include "SheetSupport.h"
 #include "TestRegistry.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <random>
@@ -15,6 +18,88 @@ struct Model {
 };
 
 const QString none = QStringLiteral("∅");
+
+// The rows of a saved file read from its bytes alone, sharing nothing with the engine: the
+// header's names, then each record's fields ("∅" for an empty one, as the grid reads it).
+struct Read {
+    QStringList columns;
+    QList<QStringList> rows;
+    QString problem;
+
+    static Read fault(const QString &problem) { return {{}, {}, problem}; }
+};
+
+Read readCSV(const QByteArray &bytes)
+{
+    Read read;
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    bool wasQuoted = false;
+    const QString text = QString::fromUtf8(bytes);
+    const auto endField = [&] {
+        record.append(field.isEmpty() && !wasQuoted ? none : field);
+        field.clear();
+        wasQuoted = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = wasQuoted = true;
+        } else if (c == u',') {
+            endField();
+        } else if (c == u'\n') {
+            endField();
+            records.append(record);
+            record.clear();
+        } else if (c != u'\r') {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !record.isEmpty()) {
+        endField();
+        records.append(record);
+    }
+    if (records.isEmpty())
+        return Read::fault(QStringLiteral("no header"));
+    read.columns = records.takeFirst();
+    read.rows = records;
+    return read;
+}
+
+Read readJSON(const QByteArray &bytes, const QStringList &columns)
+{
+    Read read;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (!document.isArray())
+        return Read::fault(QStringLiteral("not a JSON array: ") + error.errorString());
+    // Objects name their keys; those outside the columns are faults of their own.
+    read.columns = columns;
+    for (const QJsonValue &value : document.array()) {
+        const QJsonObject object = value.toObject();
+        QStringList row;
+        for (const QString &column : columns) {
+            const QJsonValue field = object.value(column);
+            row.append(field.isString() ? field.toString() : none);
+        }
+        for (const QString &key : object.keys())
+            if (!columns.contains(key))
+                return Read::fault(QStringLiteral("a row holds the key ") + key);
+        read.rows.append(row);
+    }
+    return read;
+}
 
 // One seeded run of edits on a sheet beside the model, checking after every step.
 class Sequence final {
@@ -38,17 +123,25 @@ public:
         }
     }
 
-    // Empty when every step agreed with the model, else where and how they parted.
+    // Empty when every step agreed with the model, else where and how they parted. Saves come
+    // every few steps, and editing goes on in the same sheet after each.
     QString run(int steps)
     {
-        const int saveAt = pick(steps / 3, 2 * steps / 3);
         for (m_step = 1; m_step <= steps; ++m_step) {
             takeStep();
             if (QString wrong = compare(); !wrong.isEmpty())
                 return where() + wrong;
-            if (m_step == saveAt || m_step == steps) {
+            if (pick(0, 5) == 0 || m_step == steps) {
                 if (QString wrong = saveAndReread(); !wrong.isEmpty())
                     return where() + wrong;
+                if (pick(0, 2) == 0) {
+                    // Undo right after a save has nothing left to take back.
+                    m_did = QStringLiteral("undo after the save");
+                    m_sheet.undo->undo();
+                    settle(*m_sheet.sheet);
+                    if (QString wrong = compare(); !wrong.isEmpty())
+                        return where() + wrong;
+                }
             }
         }
         return {};
@@ -266,23 +359,35 @@ private:
         return {};
     }
 
-    // Saved, the file read afresh holds the model's rows; the log starts again and identities
-    // are the rows' places in the file.
+    // Saved, the file's bytes hold the model's rows; the log starts again and identities are
+    // the rows' places in the file.
     QString saveAndReread()
     {
         m_did = QStringLiteral("save");
         if (!await(m_sheet->save({})))
             return QStringLiteral("the save failed: ") + m_sheet->error().value_or(QString());
-        const Relation reread = await(m_engine.importFile(
-            m_path, QStringLiteral("reread_%1_%2").arg(m_seed).arg(m_step), ReadOptions()));
-        QStringList columns;
-        for (const ColumnInfo &column : reread.columns)
-            columns.append(column.name);
-        const Rows rows = await(m_engine.page(reread.name, 0, 1000));
-        await(m_engine.drop(reread.name));
-        if (QString wrong = compareCells(rows, columns, QStringLiteral("the saved file"));
-            !wrong.isEmpty())
-            return wrong;
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("the saved file can't be read");
+        const QByteArray bytes = file.readAll();
+        const Read read = m_path.endsWith(QLatin1StringView(".json"))
+                              ? readJSON(bytes, m_model.columns)
+                              : readCSV(bytes);
+        if (!read.problem.isEmpty())
+            return QStringLiteral("the saved file: ") + read.problem;
+        if (read.columns != m_model.columns)
+            return QStringLiteral("the saved file's columns %1, the model's %2")
+                .arg(read.columns.join(u','), m_model.columns.join(u','));
+        if (read.rows != m_model.rows) {
+            for (qsizetype r = 0; r < std::max(read.rows.size(), m_model.rows.size()); ++r)
+                if (read.rows.value(r) != m_model.rows.value(r))
+                    return QStringLiteral("the saved file's row %1 is %2, the model's %3 (%4 "
+                                          "rows, the model %5)")
+                        .arg(r)
+                        .arg(read.rows.value(r).join(u'|'), m_model.rows.value(r).join(u'|'))
+                        .arg(read.rows.size())
+                        .arg(m_model.rows.size());
+        }
         m_undo.clear();
         m_redo.clear();
         for (qsizetype i = 0; i < m_model.ids.size(); ++i)
@@ -305,40 +410,57 @@ private:
 
 } // namespace
 
-// Seeded random sequences of row and column edits, undos and redos on a sheet over a generated
-// file, each step compared with a plain list of rows: every position, cell and identity, and
-// after a save the file read afresh. SEQUENCE_SEED=n replays sequence n alone.
+// Seeded random sequences of row and column edits, undos, redos and saves on a sheet over a
+// generated CSV or JSON file, each step compared with a plain list of rows: every position, cell
+// and identity, and after each save the file's bytes. SEQUENCE_SEED=n replays sequence n alone;
+// SEQUENCE_SEEDS=n runs sequences 1 to n.
 class EditSequenceTests final : public QObject {
     Q_OBJECT
 
     TestEngine m_engine;
     QTemporaryDir m_dir;
 
-    QString generated(quint32 seed)
+    QString generated(quint32 seed, const QString &kind)
     {
+        const QString name = QStringLiteral("sequence-%1.%2").arg(seed).arg(kind);
+        if (kind == QLatin1StringView("json")) {
+            QJsonArray rows;
+            for (int r = 0; r < 24; ++r)
+                rows.append(
+                    QJsonObject{{QStringLiteral("c0"), QStringLiteral("a%1").arg(r)},
+                                {QStringLiteral("c1"), QStringLiteral("b%1x%2").arg(r).arg(seed)},
+                                {QStringLiteral("c2"), QStringLiteral("v, %1").arg(r)},
+                                {QStringLiteral("c3"), QStringLiteral("d%1").arg(r)}});
+            return writeFile(m_dir, name, QJsonDocument(rows).toJson());
+        }
         QByteArray text = "c0,c1,c2,c3\n";
         for (int r = 0; r < 24; ++r)
             text += QStringLiteral("a%1,b%1x%2,\"v, %1\",d%1\n").arg(r).arg(seed).toUtf8();
-        return writeFile(m_dir, QStringLiteral("sequence-%1.csv").arg(seed), text);
+        return writeFile(m_dir, name, text);
     }
 
 private Q_SLOTS:
     void sequences_data()
     {
         QTest::addColumn<quint32>("seed");
+        QTest::addColumn<QString>("kind");
         const QByteArray chosen = qgetenv("SEQUENCE_SEED");
-        if (!chosen.isEmpty()) {
-            QTest::newRow(chosen.constData()) << quint32(chosen.toUInt());
-            return;
-        }
-        for (quint32 seed = 1; seed <= 6; ++seed)
-            QTest::newRow(QByteArray::number(seed).constData()) << seed;
+        const QByteArray many = qgetenv("SEQUENCE_SEEDS");
+        quint32 first = 1;
+        quint32 last = many.isEmpty() ? 6 : many.toUInt();
+        if (!chosen.isEmpty())
+            first = last = chosen.toUInt();
+        for (quint32 seed = first; seed <= last; ++seed)
+            for (const QString &kind : {QStringLiteral("csv"), QStringLiteral("json")})
+                QTest::newRow(QStringLiteral("%1 %2").arg(kind).arg(seed).toUtf8().constData())
+                    << seed << kind;
     }
     void sequences()
     {
         QFETCH(quint32, seed);
-        Sequence sequence(*m_engine, generated(seed), QStringLiteral("sequence_%1").arg(seed),
-                          seed);
+        QFETCH(QString, kind);
+        Sequence sequence(*m_engine, generated(seed, kind),
+                          QStringLiteral("sequence_%1_%2").arg(kind).arg(seed), seed);
         const QString wrong = sequence.run(40);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }

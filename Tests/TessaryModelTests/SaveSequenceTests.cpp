@@ -41,6 +41,48 @@ QCoro::Task<void> start(Sheet *sheet, QString command)
     }
 }
 
+// Steps of a script, by the rows they name: "d2" deletes row 2, "a" adds a row at the end, "a1"
+// one after row 1, "c0" duplicates row 0, "e3:1=t" types t into row 3, column 1, "u" and "r"
+// undo and redo, "h1" hides row 1, "k0,2" keeps only rows 0 and 2, "s" saves.
+QString play(OpenSheet &s, const QString &script)
+{
+    for (const QString &step : script.split(u' ', Qt::SkipEmptyParts)) {
+        const QChar kind = step.front();
+        const QString rest = step.mid(1);
+        bool done = true;
+        if (kind == u'd') {
+            done = await(s->deleteRows(QList<qint64>{rest.toLongLong()}));
+        } else if (kind == u'a') {
+            if (!rest.isEmpty())
+                s->setSelection({rest.toLongLong()});
+            done = await(s->addRow(rest.isEmpty()));
+        } else if (kind == u'c') {
+            done = await(s->duplicateRows(QList<qint64>{rest.toLongLong()}));
+        } else if (kind == u'e') {
+            const QString place = rest.section(u'=', 0, 0);
+            await(s->edit(place.section(u':', 0, 0).toLongLong(), place.section(u':', 1).toInt(),
+                          rest.section(u'=', 1)));
+        } else if (kind == u'h') {
+            await(s->hide({rest.toLongLong()}));
+        } else if (kind == u'k') {
+            QList<qint64> rows;
+            for (const QString &row : rest.split(u','))
+                rows.append(row.toLongLong());
+            await(s->keepOnly(rows));
+        } else if (kind == u'u') {
+            s.undo->undo();
+        } else if (kind == u'r') {
+            s.undo->redo();
+        } else if (kind == u's') {
+            done = await(s->save({}));
+        }
+        settle(*s.sheet);
+        if (!done || s->error())
+            return step + QStringLiteral(": ") + s->error().value_or(QStringLiteral("refused"));
+    }
+    return {};
+}
+
 } // namespace
 
 // A save against the commands and the undo and redo steps around it: once everything has run,
@@ -189,6 +231,57 @@ private Q_SLOTS:
         QCOMPARE(table(s), saved);
         QCOMPARE(s->pending(), QStringLiteral("0 changes"));
         QCOMPARE(s.broken(), QString());
+    }
+
+    // Edits go on after each save in the same open sheet, and every later save writes exactly
+    // the rows shown: a row's identity after a save is its place in the saved file.
+    void savesInARow_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<QByteArray>("then"); // after the first row on show is deleted and saved
+        QTest::newRow("delete, save, delete, save")
+            << "d1 s d2 s" << QByteArray("id,v\n1,x\n3,z\n5,v\n6,u\n")
+            << QByteArray("id,v\n3,z\n5,v\n6,u\n");
+        QTest::newRow("delete, save, add a row, save")
+            << "d1 s a e5:0=7 s" << QByteArray("id,v\n1,x\n3,z\n4,w\n5,v\n6,u\n7,\n")
+            << QByteArray("id,v\n3,z\n4,w\n5,v\n6,u\n7,\n");
+        QTest::newRow("duplicate, save, delete, undo, save")
+            << "c0 s d2 u s" << QByteArray("id,v\n1,x\n1,x\n2,y\n3,z\n4,w\n5,v\n6,u\n")
+            << QByteArray("id,v\n1,x\n2,y\n3,z\n4,w\n5,v\n6,u\n");
+        QTest::newRow("delete, save, duplicate, delete, save")
+            << "d0 s c3 d1 s" << QByteArray("id,v\n2,y\n4,w\n5,v\n5,v\n6,u\n")
+            << QByteArray("id,v\n4,w\n5,v\n5,v\n6,u\n");
+        QTest::newRow("three saves, a row added in the middle")
+            << "d4 s a1 e2:1=n s d0 e0:1=q s" << QByteArray("id,v\n2,q\n,n\n3,z\n4,w\n6,u\n")
+            << QByteArray("id,v\n,n\n3,z\n4,w\n6,u\n");
+        QTest::newRow("undo after a save takes back only later steps")
+            << "d1 s d0 e0:1=k u s u s" << QByteArray("id,v\n3,z\n4,w\n5,v\n6,u\n")
+            << QByteArray("id,v\n4,w\n5,v\n6,u\n");
+        QTest::newRow("a hidden row kept through saves")
+            << "d0 h1 s d0 s" << QByteArray("id,v\n3,z\n4,w\n5,v\n6,u\n")
+            << QByteArray("id,v\n3,z\n5,v\n6,u\n");
+        QTest::newRow("rows kept through saves")
+            << "d0 k0,2,3 s d1 s" << QByteArray("id,v\n2,y\n3,z\n5,v\n6,u\n")
+            << QByteArray("id,v\n3,z\n5,v\n6,u\n");
+        QTest::newRow("a row added among kept rows")
+            << "d0 k1,2 a e2:1=n s" << QByteArray("id,v\n2,y\n3,z\n4,w\n5,v\n6,u\n,n\n")
+            << QByteArray("id,v\n2,y\n4,w\n5,v\n6,u\n,n\n");
+    }
+    void savesInARow()
+    {
+        QFETCH(QString, script);
+        QFETCH(QByteArray, saved);
+        QFETCH(QByteArray, then);
+        const QString path = newFile("id,v\n1,x\n2,y\n3,z\n4,w\n5,v\n6,u\n");
+        OpenSheet s = open(path);
+        const QString wrong = play(s, script);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(contents(path), saved);
+        // Once more after the last save: the file and the rows on show still agree.
+        const QString again = play(s, QStringLiteral("d0 s"));
+        QVERIFY2(again.isEmpty(), qPrintable(again));
+        QCOMPARE(contents(path), then);
     }
 };
 

@@ -633,7 +633,7 @@ private:
     // Cell edits' steps.
     QCoro::Task<std::optional<Cells>> set(QList<QStringList> block, qint64 from, QList<int> columns,
                                           QString name);
-    QCoro::Task<void> keepToo(qint64 first, qint64 count);
+    QCoro::Task<void> keepToo(qint64 count);
     QCoro::Task<qint64> basePosition(qint64 row);
     QCoro::Task<qint64> identityOf(qint64 basePosition);
     bool showsBase() const { return m_shown.name == m_base.name; }

@@ -315,7 +315,7 @@ QCoro::Task<std::optional<Sheet::Cells>> Sheet::set(QList<QStringList> block, qi
         m_added += extra;
         m_moved = true;
         pending.push_back(Change::added(added->first, -id, extra));
-        co_await keepToo(added->first, extra);
+        co_await keepToo(extra);
         if (!self)
             co_return std::nullopt;
         Q_EMIT announced();
@@ -385,16 +385,17 @@ QCoro::Task<std::optional<Sheet::Cells>> Sheet::set(QList<QStringList> block, qi
     co_return Cells{{from, end - 1}, columns};
 }
 
-QCoro::Task<void> Sheet::keepToo(qint64 first, qint64 count)
+QCoro::Task<void> Sheet::keepToo(qint64 count)
 {
     if (!m_keptRows)
         co_return;
     QPointer<Sheet> self(this);
+    // The rows just added hold the newest identities, -m_added the last of them.
     try {
-        auto task = m_engine.execute(
-            QStringLiteral("INSERT INTO %1 SELECT id FROM %2 WHERE rowid BETWEEN %3 AND %4")
-                .arg(Engine::quote(keepTable()), Engine::quote(originTable()),
-                     QString::number(first), QString::number(first + count - 1)));
+        auto task = m_engine.execute(QStringLiteral("INSERT INTO %1 SELECT -unnest(range(%2, %3))")
+                                         .arg(Engine::quote(keepTable()),
+                                              QString::number(m_added - count + 1),
+                                              QString::number(m_added + 1)));
         co_await std::move(task);
     } catch (const EngineError &error) {
         qCWarning(lcModel) << "added rows not kept:" << error.message;

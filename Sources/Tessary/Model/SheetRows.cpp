@@ -51,7 +51,7 @@ QCoro::Task<bool> Sheet::addRow(bool atEnd)
     }
     m_moved = true;
     record(Change::added(added->row, id, 1));
-    co_await keepToo(added->row, 1);
+    co_await keepToo(1);
     if (!self)
         co_return false;
     Q_EMIT announced();
@@ -158,7 +158,7 @@ QCoro::Task<bool> Sheet::duplicateRows(QList<qint64> rows)
     m_added += copies->count;
     m_moved = true;
     record(Change::duplicated(copies->first, copies->count, bin));
-    co_await keepToo(copies->first, copies->count);
+    co_await keepToo(copies->count);
     if (!self)
         co_return false;
     Q_EMIT announced();

@@ -237,17 +237,17 @@ QCoro::Task<void> Sheet::saved(QStringList spent, QString url)
     forgetUndone();
     QStringList tables = spent;
     tables.append(copiesTable());
-    if (!m_keptRows && m_hiddenRows == 0) {
-        if (m_moved)
-            tables.append(originTable());
-    } else {
-        // Kept and hidden rows are listed by identity: after the save a row's identity is its
-        // place in the saved file, and the lists follow.
+    // After the save a row's identity is its place in the saved file. Kept and hidden rows are
+    // listed by identity, so the lists follow and the origin table is made again at once;
+    // without them it is made again when a row edit next needs it.
+    if (m_keptRows || m_hiddenRows != 0) {
         auto renumbering =
             m_engine.renumber({keepTable(), hideTable()}, originTable(), m_base.name);
         co_await std::move(renumbering);
         if (!self)
             co_return;
+    } else {
+        tables.append(originTable());
     }
     for (const QString &table : std::as_const(tables)) {
         auto dropping = m_engine.drop(table);

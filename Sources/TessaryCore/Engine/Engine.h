@@ -704,6 +704,10 @@ public:
     // The table's map, made (with its origin table, pinned beside it) on first need.
     static RowMap &pinned(const QString &table, const QString &origin, const Connection &on,
                           Views &in);
+    // The origin table made again with each row's position as its identity, as a save leaves
+    // them: beside a mapped table sharing its rowids, else as the rowids.
+    static void originAfresh(const QString &table, const QString &origin, const Connection &on,
+                             Views &in);
     // Runs change, which DuckDB refuses on a table with an index (a rename), with a mapped
     // table's pin lifted meanwhile: in one transaction, so no checkpoint moves a row.
     static void unpinned(const QString &table, const Connection &on, const Views &in,

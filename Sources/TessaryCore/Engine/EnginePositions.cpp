@@ -210,18 +210,29 @@ QString originPin()
     return QStringLiteral("CASE WHEN id IS NULL AND id IS NOT NULL THEN 1 END");
 }
 
+// The rowids a table holds, told by their count and ends.
+QString rowidsOf(const QString &table, const Connection &on)
+{
+    const Rows found = on.rows(QStringLiteral("SELECT [count(*), min(rowid), max(rowid)]::VARCHAR "
+                                              "FROM %1")
+                                   .arg(Engine::quote(table)));
+    return found.empty() || found.front().empty() ? QString()
+                                                  : found.front().front().value_or(QString());
+}
+
 // An origin table made again beside a mapped table, sharing its rowids: each row's id is its
 // position. False when the map has too many runs for it; then the table is put back instead.
-bool originAgain(const QString &origin, RowMap &map, const Connection &on)
+bool originAgain(const QString &origin, const QString &table, RowMap &map, const Connection &on)
 {
     const std::vector<RowMap::Keys> runs = map.positionsOf(0, map.next);
     if (runs.size() > 2000)
         return false;
     const QString o = Engine::quote(origin);
+    // Rows of no id stand where rows of the table were deleted, so that every rowid of the
+    // table is one here too. They are committed before they go: a row appended and deleted in
+    // one transaction never takes a rowid, which would move every later row's.
     Engine::transaction(on, [&] {
         on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 (id BIGINT)").arg(Engine::table(), o));
-        // Rows of no id stand where rows of the table were deleted, so that every rowid of the
-        // table is one here too; they go at the end.
         const auto gap = [&](qint64 n) {
             if (n > 0)
                 on.execute(
@@ -236,9 +247,15 @@ bool originAgain(const QString &origin, RowMap &map, const Connection &on)
             k = run.hi + 1;
         }
         gap(map.next - k);
-        on.execute(QStringLiteral("DELETE FROM %1 WHERE id IS NULL").arg(o));
+        // The pin keeps a checkpoint from closing the gaps once their rows are gone.
         pin(origin, originPin(), on);
     });
+    on.execute(QStringLiteral("DELETE FROM %1 WHERE id IS NULL").arg(o));
+    if (rowidsOf(origin, on) != rowidsOf(table, on)) {
+        qCCritical(lcEngine) << "origin table made again beside" << table << "holds other rowids";
+        on.execute(QStringLiteral("DROP TABLE %1").arg(o));
+        return false;
+    }
     map.origin = origin;
     return true;
 }
@@ -304,7 +321,7 @@ RowMap &Engine::pinned(const QString &table, const QString &origin, const Connec
         if (found->origin) {
             // Another origin table beside it: its rowids can't be known, so start afresh.
             putBack(table, on, in);
-        } else if (!exists(origin, on) && originAgain(origin, *found, on)) {
+        } else if (!exists(origin, on) && originAgain(origin, table, *found, on)) {
             return *found;
         } else {
             putBack(table, on, in);
@@ -322,6 +339,20 @@ RowMap &Engine::pinned(const QString &table, const QString &origin, const Connec
         pin(origin, originPin(), on);
     });
     return *in.maps.insert(table, map);
+}
+
+void Engine::originAfresh(const QString &table, const QString &origin, const Connection &on,
+                          Views &in)
+{
+    on.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(origin)));
+    const auto found = in.maps.find(table);
+    if (found != in.maps.end()) {
+        found->origin = std::nullopt;
+        if (originAgain(origin, table, *found, on))
+            return;
+        putBack(table, on, in);
+    }
+    keepOrigin(origin, table, on);
 }
 
 void Engine::unpinned(const QString &table, const Connection &on, const Views &in,

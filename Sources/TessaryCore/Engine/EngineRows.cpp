@@ -82,20 +82,29 @@ QCoro::Task<qint64> Engine::listed(QString list, QString origin)
 
 QCoro::Task<void> Engine::renumber(QStringList lists, QString origin, QString table)
 {
-    auto future = run([lists, origin, table](Connection &c) {
+    auto future = runMapped([lists, origin, table, views = m_views](Connection &c) {
+        // Without an origin table no row has moved, and identities are places already.
+        if (!exists(origin, c)) {
+            originAfresh(table, origin, c, *views);
+            return;
+        }
+        // The origin table shares the table's rowids, so a row's place is worked out from its
+        // rowid there.
+        const RowMap *map = mapOf(table, *views);
+        const QString place =
+            map ? positionExpression(*map, QStringLiteral("rowid")) : QStringLiteral("rowid");
         try {
             for (const QString &list : lists) {
                 if (!exists(list, c))
                     continue;
-                c.execute(QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
-SELECT o.place AS r FROM (SELECT rowid AS place, id FROM %3) o WHERE o.id IN (SELECT r FROM %2))")
-                              .arg(Engine::table(), quote(list), quote(origin)));
+                c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT %3 AS r FROM %4 "
+                                         "WHERE id IN (SELECT r FROM %2)")
+                              .arg(Engine::table(), quote(list), place, quote(origin)));
             }
-            c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT rowid AS id FROM %3")
-                          .arg(Engine::table(), quote(origin), quote(table)));
         } catch (const EngineError &error) {
             qCWarning(lcEngine) << "lists not renumbered:" << error.message;
         }
+        originAfresh(table, origin, c, *views);
     });
     co_await future;
 }
