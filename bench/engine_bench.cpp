@@ -478,15 +478,21 @@ QCoro::Task<void> edits(Engine &engine, Direct &direct, qint64 rows, int runs)
         values.append(QStringLiteral("(%1, 'undone %2')").arg(qint64(i) * (rows / 200) + 7).arg(i));
     }
 
-    // The first row edit of a table pins its rowids and makes its origin table and its map.
+    // A large table's rowids are pinned and its origin table made a moment after it opens, so
+    // the person's first row edit finds its map made.
     QElapsedTimer timer;
+    timer.start();
+    auto preparing = engine.prepareRows(t, origin);
+    co_await std::move(preparing);
+    const double made = timer.nsecsElapsed() / 1e6;
+    std::printf("%-28s %12.2f %12s\n", "map made behind the open", made, "-");
     timer.start();
     auto first = engineDelete();
     co_await std::move(first);
-    const double made = timer.nsecsElapsed() / 1e6;
+    const double firstEdit = timer.nsecsElapsed() / 1e6;
     auto back = engineUndo();
     co_await std::move(back);
-    std::printf("%-28s %12.2f %12s\n", "first row edit, map made", made, "-");
+    std::printf("%-28s %12.2f %12s\n", "first row edit", firstEdit, "-");
 
     const std::vector<Measure> measures = {
         {"row delete", engineDelete, directDelete, {}, directKeep, engineUndo, directUndo},

@@ -479,6 +479,11 @@ private Q_SLOTS:
                                              QString(200, u'x') + "\" to 'BIGINT'"
                                       << "Conversion Error: Could not convert string \"" +
                                              QString(80, u'x') + QChar(0x2026) + "\" to 'BIGINT'";
+        QTest::newRow("out of memory")
+            << "Out of Memory Error: failed to pin block of size 256.0 KiB (382.9 MiB/381.4 MiB "
+               "used)"
+            << "There wasn't enough memory for that. Close some tables or other programs, and "
+               "try again.";
     }
     void tidyMessages()
     {

@@ -250,6 +250,28 @@ private Q_SLOTS:
     // A column added last or renamed moves no row, so the table keeps reading through its
     // map, and what is typed into it lands on the row typed into; a column added in the middle
     // writes the table again, in row order.
+    // Rows pinned ahead of the first row edit: the map stands as the table's own order, the
+    // edit then reads through it, and a table gone by then is no fault.
+    void rowsPreparedAhead()
+    {
+        OpenSheet s = open();
+        await(m_engine->prepareRows(s.table, s->originTable()));
+        const bool made =
+            await(m_engine->runMapped([&views = m_engine->views(), t = s.table](Connection &) {
+                const RowMap *map = Engine::mapOf(t, views);
+                return map && map->isIdentity();
+            }));
+        QVERIFY(made);
+        QVERIFY(await(s->deleteRows(QList<qint64>{3})));
+        settle(*s.sheet);
+        QVERIFY(mapped(s.table));
+        const QStringList ids = s.shownColumn(0);
+        QCOMPARE(ids.mid(2, 3),
+                 (QStringList{QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5")}));
+        QCOMPARE(s.broken(), QString());
+        await(m_engine->prepareRows(QStringLiteral("no_such_table"), QStringLiteral("no_origin")));
+    }
+
     void columnsAddedLastOrRenamedKeepTheMap()
     {
         OpenSheet s = open();

@@ -10,10 +10,15 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
 const QString optionsPrefix = QStringLiteral("readOptions:");
+
+// Below this many rows a first row edit pins the rowids in a blink by itself.
+constexpr qint64 prepareFrom = 1000000;
+constexpr int prepareAfter = 2000;
 
 } // namespace
 
@@ -44,6 +49,17 @@ Sheet::Sheet(Setup setup, QObject *parent)
     }
     findLabels();
     watchFile();
+    // Behind the table on show and the other files opening with it.
+    if (m_kind == Kind::file && savingKind() && m_base.rowCount >= prepareFrom)
+        QTimer::singleShot(prepareAfter, this, [this] { prepareRows(); });
+}
+
+QCoro::Task<void> Sheet::prepareRows()
+{
+    if (m_moved || m_restructuring || m_saving)
+        co_return;
+    auto task = m_engine.prepareRows(m_base.name, originTable());
+    co_await std::move(task);
 }
 
 Sheet::~Sheet()

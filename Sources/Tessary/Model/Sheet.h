@@ -546,6 +546,9 @@ private:
     void storeFrozen();
     void findLabels();
     QCoro::Task<void> findLabelsTask(Relation of);
+    // A large table's rowids pinned a moment after it opens, so its first row edit is as quick
+    // as any later one.
+    QCoro::Task<void> prepareRows();
     QCoro::Task<void> query(qint64 token, ViewQuery::Request request);
     // The failed refresh's message, a broken pattern in its own words, once the token is current.
     QCoro::Task<void> refused(qint64 token, QString message);

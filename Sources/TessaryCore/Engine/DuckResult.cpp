@@ -23,6 +23,13 @@ DuckResult::DuckResult(duckdb_connection link, const QString &sql)
 
 QString Engine::tidy(const QString &message)
 {
+    // The database's own account of its buffers means nothing to a person; the log keeps it.
+    if (message.startsWith(QLatin1StringView("Out of Memory Error"))) {
+        qCWarning(lcEngine) << "out of memory:" << message;
+        return QCoreApplication::translate("Engine",
+                                           "There wasn't enough memory for that. Close some "
+                                           "tables or other programs, and try again.");
+    }
     // DuckDB follows its sentence with the line it failed on, the statement with a caret under
     // the place, its advice and the options it guessed; a person needs the sentence.
     QStringList kept;

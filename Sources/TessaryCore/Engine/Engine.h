@@ -244,6 +244,9 @@ public:
     QCoro::Task<CellChange> setCell(QString table, qint64 row, std::optional<ViewRow> view,
                                     ColumnInfo column, Cell text);
     QCoro::Task<qint64> identity(QString of, qint64 row);
+    // Pins a table's rowids and makes its origin table ahead of its first row edit, which then
+    // takes no longer than any other; nothing when the table has its map already.
+    QCoro::Task<void> prepareRows(QString table, QString origin);
     QCoro::Task<AddedRow> addRow(QString table, QString origin, std::optional<QString> view,
                                  std::optional<qint64> after, qint64 id);
     // Where a row edit's rows are: base positions, shown positions of a view, or a list.

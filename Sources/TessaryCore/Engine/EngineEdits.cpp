@@ -155,6 +155,21 @@ QCoro::Task<qint64> Engine::identity(QString of, qint64 row)
     co_return co_await future;
 }
 
+QCoro::Task<void> Engine::prepareRows(QString table, QString origin)
+{
+    auto future = runMapped([table, origin, views = m_views](Connection &c) {
+        if (mapOf(table, *views))
+            return;
+        try {
+            pinned(table, origin, c, *views);
+        } catch (const EngineError &error) {
+            // The table closed meanwhile; its first row edit, if any, makes the map itself.
+            qCDebug(lcEngine) << "rows not prepared:" << error.message;
+        }
+    });
+    co_await future;
+}
+
 QCoro::Task<Engine::AddedRow> Engine::addRow(QString table, QString origin,
                                              std::optional<QString> view,
                                              std::optional<qint64> after, qint64 id)

@@ -106,6 +106,11 @@ QString Engine::rows(const QString &of, const Views &in,
 QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::optional<QString> over)
 {
     const auto body = [name, select, over, views = m_views](Connection &c) {
+        // Ordering a mapped table's rows by position sorts on more keys than its rowids, which
+        // at tens of millions of rows takes more than the working limit.
+        std::optional<Room> room;
+        if (over && mapOf(*over, *views))
+            room.emplace(c);
         const QString statement = over ? ordered(select, *over, c, *views) : select;
         c.execute(
             QStringLiteral("CREATE OR REPLACE %1 %2 AS %3").arg(table(), quote(name), statement));
