@@ -9,12 +9,12 @@
 #include "Onboarding/MeetStep.h"
 #include "Onboarding/OnboardingOpener.h"
 #include "Onboarding/StepFrame.h"
-#include "Settings/ThemePicker.h"
 #include "Shell/DefaultApplication.h"
 #include "TestRegistry.h"
 #include "Views/ElidedLabel.h"
 #include "Views/Segmented.h"
 #include "Views/Switch.h"
+#include "Views/ThemePicker.h"
 
 #include <QApplication>
 #include <QClipboard>
