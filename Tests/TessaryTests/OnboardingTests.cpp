@@ -88,7 +88,6 @@ private Q_SLOTS:
             window->close();
             delete window;
         }
-        OnboardingOpener::settingsWindow = nullptr;
         OnboardingOpener::setSettings(nullptr);
         m_settings.reset();
     }
@@ -220,7 +219,7 @@ private Q_SLOTS:
         QMainWindow settings;
         settings.setWindowTitle(QStringLiteral("settings"));
         settings.show();
-        OnboardingOpener::settingsWindow = &settings;
+        settings.setObjectName(QStringLiteral("settingsWindow"));
         settings.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&settings));
 
