@@ -213,6 +213,8 @@ private:
     class Writer;
     // The rows a patch hands the stream.
     class Listed;
+    // The whole way's walk of merge().
+    class Merging;
     // Reads the first record, which must hold the columns expected, and writes the header anew
     // when columns changed; none when the source can't be streamed.
     std::optional<Opening> opening(Bytes source, Output &out) const;
