@@ -623,6 +623,36 @@ struct RowSource {
     bool added = false; // the rows added since opening are in _tessary_added
 };
 
+// The table's column now that file column i became, if any: by the layout's name, or in place.
+std::optional<ColumnInfo> columnNow(const Engine::SaveRequest &request, const Relation &current,
+                                    qsizetype i)
+{
+    if (!request.layout)
+        return i < current.columns.size() ? std::optional(current.columns[i]) : std::nullopt;
+    for (const Engine::SaveColumn &entry : *request.layout) {
+        if (entry.source != i)
+            continue;
+        for (const ColumnInfo &column : current.columns)
+            if (column.name == entry.name)
+                return column;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// An added row's text for a file column: none for a column gone; with copies, a copied row's
+// file text while its value is still the one the file's text reads as.
+QString addedValue(const std::optional<ColumnInfo> &now, const QString &src, bool joined)
+{
+    if (!now)
+        return QStringLiteral("CAST(NULL AS VARCHAR) AS ") + src;
+    if (joined)
+        return QStringLiteral("CASE WHEN k.src IS NOT NULL AND TRY_CAST(f.%1 AS %2) IS NOT "
+                              "DISTINCT FROM b.%3 THEN f.%1 ELSE CAST(b.%3 AS VARCHAR) END AS %1")
+            .arg(src, now->type, Engine::quote(now->name));
+    return QStringLiteral("CAST(b.%1 AS VARCHAR) AS %2").arg(Engine::quote(now->name), src);
+}
+
 // When rows were added, removed or moved: the rows added since opening, as text, made into
 // _tessary_added, and the table's rows in its order.
 RowSource addRows(const Connection &c, const Plan &plan, const QList<ColumnInfo> &fileColumns)
@@ -631,41 +661,15 @@ RowSource addRows(const Connection &c, const Plan &plan, const QList<ColumnInfo>
     if (!request.table || !request.origin)
         return {QStringLiteral("SELECT rowid AS __k, rowid AS __src, * FROM _tessary_save"), false};
     const Relation current = Engine::describe(*request.table, c);
-    bool joined = false;
-    if (request.copies)
-        joined = !c.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
-                                        "table_name = ") +
-                         Engine::literal(*request.copies))
-                      .empty();
+    const bool joined =
+        request.copies &&
+        !c.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = ") +
+                Engine::literal(*request.copies))
+             .empty();
     QStringList values;
-    for (qsizetype i = 0; i < fileColumns.size(); ++i) {
-        std::optional<ColumnInfo> now;
-        if (request.layout) {
-            for (const Engine::SaveColumn &entry : *request.layout) {
-                if (entry.source != i)
-                    continue;
-                for (const ColumnInfo &column : current.columns)
-                    if (column.name == entry.name) {
-                        now = column;
-                        break;
-                    }
-                break;
-            }
-        } else if (i < current.columns.size()) {
-            now = current.columns[i];
-        }
-        const QString src = Engine::quote(fileColumns[i].name);
-        if (!now)
-            values.append(QStringLiteral("CAST(NULL AS VARCHAR) AS ") + src);
-        else if (joined)
-            values.append(QStringLiteral("CASE WHEN k.src IS NOT NULL AND TRY_CAST(f.%1 "
-                                         "AS %2) IS NOT DISTINCT FROM b.%3 THEN f.%1 "
-                                         "ELSE CAST(b.%3 AS VARCHAR) END AS %1")
-                              .arg(src, now->type, Engine::quote(now->name)));
-        else
-            values.append(
-                QStringLiteral("CAST(b.%1 AS VARCHAR) AS %2").arg(Engine::quote(now->name), src));
-    }
+    for (qsizetype i = 0; i < fileColumns.size(); ++i)
+        values.append(
+            addedValue(columnNow(request, current, i), Engine::quote(fileColumns[i].name), joined));
     const QString join =
         joined ? QStringLiteral(" LEFT JOIN %1 k ON k.id = o.id LEFT JOIN (SELECT rowid "
                                 "AS __place, * FROM _tessary_save) f ON f.__place = k.src")
@@ -769,48 +773,42 @@ void writeDraft(const Connection &c, const Plan &plan, const Dialect &dialect, c
                        Engine::literal(dialect.escapeMark)));
 }
 
-// The save's body on the engine queue: the merged sibling written, by the patch or the whole
-// way. True when patched. Every work table it makes is dropped on the way out.
-bool writeMerged(const Connection &c, const Plan &plan, const Engine &engine, Engine::Views &views)
+// The one pass, where the file allows it; false when it declined and the whole way must go.
+bool onePass(const Connection &c, const Plan &plan, const CSVMerge &merge, const Dialect &dialect,
+             Engine::Views &views, QElapsedTimer &clock)
 {
     const Engine::SaveRequest &request = plan.request;
-    QElapsedTimer clock;
-    clock.start();
-    // The pass reads the table once, in order: the blocks earlier work left in memory needn't
-    // stay beside the save's own.
-    Engine::letGo(c);
-
-    const Dialect dialect = sniff(c, Engine::literal(plan.sniffing), request.options);
-    CSVMerge merge = mergeFor(dialect);
-    merge.rows = request.rows;
-    merge.columns = request.columns;
-
-    if (plan.streamable) {
-        // Too many runs of added rows for the pass to read stretch by stretch: in order first.
-        if (request.table)
-            if (const RowMap *map = Engine::mapOf(*request.table, views);
-                map && Engine::stretches(*map).size() > 1000)
-                Engine::putBack(*request.table, c, views);
-        qCDebug(lcEngine, "save: sniffed in %lld ms", qlonglong(clock.restart()));
-        CSVMerge units = merge;
-        units.unit = plan.wide ? 2 : 1;
-        units.bigEndian = plan.bigEndian;
-        if (streamed(c, plan, units, dialect, views)) {
-            qCDebug(lcEngine, "save: written in one pass in %lld ms", qlonglong(clock.elapsed()));
-            return true;
-        }
-        qCDebug(lcEngine,
-                "save: the file doesn't read as %lld rows of %lld columns with %lld "
-                "lines skipped; saving the whole way",
-                qlonglong(request.rows), qlonglong(request.columns), qlonglong(dialect.skip));
+    // Too many runs of added rows for the pass to read stretch by stretch: in order first.
+    if (request.table)
+        if (const RowMap *map = Engine::mapOf(*request.table, views);
+            map && Engine::stretches(*map).size() > 1000)
+            Engine::putBack(*request.table, c, views);
+    qCDebug(lcEngine, "save: sniffed in %lld ms", qlonglong(clock.restart()));
+    CSVMerge units = merge;
+    units.unit = plan.wide ? 2 : 1;
+    units.bigEndian = plan.bigEndian;
+    if (streamed(c, plan, units, dialect, views)) {
+        qCDebug(lcEngine, "save: written in one pass in %lld ms", qlonglong(clock.elapsed()));
+        return true;
     }
-    // The whole way reads rowids as positions, and re-reads the file and copies every row of
-    // it, as opening does.
+    qCDebug(lcEngine,
+            "save: the file doesn't read as %lld rows of %lld columns with %lld "
+            "lines skipped; saving the whole way",
+            qlonglong(request.rows), qlonglong(request.columns), qlonglong(dialect.skip));
+    return false;
+}
+
+// The whole way: the file re-read, the rows to save written by the database into the draft, and
+// the draft merged with the file. It reads rowids as positions, and copies every row of the file,
+// as opening does.
+void wholeWay(const Connection &c, const Plan &plan, const Engine &engine, Engine::Views &views,
+              CSVMerge merge, const Dialect &dialect, QElapsedTimer &clock)
+{
     Engine::putInRowOrder(c, views);
     const Engine::Room room(c);
     // The whole way reads the whole file in UTF-8.
     const Platform::ScratchFile wholeCopy(
-        plan.sampled ? engine.utf8Copy(plan.source, request.options) : std::nullopt);
+        plan.sampled ? engine.utf8Copy(plan.source, plan.request.options) : std::nullopt);
     const QString reading = plan.sampled ? wholeCopy.path().value_or(plan.original) : plan.sniffing;
 
     const WorkTable savedTable(c, QStringLiteral("_tessary_save"));
@@ -828,6 +826,25 @@ bool writeMerged(const Connection &c, const Plan &plan, const Engine &engine, En
     merge.run(plan.draft, reading, plan.merged);
     qCDebug(lcEngine, "save: re-read %lld ms, draft %lld ms, merge %lld ms", qlonglong(rereading),
             qlonglong(drafted), qlonglong(clock.elapsed()));
+}
+
+// The save's body on the engine queue: the merged sibling written, by the patch or the whole
+// way. True when patched. Every work table it makes is dropped on the way out.
+bool writeMerged(const Connection &c, const Plan &plan, const Engine &engine, Engine::Views &views)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // The pass reads the table once, in order: the blocks earlier work left in memory needn't
+    // stay beside the save's own.
+    Engine::letGo(c);
+
+    const Dialect dialect = sniff(c, Engine::literal(plan.sniffing), plan.request.options);
+    CSVMerge merge = mergeFor(dialect);
+    merge.rows = plan.request.rows;
+    merge.columns = plan.request.columns;
+    if (plan.streamable && onePass(c, plan, merge, dialect, views, clock))
+        return true;
+    wholeWay(c, plan, engine, views, merge, dialect, clock);
     return false;
 }
 
