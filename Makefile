@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 TEST_JOBS ?= $(shell n=$$(nproc); echo $$(( n < 8 ? n : 8 )))
 FILES ?=
 
-.PHONY: setup configure build run test sanitize fuzz bench format format-check clean
+.PHONY: setup configure build run test sanitize fuzz fuzz-build bench format format-check clean
 
 setup:
 	@scripts/setup.sh
@@ -40,11 +40,15 @@ sanitize: setup
 	@ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
 
 # Every reader of outside bytes under libFuzzer with AddressSanitizer and UBSan, SECONDS each
-# (not in CI; clang comes from fuzz/setup.sh). Findings go to fuzz/crashes/<target>/.
+# (clang comes from fuzz/setup.sh). Findings go to fuzz/crashes/<target>/. CI only builds them
+# (fuzz-build), so that they keep building.
 SECONDS ?= 60
 FUZZ_JOBS ?= 6
 fuzz:
 	@fuzz/run.sh $(SECONDS) $(BUILD)-fuzz $(FUZZ_JOBS)
+
+fuzz-build:
+	@fuzz/build.sh $(BUILD)-fuzz $(JOBS)
 
 bench: build
 	@echo "benchmarks are in $(BUILD)/bench/"

@@ -32,14 +32,14 @@ my %layer = (
                         Welcome Diagnostics)),
     # The review form and its client, shown by the settings window.
     Review => 4,
-    # The welcome window, which reuses the Appearance page's sample table and theme tiles.
+    # The welcome window.
     Onboarding => 4,
     # Automation mode, which drives the areas and pictures their windows.
     Automation => 5,
     Window => 6,
 );
-# The settings window's About page opens the welcome, the review form and the report's copy.
-my %beside = (Onboarding => ['Settings'], Settings => ['Review', 'Onboarding', 'Diagnostics']);
+# The settings window's About page opens the review form and copies the report.
+my %beside = (Settings => ['Review', 'Diagnostics']);
 # The layers that show no widget.
 my $widgetless = 1;
 # The wire and the bridge use no Qt; the wire includes nothing of ours but itself.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# make fuzz [SECONDS=60]: builds every fuzz target with clang, libFuzzer, AddressSanitizer and
-# UBSan, seeds each corpus from the test fixtures, fuzzes each target for that many seconds (at
-# most JOBS targets at a time), then prints the runs and findings of each. Findings are saved in
-# fuzz/crashes/<target>/; the corpora grow from run to run in the build folder.
+# make fuzz [SECONDS=60]: builds every fuzz target (fuzz/build.sh), seeds each corpus from the
+# test fixtures, fuzzes each target for that many seconds (at most JOBS targets at a time), then
+# prints the runs and findings of each. Findings are saved in fuzz/crashes/<target>/; the corpora
+# grow from run to run in the build folder.
 # Usage: fuzz/run.sh SECONDS [BUILD_FOLDER] [JOBS] [TARGET...]
 set -euo pipefail
 
@@ -15,11 +15,7 @@ shift $(($# < 3 ? $# : 3))
 fixtures="$root/Tests/TessaryFormatsTests/fixtures"
 preview_fixtures="$root/Tests/TessaryPreviewHostTests/fixtures"
 
-"$here/setup.sh"
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$root")}"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    >/dev/null
-cmake --build "$build" -j "$jobs"
+"$here/build.sh" "$build" "$jobs"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the fuzz targets need beyond scripts/setup.sh: clang with its sanitizer and
 # libFuzzer runtimes, and zip, which repacks the workbook fixtures unpacked as seeds. Kept apart
-# so that CI, which never fuzzes, stays lean.
+# so that the main build goes without them.
 set -euo pipefail
 
 "$(dirname "$0")/../scripts/setup.sh"
 
-packages=(clang libclang-rt-dev zip)
+# Debian 12's default clang is 14, which can't capture a structured binding in a lambda: the
+# fuzz build takes 16, which can, with its runtimes.
+packages=(clang-16 libclang-rt-16-dev zip)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 missing=()

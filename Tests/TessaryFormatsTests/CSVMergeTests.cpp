@@ -3,10 +3,15 @@
 
 #include "Base/EngineError.h"
 #include "Text/CSVMerge.h"
+#include "Text/CSVMergeStream.h"
 #include <QtTest>
 
 #include <QDir>
 #include <QStringEncoder>
+
+#include <deque>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -662,6 +667,161 @@ private Q_SLOTS:
                 QCOMPARE(contents(to).count('\n'), 1 + stop);
             }
         }
+    }
+
+    // The walk's finds reach the writing once each, in the walk's order, however far the walk
+    // runs ahead (side by side it waits past the bounds, of events and of jobs), and the end
+    // says whether the walk found the source whole.
+    void handOverKeepsTheWalksOrder_data()
+    {
+        QTest::addColumn<bool>("bounded");
+        QTest::addColumn<qint64>("batches");
+        QTest::addColumn<qint64>("events");
+        QTest::addColumn<bool>("jobs");
+        QTest::addColumn<bool>("whole");
+        const qint64 many = qint64(CSVMerge::Handover::eventsAhead) - 1;
+        QTest::newRow("side by side, many events") << true << qint64(5) << many << false << true;
+        QTest::newRow("side by side, many jobs")
+            << true << qint64(40) << qint64(10) << true << true;
+        QTest::newRow("side by side, not whole") << true << qint64(3) << many << true << false;
+        QTest::newRow("one after the other") << false << qint64(5) << many << true << true;
+    }
+
+    void handOverKeepsTheWalksOrder()
+    {
+        QFETCH(bool, bounded);
+        QFETCH(qint64, batches);
+        QFETCH(qint64, events);
+        QFETCH(bool, jobs);
+        QFETCH(bool, whole);
+        using Event = CSVMerge::Event;
+        CSVMerge::Handover handover(bounded);
+        const auto walk = [&] {
+            std::vector<Event> found;
+            for (qint64 b = 0; b < batches; ++b) {
+                for (qint64 i = 0; i < events; ++i)
+                    found.push_back({.kind = jobs && i == 0 ? Event::Kind::job : Event::Kind::drop,
+                                     .start = b * events + i});
+                if (handover.publish(found, jobs ? 1 : 0, (b + 1) * events, false))
+                    return;
+            }
+            handover.publish(found, 0, batches * events, true);
+            handover.finish(whole);
+        };
+        // Side by side the walk goes on a thread of its own, as in the stream.
+        std::thread walking;
+        if (bounded)
+            walking = std::thread(walk);
+        else
+            walk();
+        std::vector<qint64> starts;
+        std::deque<Event> into;
+        CSVMerge::Handover::Taken taken;
+        do {
+            taken = handover.take(into, starts.empty() ? 0 : starts.back());
+            for (const Event &event : into)
+                starts.push_back(event.start);
+            into.clear();
+        } while (!taken.ended);
+        if (walking.joinable())
+            walking.join();
+        QCOMPARE(taken.whole, whole);
+        QCOMPARE(taken.walked, batches * events);
+        QCOMPARE(qint64(starts.size()), batches * events);
+        for (qint64 i = 0; i < qint64(starts.size()); ++i)
+            QCOMPARE(starts[size_t(i)], i);
+    }
+
+    // A walk waiting for room goes on once the writing stops, and learns that it did; a
+    // writing waiting for finds goes on once the walk fails, which ends it as not whole.
+    void handOverLetsEitherSideStop()
+    {
+        using Event = CSVMerge::Event;
+        {
+            CSVMerge::Handover handover(true);
+            bool stopped = false;
+            std::thread walking([&] {
+                std::vector<Event> found;
+                for (qint64 at = 0; !stopped; ++at) {
+                    found.assign(CSVMerge::Handover::eventsAhead, Event{.start = at});
+                    stopped = handover.publish(found, 0, at, false);
+                }
+            });
+            std::deque<Event> into;
+            handover.take(into, 0);
+            QVERIFY(!into.empty());
+            handover.abandon();
+            walking.join();
+            QVERIFY(stopped);
+        }
+        CSVMerge::Handover handover(true);
+        std::thread failing([&] { handover.abandon(); });
+        std::deque<Event> into;
+        const CSVMerge::Handover::Taken taken = handover.take(into, 0);
+        failing.join();
+        QVERIFY(taken.ended);
+        QVERIFY(!taken.whole);
+        QVERIFY(into.empty());
+    }
+
+    // The order's rows in its order, made ahead on a thread or when asked for: its end or its
+    // failure comes after every row it handed over, at a batch's edge or within one.
+    void aheadHandsOverTheOrdersRows_data()
+    {
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<qint64>("rows");
+        QTest::addColumn<bool>("fails");
+        constexpr qint64 batch = CSVMerge::Ahead::batchRows;
+        for (const bool beside : {false, true})
+            for (const qint64 rows : {qint64(0), batch - 1, batch,
+                                      batch * qint64(CSVMerge::Ahead::batchesAhead + 2) + 7})
+                for (const bool fails : {false, true})
+                    QTest::addRow("%s, %lld rows, %s", beside ? "ahead" : "asked", qlonglong(rows),
+                                  fails ? "fails" : "ends")
+                        << beside << rows << fails;
+    }
+
+    void aheadHandsOverTheOrdersRows()
+    {
+        QFETCH(bool, beside);
+        QFETCH(qint64, rows);
+        QFETCH(bool, fails);
+        qint64 made = 0;
+        const CSVMerge::Order order = [&made, rows, fails](CSVMerge::Row &row) -> bool {
+            if (made == rows) {
+                if (fails)
+                    throw std::runtime_error("no more rows");
+                return false;
+            }
+            row.source = made++;
+            return true;
+        };
+        CSVMerge::Ahead ahead(order, beside);
+        qint64 taken = 0;
+        try {
+            while (const CSVMerge::Row *row = ahead.next()) {
+                QCOMPARE(row->source, taken);
+                ++taken;
+            }
+            QVERIFY(!fails);
+        } catch (const std::runtime_error &error) {
+            QVERIFY(fails);
+            QCOMPARE(QByteArray(error.what()), QByteArray("no more rows"));
+        }
+        QCOMPARE(taken, rows);
+    }
+
+    // Let go while its thread waits for room, rows made ahead of an order that never ends stop.
+    void aheadLetGoMidwayStops()
+    {
+        qint64 made = 0;
+        const CSVMerge::Order endless = [&made](CSVMerge::Row &row) {
+            row.source = made++;
+            return true;
+        };
+        CSVMerge::Ahead ahead(endless, true);
+        QVERIFY(ahead.next());
+        QCOMPARE(ahead.next()->source, qint64(1));
     }
 
     // Records as the walk counts them, whole and handed over in two pieces cut at every byte,

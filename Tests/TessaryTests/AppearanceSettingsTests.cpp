@@ -1,11 +1,11 @@
 #include "Look/Look.h"
 #include "LookSupport.h"
 #include "Settings/AppearanceSettings.h"
-#include "Settings/TablePreview.h"
-#include "Settings/ThemePicker.h"
 #include "TestRegistry.h"
 #include "Views/Segmented.h"
 #include "Views/Switch.h"
+#include "Views/TablePreview.h"
+#include "Views/ThemePicker.h"
 
 #include <QMenu>
 #include <QPushButton>

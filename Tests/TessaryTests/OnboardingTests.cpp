@@ -9,12 +9,12 @@
 #include "Onboarding/MeetStep.h"
 #include "Onboarding/OnboardingOpener.h"
 #include "Onboarding/StepFrame.h"
-#include "Settings/ThemePicker.h"
 #include "Shell/DefaultApplication.h"
 #include "TestRegistry.h"
 #include "Views/ElidedLabel.h"
 #include "Views/Segmented.h"
 #include "Views/Switch.h"
+#include "Views/ThemePicker.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -88,7 +88,6 @@ private Q_SLOTS:
             window->close();
             delete window;
         }
-        OnboardingOpener::settingsWindow = nullptr;
         OnboardingOpener::setSettings(nullptr);
         m_settings.reset();
     }
@@ -220,7 +219,7 @@ private Q_SLOTS:
         QMainWindow settings;
         settings.setWindowTitle(QStringLiteral("settings"));
         settings.show();
-        OnboardingOpener::settingsWindow = &settings;
+        settings.setObjectName(QStringLiteral("settingsWindow"));
         settings.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&settings));
 

@@ -736,12 +736,16 @@ private Q_SLOTS:
         QCOMPARE(page.updateStatus()->text(), QStringLiteral("Tessary 1.4"));
     }
 
+    // The button runs the catalogue's command, which the program's launch serves.
     void showTheWelcomeAgainStartsItOver()
     {
         Window w(Section::about);
+        OnboardingOpener::serve(*w.m.model);
+        QSignalSpy asked(w.m.model.get(), &AppModel::welcomeAsked);
         w.window.present();
         QPushButton *show = w.page<AboutSettings>()->showWelcome();
         QTest::mouseClick(show, Qt::LeftButton);
+        QCOMPARE(asked.size(), 1);
         QPointer<OnboardingView> first = OnboardingOpener::window();
         QVERIFY(first);
         QVERIFY(first->isVisible());

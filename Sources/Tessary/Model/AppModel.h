@@ -196,6 +196,8 @@ Q_SIGNALS:
     void runningChanged();
     void newTableChanged();
     void renamingChanged();
+    // The welcome is asked for again; whoever shows windows opens it.
+    void welcomeAsked();
 
 private:
     void setSheets(const QList<Sheet *> &value);

@@ -411,6 +411,10 @@ QList<Command> build()
          })});
 
     add({.id = QStringLiteral("action:about"), .title = says("About Tessary")});
+    // The About page's button; the welcome's window is the window's to open.
+    add({.id = QStringLiteral("action:welcome"),
+         .title = says("Show the Welcome Again"),
+         .run = onModel([](AppModel &model) { Q_EMIT model.welcomeAsked(); })});
     add({.id = QStringLiteral("action:updates"), .title = says("Check for Updates…")});
 
     // The toolbar's export menu adds these two.

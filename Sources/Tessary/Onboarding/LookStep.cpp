@@ -3,8 +3,8 @@
 #include "Look/FigureFont.h"
 #include "Look/Look.h"
 #include "Onboarding/StepFrame.h"
-#include "Settings/ThemePicker.h"
 #include "Views/Segmented.h"
+#include "Views/ThemePicker.h"
 
 #include <QHBoxLayout>
 

@@ -2,8 +2,8 @@
 
 #include "Look/FigureFont.h"
 #include "Onboarding/StepFrame.h"
-#include "Settings/TablePreview.h"
 #include "Views/AppIcon.h"
+#include "Views/TablePreview.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>

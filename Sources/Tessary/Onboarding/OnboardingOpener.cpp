@@ -1,6 +1,7 @@
 #include "Onboarding/OnboardingOpener.h"
 
 #include "Look/Look.h"
+#include "Model/AppModel.h"
 #include "Model/Settings.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ namespace {
 const QString stepKey = QStringLiteral("onboarding.step");
 const QString doneKey = QStringLiteral("onboarding.done");
 const QString renderKey = QStringLiteral("renderOnboarding");
+// The settings window's name: a main window too, but never the one the welcome leaves for.
+const QString settingsName = QStringLiteral("settingsWindow");
 
 // The stored step of an unfinished welcome: a whole number 0 to 3, meet for anything else.
 OnboardingView::Step storedStep(const Settings &settings)
@@ -99,11 +102,16 @@ void OnboardingOpener::finish()
     dispose(s_window);
     for (QWidget *window : QApplication::topLevelWidgets()) {
         // A main window on show; the settings window never counts as one.
-        if (!qobject_cast<QMainWindow *>(window) || window == settingsWindow ||
+        if (!qobject_cast<QMainWindow *>(window) || window->objectName() == settingsName ||
             !window->isVisible())
             continue;
         window->raise();
         window->activateWindow();
         return;
     }
+}
+
+void OnboardingOpener::serve(AppModel &model)
+{
+    QObject::connect(&model, &AppModel::welcomeAsked, &model, [] { open(true); });
 }

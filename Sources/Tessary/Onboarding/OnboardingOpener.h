@@ -3,10 +3,10 @@
 #include "Onboarding/OnboardingView.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <optional>
 
+class AppModel;
 class Settings;
 
 // The one way to the welcome window: it makes the one window, brings it forward, records the
@@ -27,11 +27,10 @@ public:
     // Records that the welcome was finished: done set, the step removed.
     static void markDone();
     // Closes the welcome window and brings the first main window forward, passing over the
-    // settings window.
+    // settings window (the one named "settingsWindow").
     static void finish();
-
-    // The settings window while one exists; whoever makes it sets this.
-    static inline QPointer<QWidget> settingsWindow;
+    // Opens the welcome again, from its first step, each time the model's command asks for it.
+    static void serve(AppModel &model);
 
     // The store the welcome reads and writes: the program's settings unless a test gives one.
     static Settings &settings();

@@ -5,7 +5,8 @@
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
 #include "Model/AppInfo.h"
-#include "Onboarding/OnboardingOpener.h"
+#include "Model/AppModel.h"
+#include "Model/Commands.h"
 #include "Review/ReviewClient.h"
 #include "Review/ReviewPrompt.h"
 #include "Review/ReviewWindow.h"
@@ -211,7 +212,8 @@ QList<QWidget *> AboutSettings::helpRows()
 {
     QList<QWidget *> rows;
     m_welcome = button(tr("Show…"));
-    connect(m_welcome, &QPushButton::clicked, this, [] { OnboardingOpener::open(true); });
+    connect(m_welcome, &QPushButton::clicked, this,
+            [this] { Commands::find(u"action:welcome").run(m_model, m_model.dialogs()); });
     rows.append(SettingsForm::row(
         SettingsForm::described(tr("Show the Welcome Again"),
                                 tr("What Tessary is, the files it opens, a theme and AI agents, "

@@ -4,12 +4,12 @@
 #include "Look/FigureFont.h"
 #include "Look/Look.h"
 #include "Settings/SettingsForm.h"
-#include "Settings/TablePreview.h"
-#include "Settings/ThemePicker.h"
 #include "Views/Ground.h"
 #include "Views/Segmented.h"
 #include "Views/Shade.h"
 #include "Views/Switch.h"
+#include "Views/TablePreview.h"
+#include "Views/ThemePicker.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

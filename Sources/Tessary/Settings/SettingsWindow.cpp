@@ -5,7 +5,6 @@
 #include "Model/AgentService.h"
 #include "Model/AppModel.h"
 #include "Model/Settings.h"
-#include "Onboarding/OnboardingOpener.h"
 #include "Platform/Defaults.h"
 #include "Views/AppIcon.h"
 
@@ -69,7 +68,6 @@ void SettingsWindow::open(std::optional<SettingsView::Section> section)
     if (!s_window) {
         s_window = new SettingsWindow(AppModel::shared(), Look::shared(), AgentService::shared(),
                                       section.value_or(SettingsView::Section::general));
-        OnboardingOpener::settingsWindow = s_window;
     } else if (section) {
         Q_EMIT s_window->showSection(*section);
     }

@@ -108,6 +108,7 @@ std::optional<int> TessaryApp::start(const QStringList &arguments, Dialogs *dial
     // Served before the last run's files reopen, so an agent can ask while they are read.
     m_agents = std::make_unique<AgentService>(Settings::shared(), m_model.get());
     m_agents->apply();
+    OnboardingOpener::serve(*m_model);
     m_window = std::make_unique<MainWindow>(*m_model);
     m_dialogs->setWindow(m_window.get());
     connect(m_window.get(), &MainWindow::quitAsked, this, &TessaryApp::quit);

@@ -324,6 +324,234 @@ struct FreshRow {
     std::vector<bool> keep;
 };
 
+// The output columns of a pass: the table's name of each (none when it has none) and the file
+// column it takes its bytes from.
+struct OutputColumns {
+    QList<std::optional<QString>> names;
+    QList<std::optional<qint64>> sources;
+};
+
+// The output columns, with what the merge needs of them under a layout: the file column each
+// takes its bytes from, whether its header keeps the file's bytes, and its name in the file's
+// encoding. None when the file doesn't read as the columns expected.
+std::optional<OutputColumns> outputColumns(const Connection &c, const Plan &plan,
+                                           const Dialect &dialect, const QList<ColumnInfo> &now,
+                                           Encoder &encode, CSVMerge &merge)
+{
+    const Engine::SaveRequest &request = plan.request;
+    OutputColumns columns;
+    if (!request.layout) {
+        for (qint64 k = 0; k < request.columns; ++k) {
+            columns.names.append(k < now.size() ? std::optional(now[k].name) : std::nullopt);
+            columns.sources.append(k);
+        }
+        return columns;
+    }
+    // The file's names as the database reads them, which a kept header field must match.
+    QStringList fileNames;
+    for (const Row &row : c.rows(QStringLiteral("DESCRIBE SELECT * FROM read_csv(%1, %2)")
+                                     .arg(Engine::literal(plan.sniffing), readerOptions(dialect))))
+        fileNames.append(row.empty() ? QString() : row[0].value_or(QString()));
+    if (fileNames.size() != request.columns)
+        return std::nullopt;
+    const auto inTable = [&now](const QString &name) {
+        return std::any_of(now.cbegin(), now.cend(),
+                           [&](const ColumnInfo &column) { return column.name == name; });
+    };
+    merge.sources.emplace();
+    for (const Engine::SaveColumn &entry : *request.layout) {
+        const bool fromFile = entry.source && *entry.source >= 0 && *entry.source < request.columns;
+        columns.names.append(inTable(entry.name) ? std::optional(entry.name) : std::nullopt);
+        columns.sources.append(fromFile ? entry.source : std::nullopt);
+        merge.sources->append(columns.sources.back());
+        merge.named.append(fromFile && entry.name == fileNames[*entry.source]);
+        merge.names.push_back(*encode(entry.name.toUtf8()));
+    }
+    return columns;
+}
+
+// The edits apart: those of the file's rows, which go into their bytes, and those of the rows
+// added since, which go into their texts; and the file columns each row's edits reach.
+struct SortedEdits {
+    QList<Engine::SaveEdit> ofFile;
+    QHash<qint64, QList<Engine::SaveEdit>> ofAdded;
+    QHash<qint64, QSet<qint64>> reached;
+};
+
+SortedEdits sortedEdits(const QList<Engine::SaveEdit> &edits)
+{
+    SortedEdits sorted;
+    for (const Engine::SaveEdit &edit : edits) {
+        (edit.row >= 0 ? sorted.ofFile : sorted.ofAdded[edit.row]).append(edit);
+        sorted.reached[edit.row].insert(edit.column);
+    }
+    return sorted;
+}
+
+// The rows added since the file was read, whole, from the table, with the text typed into them
+// as typed, in the file's encoding: the few the order hands over between the file's rows.
+std::unordered_map<qint64, FreshRow> freshRows(const Connection &c,
+                                               const Engine::SaveRequest &request,
+                                               const OutputColumns &columns,
+                                               const SortedEdits &edits, Encoder &encode)
+{
+    QStringList texts;
+    for (const std::optional<QString> &name : columns.names)
+        texts.append(name ? QStringLiteral("CAST(t.%1 AS VARCHAR)").arg(Engine::quote(*name))
+                          : QStringLiteral("CAST(NULL AS VARCHAR)"));
+    DuckStream rows(c.link,
+                    QStringLiteral("SELECT o.id%1%2 FROM %3 o JOIN %4 t ON t.rowid = "
+                                   "o.rowid WHERE o.id < 0")
+                        .arg(texts.isEmpty() ? QString() : QStringLiteral(", "),
+                             texts.join(QStringLiteral(", ")), Engine::quote(*request.origin),
+                             Engine::quote(*request.table)));
+    std::unordered_map<qint64, FreshRow> fresh;
+    while (rows.next())
+        for (qint64 r = 0; r < rows.size(); ++r)
+            if (const std::optional<qint64> id = rows.integer(0, r)) {
+                FreshRow &row = fresh[*id];
+                for (qsizetype k = 0; k < columns.names.size(); ++k)
+                    row.values.push_back(rows.text(k + 1, r));
+            }
+    // The file column slot of each output column, to find the edits of a cell.
+    QHash<qint64, qsizetype> outputOf;
+    for (qsizetype k = 0; k < columns.sources.size(); ++k)
+        if (columns.sources[k])
+            outputOf.insert(*columns.sources[k], k);
+    for (auto &[id, row] : fresh) {
+        for (const Engine::SaveEdit &edit : edits.ofAdded.value(id))
+            if (const auto k = outputOf.constFind(edit.column); k != outputOf.constEnd())
+                row.values[size_t(*k)] =
+                    edit.text ? std::optional(edit.text->toUtf8()) : std::nullopt;
+        for (std::optional<QByteArray> &value : row.values)
+            value = encode(std::move(value));
+    }
+    return fresh;
+}
+
+// Per copy, the copy it was made from (or none) and the row that was made from.
+using Copies = QHash<qint64, std::pair<std::optional<qint64>, std::optional<qint64>>>;
+
+// The file columns an edit reached along a copy's line: the copy itself, the rows it was made
+// from, and the file row they all come from.
+QSet<qint64> reachedAlong(qint64 id, qint64 fileRow, const Copies &made, const SortedEdits &edits)
+{
+    QSet<qint64> reached;
+    std::optional<qint64> step = id;
+    for (int hops = 0; step && hops < 64; ++hops) {
+        reached += edits.reached.value(*step);
+        if (*step >= 0)
+            break;
+        const auto from = made.constFind(*step);
+        step = from == made.constEnd() ? std::nullopt : from->second;
+    }
+    reached += edits.reached.value(fileRow);
+    return reached;
+}
+
+// A copy keeps its file row's bytes in the columns no edit can have reached. Answers the file
+// rows copied.
+std::vector<qint64> keepCopies(const Connection &c, const Engine::SaveRequest &request,
+                               const OutputColumns &columns, const SortedEdits &edits,
+                               std::unordered_map<qint64, FreshRow> &fresh)
+{
+    std::vector<qint64> copied;
+    if (!request.copies ||
+        c.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = ") +
+               Engine::literal(*request.copies))
+            .empty())
+        return copied;
+    Copies made;
+    for (const Row &row :
+         c.rows(QStringLiteral("SELECT id, src, made FROM %1").arg(Engine::quote(*request.copies))))
+        if (const auto id = SQLText::integer(row.at(0)))
+            made.insert(*id, {SQLText::integer(row.at(1)), SQLText::integer(row.at(2))});
+    for (auto &[id, row] : fresh) {
+        const auto copy = made.constFind(id);
+        if (copy == made.constEnd() || !copy->first || *copy->first < 0)
+            continue;
+        const QSet<qint64> reached = reachedAlong(id, *copy->first, made, edits);
+        row.copyOf = *copy->first;
+        for (qsizetype k = 0; k < columns.sources.size(); ++k)
+            row.keep.push_back(columns.sources[k] && !reached.contains(*columns.sources[k]));
+        copied.push_back(row.copyOf);
+    }
+    return copied;
+}
+
+// The table's rows in its order as the pass asks for them: the file's by their row, with the
+// texts of the columns the file lacks, and the rows added since whole.
+class TableOrder final {
+public:
+    TableOrder(const Connection &c, const Engine::SaveRequest &request,
+               const OutputColumns &columns, const std::unordered_map<qint64, FreshRow> &fresh,
+               Encoder &encode, Engine::Views &views)
+        : m_rows(request.rows)
+        , m_width(columns.names.size())
+        , m_fresh(fresh)
+        , m_encode(encode)
+    {
+        QStringList unsourced;
+        for (qsizetype k = 0; k < columns.names.size(); ++k)
+            if (!columns.sources[k] && columns.names[k]) {
+                unsourced.append(*columns.names[k]);
+                m_unsourcedAt.append(k);
+            }
+        if (request.table)
+            m_saved.emplace(c, *request.table, request.origin, unsourced, views);
+    }
+
+    bool operator()(CSVMerge::Row &row)
+    {
+        qint64 id = 0;
+        if (!nextId(id))
+            return false;
+        if (id < 0)
+            return freshRow(id, row);
+        row.source = id;
+        // Texts only where a row has some: most of an added column is empty.
+        if (std::any_of(m_values.cbegin(), m_values.cend(),
+                        [](const std::optional<QByteArray> &value) { return value.has_value(); })) {
+            row.values.assign(size_t(m_width), std::nullopt);
+            for (qsizetype u = 0; u < m_unsourcedAt.size(); ++u)
+                row.values[size_t(m_unsourcedAt[u])] = m_encode(std::move(m_values[size_t(u)]));
+        }
+        return true;
+    }
+
+private:
+    bool nextId(qint64 &id)
+    {
+        if (m_saved)
+            return m_saved->next(id, m_values);
+        if (m_position >= m_rows)
+            return false;
+        id = m_position++;
+        return true;
+    }
+
+    bool freshRow(qint64 id, CSVMerge::Row &row) const
+    {
+        const auto found = m_fresh.find(id);
+        if (found == m_fresh.end())
+            throw EngineError(
+                QCoreApplication::translate("Engine", "The rows couldn't be placed."));
+        row.values = found->second.values;
+        row.copyOf = found->second.copyOf;
+        row.keep = found->second.keep;
+        return true;
+    }
+
+    const qint64 m_rows;
+    const qsizetype m_width;
+    const std::unordered_map<qint64, FreshRow> &m_fresh;
+    Encoder &m_encode;
+    QList<qsizetype> m_unsourcedAt;
+    std::optional<Engine::SavedRows> m_saved;
+    qint64 m_position = 0;
+    std::vector<std::optional<QByteArray>> m_values;
+};
+
 // One pass over the file in the table's order, writing the merged sibling: untouched rows
 // keep their bytes, edited cells are spliced in as the file quotes them, rows added or copied
 // and columns added are written from the table. False when the file doesn't read as the rows
@@ -335,168 +563,20 @@ bool streamed(const Connection &c, const Plan &plan, CSVMerge merge, const Diale
     Encoder encode(plan);
     const QList<ColumnInfo> now =
         request.table ? Engine::describe(*request.table, c).columns : QList<ColumnInfo>();
-    const auto inTable = [&](const QString &name) {
-        return std::any_of(now.cbegin(), now.cend(),
-                           [&](const ColumnInfo &column) { return column.name == name; });
-    };
-
-    // The output columns: the table's name of each (none when it has none) and the file column
-    // it takes its bytes from.
-    QList<std::optional<QString>> names;
-    QList<std::optional<qint64>> sources;
-    if (request.layout) {
-        // The file's names as the database reads them, which a kept header field must match.
-        QStringList fileNames;
-        for (const Row &row :
-             c.rows(QStringLiteral("DESCRIBE SELECT * FROM read_csv(%1, %2)")
-                        .arg(Engine::literal(plan.sniffing), readerOptions(dialect))))
-            fileNames.append(row.empty() ? QString() : row[0].value_or(QString()));
-        if (fileNames.size() != request.columns)
-            return false;
-        merge.sources.emplace();
-        for (const Engine::SaveColumn &entry : *request.layout) {
-            const bool fromFile =
-                entry.source && *entry.source >= 0 && *entry.source < request.columns;
-            names.append(inTable(entry.name) ? std::optional(entry.name) : std::nullopt);
-            sources.append(fromFile ? entry.source : std::nullopt);
-            merge.sources->append(sources.back());
-            merge.named.append(fromFile && entry.name == fileNames[*entry.source]);
-            merge.names.push_back(*encode(entry.name.toUtf8()));
-        }
-    } else {
-        for (qint64 k = 0; k < request.columns; ++k) {
-            names.append(k < now.size() ? std::optional(now[k].name) : std::nullopt);
-            sources.append(k);
-        }
-    }
-    // The file column slot of each output column, to find the edits of a cell.
-    QHash<qint64, qsizetype> outputOf;
-    for (qsizetype k = 0; k < sources.size(); ++k)
-        if (sources[k])
-            outputOf.insert(*sources[k], k);
-
-    // Edits of the file's rows go into their bytes; those of rows added since, into their texts.
-    QList<Engine::SaveEdit> ofFile;
-    QHash<qint64, QList<Engine::SaveEdit>> ofAdded;
-    QHash<qint64, QSet<qint64>> editedSlots;
-    for (const Engine::SaveEdit &edit : request.edits) {
-        (edit.row >= 0 ? ofFile : ofAdded[edit.row]).append(edit);
-        editedSlots[edit.row].insert(edit.column);
-    }
-    const CSVMerge::Edits edits = encoded(ofFile, plan.writing, request.options);
-
-    // The rows added since the file was read, whole, from the table: the few the order hands
-    // over between the file's rows.
+    const std::optional<OutputColumns> columns =
+        outputColumns(c, plan, dialect, now, encode, merge);
+    if (!columns)
+        return false;
+    const SortedEdits sorted = sortedEdits(request.edits);
+    const CSVMerge::Edits edits = encoded(sorted.ofFile, plan.writing, request.options);
     std::unordered_map<qint64, FreshRow> fresh;
     std::vector<qint64> copied;
     if (request.origin && request.table) {
-        QStringList texts;
-        for (const std::optional<QString> &name : std::as_const(names))
-            texts.append(name ? QStringLiteral("CAST(t.%1 AS VARCHAR)").arg(Engine::quote(*name))
-                              : QStringLiteral("CAST(NULL AS VARCHAR)"));
-        DuckStream rows(c.link,
-                        QStringLiteral("SELECT o.id%1%2 FROM %3 o JOIN %4 t ON t.rowid = "
-                                       "o.rowid WHERE o.id < 0")
-                            .arg(texts.isEmpty() ? QString() : QStringLiteral(", "),
-                                 texts.join(QStringLiteral(", ")), Engine::quote(*request.origin),
-                                 Engine::quote(*request.table)));
-        while (rows.next())
-            for (qint64 r = 0; r < rows.size(); ++r) {
-                const std::optional<qint64> id = rows.integer(0, r);
-                if (!id)
-                    continue;
-                FreshRow &row = fresh[*id];
-                for (qsizetype k = 0; k < names.size(); ++k)
-                    row.values.push_back(rows.text(k + 1, r));
-            }
-        for (auto &[id, row] : fresh) {
-            // Text typed into an added row is written as typed.
-            for (const Engine::SaveEdit &edit : ofAdded.value(id))
-                if (const auto k = outputOf.constFind(edit.column); k != outputOf.constEnd())
-                    row.values[size_t(*k)] =
-                        edit.text ? std::optional(edit.text->toUtf8()) : std::nullopt;
-            for (std::optional<QByteArray> &value : row.values)
-                value = encode(std::move(value));
-        }
-        // A copy keeps its file row's bytes in the columns no edit can have reached: none of the
-        // copy itself, of the rows it was made from, or of the file row they all come from.
-        const bool withCopies =
-            request.copies &&
-            !c.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = ") +
-                    Engine::literal(*request.copies))
-                 .empty();
-        if (withCopies) {
-            QHash<qint64, std::pair<std::optional<qint64>, std::optional<qint64>>> made;
-            for (const Row &row : c.rows(QStringLiteral("SELECT id, src, made FROM %1")
-                                             .arg(Engine::quote(*request.copies))))
-                if (const auto id = SQLText::integer(row.at(0)))
-                    made.insert(*id, {SQLText::integer(row.at(1)), SQLText::integer(row.at(2))});
-            for (auto &[id, row] : fresh) {
-                const auto copy = made.constFind(id);
-                if (copy == made.constEnd() || !copy->first || *copy->first < 0)
-                    continue;
-                QSet<qint64> reached;
-                std::optional<qint64> step = id;
-                for (int hops = 0; step && hops < 64; ++hops) {
-                    reached += editedSlots.value(*step);
-                    if (*step >= 0)
-                        break;
-                    const auto from = made.constFind(*step);
-                    step = from == made.constEnd() ? std::nullopt : from->second;
-                }
-                reached += editedSlots.value(*copy->first);
-                row.copyOf = *copy->first;
-                for (qsizetype k = 0; k < sources.size(); ++k)
-                    row.keep.push_back(sources[k] && !reached.contains(*sources[k]));
-                copied.push_back(row.copyOf);
-            }
-        }
+        fresh = freshRows(c, request, *columns, sorted, encode);
+        copied = keepCopies(c, request, *columns, sorted, fresh);
     }
-
-    // The file's rows in the table's order, with the texts of the columns the file lacks.
-    QStringList unsourced;
-    QList<qsizetype> unsourcedAt;
-    for (qsizetype k = 0; k < names.size(); ++k)
-        if (!sources[k] && names[k]) {
-            unsourced.append(*names[k]);
-            unsourcedAt.append(k);
-        }
-    std::optional<Engine::SavedRows> saved;
-    if (request.table)
-        saved.emplace(c, *request.table, request.origin, unsourced, views);
-    qint64 position = 0;
-    std::vector<std::optional<QByteArray>> values;
-    const CSVMerge::Order order = [&](CSVMerge::Row &row) -> bool {
-        qint64 id = 0;
-        if (saved) {
-            if (!saved->next(id, values))
-                return false;
-        } else {
-            if (position >= request.rows)
-                return false;
-            id = position++;
-        }
-        if (id < 0) {
-            const auto found = fresh.find(id);
-            if (found == fresh.end())
-                throw EngineError(
-                    QCoreApplication::translate("Engine", "The rows couldn't be placed."));
-            row.values = found->second.values;
-            row.copyOf = found->second.copyOf;
-            row.keep = found->second.keep;
-            return true;
-        }
-        row.source = id;
-        // Texts only where a row has some: most of an added column is empty.
-        if (std::any_of(values.cbegin(), values.cend(),
-                        [](const std::optional<QByteArray> &value) { return value.has_value(); })) {
-            row.values.assign(size_t(names.size()), std::nullopt);
-            for (qsizetype u = 0; u < unsourcedAt.size(); ++u)
-                row.values[size_t(unsourcedAt[u])] = encode(std::move(values[size_t(u)]));
-        }
-        return true;
-    };
-    return merge.stream(plan.original, plan.merged, edits, order, copied);
+    TableOrder order(c, request, *columns, fresh, encode, views);
+    return merge.stream(plan.original, plan.merged, edits, std::ref(order), copied);
 }
 // The file re-read into _tessary_save, every column as text, its rowid the data row's number;
 // answers its columns. Throws EngineError when it no longer holds the rows and columns read.
@@ -543,6 +623,36 @@ struct RowSource {
     bool added = false; // the rows added since opening are in _tessary_added
 };
 
+// The table's column now that file column i became, if any: by the layout's name, or in place.
+std::optional<ColumnInfo> columnNow(const Engine::SaveRequest &request, const Relation &current,
+                                    qsizetype i)
+{
+    if (!request.layout)
+        return i < current.columns.size() ? std::optional(current.columns[i]) : std::nullopt;
+    for (const Engine::SaveColumn &entry : *request.layout) {
+        if (entry.source != i)
+            continue;
+        for (const ColumnInfo &column : current.columns)
+            if (column.name == entry.name)
+                return column;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// An added row's text for a file column: none for a column gone; with copies, a copied row's
+// file text while its value is still the one the file's text reads as.
+QString addedValue(const std::optional<ColumnInfo> &now, const QString &src, bool joined)
+{
+    if (!now)
+        return QStringLiteral("CAST(NULL AS VARCHAR) AS ") + src;
+    if (joined)
+        return QStringLiteral("CASE WHEN k.src IS NOT NULL AND TRY_CAST(f.%1 AS %2) IS NOT "
+                              "DISTINCT FROM b.%3 THEN f.%1 ELSE CAST(b.%3 AS VARCHAR) END AS %1")
+            .arg(src, now->type, Engine::quote(now->name));
+    return QStringLiteral("CAST(b.%1 AS VARCHAR) AS %2").arg(Engine::quote(now->name), src);
+}
+
 // When rows were added, removed or moved: the rows added since opening, as text, made into
 // _tessary_added, and the table's rows in its order.
 RowSource addRows(const Connection &c, const Plan &plan, const QList<ColumnInfo> &fileColumns)
@@ -551,41 +661,15 @@ RowSource addRows(const Connection &c, const Plan &plan, const QList<ColumnInfo>
     if (!request.table || !request.origin)
         return {QStringLiteral("SELECT rowid AS __k, rowid AS __src, * FROM _tessary_save"), false};
     const Relation current = Engine::describe(*request.table, c);
-    bool joined = false;
-    if (request.copies)
-        joined = !c.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
-                                        "table_name = ") +
-                         Engine::literal(*request.copies))
-                      .empty();
+    const bool joined =
+        request.copies &&
+        !c.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = ") +
+                Engine::literal(*request.copies))
+             .empty();
     QStringList values;
-    for (qsizetype i = 0; i < fileColumns.size(); ++i) {
-        std::optional<ColumnInfo> now;
-        if (request.layout) {
-            for (const Engine::SaveColumn &entry : *request.layout) {
-                if (entry.source != i)
-                    continue;
-                for (const ColumnInfo &column : current.columns)
-                    if (column.name == entry.name) {
-                        now = column;
-                        break;
-                    }
-                break;
-            }
-        } else if (i < current.columns.size()) {
-            now = current.columns[i];
-        }
-        const QString src = Engine::quote(fileColumns[i].name);
-        if (!now)
-            values.append(QStringLiteral("CAST(NULL AS VARCHAR) AS ") + src);
-        else if (joined)
-            values.append(QStringLiteral("CASE WHEN k.src IS NOT NULL AND TRY_CAST(f.%1 "
-                                         "AS %2) IS NOT DISTINCT FROM b.%3 THEN f.%1 "
-                                         "ELSE CAST(b.%3 AS VARCHAR) END AS %1")
-                              .arg(src, now->type, Engine::quote(now->name)));
-        else
-            values.append(
-                QStringLiteral("CAST(b.%1 AS VARCHAR) AS %2").arg(Engine::quote(now->name), src));
-    }
+    for (qsizetype i = 0; i < fileColumns.size(); ++i)
+        values.append(
+            addedValue(columnNow(request, current, i), Engine::quote(fileColumns[i].name), joined));
     const QString join =
         joined ? QStringLiteral(" LEFT JOIN %1 k ON k.id = o.id LEFT JOIN (SELECT rowid "
                                 "AS __place, * FROM _tessary_save) f ON f.__place = k.src")
@@ -689,48 +773,42 @@ void writeDraft(const Connection &c, const Plan &plan, const Dialect &dialect, c
                        Engine::literal(dialect.escapeMark)));
 }
 
-// The save's body on the engine queue: the merged sibling written, by the patch or the whole
-// way. True when patched. Every work table it makes is dropped on the way out.
-bool writeMerged(const Connection &c, const Plan &plan, const Engine &engine, Engine::Views &views)
+// The one pass, where the file allows it; false when it declined and the whole way must go.
+bool onePass(const Connection &c, const Plan &plan, const CSVMerge &merge, const Dialect &dialect,
+             Engine::Views &views, QElapsedTimer &clock)
 {
     const Engine::SaveRequest &request = plan.request;
-    QElapsedTimer clock;
-    clock.start();
-    // The pass reads the table once, in order: the blocks earlier work left in memory needn't
-    // stay beside the save's own.
-    Engine::letGo(c);
-
-    const Dialect dialect = sniff(c, Engine::literal(plan.sniffing), request.options);
-    CSVMerge merge = mergeFor(dialect);
-    merge.rows = request.rows;
-    merge.columns = request.columns;
-
-    if (plan.streamable) {
-        // Too many runs of added rows for the pass to read stretch by stretch: in order first.
-        if (request.table)
-            if (const RowMap *map = Engine::mapOf(*request.table, views);
-                map && Engine::stretches(*map).size() > 1000)
-                Engine::putBack(*request.table, c, views);
-        qCDebug(lcEngine, "save: sniffed in %lld ms", qlonglong(clock.restart()));
-        CSVMerge units = merge;
-        units.unit = plan.wide ? 2 : 1;
-        units.bigEndian = plan.bigEndian;
-        if (streamed(c, plan, units, dialect, views)) {
-            qCDebug(lcEngine, "save: written in one pass in %lld ms", qlonglong(clock.elapsed()));
-            return true;
-        }
-        qCDebug(lcEngine,
-                "save: the file doesn't read as %lld rows of %lld columns with %lld "
-                "lines skipped; saving the whole way",
-                qlonglong(request.rows), qlonglong(request.columns), qlonglong(dialect.skip));
+    // Too many runs of added rows for the pass to read stretch by stretch: in order first.
+    if (request.table)
+        if (const RowMap *map = Engine::mapOf(*request.table, views);
+            map && Engine::stretches(*map).size() > 1000)
+            Engine::putBack(*request.table, c, views);
+    qCDebug(lcEngine, "save: sniffed in %lld ms", qlonglong(clock.restart()));
+    CSVMerge units = merge;
+    units.unit = plan.wide ? 2 : 1;
+    units.bigEndian = plan.bigEndian;
+    if (streamed(c, plan, units, dialect, views)) {
+        qCDebug(lcEngine, "save: written in one pass in %lld ms", qlonglong(clock.elapsed()));
+        return true;
     }
-    // The whole way reads rowids as positions, and re-reads the file and copies every row of
-    // it, as opening does.
+    qCDebug(lcEngine,
+            "save: the file doesn't read as %lld rows of %lld columns with %lld "
+            "lines skipped; saving the whole way",
+            qlonglong(request.rows), qlonglong(request.columns), qlonglong(dialect.skip));
+    return false;
+}
+
+// The whole way: the file re-read, the rows to save written by the database into the draft, and
+// the draft merged with the file. It reads rowids as positions, and copies every row of the file,
+// as opening does.
+void wholeWay(const Connection &c, const Plan &plan, const Engine &engine, Engine::Views &views,
+              CSVMerge merge, const Dialect &dialect, QElapsedTimer &clock)
+{
     Engine::putInRowOrder(c, views);
     const Engine::Room room(c);
     // The whole way reads the whole file in UTF-8.
     const Platform::ScratchFile wholeCopy(
-        plan.sampled ? engine.utf8Copy(plan.source, request.options) : std::nullopt);
+        plan.sampled ? engine.utf8Copy(plan.source, plan.request.options) : std::nullopt);
     const QString reading = plan.sampled ? wholeCopy.path().value_or(plan.original) : plan.sniffing;
 
     const WorkTable savedTable(c, QStringLiteral("_tessary_save"));
@@ -748,6 +826,25 @@ bool writeMerged(const Connection &c, const Plan &plan, const Engine &engine, En
     merge.run(plan.draft, reading, plan.merged);
     qCDebug(lcEngine, "save: re-read %lld ms, draft %lld ms, merge %lld ms", qlonglong(rereading),
             qlonglong(drafted), qlonglong(clock.elapsed()));
+}
+
+// The save's body on the engine queue: the merged sibling written, by the patch or the whole
+// way. True when patched. Every work table it makes is dropped on the way out.
+bool writeMerged(const Connection &c, const Plan &plan, const Engine &engine, Engine::Views &views)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // The pass reads the table once, in order: the blocks earlier work left in memory needn't
+    // stay beside the save's own.
+    Engine::letGo(c);
+
+    const Dialect dialect = sniff(c, Engine::literal(plan.sniffing), plan.request.options);
+    CSVMerge merge = mergeFor(dialect);
+    merge.rows = plan.request.rows;
+    merge.columns = plan.request.columns;
+    if (plan.streamable && onePass(c, plan, merge, dialect, views, clock))
+        return true;
+    wholeWay(c, plan, engine, views, merge, dialect, clock);
     return false;
 }
 

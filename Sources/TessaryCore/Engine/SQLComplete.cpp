@@ -173,118 +173,153 @@ QString SQLComplete::written(const QString &name)
     return SQLText::quote(name);
 }
 
-std::optional<SQLComplete::Result> SQLComplete::complete(const QString &text, qsizetype cursor,
-                                                         const QList<Table> &tables, int limit)
-{
-    if (cursor < 0 || cursor > text.size())
-        return std::nullopt;
-    if (insideStringOrComment(text, cursor))
-        return std::nullopt;
+namespace {
 
-    const qsizetype start = wordStart(text, cursor);
-    const QString prefix = text.sliced(start, cursor - start);
-    if (!prefix.isEmpty() && QChar::isDigit(codePointAt(prefix, 0)))
-        return std::nullopt;
+using Table = SQLComplete::Table;
 
+// The word being typed: where it starts, its text so far, and the table name before a dot
+// ahead of it.
+struct Typed {
+    qsizetype start = 0;
+    QString prefix;
     std::optional<QString> qualifier;
-    if (start >= 1 && text[start - 1] == u'.') {
-        if (start < 2)
-            return std::nullopt;
-        const qsizetype dot = start - 1;
-        if (text[dot - 1] == u'"') {
-            const qsizetype open = dot >= 2 ? text.lastIndexOf(u'"', dot - 2) : -1;
-            const qsizetype from = open + 1;
-            qualifier = text.sliced(from, dot - 1 - from);
-        } else {
-            const qsizetype from = wordStart(text, dot);
-            qualifier = text.sliced(from, dot - from);
-        }
-        if (qualifier->isEmpty())
-            return std::nullopt;
-    }
-    if (!qualifier && prefix.isEmpty())
+};
+
+// The table name written before the dot ahead of start, quoted or bare: none without a dot, an
+// empty text when the dot follows no name.
+std::optional<QString> qualifierBefore(const QString &text, qsizetype start)
+{
+    if (start < 1 || text[start - 1] != u'.')
         return std::nullopt;
+    if (start < 2)
+        return QString();
+    const qsizetype dot = start - 1;
+    if (text[dot - 1] == u'"') {
+        const qsizetype open = dot >= 2 ? text.lastIndexOf(u'"', dot - 2) : -1;
+        const qsizetype from = open + 1;
+        return text.sliced(from, dot - 1 - from);
+    }
+    const qsizetype from = wordStart(text, dot);
+    return text.sliced(from, dot - from);
+}
 
-    const QString lowered = text.toLower();
-    QList<Item> candidates;
-    if (qualifier) {
-        const Table *found = nullptr;
-        for (const Table &table : tables) {
-            if (table.name.compare(*qualifier, Qt::CaseInsensitive) == 0) {
-                found = &table;
-                break;
-            }
-        }
-        if (!found) {
-            const QString alias = QRegularExpression::escape(qualifier->toLower());
-            for (const Table &table : tables) {
-                const QString name = QRegularExpression::escape(table.name.toLower());
-                if (search(wordPattern("\"?"_L1 + name + "\"?\\s+(as\\s+)?"_L1 + alias), lowered)) {
-                    found = &table;
-                    break;
-                }
-            }
-        }
-        if (!found)
-            return std::nullopt;
-        for (const ColumnInfo &column : found->columns)
-            candidates.append(
-                {Item::Kind::column, column.name, written(column.name), column.type.toLower()});
-    } else {
-        qsizetype back = start;
-        while (back > 0 &&
-               (text[back - 1] == u' ' || text[back - 1] == u'\t' || text[back - 1] == u'\n'))
-            --back;
-        const QString previous =
-            text.sliced(wordStart(text, back), back - wordStart(text, back)).toLower();
-        static const QSet<QString> tableWords = {u"from"_s,      u"join"_s,  u"describe"_s,
-                                                 u"summarize"_s, u"table"_s, u"into"_s,
-                                                 u"update"_s};
-        const bool tableContext = tableWords.contains(previous);
+// The word that ends at cursor; none where nothing is proposed: in a string or comment, at a
+// number, after a dot with no name, or with nothing typed and no dot.
+std::optional<Typed> typedAt(const QString &text, qsizetype cursor)
+{
+    if (cursor < 0 || cursor > text.size() || insideStringOrComment(text, cursor))
+        return std::nullopt;
+    Typed typed;
+    typed.start = wordStart(text, cursor);
+    typed.prefix = text.sliced(typed.start, cursor - typed.start);
+    if (!typed.prefix.isEmpty() && QChar::isDigit(codePointAt(typed.prefix, 0)))
+        return std::nullopt;
+    typed.qualifier = qualifierBefore(text, typed.start);
+    if (typed.qualifier ? typed.qualifier->isEmpty() : typed.prefix.isEmpty())
+        return std::nullopt;
+    return typed;
+}
 
-        QList<const Table *> ordered;
-        QList<const Table *> others;
-        for (const Table &table : tables) {
-            const QString name = QRegularExpression::escape(table.name.toLower());
-            (search(wordPattern(name), lowered) ? ordered : others).append(&table);
-        }
-        ordered.append(others);
+// The table a qualifier names: by its name, else by an alias the text gives it.
+const Table *qualified(const QString &qualifier, const QList<Table> &tables, const QString &lowered)
+{
+    for (const Table &table : tables)
+        if (table.name.compare(qualifier, Qt::CaseInsensitive) == 0)
+            return &table;
+    const QString alias = QRegularExpression::escape(qualifier.toLower());
+    for (const Table &table : tables) {
+        const QString name = QRegularExpression::escape(table.name.toLower());
+        if (search(wordPattern("\"?"_L1 + name + "\"?\\s+(as\\s+)?"_L1 + alias), lowered))
+            return &table;
+    }
+    return nullptr;
+}
 
-        QList<Item> tableItems;
-        for (const Table &table : tables)
-            tableItems.append({Item::Kind::table, table.name, written(table.name),
-                               columnsDetail(table.columns.size())});
-        QList<Item> columnItems;
-        QSet<QString> seen;
-        for (const Table *table : ordered) {
-            for (const ColumnInfo &column : table->columns) {
-                const QString key = column.name.toLower();
-                if (seen.contains(key))
-                    continue;
-                seen.insert(key);
-                columnItems.append({Item::Kind::column, column.name, written(column.name),
-                                    column.type.toLower() + u" \u00B7 "_s + table->name});
-            }
-        }
-        const bool capitals = QChar::isUpper(codePointAt(prefix, 0));
-        QList<Item> keywordItems;
-        for (const QString &keyword : keywords()) {
-            const QString shown = capitals ? keyword : keyword.toLower();
-            keywordItems.append({Item::Kind::keyword, shown, shown, QString()});
-        }
+// Whether the word before start asks for a table name.
+bool wantsTable(const QString &text, qsizetype start)
+{
+    qsizetype back = start;
+    while (back > 0 &&
+           (text[back - 1] == u' ' || text[back - 1] == u'\t' || text[back - 1] == u'\n'))
+        --back;
+    const QString previous =
+        text.sliced(wordStart(text, back), back - wordStart(text, back)).toLower();
+    static const QSet<QString> tableWords = {u"from"_s,  u"join"_s, u"describe"_s, u"summarize"_s,
+                                             u"table"_s, u"into"_s, u"update"_s};
+    return tableWords.contains(previous);
+}
 
-        if (tableContext) {
-            candidates = tableItems + columnItems + keywordItems;
-        } else {
-            //: Beside an SQL function's name in the SQL editor's suggestions
-            const QString function = QCoreApplication::translate("SQLComplete", "function");
-            QList<Item> functionItems;
-            for (const QString &name : functions())
-                functionItems.append({Item::Kind::function, name + u"()"_s, name + u'(', function});
-            candidates = columnItems + tableItems + keywordItems + functionItems;
+QList<Item> tableItems(const QList<Table> &tables)
+{
+    QList<Item> items;
+    for (const Table &table : tables)
+        items.append({Item::Kind::table, table.name, SQLComplete::written(table.name),
+                      columnsDetail(table.columns.size())});
+    return items;
+}
+
+// The columns of every table once by name, those of the tables the text names first.
+QList<Item> columnItems(const QList<Table> &tables, const QString &lowered)
+{
+    QList<const Table *> ordered;
+    QList<const Table *> others;
+    for (const Table &table : tables) {
+        const QString name = QRegularExpression::escape(table.name.toLower());
+        (search(wordPattern(name), lowered) ? ordered : others).append(&table);
+    }
+    ordered.append(others);
+    QList<Item> items;
+    QSet<QString> seen;
+    for (const Table *table : ordered) {
+        for (const ColumnInfo &column : table->columns) {
+            const QString key = column.name.toLower();
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            items.append({Item::Kind::column, column.name, SQLComplete::written(column.name),
+                          column.type.toLower() + u" \u00B7 "_s + table->name});
         }
     }
+    return items;
+}
 
+// The keywords, in capitals when the word typed starts with one.
+QList<Item> keywordItems(bool capitals)
+{
+    QList<Item> items;
+    for (const QString &keyword : SQLComplete::keywords()) {
+        const QString shown = capitals ? keyword : keyword.toLower();
+        items.append({Item::Kind::keyword, shown, shown, QString()});
+    }
+    return items;
+}
+
+QList<Item> functionItems()
+{
+    //: Beside an SQL function's name in the SQL editor's suggestions
+    const QString function = QCoreApplication::translate("SQLComplete", "function");
+    QList<Item> items;
+    for (const QString &name : SQLComplete::functions())
+        items.append({Item::Kind::function, name + u"()"_s, name + u'(', function});
+    return items;
+}
+
+// What may be proposed for a word with no qualifier, best first: after a word that asks for a
+// table the tables lead, else the columns, and functions only outside such a place.
+QList<Item> unqualified(const QString &text, const Typed &typed, const QList<Table> &tables,
+                        const QString &lowered)
+{
+    const QList<Item> columns = columnItems(tables, lowered);
+    const QList<Item> keywords = keywordItems(QChar::isUpper(codePointAt(typed.prefix, 0)));
+    if (wantsTable(text, typed.start))
+        return tableItems(tables) + columns + keywords;
+    return columns + tableItems(tables) + keywords + functionItems();
+}
+
+// The candidates the typed prefix starts, then, from two characters on, the tables and columns
+// holding it; never one the word already is.
+QList<Item> matching(const QList<Item> &candidates, const QString &prefix)
+{
     const QString p = prefix.toLower();
     const bool searchesInside = TextRules::characterCount(p) >= 2;
     QList<Item> leading;
@@ -300,10 +335,33 @@ std::optional<SQLComplete::Result> SQLComplete::complete(const QString &text, qs
                  name.contains(p))
             inner.append(item);
     }
-    QList<Item> items = leading + inner;
+    return leading + inner;
+}
+
+} // namespace
+
+std::optional<SQLComplete::Result> SQLComplete::complete(const QString &text, qsizetype cursor,
+                                                         const QList<Table> &tables, int limit)
+{
+    const std::optional<Typed> typed = typedAt(text, cursor);
+    if (!typed)
+        return std::nullopt;
+    const QString lowered = text.toLower();
+    QList<Item> candidates;
+    if (typed->qualifier) {
+        const Table *found = qualified(*typed->qualifier, tables, lowered);
+        if (!found)
+            return std::nullopt;
+        for (const ColumnInfo &column : found->columns)
+            candidates.append(
+                {Item::Kind::column, column.name, written(column.name), column.type.toLower()});
+    } else {
+        candidates = unqualified(text, *typed, tables, lowered);
+    }
+    QList<Item> items = matching(candidates, typed->prefix);
     if (items.size() > limit)
         items.resize(std::max(limit, 0));
     if (items.isEmpty())
         return std::nullopt;
-    return Result{start, items};
+    return Result{typed->start, items};
 }

@@ -392,7 +392,15 @@ JSONValue JSONValue::parse(QByteArrayView data, QByteArrayView within)
 
 void JSONValue::write(QString &into, const Layout &layout) const
 {
-    const auto &[pretty, level, indent, colon, comma, inlined, escapes] = layout;
+    // Named references, not a structured binding: brk captures them, which clang takes only
+    // from version 16 on.
+    const bool pretty = layout.pretty;
+    const int level = layout.level;
+    const QStringView indent = layout.indent;
+    const QStringView colon = layout.colon;
+    const QStringView comma = layout.comma;
+    const bool inlined = layout.inlined;
+    const Escapes &escapes = layout.escapes;
     Layout inner = layout;
     ++inner.level;
     const auto brk = [&](int depth) {

@@ -770,164 +770,252 @@ void CSVMerge::write(Bytes written, qint64 from, Output &out) const
     }
 }
 
+// The whole way's walk: the database's records in turn, each matched to the source row it names
+// and written from its bytes, or written fresh. The source's bytes after a row (its line end,
+// blank and comment lines) are held back until the next record shows whether they go with it.
+class CSVMerge::Merging final {
+public:
+    Merging(const CSVMerge &merge, Bytes written, Bytes source, Output &out,
+            const std::function<void(qint64, qint64)> &done)
+        : m_merge(merge)
+        , m_written(written)
+        , m_source(source)
+        , m_out(out)
+        , m_done(done)
+        , m_start(merge.dataStart(source))
+        , m_p(m_start)
+        , m_currentStart(m_start)
+        , m_currentEnd(m_start)
+        , m_currentNext(m_start)
+    {
+    }
+
+    void run();
+
+private:
+    enum class Pending { nothing, range, newline };
+
+    // The file's line ending, after its first record, for the rows written fresh.
+    void settleEnding();
+    // The header: the source's, or with sources the names of columns added or renamed.
+    void header();
+    void headerNames(const Record &head);
+    // Writes what is held back: the bytes after the last row, or the line end a fresh row owes
+    // (at the end only where the source ends with one).
+    void emit(bool final);
+    // One record of the database's.
+    void step();
+    // Walks the source up to row; true when that row was passed over by its bytes alone, the
+    // database having written it exactly as it stands.
+    bool reach(qint64 row);
+    bool passUnchanged();
+    // The source row reached, scanned into m_current if it was only passed over.
+    void scanCurrent();
+    void keepRow(bool copied);
+    void freshRow();
+    void hold(qint64 from, qint64 to);
+
+    const CSVMerge &m_merge;
+    const Bytes m_written;
+    const Bytes m_source;
+    Output &m_out;
+    const std::function<void(qint64, qint64)> &m_done;
+    const qint64 m_start;
+    QByteArray m_ending = QByteArrayLiteral("\n");
+    bool m_endsWithNewline = false;
+    Pending m_pending = Pending::nothing;
+    qint64 m_rangeStart = 0;
+    qint64 m_rangeEnd = 0;
+    qint64 m_w = 0; // in written
+    qint64 m_p = 0; // in the source
+    Record m_record;
+    Record m_current;
+    qint64 m_last = -1; // the last source row reached
+    qint64 m_reported = 0;
+    // Whether the last source row reached was scanned into m_current, or only passed over by
+    // its bytes when the written record repeats it exactly (its fields are scanned later if
+    // needed).
+    bool m_scanned = false;
+    qint64 m_currentStart = 0;
+    qint64 m_currentEnd = 0;
+    qint64 m_currentNext = 0;
+};
+
+void CSVMerge::Merging::run()
+{
+    // The row count check reads the same records the walk reads, so both happen in one pass: an
+    // unexpected count throws the walk's output away for the fallback.
+    m_out.write(m_source.data, m_start);
+    settleEnding();
+    header();
+    // The header counts as a record only where the source has one.
+    const bool headerScanned = m_merge.header && m_written.size > 0 && m_start < m_source.size;
+    while (m_w < m_written.size)
+        step();
+    // Source rows after the last one written are deleted rows, but they count.
+    if (!m_merge.countsRows(m_source, m_p, (headerScanned ? 1 : 0) + m_last + 1)) {
+        m_out.restart();
+        m_merge.write(m_written, 0, m_out);
+        return;
+    }
+    emit(true);
+}
+
+void CSVMerge::Merging::settleEnding()
+{
+    const char *s = m_source.data;
+    Record first;
+    m_merge.scan(m_source, m_start, first, true);
+    if (first.contentEnd < m_source.size && s[first.contentEnd] == '\r')
+        m_ending = first.contentEnd + 1 < m_source.size && s[first.contentEnd + 1] == '\n'
+                       ? QByteArrayLiteral("\r\n")
+                       : QByteArrayLiteral("\r");
+    m_endsWithNewline = m_source.size > 0 && isLineEnd(s[m_source.size - 1]);
+}
+
+void CSVMerge::Merging::header()
+{
+    if (!m_merge.header || m_written.size == 0)
+        return;
+    Record head;
+    m_merge.scan(m_written, m_w, m_record, false);
+    m_w = m_record.next;
+    m_merge.scan(m_source, m_p, head, true);
+    m_p = head.next;
+    if (m_merge.sources)
+        headerNames(head);
+    else
+        m_out.write(m_source.data + head.start, head.contentEnd - head.start);
+    hold(head.contentEnd, head.next);
+}
+
+void CSVMerge::Merging::headerNames(const Record &head)
+{
+    const qint64 n = qint64(m_record.fields.size()) - 1;
+    for (qint64 k = 0; k < n; ++k) {
+        if (k > 0)
+            m_out.write(m_merge.delimiter);
+        const std::optional<qint64> from =
+            k < m_merge.sources->size() ? m_merge.sources->at(k) : std::nullopt;
+        if (from && *from >= 0 && *from < qint64(head.fields.size()) && k < m_merge.named.size() &&
+            m_merge.named[k]) {
+            const Field &kept = head.fields[size_t(*from)];
+            m_out.write(m_source.data + kept.start, kept.size());
+        } else {
+            const Field &name = m_record.fields[size_t(k + 1)];
+            m_out.write(m_written.data + name.start, name.size());
+        }
+    }
+}
+
+void CSVMerge::Merging::emit(bool final)
+{
+    if (m_pending == Pending::nothing)
+        return;
+    if (m_pending == Pending::range && m_rangeEnd > m_rangeStart) {
+        m_out.write(m_source.data + m_rangeStart, m_rangeEnd - m_rangeStart);
+        return;
+    }
+    if (!final || (m_pending == Pending::newline && m_endsWithNewline))
+        m_out.write(m_ending.constData(), m_ending.size());
+}
+
+void CSVMerge::Merging::step()
+{
+    emit(false);
+    m_merge.scan(m_written, m_w, m_record, false);
+    const qint64 from = m_record.start;
+    m_w = m_record.next;
+    const std::optional<qint64> row = number(m_written, m_record.fields.front());
+    const bool copied = row && reach(*row);
+    if (row && m_last == *row)
+        keepRow(copied);
+    else
+        freshRow();
+    if (m_done && from - m_reported >= releaseStep) {
+        m_reported = from;
+        m_done(from, m_currentStart);
+    }
+}
+
+bool CSVMerge::Merging::reach(qint64 row)
+{
+    while (m_last < row && m_p < m_source.size) {
+        ++m_last;
+        if (m_last == row && !m_merge.sources && m_record.fields.size() > 1 && passUnchanged())
+            return true;
+        m_merge.scan(m_source, m_p, m_current, true);
+        m_scanned = true;
+        m_currentStart = m_current.start;
+        m_currentEnd = m_current.contentEnd;
+        m_currentNext = m_current.next;
+        m_p = m_current.next;
+    }
+    return false;
+}
+
+bool CSVMerge::Merging::passUnchanged()
+{
+    // A row the database wrote as it stands in the source needs no field walk.
+    const char *s = m_source.data;
+    const qint64 begin = m_record.fields[1].start;
+    const qint64 length = m_record.contentEnd - begin;
+    const qint64 end = m_p + length;
+    const bool ended = m_record.contentEnd < m_written.size || end == m_source.size;
+    if (!ended || end > m_source.size || (end < m_source.size && !isLineEnd(s[end])) ||
+        std::memcmp(s + m_p, m_written.data + begin, size_t(length)) != 0)
+        return false;
+    qint64 after = end;
+    if (after < m_source.size)
+        after += s[after] == '\r' && after + 1 < m_source.size && s[after + 1] == '\n' ? 2 : 1;
+    m_currentStart = m_p;
+    m_currentEnd = end;
+    m_currentNext = m_merge.pastGaps(m_source, after);
+    m_scanned = false;
+    m_p = m_currentNext;
+    return true;
+}
+
+void CSVMerge::Merging::scanCurrent()
+{
+    if (m_scanned)
+        return;
+    m_merge.scan(m_source, m_currentStart, m_current, true);
+    m_scanned = true;
+}
+
+void CSVMerge::Merging::keepRow(bool copied)
+{
+    if (copied) {
+        m_out.write(m_source.data + m_currentStart, m_currentEnd - m_currentStart);
+    } else {
+        scanCurrent();
+        m_merge.write(m_written, m_record, m_source, m_current, m_out);
+    }
+    hold(m_currentEnd, m_currentNext);
+}
+
+void CSVMerge::Merging::freshRow()
+{
+    if (m_last >= 0)
+        scanCurrent();
+    m_merge.fresh(m_written, m_record, m_source, m_last >= 0 ? &m_current : nullptr, m_out);
+    m_pending = Pending::newline;
+}
+
+void CSVMerge::Merging::hold(qint64 from, qint64 to)
+{
+    m_pending = Pending::range;
+    m_rangeStart = from;
+    m_rangeEnd = to;
+}
+
 void CSVMerge::merge(const char *writtenData, qint64 writtenSize, const char *sourceData,
                      qint64 sourceSize, Output &out,
                      const std::function<void(qint64, qint64)> &done) const
 {
     prepare();
-    const Bytes written{writtenData, writtenSize};
-    const Bytes source{sourceData, sourceSize};
-    const char *s = sourceData;
-
-    const qint64 start = dataStart(source);
-
-    // The row count check reads the same records the walk reads, so both happen in one pass: an
-    // unexpected count throws the walk's output away for the fallback.
-    out.write(s, start);
-
-    Record first;
-    scan(source, start, first, true);
-    QByteArray ending = QByteArrayLiteral("\n");
-    if (first.contentEnd < sourceSize && s[first.contentEnd] == '\r')
-        ending = first.contentEnd + 1 < sourceSize && s[first.contentEnd + 1] == '\n'
-                     ? QByteArrayLiteral("\r\n")
-                     : QByteArrayLiteral("\r");
-    const bool endsWithNewline = sourceSize > 0 && isLineEnd(s[sourceSize - 1]);
-
-    enum class Pending { nothing, range, newline };
-    Pending pending = Pending::nothing;
-    qint64 rangeStart = 0;
-    qint64 rangeEnd = 0;
-    const auto emit = [&](bool final) {
-        if (pending == Pending::nothing)
-            return;
-        if (pending == Pending::range && rangeEnd > rangeStart) {
-            out.write(s + rangeStart, rangeEnd - rangeStart);
-            return;
-        }
-        if (!final || (pending == Pending::newline && endsWithNewline))
-            out.write(ending.constData(), ending.size());
-    };
-
-    qint64 w = 0;
-    qint64 p = start;
-    Record record;
-    Record current;
-    if (header && writtenSize > 0) {
-        Record head;
-        scan(written, w, record, false);
-        w = record.next;
-        scan(source, p, head, true);
-        p = head.next;
-        if (sources) {
-            const qint64 n = qint64(record.fields.size()) - 1;
-            for (qint64 k = 0; k < n; ++k) {
-                if (k > 0)
-                    out.write(delimiter);
-                const std::optional<qint64> from =
-                    k < sources->size() ? sources->at(k) : std::nullopt;
-                if (from && *from >= 0 && *from < qint64(head.fields.size()) && k < named.size() &&
-                    named[k]) {
-                    const Field &kept = head.fields[size_t(*from)];
-                    out.write(s + kept.start, kept.size());
-                } else {
-                    const Field &name = record.fields[size_t(k + 1)];
-                    out.write(writtenData + name.start, name.size());
-                }
-            }
-        } else {
-            out.write(s + head.start, head.contentEnd - head.start);
-        }
-        pending = Pending::range;
-        rangeStart = head.contentEnd;
-        rangeEnd = head.next;
-    }
-
-    // The header counts as a record only where the source has one.
-    const bool headerScanned = header && writtenSize > 0 && start < sourceSize;
-    qint64 last = -1;
-    qint64 reported = 0;
-    // The last source row reached: scanned into current, or only passed over by its bytes when
-    // the written record repeats it exactly (its fields are scanned later if needed).
-    bool scanned = false;
-    qint64 currentStart = start;
-    qint64 currentEnd = start;
-    qint64 currentNext = start;
-    while (w < writtenSize) {
-        emit(false);
-        scan(written, w, record, false);
-        const qint64 from = record.start;
-        w = record.next;
-        const std::optional<qint64> row = number(written, record.fields.front());
-        bool copied = false;
-        if (row) {
-            while (last < *row && p < sourceSize) {
-                ++last;
-                if (last == *row && !sources && record.fields.size() > 1) {
-                    // A row the database wrote as it stands in the source needs no field walk.
-                    const qint64 begin = record.fields[1].start;
-                    const qint64 length = record.contentEnd - begin;
-                    const bool ended = record.contentEnd < writtenSize || p + length == sourceSize;
-                    if (ended && p + length <= sourceSize &&
-                        (p + length == sourceSize || isLineEnd(s[p + length])) &&
-                        std::memcmp(s + p, writtenData + begin, size_t(length)) == 0) {
-                        qint64 after = p + length;
-                        if (after < sourceSize)
-                            after +=
-                                s[after] == '\r' && after + 1 < sourceSize && s[after + 1] == '\n'
-                                    ? 2
-                                    : 1;
-                        currentStart = p;
-                        currentEnd = p + length;
-                        currentNext = pastGaps(source, after);
-                        scanned = false;
-                        p = currentNext;
-                        copied = true;
-                        break;
-                    }
-                }
-                scan(source, p, current, true);
-                scanned = true;
-                currentStart = current.start;
-                currentEnd = current.contentEnd;
-                currentNext = current.next;
-                p = current.next;
-            }
-        }
-        if (row && last == *row) {
-            if (copied) {
-                out.write(s + currentStart, currentEnd - currentStart);
-            } else {
-                if (!scanned) {
-                    scan(source, currentStart, current, true);
-                    scanned = true;
-                }
-                write(written, record, source, current, out);
-            }
-            pending = Pending::range;
-            rangeStart = currentEnd;
-            rangeEnd = currentNext;
-        } else {
-            if (last >= 0 && !scanned) {
-                scan(source, currentStart, current, true);
-                scanned = true;
-            }
-            fresh(written, record, source, last >= 0 ? &current : nullptr, out);
-            pending = Pending::newline;
-        }
-        if (done && from - reported >= releaseStep) {
-            reported = from;
-            done(from, currentStart);
-        }
-    }
-
-    // Source rows after the last one written are deleted rows, but they count.
-    if (!countsRows(source, p, (headerScanned ? 1 : 0) + last + 1)) {
-        out.restart();
-        write(written, 0, out);
-        return;
-    }
-    emit(true);
+    Merging(*this, {writtenData, writtenSize}, {sourceData, sourceSize}, out, done).run();
 }
 
 CSVMerge::Records::Records(const CSVMerge &dialect)

@@ -174,6 +174,13 @@ struct CSVMerge {
     // merge walks the source: a quote opens a quoted field only at a field's start.
     class Records;
 
+    // The steps of stream() that go between threads, defined in CSVMergeStream.h: what the walk
+    // found (Event, Job), its hand-over to the writing, and the order's rows made ahead.
+    struct Event;
+    struct Job;
+    class Handover;
+    class Ahead;
+
 private:
     struct Bytes {
         const char *data;
@@ -198,10 +205,26 @@ private:
     void mark(char ascii, Output &out) const;
     // The last code unit written, or -1.
     int lastUnit(const Output &out) const;
-    struct Event;
-    struct Job;
+    // The rest of stream()'s steps: what its header settles, the workers rewriting runs of
+    // rows, the walk over the source and the writing.
+    struct Opening;
     class Workers;
-    class Ahead;
+    class Walk;
+    class Writer;
+    // The rows a patch hands the stream.
+    class Listed;
+    // The whole way's walk of merge().
+    class Merging;
+    // Reads the first record, which must hold the columns expected, and writes the header anew
+    // when columns changed; none when the source can't be streamed.
+    std::optional<Opening> opening(Bytes source, Output &out) const;
+    // The line ending of the file's first record, for the rows written fresh.
+    QByteArray endingOf(Bytes source, const Record &first) const;
+    void writeHeader(Bytes source, const Record &first, Output &out) const;
+    // An ASCII text in code units.
+    QByteArray units(const char *ascii) const;
+    // Runs the writing on a thread of its own beside the walk.
+    static bool together(Walk &walk, Writer &writer, Handover &handover);
     // Maps source and runs body into a new file at to.
     static bool onSource(const QString &source, const QString &to,
                          const std::function<bool(Patching &, Output &)> &body);

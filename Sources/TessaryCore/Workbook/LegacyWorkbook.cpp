@@ -236,7 +236,15 @@ struct SheetEntry {
 // Calls cell(place, bytes) for each cell of the sheet in reading order, until it returns false.
 void eachCell(const Worksheet &sheet, const std::function<bool(qint64, QByteArray &&)> &cell)
 {
-    const auto &[stream, from, biff8, encoding, shared, kinds, date1904] = sheet;
+    // Named references, not a structured binding: the lambdas below capture them, which clang
+    // takes only from version 16 on.
+    const Bytes &stream = sheet.of;
+    const qint64 from = sheet.from;
+    const bool biff8 = sheet.biff8;
+    const QByteArray &encoding = sheet.encoding;
+    const Workbook::SharedTable &shared = sheet.shared;
+    const std::vector<Workbook::DateKind> &kinds = sheet.kinds;
+    const bool date1904 = sheet.date1904;
     if (from < 0)
         return;
     const auto numberText = [&](double value, qint64 xfIndex) {

@@ -1,4 +1,4 @@
-#include "Settings/ThemePicker.h"
+#include "Views/ThemePicker.h"
 
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"

@@ -1,4 +1,4 @@
-#include "Settings/TablePreview.h"
+#include "Views/TablePreview.h"
 
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
