@@ -4,7 +4,9 @@
 #include "TessaryWire/Wire.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,9 +53,13 @@ bool peerIsThisUser(int connection)
            peer.uid == ::geteuid();
 }
 
-void serve(Descriptor connection, std::shared_ptr<const UnixSocketServer::Handler> handler,
-           std::chrono::microseconds timeout)
+void serve(Descriptor connection, std::shared_ptr<const UnixSocketServer::WatchingHandler> handler,
+           std::chrono::microseconds timeout, std::shared_ptr<std::atomic<int>> serving)
 {
+    struct Counted {
+        std::atomic<int> &count;
+        ~Counted() { --count; }
+    } counted{*serving};
     ::pthread_setname_np(::pthread_self(), "tessary.request");
     // Another user's process is closed unanswered: the tools read any file this user can.
     if (!peerIsThisUser(connection.get()) || !setReceiveTimeout(connection.get(), timeout))
@@ -68,7 +74,7 @@ void serve(Descriptor connection, std::shared_ptr<const UnixSocketServer::Handle
         return;
     std::string answer;
     try {
-        answer = (*handler)(std::move(*request));
+        answer = (*handler)(std::move(*request), std::make_shared<Peer>(connection.get()));
     } catch (...) {
         return;
     }
@@ -81,10 +87,60 @@ void serve(Descriptor connection, std::shared_ptr<const UnixSocketServer::Handle
 
 } // namespace
 
+Peer::Peer(int connection)
+    : m_connection(connection)
+    , m_wake(::eventfd(0, EFD_CLOEXEC))
+{
+}
+
+Peer::~Peer()
+{
+    if (m_wake >= 0)
+        ::close(m_wake);
+}
+
+bool Peer::waitForHangUp()
+{
+    // No events asked of the connection: poll() reports a hang-up (both directions shut) and
+    // errors by itself, and bytes or a half close that a client may send don't wake it.
+    pollfd watched[2] = {{m_connection, 0, 0}, {m_wake, POLLIN, 0}};
+    const nfds_t count = m_wake >= 0 ? 2 : 1;
+    for (;;) {
+        if (::poll(watched, count, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (count == 2 && (watched[1].revents & POLLIN))
+            return false;
+        if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+            return true;
+    }
+}
+
+void Peer::answered()
+{
+    if (m_wake < 0)
+        return;
+    const eventfd_t one = 1;
+    ::eventfd_write(m_wake, one);
+}
+
 UnixSocketServer::UnixSocketServer(std::string path, Handler handler,
                                    std::chrono::microseconds requestTimeout)
+    : UnixSocketServer(std::move(path),
+                       WatchingHandler([plain = std::move(handler)](std::string request,
+                                                                    const std::shared_ptr<Peer> &) {
+                           return plain(std::move(request));
+                       }),
+                       requestTimeout)
+{
+}
+
+UnixSocketServer::UnixSocketServer(std::string path, WatchingHandler handler,
+                                   std::chrono::microseconds requestTimeout)
     : m_path(std::move(path))
-    , m_handler(std::make_shared<const Handler>(std::move(handler)))
+    , m_handler(std::make_shared<const WatchingHandler>(std::move(handler)))
     , m_requestTimeout(requestTimeout)
 {
 }
@@ -147,6 +203,8 @@ void UnixSocketServer::stop()
         // Compared while the socket still holds its file, so no new file can have its inode.
         removeOwnFile();
         ::close(listener);
+        for (int waited = 0; m_serving->load() > 0 && waited < 200; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     removeOwnFile();
 }
@@ -179,9 +237,12 @@ void UnixSocketServer::acceptLoop(int listener)
         }
         Descriptor connection(accepted);
         try {
-            std::thread(serve, std::move(connection), m_handler, m_requestTimeout).detach();
+            ++*m_serving;
+            std::thread(serve, std::move(connection), m_handler, m_requestTimeout, m_serving)
+                .detach();
         } catch (const std::system_error &) {
             // No thread to spare: the connection is closed unanswered.
+            --*m_serving;
         }
     }
 }

@@ -12,6 +12,26 @@
 
 namespace Wire {
 
+// The client of one connection while its handler works: a client that closes its end (it gave
+// up, or its process ended) before the answer is told apart from one that waits.
+class Peer final {
+public:
+    explicit Peer(int connection);
+    ~Peer();
+    Peer(const Peer &) = delete;
+    Peer &operator=(const Peer &) = delete;
+
+    // Blocks until the client hangs up (true) or answered() is called (false). A client that
+    // only shut its writing side down still waits for the answer. On the connection's thread.
+    bool waitForHangUp();
+    // From any thread, also after the connection has ended: ends the wait with false.
+    void answered();
+
+private:
+    int m_connection;
+    int m_wake = -1;
+};
+
 // Serves the agent socket: each connection carries one request line and gets one answer line.
 // A connection runs on a thread of its own for as long as its handler takes (an approval may
 // wait minutes), so waiting requests never hold up others.
@@ -22,8 +42,13 @@ public:
     // closes the connection unanswered). Connections still being answered after stop() keep it,
     // so what it captures must outlive them.
     using Handler = std::function<std::string(std::string request)>;
+    // As Handler, also given the connection's client, to learn whether it hangs up meanwhile.
+    using WatchingHandler =
+        std::function<std::string(std::string request, const std::shared_ptr<Peer> &peer)>;
 
     UnixSocketServer(std::string path, Handler handler,
+                     std::chrono::microseconds requestTimeout = std::chrono::seconds(30));
+    UnixSocketServer(std::string path, WatchingHandler handler,
                      std::chrono::microseconds requestTimeout = std::chrono::seconds(30));
     // Stops the server.
     ~UnixSocketServer();
@@ -37,7 +62,8 @@ public:
     void start();
     // Stops accepting and removes the socket file, but only while the path still names the
     // socket this server made: another copy may have taken the path since. Connections already
-    // accepted still get their answers. Safe to call in any state and more than once.
+    // accepted still get their answers, and those being written get a second to go out. Safe
+    // to call in any state and more than once.
     void stop();
 
 private:
@@ -46,8 +72,10 @@ private:
     void removeOwnFile();
 
     std::string m_path;
-    std::shared_ptr<const Handler> m_handler;
+    std::shared_ptr<const WatchingHandler> m_handler;
     std::chrono::microseconds m_requestTimeout;
+    // Connections being read, handled or answered.
+    std::shared_ptr<std::atomic<int>> m_serving = std::make_shared<std::atomic<int>>(0);
     std::atomic<int> m_listenFD{-1};
     std::thread m_acceptThread;
     std::mutex m_lifecycle;

@@ -27,6 +27,7 @@ std::string describe(WireError::Kind kind)
     case WireError::Kind::closed: return "Tessary closed the connection before answering.";
     case WireError::Kind::unsafeFolder:
         return "The folder of Tessary's socket is a link or belongs to another user.";
+    case WireError::Kind::hungUp: return "The request was withdrawn.";
     }
     return {};
 }
@@ -92,26 +93,79 @@ bool setReceiveTimeout(int socket, std::chrono::microseconds timeout)
     return ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value) == 0;
 }
 
+void Hangup::hangUp()
+{
+    const std::lock_guard guard(m_lock);
+    m_hungUp = true;
+    // shutdown() wakes a read waiting on the socket, which close() from here would not.
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR);
+}
+
+bool Hangup::hungUp() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_hungUp;
+}
+
+bool Hangup::attach(int socket)
+{
+    const std::lock_guard guard(m_lock);
+    if (m_hungUp)
+        return false;
+    m_socket = socket;
+    return true;
+}
+
+void Hangup::detach()
+{
+    const std::lock_guard guard(m_lock);
+    m_socket = -1;
+}
+
 std::string send(std::string_view request, const std::string &path,
-                 std::chrono::microseconds timeout)
+                 std::chrono::microseconds timeout, Hangup *hangup)
 {
     const sockaddr_un target = address(path);
     Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!socket.isOpen())
         throw WireError::system("socket", errno);
+    if (hangup && hangup->hungUp())
+        throw WireError(WireError::Kind::hungUp);
     if (::connect(socket.get(), reinterpret_cast<const sockaddr *>(&target), sizeof target) != 0) {
         const int number = errno;
         if (number == ENOENT || number == ECONNREFUSED)
             throw WireError(WireError::Kind::notRunning);
         throw WireError::system("connect", number);
     }
-    if (!setReceiveTimeout(socket.get(), timeout))
-        throw WireError::system("setsockopt", errno);
-    writeLine(request, socket.get());
-    std::optional<std::string> answer = readLine(socket.get());
-    if (!answer)
-        throw WireError(WireError::Kind::closed);
-    return std::move(*answer);
+    // Attached once connected, when a shutdown reaches the server; detached before the socket
+    // closes, so a late hang-up never reaches a number the system gave out again.
+    struct Attached {
+        Hangup *hangup = nullptr;
+        ~Attached()
+        {
+            if (hangup)
+                hangup->detach();
+        }
+    } attached;
+    if (hangup) {
+        if (!hangup->attach(socket.get()))
+            throw WireError(WireError::Kind::hungUp);
+        attached.hangup = hangup;
+    }
+    try {
+        if (!setReceiveTimeout(socket.get(), timeout))
+            throw WireError::system("setsockopt", errno);
+        writeLine(request, socket.get());
+        std::optional<std::string> answer = readLine(socket.get());
+        if (!answer)
+            throw WireError(WireError::Kind::closed);
+        return std::move(*answer);
+    } catch (const WireError &) {
+        if (hangup && hangup->hungUp())
+            throw WireError(WireError::Kind::hungUp);
+        throw;
+    }
 }
 
 void writeLine(std::string_view bytes, int socket)

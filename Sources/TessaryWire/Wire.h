@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,12 +21,13 @@ inline constexpr std::size_t largestLine = std::size_t(64) * 1024 * 1024;
 class WireError final : public std::exception {
 public:
     enum class Kind {
-        system,      // a system call failed: call() and number() say which and why
-        pathTooLong, // the path does not fit a socket address
-        notRunning,  // no file at the path, or nobody listening on it
-        timedOut,    // no byte arrived within the receive time-out
-        closed,      // the server closed before sending a byte
-        unsafeFolder // the socket's folder is a link, not a folder, or another user's
+        system,       // a system call failed: call() and number() say which and why
+        pathTooLong,  // the path does not fit a socket address
+        notRunning,   // no file at the path, or nobody listening on it
+        timedOut,     // no byte arrived within the receive time-out
+        closed,       // the server closed before sending a byte
+        unsafeFolder, // the socket's folder is a link, not a folder, or another user's
+        hungUp        // the caller broke the exchange off (Hangup)
     };
 
     explicit WireError(Kind kind);
@@ -58,10 +60,30 @@ std::string socketPath();
 // path field.
 sockaddr_un address(std::string_view path);
 
+// Lets another thread break off one exchange of send(): its connection is shut down, so the
+// server sees the client go at once, and the send throws hungUp.
+class Hangup final {
+public:
+    // Shuts the exchange's connection down, or keeps a send that hasn't connected yet from
+    // connecting. Any thread, any number of times.
+    void hangUp();
+    bool hungUp() const;
+
+    // send()'s side: the connection to shut down; false when already hung up.
+    bool attach(int socket);
+    void detach();
+
+private:
+    mutable std::mutex m_lock;
+    int m_socket = -1;
+    bool m_hungUp = false;
+};
+
 // One exchange: connects, writes the request line and gives the answer line. The time-out bounds
-// each wait for incoming bytes, not the whole call. Throws WireError.
+// each wait for incoming bytes, not the whole call. Throws WireError; hungUp once hangup (when
+// given) was hung up.
 std::string send(std::string_view request, const std::string &path,
-                 std::chrono::microseconds timeout);
+                 std::chrono::microseconds timeout, Hangup *hangup = nullptr);
 
 // Writes the bytes and one line feed to a socket, going on after short writes. A peer that has
 // gone makes it throw system "write" (EPIPE) rather than raise SIGPIPE; so does a line longer

@@ -274,7 +274,8 @@ void launchApp()
     startDetached({app});
 }
 
-ToolResult callApp(const std::string &tool, const json &args, const std::string &client)
+ToolResult callApp(const std::string &tool, const json &args, const std::string &client,
+                   Wire::Hangup *hangup)
 {
     std::string request;
     try {
@@ -286,7 +287,7 @@ ToolResult callApp(const std::string &tool, const json &args, const std::string 
     std::string answer;
     try {
         try {
-            answer = Wire::send(request, Wire::socketPath(), answerTimeout);
+            answer = Wire::send(request, Wire::socketPath(), answerTimeout, hangup);
         } catch (const Wire::WireError &error) {
             if (error.kind() != Wire::WireError::Kind::notRunning)
                 throw;
@@ -294,7 +295,7 @@ ToolResult callApp(const std::string &tool, const json &args, const std::string 
             for (int retry = 1;; ++retry) {
                 std::this_thread::sleep_for(retryPause);
                 try {
-                    answer = Wire::send(request, Wire::socketPath(), answerTimeout);
+                    answer = Wire::send(request, Wire::socketPath(), answerTimeout, hangup);
                     break;
                 } catch (const Wire::WireError &again) {
                     if (again.kind() != Wire::WireError::Kind::notRunning ||

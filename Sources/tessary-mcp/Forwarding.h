@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TessaryWire/Wire.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -15,8 +17,10 @@ struct ToolResult {
 
 // Sends {"tool", "args", "client"} and turns the answer, or the lack of one, into the tool's text
 // and error flag. Never throws; blocks while the application works (each wait for a byte up to
-// 300 seconds) and for about 5 seconds of retries after starting it.
-ToolResult callApp(const std::string &tool, const nlohmann::json &args, const std::string &client);
+// 300 seconds) and for about 5 seconds of retries after starting it. Hung up from another
+// thread, it ends at once: the application sees the connection close and withdraws the call.
+ToolResult callApp(const std::string &tool, const nlohmann::json &args, const std::string &client,
+                   Wire::Hangup *hangup = nullptr);
 
 // The application to start: the `tessary` beside this program when there is one, else the name
 // `tessary`, looked up on PATH.

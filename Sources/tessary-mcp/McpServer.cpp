@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <system_error>
 
 namespace {
 
@@ -40,22 +41,100 @@ const json *member(const json &object, const char *name)
     return found == object.end() ? nullptr : &*found;
 }
 
+// JSON-RPC 2.0's errors for lines that hold no request; their id is null, there being none
+// to read.
+std::string parseError(const std::string &message = "Parse error")
+{
+    return fail(json(), -32700, message);
+}
+
 } // namespace
+
+McpServer::McpServer(Writer write)
+    : m_write(std::move(write))
+{
+}
+
+McpServer::~McpServer()
+{
+    end();
+}
+
+std::string McpServer::clientName() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_clientName;
+}
+
+void McpServer::write(std::string line)
+{
+    if (m_write)
+        m_write(std::move(line));
+}
+
+void McpServer::tooLong()
+{
+    write(parseError("Parse error: the line is longer than the 64 MiB a message may take."));
+}
+
+void McpServer::take(std::string_view text)
+{
+    reap();
+    try {
+        if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+            return;
+        const json request = json::parse(text, nullptr, false);
+        if (request.is_discarded())
+            return write(parseError());
+        const json *method = request.is_object() ? member(request, "method") : nullptr;
+        const json *id = request.is_object() ? member(request, "id") : nullptr;
+        if (method && method->is_string() && *method == "notifications/cancelled") {
+            const json *params = member(request, "params");
+            if (params && params->is_object()) {
+                if (const json *cancelled = member(*params, "requestId"))
+                    cancel(*cancelled);
+            }
+            return;
+        }
+        if (method && method->is_string() && *method == "tools/call" && id) {
+            const json *givenParams = member(request, "params");
+            const json params =
+                givenParams && givenParams->is_object() ? *givenParams : json::object();
+            const json *tool = member(params, "name");
+            if (tool && tool->is_string()) {
+                const json *arguments = member(params, "arguments");
+                return start(*id, tool->get<std::string>(),
+                             arguments && arguments->is_object() ? *arguments : json::object());
+            }
+        }
+    } catch (const std::exception &) {
+        return;
+    }
+    if (std::optional<std::string> answered = answer(text))
+        write(std::move(*answered));
+}
 
 std::optional<std::string> McpServer::answer(std::string_view text)
 {
     try {
-        if (text.empty())
+        if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
             return std::nullopt;
         const json request = json::parse(text, nullptr, false);
-        if (request.is_discarded() || !request.is_object())
-            return std::nullopt;
+        if (request.is_discarded())
+            return parseError();
+        // A batch, or a value that is no message at all.
+        if (!request.is_object())
+            return fail(json(), -32600, "Invalid Request");
         const json *method = member(request, "method");
-        if (!method || !method->is_string())
-            return std::nullopt;
+        const json *id = member(request, "id");
+        if (!method || !method->is_string()) {
+            // The client's answer to a request (this bridge sends none) is left alone.
+            if (!id || member(request, "result") || member(request, "error"))
+                return std::nullopt;
+            return fail(*id, -32600, "Invalid Request");
+        }
         const json *givenParams = member(request, "params");
         const json params = givenParams && givenParams->is_object() ? *givenParams : json::object();
-        const json *id = member(request, "id");
         if (!id)
             return std::nullopt;
         const std::string &name = method->get_ref<const std::string &>();
@@ -64,6 +143,7 @@ std::optional<std::string> McpServer::answer(std::string_view text)
             if (const json *info = member(params, "clientInfo"); info && info->is_object()) {
                 const json *title = member(*info, "title");
                 const json *given = member(*info, "name");
+                const std::lock_guard guard(m_lock);
                 m_clientName = title && title->is_string()   ? title->get<std::string>()
                                : given && given->is_string() ? given->get<std::string>()
                                                              : std::string();
@@ -91,17 +171,94 @@ std::optional<std::string> McpServer::answer(std::string_view text)
             const json *tool = member(params, "name");
             if (!tool || !tool->is_string())
                 return fail(*id, -32602, "Missing tool name.");
-            const json *arguments = member(params, "arguments");
-            const Forwarding::ToolResult result = Forwarding::callApp(
-                tool->get<std::string>(),
-                arguments && arguments->is_object() ? *arguments : json::object(), m_clientName);
-            return reply(*id,
-                         {{"content", json::array({{{"type", "text"}, {"text", result.text}}})},
-                          {"isError", result.isError}});
+            return std::nullopt;
         }
         return fail(*id, -32601, "Method not found: " + name);
     } catch (const std::exception &) {
         // Nothing goes to standard error, and an answer that can't be written is not sent.
         return std::nullopt;
     }
+}
+
+void McpServer::start(json id, std::string tool, json args)
+{
+    auto call = std::make_shared<Call>();
+    call->id = std::move(id);
+    const std::string client = clientName();
+    const std::lock_guard guard(m_lock);
+    try {
+        call->thread = std::thread([this, call, tool = std::move(tool), args = std::move(args),
+                                    client] {
+            const Forwarding::ToolResult result =
+                Forwarding::callApp(tool, args, client, &call->hangup);
+            std::optional<std::string> line;
+            try {
+                line = reply(call->id,
+                             {{"content", json::array({{{"type", "text"}, {"text", result.text}}})},
+                              {"isError", result.isError}});
+            } catch (const std::exception &) {
+            }
+            std::unique_lock ending(m_lock);
+            // A cancelled call's answer would be one the client no longer waits for.
+            const bool answer = !call->cancelled && line;
+            ending.unlock();
+            if (answer)
+                write(std::move(*line));
+            ending.lock();
+            call->ended = true;
+        });
+    } catch (const std::system_error &) {
+        // No thread to spare: the call is answered in words, as a failed exchange would be.
+        write(reply(call->id,
+                    {{"content", json::array({{{"type", "text"},
+                                               {"text", "Tessary's bridge couldn't start the "
+                                                        "call. Try again."}}})},
+                     {"isError", true}}));
+        return;
+    }
+    m_calls.push_back(std::move(call));
+}
+
+void McpServer::cancel(const json &id)
+{
+    const std::lock_guard guard(m_lock);
+    for (const std::shared_ptr<Call> &call : m_calls) {
+        if (call->id == id && !call->cancelled) {
+            call->cancelled = true;
+            call->hangup.hangUp();
+        }
+    }
+}
+
+void McpServer::reap()
+{
+    std::list<std::shared_ptr<Call>> ended;
+    {
+        const std::lock_guard guard(m_lock);
+        for (auto at = m_calls.begin(); at != m_calls.end();) {
+            if ((*at)->ended) {
+                ended.push_back(std::move(*at));
+                at = m_calls.erase(at);
+            } else {
+                ++at;
+            }
+        }
+    }
+    for (const std::shared_ptr<Call> &call : ended)
+        call->thread.join();
+}
+
+void McpServer::end()
+{
+    std::list<std::shared_ptr<Call>> all;
+    {
+        const std::lock_guard guard(m_lock);
+        for (const std::shared_ptr<Call> &call : m_calls) {
+            call->cancelled = true;
+            call->hangup.hangUp();
+        }
+        all.swap(m_calls);
+    }
+    for (const std::shared_ptr<Call> &call : all)
+        call->thread.join();
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,23 +15,29 @@
 
 namespace {
 
-// Standard input's lines, each without its line feed and a carriage return before it. A line
-// longer than the wire's limit could not be forwarded and is skipped whole.
+// One line of standard input, without its line feed and a carriage return before it; a line
+// longer than the wire's limit could not be forwarded and comes skipped, without its text.
+struct Line {
+    std::string text;
+    bool tooLong = false;
+};
+
 class LineReader final {
 public:
-    std::optional<std::string> next()
+    std::optional<Line> next()
     {
         for (;;) {
             if (const std::size_t feed = m_pending.find('\n', m_scanned);
                 feed != std::string::npos) {
-                std::string line = m_pending.substr(0, feed);
+                const bool tooLong = std::exchange(m_skipping, false) || feed > Wire::largestLine;
+                std::string line = tooLong ? std::string() : m_pending.substr(0, feed);
                 m_pending.erase(0, feed + 1);
                 m_scanned = 0;
-                if (std::exchange(m_skipping, false))
-                    continue;
+                if (tooLong)
+                    return Line{{}, true};
                 if (!line.empty() && line.back() == '\r')
                     line.pop_back();
-                return line;
+                return Line{std::move(line)};
             }
             m_scanned = m_pending.size();
             if (m_pending.size() > Wire::largestLine) {
@@ -39,13 +46,15 @@ public:
                 m_scanned = 0;
             }
             if (m_ended) {
-                if (m_pending.empty() || std::exchange(m_skipping, false))
+                if (std::exchange(m_skipping, false))
+                    return Line{{}, true};
+                if (m_pending.empty())
                     return std::nullopt;
                 std::string line = std::move(m_pending);
                 m_pending.clear();
                 if (line.back() == '\r')
                     line.pop_back();
-                return line;
+                return Line{std::move(line)};
             }
             const ssize_t got = ::read(STDIN_FILENO, m_buffer.data(), m_buffer.size());
             if (got < 0 && errno == EINTR)
@@ -65,9 +74,13 @@ private:
     bool m_ended = false;
 };
 
-// The whole line at once, so each answer reaches the client as soon as it is made.
+// The whole line at once, so each answer reaches the client as soon as it is made; one line at
+// a time, as calls answer from threads of their own.
+std::mutex writing;
+
 bool writeLine(std::string line)
 {
+    const std::lock_guard guard(writing);
     line += '\n';
     const char *next = line.data();
     std::size_t left = line.size();
@@ -90,13 +103,20 @@ int main()
 {
     // A client or application that has gone makes writes fail instead of ending the program.
     ::signal(SIGPIPE, SIG_IGN);
-    McpServer server;
+    // A client that has gone can't be answered: the program ends at once, and the system
+    // closes the connections of the calls under way, which the application then withdraws.
+    McpServer server([](std::string line) {
+        if (!writeLine(std::move(line)))
+            ::_exit(1);
+    });
     LineReader input;
-    while (std::optional<std::string> line = input.next()) {
-        if (std::optional<std::string> answer = server.answer(*line)) {
-            if (!writeLine(std::move(*answer)))
-                return 1;
-        }
+    while (std::optional<Line> line = input.next()) {
+        if (line->tooLong)
+            server.tooLong();
+        else
+            server.take(line->text);
     }
+    // The end of the input is the client gone: what it still waits for is withdrawn.
+    server.end();
     return 0;
 }

@@ -25,6 +25,26 @@ export function makeHome(settings = {}) {
   return { root, home, socket: path.join(home, '.local/share/Tessary/agent.sock') };
 }
 
+// The application's own log, where it notes each approval window and what became of each
+// agent's request.
+export function logOf(where) {
+  try {
+    return fs.readFileSync(path.join(where.home, '.local/state/Tessary/tessary.log'), 'utf8');
+  } catch {
+    return '';
+  }
+}
+
+// Waits until the log holds the text, up to a generous bound; true when it came.
+export async function logged(where, text, bound = 20000) {
+  const began = Date.now();
+  while (!logOf(where).includes(text)) {
+    if (Date.now() - began > bound) return false;
+    await sleep(50);
+  }
+  return true;
+}
+
 // args: the application's launch arguments.
 export async function startApp(where, args = []) {
   const child = spawn(app, args, {
@@ -58,12 +78,18 @@ export async function stopApp(where, running) {
 }
 
 // The bridge as an MCP host starts it: a copy alone in its folder, nothing it could start.
-export async function connect(where) {
+export function bridgeIn(where) {
   const program = path.join(where.home, 'bin', 'tessary-mcp');
-  fs.copyFileSync(bridge, program);
-  fs.chmodSync(program, 0o755);
+  if (!fs.existsSync(program)) {
+    fs.copyFileSync(bridge, program);
+    fs.chmodSync(program, 0o755);
+  }
+  return program;
+}
+
+export async function connect(where) {
   const transport = new StdioClientTransport({
-    command: program,
+    command: bridgeIn(where),
     args: [],
     env: { HOME: where.home, PATH: path.join(where.home, 'bin', 'nothing') },
     stderr: 'pipe',

@@ -13,9 +13,11 @@ const note = "The change is in Tessary's table and not yet in the file. The pers
   "with Ctrl+S, or takes it back with Ctrl+Z. You can't save it for them.";
 const csv = 'id,item,status\n1,pen,paid\n2,ink,paid\n3,pad,open\n';
 
+// An automation run serves no agent socket unless asked to, as here.
 function automation(where, answer) {
   return ['-renderWindow', path.join(where.home, 'x.png'), '-renderAfter', '30',
-          '-renderApprove', answer, '-renderApproval', path.join(where.home, 'a.png')];
+          '-renderApprove', answer, '-renderApproval', path.join(where.home, 'a.png'),
+          '-renderServesAgents', 'YES'];
 }
 
 async function statuses(client) {

@@ -29,7 +29,8 @@ where = os.path.join(folder, "agent.sock")
 fds = sorted(int(fd) for fd in os.listdir("/proc/self/fd"))
 with open(os.path.join(home, "stand-in.json"), "w") as note:
     json.dump({"pid": os.getpid(), "sid": os.getsid(0),
-               "fds": fds, "stdin": os.readlink("/proc/self/fd/0")}, note)
+               "fds": fds, "stdin": os.readlink("/proc/self/fd/0"),
+               "display": os.environ.get("DISPLAY")}, note)
 try:
     os.unlink(where)
 except FileNotFoundError:
@@ -170,6 +171,8 @@ describe('tessary-mcp', { concurrency: true }, () => {
       assert.notEqual(started.sid, Number(ourSession));
       assert.notEqual(started.sid, started.pid);
       assert.equal(started.stdin, '/dev/null');
+      // The display the client gave the bridge (a connect text's env) reaches the application.
+      assert.equal(started.display, ':97');
       assert.deepEqual(started.fds.filter((fd) => fd > 2).length, 1, 'only its own listing open');
 
       // Now running: answered without another start.

@@ -312,6 +312,51 @@ private Q_SLOTS:
             QCOMPARE(SQLText::number(SQLText::numberText(*number)), number);
     }
 
+    // An agent's condition or expression, pasted into "WHERE (…)", must read as one expression
+    // there; quotes, comments and brackets are read as the database reads them.
+    void oneExpression_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("one");
+        QTest::newRow("a comparison") << "id = 1" << true;
+        QTest::newRow("in parentheses") << "(id = 1) AND (x > 2)" << true;
+        QTest::newRow("a list in parentheses") << "id IN (1, 2, 3)" << true;
+        QTest::newRow("a function's arguments") << "coalesce(a, b, 'c') = 'd'" << true;
+        QTest::newRow("a list literal") << "[1, 2][1] = 1" << true;
+        QTest::newRow("a struct literal") << "{'a': 1, 'b': 2}.a = 1" << true;
+        QTest::newRow("a parenthesis in a string") << "name = 'a)b'" << true;
+        QTest::newRow("a doubled quote") << "name = 'it''s'" << true;
+        QTest::newRow("an escape string") << "name = E'a\\'b'" << true;
+        QTest::newRow("a quoted name") << "\"odd)name\" = 1" << true;
+        QTest::newRow("dollar quotes") << "name = $$a);$$" << true;
+        QTest::newRow("a tagged dollar quote") << "name = $t$a$$)$t$" << true;
+        QTest::newRow("a comment at the end") << "id = 1 -- the first" << true;
+        QTest::newRow("a block comment") << "/* ( */ id = 1" << true;
+        QTest::newRow("nested block comments") << "/* a /* b */ c */ id = 1" << true;
+        QTest::newRow("a line break inside") << "id = 1\nAND x = 2" << true;
+        QTest::newRow("closing what it didn't open") << "k=1) OR (1=1" << false;
+        QTest::newRow("left open") << "(id = 1" << false;
+        QTest::newRow("brackets crossed") << "([1)]" << false;
+        QTest::newRow("two at the top") << "id = 1, id = 2" << false;
+        QTest::newRow("a semicolon") << "id = 1; DROP TABLE t" << false;
+        QTest::newRow("a semicolon inside") << "(id = 1; DROP TABLE t)" << false;
+        QTest::newRow("a quote left open") << "name = 'open" << false;
+        QTest::newRow("a quoted name left open") << "\"name = 1" << false;
+        QTest::newRow("an escape string left open") << "name = E'a\\'" << false;
+        QTest::newRow("a dollar quote left open") << "name = $$a" << false;
+        QTest::newRow("a block comment left open") << "id = 1 /* rest" << false;
+        QTest::newRow("nested comments left open") << "/* a /* b */ id = 1" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("a line break") << "\n" << false;
+        QTest::newRow("only a comment") << "-- nothing" << false;
+    }
+    void oneExpression()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, one);
+        QCOMPARE(SQLText::isOneExpression(text), one);
+    }
+
     void keepable_data()
     {
         QTest::addColumn<QString>("statement");

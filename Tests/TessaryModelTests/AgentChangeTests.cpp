@@ -143,13 +143,63 @@ private Q_SLOTS:
         QTest::newRow("an object") << edit({{"value", QJsonObject{{"a", 1}}}}) << value;
         QTest::newRow("two statements")
             << edit({{"value", "x"}, {"where", "true; DROP TABLE orders"}})
-            << QStringLiteral("That isn't one condition or one expression: it reads as more "
-                              "than one statement.");
+            << QStringLiteral("`where` must be one SQL condition on its own, such as status = "
+                              "'open': check that its parentheses, brackets and quotes each "
+                              "close, and that it holds no comma or semicolon outside them.");
         QTest::newRow("a value that doesn't fit")
             << QJsonObject{{"column", "total"}, {"value", "lots"}}
             << QStringLiteral("4 of the new values don't fit total, which holds double values. "
                               "Nothing was changed.");
     }
+    // Answers that once told an agent something other than what happened, each with the
+    // sentence it gets now; nothing is asked of the person and nothing changes.
+    void misleadingAnswersAreMended_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QString>("error");
+        const QString condition =
+            QStringLiteral("`where` must be one SQL condition on its own, such as status = "
+                           "'open': check that its parentheses, brackets and quotes each close, "
+                           "and that it holds no comma or semicolon outside them.");
+        const QString expression =
+            QStringLiteral("`expression` must be one SQL expression on its own, such as "
+                           "upper(name): check that its parentheses, brackets and quotes each "
+                           "close, and that it holds no comma or semicolon outside them.");
+        // Only spaces and tabs are trimmed: a line break is a condition, and an empty one.
+        QTest::newRow("a where of a line break")
+            << "edit_cells" << edit({{"value", "x"}, {"where", "\n"}}) << condition;
+        QTest::newRow("a where of a tab and a line break")
+            << "delete_rows" << QJsonObject{{"where", "\t\r\n "}} << condition;
+        QTest::newRow("a where closing what it didn't open")
+            << "delete_rows" << QJsonObject{{"where", "id=1) OR (1=1"}} << condition;
+        QTest::newRow("a where left open")
+            << "edit_cells" << edit({{"value", "x"}, {"where", "(id = 1"}}) << condition;
+        QTest::newRow("a where whose quote doesn't close")
+            << "delete_rows" << QJsonObject{{"where", "status = 'open"}} << condition;
+        QTest::newRow("two conditions")
+            << "delete_rows" << QJsonObject{{"where", "id = 1, id = 2"}} << condition;
+        QTest::newRow("an expression setting another column too")
+            << "edit_cells" << edit({{"expression", "'x', item = 'y'"}}) << expression;
+        QTest::newRow("a file without an extension")
+            << "open_file" << QJsonObject{{"path", "NOTES"}}
+            << QStringLiteral("Tessary doesn't open notes: its name has no extension, such as "
+                              ".csv, that says what kind of file it is.");
+    }
+    void misleadingAnswersAreMended()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QJsonObject, args);
+        QFETCH(QString, error);
+        Changes m;
+        if (args.value(QLatin1StringView("path")) == QLatin1StringView("NOTES"))
+            args.insert(QStringLiteral("path"), m.file(QStringLiteral("notes"), "a,b\n1,2\n"));
+        QCOMPARE(m.error(tool, args), error);
+        QVERIFY(m.dialogs.proposals.isEmpty());
+        QCOMPARE(m.column(QStringLiteral("status")), (QStringList{"paid", "paid", "open", "open"}));
+        QCOMPARE(m->sheets().size(), 1);
+    }
+
     void editCellsRefuses()
     {
         QFETCH(QJsonObject, args);
@@ -288,6 +338,14 @@ private Q_SLOTS:
             << int(ApprovalDecision::timedOut) << 2.0 << nobody.arg(2);
         QTest::newRow("after 2.4 seconds")
             << int(ApprovalDecision::timedOut) << 2.4 << nobody.arg(2);
+        QTest::newRow("withdrawn")
+            << int(ApprovalDecision::withdrawn) << 120.0
+            << QStringLiteral("The request was withdrawn before the person answered. Nothing was "
+                              "changed.");
+        QTest::newRow("Tessary quitting")
+            << int(ApprovalDecision::quitting) << 120.0
+            << QStringLiteral("Tessary began to quit before the person answered. Nothing was "
+                              "changed.");
     }
     void declinedOrTimedOutChangesNothing()
     {
@@ -320,6 +378,54 @@ private Q_SLOTS:
         } catch (const EngineError &failure) {
             QCOMPARE(failure.message, error);
         }
+    }
+
+    // An agent that stops waiting (its connection closed) takes its change back: the window
+    // closes unanswered, nothing lands, and the log says it was withdrawn.
+    void aWithdrawnChangeClosesItsWindowUnanswered_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QJsonObject>("args");
+        QTest::newRow("edit_cells") << "edit_cells" << edit({{"value", "x"}});
+        QTest::newRow("delete_rows") << "delete_rows" << QJsonObject{{"where", "true"}};
+        QTest::newRow("add_rows") << "add_rows"
+                                  << QJsonObject{{"rows", QJsonArray{QJsonObject{{"id", 9}}}}};
+    }
+    void aWithdrawnChangeClosesItsWindowUnanswered()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QJsonObject, args);
+        Changes m;
+        auto gone = std::make_shared<Withdrawal>();
+        auto handling = m.service->handle(
+            std::optional(AgentService::Request{tool, args, QStringLiteral("Codex"), gone}));
+        until([&] { return !m.dialogs.proposals.isEmpty(); });
+        QCOMPARE(m.dialogs.pending.size(), 1);
+        gone->withdraw();
+        QCOMPARE(m.dialogs.withdrawn, QList<QUuid>{m.proposal().id});
+        QCOMPARE(m.finish(std::move(handling)),
+                 AgentService::failure(QStringLiteral("The request was withdrawn.")));
+        QCOMPARE(m.column(QStringLiteral("status")), (QStringList{"paid", "paid", "open", "open"}));
+        QCOMPARE(m.sheet->base().rowCount, 4);
+        QVERIFY(m.sheet->changes().isEmpty());
+        const AgentService::Activity entry = m.service->activity().first();
+        QCOMPARE(entry.tool, tool);
+        QCOMPARE(entry.client, QStringLiteral("Codex"));
+        QCOMPARE(entry.outcome, QStringLiteral("Withdrawn: the agent stopped waiting"));
+        QVERIFY(!entry.failed);
+    }
+
+    // A request withdrawn before its window would open asks nobody.
+    void aChangeWithdrawnEarlyOpensNoWindow()
+    {
+        Changes m;
+        auto gone = std::make_shared<Withdrawal>();
+        gone->withdraw();
+        QCOMPARE(m.finish(m.service->handle(std::optional(AgentService::Request{
+                     QStringLiteral("edit_cells"), edit({{"value", "x"}}), {}, gone}))),
+                 AgentService::failure(QStringLiteral("The request was withdrawn.")));
+        QVERIFY(m.dialogs.proposals.isEmpty());
+        QCOMPARE(m.column(QStringLiteral("status")), (QStringList{"paid", "paid", "open", "open"}));
     }
 
     void twoProposalsAreDecidedApart()

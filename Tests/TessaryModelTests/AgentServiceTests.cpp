@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <atomic>
 #include <thread>
 
 // The agent service: which request lines it takes, what it logs and how, the wording of the
@@ -265,6 +266,74 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m.socket()));
     }
 
+    // An automation run would take the socket of the copy the person uses, and leave it behind:
+    // it serves none, unless a test of agents answered by automation asks for one.
+    void anAutomationRunServesNoSocket_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("served");
+        QTest::newRow("automation") << QStringList{"-renderWindow", "x.png"} << false;
+        QTest::newRow("automation asked to serve")
+            << QStringList{"-renderWindow", "x.png", "-renderServesAgents", "YES"} << true;
+        QTest::newRow("a person's run") << QStringList{} << true;
+    }
+    void anAutomationRunServesNoSocket()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, served);
+        AgentModel m(arguments);
+        m.service->apply();
+        QCOMPARE(bool(m.service->server()), served);
+        QCOMPARE(QFileInfo::exists(m.socket()), served);
+        QVERIFY(!m.service->problem());
+        // Its pictures show the page as the person's copy would.
+        QVERIFY(m.service->listening());
+    }
+
+    // An agent that hangs up while its change waits for the person takes the change back: the
+    // window closes unanswered and nothing lands. A request of another agent meanwhile is
+    // answered.
+    void anAgentThatHangsUpWithdrawsItsChange()
+    {
+        AgentModel m;
+        m.service->apply();
+        Sheet *sheet =
+            await(m->openFile(m.file(QStringLiteral("t.csv"), "id,v\n1,a\n2,b\n"), true, false));
+        const std::string path = QFile::encodeName(m.socket()).toStdString();
+        Wire::Hangup hangup;
+        std::atomic<bool> ended = false;
+        std::thread agent([&] {
+            try {
+                Wire::send(AgentModel::request(QStringLiteral("edit_cells"),
+                                               {{"column", "v"}, {"value", "x"}})
+                               .toStdString(),
+                           path, std::chrono::seconds(300), &hangup);
+            } catch (const Wire::WireError &) {
+            }
+            ended = true;
+        });
+        until([&] { return !m.dialogs.pending.isEmpty(); });
+        QCOMPARE(m.dialogs.pending.size(), 1);
+        std::string listed;
+        std::atomic<bool> answered = false;
+        std::thread other([&] {
+            listed = Wire::send(AgentModel::request(QStringLiteral("list_tables")).toStdString(),
+                                path, std::chrono::seconds(30));
+            answered = true;
+        });
+        until([&] { return bool(answered); });
+        other.join();
+        QVERIFY(QByteArray::fromStdString(listed).startsWith(R"({"ok":true)"));
+        hangup.hangUp();
+        until([&] { return !m.dialogs.withdrawn.isEmpty() && ended; });
+        agent.join();
+        QCOMPARE(m.dialogs.withdrawn, QList<QUuid>{m.dialogs.proposals.first().id});
+        until([&] { return m.service->activity().size() == 2; });
+        QCOMPARE(m.service->activity().first().outcome,
+                 QStringLiteral("Withdrawn: the agent stopped waiting"));
+        QVERIFY(sheet->changes().isEmpty());
+    }
+
     void aFailedStartIsTheProblem_data()
     {
         QTest::addColumn<QString>("obstacle");
@@ -340,7 +409,8 @@ private Q_SLOTS:
             {QStringLiteral("result"),
              QJsonObject{{QStringLiteral("text"), QString(qsizetype(Wire::largestLine), u'x')}}}};
         QCOMPARE(AgentService::written(large),
-                 QByteArray("{\"error\":\"The answer couldn't be written.\",\"ok\":false}"));
+                 QByteArray("{\"error\":\"The answer is too large to send: over 64 MiB. Ask for "
+                            "fewer rows or columns, or shorter values.\",\"ok\":false}"));
         QCOMPARE(AgentService::written(failure(QString(qsizetype(Wire::largestLine), u'x'))),
                  QByteArray(R"({"ok":false})"));
     }

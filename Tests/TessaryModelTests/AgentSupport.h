@@ -11,7 +11,9 @@
 struct AgentModel : TestModel {
     std::unique_ptr<AgentService> service;
 
-    AgentModel()
+    // arguments: the launch arguments of the run ("-renderWindow x" for automation mode).
+    explicit AgentModel(const QStringList &arguments = {})
+        : TestModel(arguments)
     {
         service = std::make_unique<AgentService>(*settings, model.get(),
                                                  QFile::encodeName(socket()).toStdString());

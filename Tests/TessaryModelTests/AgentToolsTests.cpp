@@ -66,6 +66,26 @@ private Q_SLOTS:
                      .arg(summary));
     }
 
+    // Right after a start, the tables of the last session are still opening: list_tables waits
+    // for them rather than tell of none.
+    void listTablesWaitsForTheLastSession()
+    {
+        AgentModel m;
+        QStringList files;
+        for (int n = 1; n <= 7; ++n)
+            files.append(m.file(QStringLiteral("part%1.csv").arg(n), "id,v\n1,a\n2,b\n"));
+        m.settings->setValue(QStringLiteral("openFiles"), files);
+        auto restoring = m->restore();
+        QVERIFY(m->restoring());
+        const QJsonArray tables =
+            m.result(QStringLiteral("list_tables")).value(QLatin1StringView("tables")).toArray();
+        QStringList listed;
+        for (const QJsonValue &table : tables)
+            listed.append(table.toObject().value(QLatin1StringView("file")).toString());
+        QCOMPARE(listed, files);
+        await(std::move(restoring));
+    }
+
     void whichTable_data()
     {
         QTest::addColumn<int>("open");
@@ -309,6 +329,57 @@ private Q_SLOTS:
                                                                       "FROM people")))
                      .value(QLatin1StringView("rows")),
                  QJsonValue(QJsonArray{QJsonArray{QStringLiteral("6")}}));
+    }
+
+    // An agent's long read runs beside the engine's queue, so the person's page of another table
+    // is read meanwhile; it stops at its time limit, and at once when its agent goes away.
+    void aLongReadStops_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("withdrawn");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("outcome");
+        const QString limit = QStringLiteral(
+            "The statement ran for 2 seconds, the most an agent's read may take, and was "
+            "stopped. Ask for less: a narrower WHERE, an aggregate, or fewer rows or columns.");
+        const QString withdrawn = QStringLiteral("The request was withdrawn.");
+        const QString left = QStringLiteral("Withdrawn: the agent stopped waiting");
+        QTest::newRow("query at its limit") << "query" << false << limit << limit;
+        QTest::newRow("show's check at its limit") << "show" << false << limit << limit;
+        QTest::newRow("query withdrawn") << "query" << true << withdrawn << left;
+        QTest::newRow("show's check withdrawn") << "show" << true << withdrawn << left;
+    }
+    void aLongReadStops()
+    {
+        QFETCH(QString, tool);
+        QFETCH(bool, withdrawn);
+        QFETCH(QString, error);
+        QFETCH(QString, outcome);
+        AgentModel m;
+        // A limit far off when the test itself takes the read back.
+        m.settings->setValue(QStringLiteral("agentReadSeconds"), withdrawn ? 600 : 2);
+        Sheet *sheet = open(m, people());
+        // Trillions of rows: no read of it ends by itself within the test.
+        const QString endless = QStringLiteral("SELECT sum(hash(range)) AS s FROM range(%1)")
+                                    .arg(Q_INT64_C(4000000000000));
+        const QJsonObject args = sql(endless);
+        auto gone = std::make_shared<Withdrawal>();
+        auto handling = m.service->handle(
+            std::optional(AgentService::Request{tool, args, QStringLiteral("tests"), gone}));
+        const Rows page = await(m->engine()->page(sheet->shown().name, 0, 200));
+        QCOMPARE(page.size(), std::size_t(6));
+        if (withdrawn) {
+            QVERIFY(!handling.isReady());
+            gone->withdraw();
+        }
+        QCOMPARE(await(std::move(handling)), AgentService::failure(error));
+        QCOMPARE(m.service->activity().first().outcome, outcome);
+        // Nothing was put on the person's screen.
+        QCOMPARE(m->sheets().size(), 1);
+        // The engine answers the next read as ever.
+        QCOMPARE(m.result(QStringLiteral("query"), sql(QStringLiteral("SELECT 1 AS one")))
+                     .value(QLatin1StringView("row_count")),
+                 QJsonValue(1));
     }
 
     void showPutsTheRowsOnScreen()

@@ -93,6 +93,13 @@ public:
         promise->finish();
         return true;
     }
+    // As the window does: a proposal still waiting closes, withdrawn.
+    QList<QUuid> withdrawn;
+    void withdraw(const QUuid &id) override
+    {
+        if (decide(id, ApprovalDecision::withdrawn))
+            withdrawn.append(id);
+    }
     std::optional<QString> clipboardText() override { return clipboard; }
     void setClipboardText(const QString &text) override { clipboard = text; }
     void noteRecentDocument(const QString &path) override { recentDocuments.append(path); }

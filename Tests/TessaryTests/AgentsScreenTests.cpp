@@ -7,6 +7,7 @@
 #include "TestRegistry.h"
 #include "Views/ClampedLabel.h"
 #include "Views/CountBadge.h"
+#include "Views/Hairline.h"
 #include "Views/SectionHeading.h"
 #include "Views/StatusPill.h"
 #include "Views/Switch.h"
@@ -147,6 +148,49 @@ private Q_SLOTS:
         QCOMPARE(page.statusLine()->fullText(), status);
     }
 
+    // Each new entry is one new row on top; at the log's length the oldest row goes with it.
+    // Every other row stays the widget it was, with one hairline between each two.
+    void aNewEntryAddsOneRow()
+    {
+        AgentModel m;
+        QList<AgentService::Activity> full;
+        for (int at = 0; at < AgentService::kept; ++at) {
+            AgentService::Activity entry;
+            entry.date = QDateTime::currentDateTime();
+            entry.client = QStringLiteral("Codex");
+            entry.tool = QStringLiteral("query");
+            entry.outcome = QString::number(at);
+            full.append(entry);
+        }
+        m.service->setActivity(full.mid(1));
+        AgentsScreen page(*m.service);
+        page.resize(900, 700);
+        page.show();
+        const QList<ActivityRow *> before = page.rows();
+        QCOMPARE(before.size(), AgentService::kept - 1);
+        const auto hairlines = [&] { return page.findChildren<Hairline *>().size(); };
+        const qsizetype lines = hairlines();
+
+        // One short of full: a row more, none less.
+        m.service->setActivity(full);
+        const QList<ActivityRow *> whole = page.rows();
+        QCOMPARE(whole.size(), AgentService::kept);
+        QCOMPARE(whole.mid(1), before);
+        QCOMPARE(whole.first()->entry().id, full.first().id);
+        QCOMPARE(hairlines(), lines + 1);
+
+        // Full: the newest comes, the oldest goes.
+        m.ask(QStringLiteral("list_tables"));
+        const QList<ActivityRow *> after = page.rows();
+        QCOMPARE(after.size(), AgentService::kept);
+        QCOMPARE(after.first()->entry().tool, QStringLiteral("list_tables"));
+        QCOMPARE(after.mid(1), whole.mid(0, AgentService::kept - 1));
+        QCOMPARE(after.at(1)->entry().id, full.first().id);
+        QCOMPARE(after.last()->entry().id, full.at(AgentService::kept - 2).id);
+        QTRY_COMPARE(hairlines(), lines + 1);
+        QCOMPARE(page.activityHeading()->badge()->count(), AgentService::kept);
+    }
+
     void activityRows()
     {
         AgentModel m;
@@ -188,41 +232,60 @@ private Q_SLOTS:
     void connectTexts_data()
     {
         QTest::addColumn<QString>("bridge");
+        QTest::addColumn<AgentConnect::Environment>("environment");
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("json");
-        const auto json = [](const QString &inside) {
-            return QStringLiteral("{\n  \"mcpServers\": {\n    \"tessary\": { \"command\": \"%1\" "
-                                  "}\n  }\n}")
-                .arg(inside);
+        const auto json = [](const QString &inside, const QString &env = {}) {
+            return QStringLiteral("{\n  \"mcpServers\": {\n    \"tessary\": { \"command\": "
+                                  "\"%1\"%2 }\n  }\n}")
+                .arg(inside, env);
         };
-        QTest::newRow("installed")
+        // The display of the session rides along, so the bridge can start Tessary on it.
+        QTest::newRow("with the display")
             << QStringLiteral("/usr/bin/tessary-mcp")
+            << AgentConnect::Environment{{"DISPLAY", ":0"}, {"XAUTHORITY", "/run/user/1000/xauth"}}
+            << QStringLiteral("claude mcp add tessary -e \"DISPLAY=:0\" -e "
+                              "\"XAUTHORITY=/run/user/1000/xauth\" -- \"/usr/bin/tessary-mcp\"")
+            << json(QStringLiteral("/usr/bin/tessary-mcp"),
+                    QStringLiteral(", \"env\": { \"DISPLAY\": \":0\", \"XAUTHORITY\": "
+                                   "\"/run/user/1000/xauth\" }"));
+        // An interactive bash expands ! inside double quotes, backslash or not.
+        QTest::newRow("an exclamation mark")
+            << QStringLiteral("/opt/hi!/tessary-mcp") << AgentConnect::Environment{}
+            << QStringLiteral("claude mcp add tessary -- \"/opt/hi\"'!'\"/tessary-mcp\"")
+            << json(QStringLiteral("/opt/hi!/tessary-mcp"));
+        QTest::newRow("installed")
+            << QStringLiteral("/usr/bin/tessary-mcp") << AgentConnect::Environment{}
             << QStringLiteral("claude mcp add tessary -- \"/usr/bin/tessary-mcp\"")
             << json(QStringLiteral("/usr/bin/tessary-mcp"));
         QTest::newRow("spaces stay")
-            << QStringLiteral("/home/me/My Apps/tessary-mcp")
+            << QStringLiteral("/home/me/My Apps/tessary-mcp") << AgentConnect::Environment{}
             << QStringLiteral("claude mcp add tessary -- \"/home/me/My Apps/tessary-mcp\"")
             << json(QStringLiteral("/home/me/My Apps/tessary-mcp"));
         QTest::newRow("a double quote")
-            << QStringLiteral("/opt/a\"b/tessary-mcp")
+            << QStringLiteral("/opt/a\"b/tessary-mcp") << AgentConnect::Environment{}
             << QStringLiteral("claude mcp add tessary -- \"/opt/a\\\"b/tessary-mcp\"")
             << json(QStringLiteral("/opt/a\\\"b/tessary-mcp"));
         QTest::newRow("what a shell expands")
-            << QStringLiteral("/opt/$HOME/`x`\\y/tessary-mcp")
+            << QStringLiteral("/opt/$HOME/`x`\\y/tessary-mcp") << AgentConnect::Environment{}
             << QStringLiteral("claude mcp add tessary -- \"/opt/\\$HOME/\\`x\\`\\\\y/tessary-mcp\"")
             << json(QStringLiteral("/opt/$HOME/`x`\\\\y/tessary-mcp"));
         QTest::newRow("a control character")
-            << QStringLiteral("/opt/a\tb/tessary-mcp")
+            << QStringLiteral("/opt/a\tb/tessary-mcp") << AgentConnect::Environment{}
             << QStringLiteral("claude mcp add tessary -- \"/opt/a\tb/tessary-mcp\"")
             << json(QStringLiteral("/opt/a\\u0009b/tessary-mcp"));
     }
     void connectTexts()
     {
         QFETCH(QString, bridge);
+        QFETCH(AgentConnect::Environment, environment);
         QFETCH(QString, command);
         QFETCH(QString, json);
-        QCOMPARE(AgentConnect::command(bridge), command);
-        QCOMPARE(AgentConnect::json(bridge), json);
+        QCOMPARE(AgentConnect::command(bridge, environment), command);
+        QCOMPARE(AgentConnect::json(bridge, environment), json);
+        QJsonParseError error;
+        QJsonDocument::fromJson(json.toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
     }
 
     void thePageNamesTheBridgeBesideThisProgram()

@@ -212,14 +212,38 @@ private Q_SLOTS:
         const auto first = ask(shaped(false, false, 0, 0));
         const auto second = ask(shaped(false, false, 0, 0));
         QCOMPARE(ApprovalPanel::waiting(), (QList<ApprovalPanel *>{first->panel, second->panel}));
-        // Both centred, one over the other.
-        QCOMPARE(first->panel->window()->geometry(), second->panel->window()->geometry());
+        // The first centred, the second a step down and right of it: both show.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect centred(QPoint(), first->panel->window()->size());
+        centred.moveCenter(area.center());
+        QCOMPARE(first->panel->window()->pos(), centred.topLeft());
+        QCOMPARE(second->panel->window()->pos() - first->panel->window()->pos(), QPoint(28, 28));
         QTest::mouseClick(second->panel->view()->declineButton(), Qt::LeftButton);
         QTRY_COMPARE(second->delivered->decision, std::optional(ApprovalDecision::declined));
         QVERIFY(!first->delivered->decision);
         QCOMPARE(ApprovalPanel::waiting(), (QList<ApprovalPanel *>{first->panel}));
         first->panel->tick();
         QCOMPARE(first->panel->countdown().remaining(), 119);
+    }
+
+    // Every waiting window shows: each new one takes the first place down from the centre that
+    // none of the waiting ones holds, and a place given up is taken again.
+    void waitingWindowsNeverCoverEachOther()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        std::vector<std::unique_ptr<Asked>> asked;
+        for (int at = 0; at < 4; ++at)
+            asked.push_back(ask(shaped(true, true, 3, 3)));
+        QList<QPoint> places;
+        for (const auto &one : asked) {
+            QVERIFY(area.contains(one->panel->window()->geometry()));
+            QVERIFY(!places.contains(one->panel->window()->pos()));
+            places.append(one->panel->window()->pos());
+        }
+        const QPoint second = asked[1]->panel->window()->pos();
+        asked[1]->panel->finish(ApprovalDecision::declined);
+        asked.push_back(ask(shaped(true, true, 3, 3)));
+        QCOMPARE(asked.back()->panel->window()->pos(), second);
     }
 
     void aPanelReplacedUnderItsIdIsDeclined()

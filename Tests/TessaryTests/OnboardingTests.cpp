@@ -346,20 +346,29 @@ private Q_SLOTS:
         QCOMPARE(AgentsStep::command(), AgentConnect::command(AgentConnect::bridgePath()));
     }
 
+    // In a plain sh and in an interactive bash, which expands ! from its history.
     void theCommandGivesTheShellThePathUnchanged_data()
     {
         QTest::addColumn<QString>("folder");
-        QTest::newRow("plain") << QStringLiteral("opt/tessary/bin");
-        QTest::newRow("a space") << QStringLiteral("My Apps/Tessary");
-        QTest::newRow("a variable") << QStringLiteral("$HOME/bin");
-        QTest::newRow("a backtick") << QStringLiteral("a`echo b`c");
-        QTest::newRow("a double quote") << QStringLiteral("say \"hi\"");
-        QTest::newRow("a backslash") << QStringLiteral("back\\slash\\");
+        QTest::addColumn<QString>("shell");
+        for (const QString &shell : {QStringLiteral("sh"), QStringLiteral("bash -i")}) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s, %s", name, qPrintable(shell));
+            };
+            row("plain") << QStringLiteral("opt/tessary/bin") << shell;
+            row("a space") << QStringLiteral("My Apps/Tessary") << shell;
+            row("a variable") << QStringLiteral("$HOME/bin") << shell;
+            row("a backtick") << QStringLiteral("a`echo b`c") << shell;
+            row("a double quote") << QStringLiteral("say \"hi\"") << shell;
+            row("a backslash") << QStringLiteral("back\\slash\\") << shell;
+            row("an exclamation mark") << QStringLiteral("hi!x/!!/!$") << shell;
+        }
     }
 
     void theCommandGivesTheShellThePathUnchanged()
     {
         QFETCH(QString, folder);
+        QFETCH(QString, shell);
         QTemporaryDir dir;
         // A claude that prints what it was given, one argument a line.
         const QString stub = dir.filePath(QStringLiteral("claude"));
@@ -370,17 +379,29 @@ private Q_SLOTS:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         const QString bridge = dir.filePath(folder + QStringLiteral("/tessary-mcp"));
-        const QString command = AgentConnect::command(bridge);
-        QProcess shell;
+        const QString display = QStringLiteral(":0!");
+        const QString command =
+            AgentConnect::command(bridge, {{QStringLiteral("DISPLAY"), display}});
+        QProcess run;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PATH"),
                            dir.path() + u':' + environment.value(QStringLiteral("PATH")));
-        shell.setProcessEnvironment(environment);
-        shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
-        QVERIFY(shell.waitForFinished(20000));
-        QCOMPARE(shell.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()),
-                 QStringLiteral("mcp\nadd\ntessary\n--\n") + bridge + u'\n');
+        environment.insert(QStringLiteral("HOME"), dir.path());
+        run.setProcessEnvironment(environment);
+        if (shell == u"sh") {
+            run.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
+        } else {
+            // Typed at its prompt: history expansion is on, and a history to expand is there.
+            run.start(QStringLiteral("bash"), {QStringLiteral("--norc"), QStringLiteral("-i")});
+            run.write("echo earlier\n" + command.toUtf8() + "\nexit\n");
+            run.closeWriteChannel();
+        }
+        QVERIFY(run.waitForFinished(20000));
+        QCOMPARE(run.exitCode(), 0);
+        const QString printed = QString::fromUtf8(run.readAllStandardOutput());
+        QCOMPARE(printed.mid(printed.indexOf(QStringLiteral("mcp\n"))),
+                 QStringLiteral("mcp\nadd\ntessary\n-e\nDISPLAY=") + display +
+                     QStringLiteral("\n--\n") + bridge + u'\n');
     }
 
     void theFilesStepMakesTessaryTheDefault()

@@ -94,9 +94,9 @@ private Q_SLOTS:
         }));
     }
 
-    // A quit declines the agents' changes still waiting, also when it is cancelled: their
-    // windows would hide its question.
-    void aQuitDeclinesTheChangesStillWaiting()
+    // A quit ends the agents' changes still waiting unanswered (their agents are told Tessary
+    // began to quit), also when it is cancelled: their windows would hide its question.
+    void aQuitClosesTheChangesStillWaiting()
     {
         QTemporaryDir dir;
         ScriptedDialogs dialogs;
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(ApprovalPanel::waiting().size(), 1);
 
         quitFromTheMenu(app.window());
-        QTRY_COMPARE(decision, std::optional(ApprovalDecision::declined));
+        QTRY_COMPARE(decision, std::optional(ApprovalDecision::quitting));
         QVERIFY(ApprovalPanel::waiting().isEmpty());
         QCOMPARE(dialogs.alerts.size(), 1);
         QVERIFY(app.window()->isVisible());

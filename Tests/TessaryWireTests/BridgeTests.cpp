@@ -1,8 +1,10 @@
 #include "TessaryWire/UnixSocketServer.h"
+#include "TessaryWire/Wire.h"
 #include "TestRegistry.h"
 #include "WireSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -11,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <mutex>
+#include <set>
 
 using nlohmann::json;
 
@@ -33,27 +37,67 @@ public:
             .toStdString();
     }
 
-    // Feeds the lines to one run of the bridge and gives its answers, checking that it said
-    // nothing on standard error and ended well.
-    std::vector<json> run(const QByteArrayList &lines)
+    // Starts a run of the bridge; lines go in with send() and answers come out of next().
+    void start()
     {
-        QProcess process;
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("HOME"), m_home.path());
         environment.insert(QStringLiteral("PATH"), m_bin.filePath(QStringLiteral("nothing")));
-        process.setProcessEnvironment(environment);
-        process.start(m_program, {});
-        process.write(lines.join('\n') + '\n');
-        process.closeWriteChannel();
-        if (!process.waitForFinished(20000))
-            process.kill();
-        stderrText = process.readAllStandardError();
-        exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        m_process.setProcessEnvironment(environment);
+        m_process.start(m_program, {});
+        m_process.waitForStarted();
+    }
+    void send(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        QElapsedTimer clock;
+        clock.start();
+        while (m_process.bytesToWrite() > 0 && clock.elapsed() < 60000)
+            m_process.waitForBytesWritten(1000);
+    }
+    // The next answer line, or null when none comes within the time.
+    json next(int milliseconds = 20000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_process.canReadLine() && clock.elapsed() < milliseconds)
+            m_process.waitForReadyRead(100);
+        if (!m_process.canReadLine())
+            return json();
+        return json::parse(m_process.readLine().trimmed().toStdString(), nullptr, false);
+    }
+    // Ends the input and waits for the bridge to end; the answers it wrote meanwhile, checking
+    // that it said nothing on standard error.
+    std::vector<json> end()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(20000))
+            m_process.kill();
+        stderrText = m_process.readAllStandardError();
+        exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
         std::vector<json> answers;
-        for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        for (const QByteArray &line : m_process.readAllStandardOutput().split('\n')) {
             if (!line.isEmpty())
                 answers.push_back(json::parse(line.toStdString(), nullptr, false));
         }
+        return answers;
+    }
+
+    // Feeds the lines to one run of the bridge and gives its answers. The input ends once
+    // `waited` answers have come: a tool call still under way at the end is withdrawn.
+    std::vector<json> run(const QByteArrayList &lines, int waited = 0)
+    {
+        start();
+        m_process.write(lines.join('\n') + '\n');
+        std::vector<json> answers;
+        for (int at = 0; at < waited; ++at) {
+            const json answer = next();
+            if (answer.is_null())
+                break;
+            answers.push_back(answer);
+        }
+        for (json &more : end())
+            answers.push_back(std::move(more));
         return answers;
     }
 
@@ -65,7 +109,7 @@ public:
             lines << R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":)" + params + "}";
         lines << R"({"jsonrpc":"2.0","id":"call","method":"tools/call","params":)" + callParams +
                      "}";
-        const std::vector<json> answers = run(lines);
+        const std::vector<json> answers = run(lines, int(initializes.size()) + 1);
         return answers.empty() ? json() : answers.back();
     }
 
@@ -76,6 +120,7 @@ private:
     QTemporaryDir m_home;
     QTemporaryDir m_bin;
     QString m_program;
+    QProcess m_process;
 };
 
 // The application's stand-in: records each request and answers with a fixed line, or closes
@@ -101,6 +146,60 @@ struct App {
     std::shared_ptr<Requests> requests;
     Wire::UnixSocketServer server;
 };
+
+// The application's stand-in for calls that wait: each call is held until the test lets it go
+// (answered with {}), or until its client hangs up, which is counted.
+struct HeldApp {
+    struct Held {
+        std::mutex lock;
+        std::vector<std::shared_ptr<Wire::Peer>> peers;
+        std::vector<std::string> requests;
+        int hungUp = 0;
+    };
+    explicit HeldApp(const std::string &path)
+        : held(std::make_shared<Held>())
+        , server(path, [held = held](std::string request, const std::shared_ptr<Wire::Peer> &peer) {
+            {
+                const std::lock_guard guard(held->lock);
+                held->peers.push_back(peer);
+                held->requests.push_back(request);
+            }
+            if (peer->waitForHangUp()) {
+                const std::lock_guard guard(held->lock);
+                ++held->hungUp;
+            }
+            return std::string(R"({"ok":true,"result":{}})");
+        })
+    {
+        server.start();
+    }
+    std::size_t waiting() const
+    {
+        const std::lock_guard guard(held->lock);
+        return held->peers.size();
+    }
+    int hungUp() const
+    {
+        const std::lock_guard guard(held->lock);
+        return held->hungUp;
+    }
+    void release()
+    {
+        const std::lock_guard guard(held->lock);
+        for (const std::shared_ptr<Wire::Peer> &peer : held->peers)
+            peer->answered();
+    }
+    ~HeldApp() { release(); }
+
+    std::shared_ptr<Held> held;
+    Wire::UnixSocketServer server;
+};
+
+QByteArray callLine(const char *id, const char *tool = "query")
+{
+    return QByteArray(R"({"jsonrpc":"2.0","id":)") + id +
+           R"(,"method":"tools/call","params":{"name":")" + tool + R"(","arguments":{}}})";
+}
 
 } // namespace
 
@@ -131,25 +230,126 @@ private Q_SLOTS:
         QCOMPARE(bridge.exitCode, 0);
     }
 
-    void someLinesGetNoAnswer()
+    // A client waits for the answer to any line that could be a request: a line that isn't
+    // JSON, or JSON that isn't a request, gets JSON-RPC's error at once, with its id when it
+    // has one and null else. Notifications, answers and blank lines get nothing.
+    void linesThatAreNoRequest_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("code"); // 0: no answer
+        QTest::addColumn<QByteArray>("id");
+        QTest::newRow("a notification")
+            << QByteArray(R"({"jsonrpc":"2.0","method":"ping"})") << 0 << QByteArray();
+        QTest::newRow("empty") << QByteArray() << 0 << QByteArray();
+        QTest::newRow("white space") << QByteArray("   \t") << 0 << QByteArray();
+        QTest::newRow("an answer from the client")
+            << QByteArray(R"({"jsonrpc":"2.0","id":4,"result":{}})") << 0 << QByteArray();
+        QTest::newRow("not JSON") << QByteArray("not json") << -32700 << QByteArray("null");
+        QTest::newRow("JSON cut short")
+            << QByteArray("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"pi") << -32700
+            << QByteArray("null");
+        QTest::newRow("a batch") << QByteArray(R"([{"jsonrpc":"2.0","id":1,"method":"ping"}])")
+                                 << -32600 << QByteArray("null");
+        QTest::newRow("a number") << QByteArray("7") << -32600 << QByteArray("null");
+        QTest::newRow("a method that is no text")
+            << QByteArray(R"({"jsonrpc":"2.0","id":2,"method":5})") << -32600 << QByteArray("2");
+        QTest::newRow("no method")
+            << QByteArray(R"({"jsonrpc":"2.0","id":3})") << -32600 << QByteArray("3");
+    }
+    void linesThatAreNoRequest()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, code);
+        QFETCH(QByteArray, id);
+        Bridge bridge;
+        // Each line is followed by a ping, answered all the same.
+        const auto answers = bridge.run({line, R"({"jsonrpc":"2.0","id":"next","method":"ping"})"});
+        QCOMPARE(answers.size(), std::size_t(code ? 2 : 1));
+        QCOMPARE(answers.back()["id"], json("next"));
+        if (code) {
+            QCOMPARE(answers[0]["error"]["code"].get<int>(), code);
+            QCOMPARE(QByteArray::fromStdString(answers[0]["id"].dump()), id);
+            QCOMPARE(answers[0]["jsonrpc"], json("2.0"));
+            QVERIFY(!answers[0].contains("result"));
+        }
+        QCOMPARE(bridge.stderrText, QByteArray());
+        QCOMPARE(bridge.exitCode, 0);
+    }
+
+    void aCarriageReturnBeforeTheLineFeedIsDropped()
     {
         Bridge bridge;
-        const auto answers = bridge.run({
-            R"({"jsonrpc":"2.0","method":"ping"})", // a notification
-            "",
-            "   \t",
-            R"([{"jsonrpc":"2.0","id":1,"method":"ping"}])",
-            "not json",
-            R"({"jsonrpc":"2.0","id":2,"method":5})",
-            R"({"jsonrpc":"2.0","id":3})",
-            R"({"jsonrpc":"2.0","id":"dos","method":"ping"})"
-            "\r",
-            R"({"jsonrpc":"2.0","id":"last","method":"ping"})",
-        });
-        QCOMPARE(answers.size(), std::size_t(2));
+        const auto answers = bridge.run({R"({"jsonrpc":"2.0","id":"dos","method":"ping"})"
+                                         "\r"});
+        QCOMPARE(answers.size(), std::size_t(1));
         QCOMPARE(answers[0]["id"], json("dos"));
-        QCOMPARE(answers[1]["id"], json("last"));
-        QCOMPARE(bridge.stderrText, QByteArray());
+    }
+
+    void aLinePastTheLimitIsAParseError()
+    {
+        Bridge bridge;
+        bridge.start();
+        // A string member that takes the line past the wire's bound, sent in pieces.
+        bridge.send(R"({"jsonrpc":"2.0","id":1,"method":"ping","params":{"x":")" +
+                    QByteArray(qsizetype(Wire::largestLine), 'x') + R"("}})");
+        bridge.send(R"({"jsonrpc":"2.0","id":2,"method":"ping"})");
+        const json refused = bridge.next(60000);
+        QVERIFY(refused.is_object());
+        QCOMPARE(refused["error"]["code"].get<int>(), -32700);
+        QCOMPARE(refused["id"], json());
+        QVERIFY(refused["error"]["message"].get<std::string>().find("64 MiB") != std::string::npos);
+        QCOMPARE(bridge.next()["id"], json(2));
+        QVERIFY(bridge.end().empty());
+        QCOMPARE(bridge.exitCode, 0);
+    }
+
+    // Calls are read and answered side by side: while one waits for the application, a ping
+    // and another call on the same bridge are answered.
+    void otherRequestsAreAnsweredWhileACallWaits()
+    {
+        Bridge bridge;
+        HeldApp app(bridge.socketPath());
+        bridge.start();
+        bridge.send(callLine("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.waiting(), std::size_t(1), 20000);
+        bridge.send(R"({"jsonrpc":"2.0","id":"ping","method":"ping"})");
+        QCOMPARE(bridge.next()["id"], json("ping"));
+        bridge.send(callLine("2"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.waiting(), std::size_t(2), 20000);
+        app.release();
+        std::set<json> answered;
+        for (int at = 0; at < 2; ++at) {
+            const json answer = bridge.next();
+            QCOMPARE(answer["result"]["isError"], json(false));
+            answered.insert(answer["id"]);
+        }
+        QCOMPARE(answered, (std::set<json>{json(1), json(2)}));
+        QVERIFY(bridge.end().empty());
+        QCOMPARE(app.hungUp(), 0);
+    }
+
+    // A call the client cancels, or one still waiting when the input ends, hangs up its
+    // connection, so the application sees the agent go; a cancelled call gets no answer.
+    void aCancelledCallHangsUpUnanswered()
+    {
+        Bridge bridge;
+        HeldApp app(bridge.socketPath());
+        bridge.start();
+        bridge.send(callLine("\"a\""));
+        bridge.send(callLine("\"b\""));
+        QTRY_COMPARE_WITH_TIMEOUT(app.waiting(), std::size_t(2), 20000);
+        bridge.send(R"({"jsonrpc":"2.0","method":"notifications/cancelled",)"
+                    R"("params":{"requestId":"a","reason":"Request timed out"}})");
+        QTRY_COMPARE_WITH_TIMEOUT(app.hungUp(), 1, 20000);
+        // Cancelling a call that isn't there changes nothing.
+        bridge.send(R"({"jsonrpc":"2.0","method":"notifications/cancelled",)"
+                    R"("params":{"requestId":"zzz"}})");
+        bridge.send(R"({"jsonrpc":"2.0","id":"ping","method":"ping"})");
+        QCOMPARE(bridge.next()["id"], json("ping"));
+        // The end of the input takes the other one back too.
+        QVERIFY(bridge.end().empty());
+        QCOMPARE(bridge.exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(app.hungUp(), 2, 20000);
     }
 
     void requestsItCannotAnswer_data()

@@ -16,7 +16,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -180,6 +182,106 @@ private Q_SLOTS:
         QCOMPARE(kind, error);
         if (!error)
             QCOMPARE(QByteArray::fromStdString(got), answer);
+    }
+
+    // The server tells a client that closes (or is shut, or whose process ends) from one that
+    // only stops writing and waits for its answer, as socat does after its input ends.
+    void theServerSeesAClientHangUp_data()
+    {
+        QTest::addColumn<QString>("client"); // how the client's end goes
+        QTest::addColumn<bool>("hungUp");
+        QTest::newRow("closed") << QStringLiteral("close") << true;
+        QTest::newRow("shut both ways") << QStringLiteral("shutdown") << true;
+        QTest::newRow("its writing side shut") << QStringLiteral("half") << false;
+        QTest::newRow("answered first") << QStringLiteral("wait") << false;
+    }
+    void theServerSeesAClientHangUp()
+    {
+        QFETCH(QString, client);
+        QFETCH(bool, hungUp);
+        QTemporaryDir dir;
+        const std::string path =
+            QFile::encodeName(dir.filePath(QStringLiteral("a.sock"))).toStdString();
+        struct Seen {
+            std::mutex lock;
+            std::shared_ptr<Wire::Peer> peer;
+            std::optional<bool> hungUp;
+        };
+        auto seen = std::make_shared<Seen>();
+        UnixSocketServer server(path, [seen](std::string, const std::shared_ptr<Wire::Peer> &peer) {
+            {
+                const std::lock_guard guard(seen->lock);
+                seen->peer = peer;
+            }
+            const bool gone = peer->waitForHangUp();
+            const std::lock_guard guard(seen->lock);
+            seen->hungUp = gone;
+            return std::string("answer");
+        });
+        server.start();
+        const sockaddr_un target = Wire::address(path);
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QCOMPARE(::connect(socket, reinterpret_cast<const sockaddr *>(&target), sizeof target), 0);
+        Wire::writeLine("request", socket);
+        const auto peer = [&] {
+            const std::lock_guard guard(seen->lock);
+            return seen->peer;
+        };
+        const auto decided = [&] {
+            const std::lock_guard guard(seen->lock);
+            return seen->hungUp;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(peer() != nullptr, 20000);
+        if (client == u"close")
+            ::close(socket);
+        else if (client == u"shutdown")
+            ::shutdown(socket, SHUT_RDWR);
+        else if (client == u"half")
+            ::shutdown(socket, SHUT_WR);
+        if (!hungUp) {
+            // Still waiting a while later; then answered, which a half-shut client still reads.
+            QTest::qWait(300);
+            QCOMPARE(decided(), std::optional<bool>());
+            peer()->answered();
+            QTRY_COMPARE_WITH_TIMEOUT(decided(), std::optional(false), 20000);
+            QCOMPARE(Wire::readLine(socket), std::optional<std::string>("answer"));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(decided(), std::optional(true), 20000);
+        }
+        if (client != u"close")
+            ::close(socket);
+    }
+
+    // A send hung up from another thread ends at once, and the server sees the client go; one
+    // hung up before it connected never connects.
+    void aHungUpSendEndsAtOnce()
+    {
+        QTemporaryDir dir;
+        const std::string path =
+            QFile::encodeName(dir.filePath(QStringLiteral("a.sock"))).toStdString();
+        auto requests = recorder();
+        auto gone = std::make_shared<std::atomic<int>>(0);
+        UnixSocketServer server(
+            path, [requests, gone](std::string request, const std::shared_ptr<Wire::Peer> &peer) {
+                requests->add(request);
+                if (peer->waitForHangUp())
+                    ++*gone;
+                return std::string("late");
+            });
+        server.start();
+        Wire::Hangup hangup;
+        std::optional<WireError::Kind> kind;
+        std::thread sending([&] {
+            kind = failure([&] { Wire::send("r", path, std::chrono::seconds(300), &hangup); });
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(requests->all().size(), std::size_t(1), 20000);
+        hangup.hangUp();
+        sending.join();
+        QCOMPARE(kind, std::optional(WireError::Kind::hungUp));
+        QTRY_COMPARE_WITH_TIMEOUT(gone->load(), 1, 20000);
+        QCOMPARE(failure([&] { Wire::send("again", path, std::chrono::seconds(5), &hangup); }),
+                 std::optional(WireError::Kind::hungUp));
+        QCOMPARE(requests->all().size(), std::size_t(1));
     }
 
     void pathsAtTheAddressLimit_data()

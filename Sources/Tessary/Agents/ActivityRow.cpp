@@ -40,8 +40,9 @@ QStringList OutcomeText::shownLines() const
 
 QSize OutcomeText::sizeHint() const
 {
-    const int natural = qCeil(FigureText::styled(m_text, outcomeFont(), m_color).width()) + 4;
-    const int width = qMin(widest, natural);
+    if (m_natural < 0)
+        m_natural = qCeil(FigureText::styled(m_text, outcomeFont(), m_color).width()) + 4;
+    const int width = qMin(widest, m_natural);
     return {width, heightForWidth(width)};
 }
 
@@ -52,9 +53,13 @@ QSize OutcomeText::minimumSizeHint() const
 
 int OutcomeText::heightForWidth(int width) const
 {
-    const qsizetype count =
-        ClampedLabel::lines(m_text, outcomeFont(), qMax(1, width - 4), 2).size();
-    return qCeil(QFontMetricsF(outcomeFont()).lineSpacing() * count);
+    if (width != m_askedWidth) {
+        const qsizetype count =
+            ClampedLabel::lines(m_text, outcomeFont(), qMax(1, width - 4), 2).size();
+        m_askedHeight = qCeil(QFontMetricsF(outcomeFont()).lineSpacing() * count);
+        m_askedWidth = width;
+    }
+    return m_askedHeight;
 }
 
 void OutcomeText::paintEvent(QPaintEvent *)

@@ -34,6 +34,11 @@ protected:
 private:
     QString m_text;
     DynamicColor m_color;
+    // What a layout asks again and again, each answer a layout of the text: the natural width,
+    // and the lines at the width last asked about.
+    mutable int m_natural = -1;
+    mutable int m_askedWidth = -1;
+    mutable int m_askedHeight = 0;
 };
 
 // One entry of the agents' log: its time, the tool and the agent, the detail of what was asked,

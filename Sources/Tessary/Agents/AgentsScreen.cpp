@@ -156,6 +156,8 @@ void AgentsScreen::build()
     if (QWidget *old = m_scroll->takeWidget())
         old->deleteLater();
     m_rows.clear();
+    m_shown.clear();
+    m_logFirst.reset();
     m_abilityRows.clear();
     m_codeLines.clear();
     m_clear = nullptr;
@@ -378,7 +380,8 @@ void AgentsScreen::refreshHeader()
     // A pill holds its text and colour for life: a new state gets a new one.
     auto *made = new StatusPill(shown.text, shown.color, m_titleRow->parentWidget());
     if (m_pill) {
-        m_titleRow->replaceWidget(m_pill, made);
+        // The layout's item of the old pill comes back to be deleted.
+        delete m_titleRow->replaceWidget(m_pill, made);
         m_pill->deleteLater();
     } else {
         m_titleRow->insertWidget(1, made, 0, Qt::AlignVCenter);
@@ -414,7 +417,7 @@ void AgentsScreen::refreshLog()
                                        any ? std::optional<qint64>(entries.size()) : std::nullopt,
                                        clear, m_activity);
     if (m_activityHeading) {
-        m_activityColumn->replaceWidget(m_activityHeading, heading);
+        delete m_activityColumn->replaceWidget(m_activityHeading, heading);
         m_activityHeading->deleteLater();
     } else {
         m_activityColumn->insertWidget(0, heading);
@@ -422,6 +425,66 @@ void AgentsScreen::refreshLog()
     m_activityHeading = heading;
     m_clear = clear;
 
+    if (!addNewRows(entries))
+        placeRows(entries);
+    m_list->setVisible(any);
+    m_empty->setVisible(!any);
+
+    // Once agents asked something, what they did comes first.
+    if (m_logFirst && *m_logFirst == any)
+        return;
+    m_logFirst = any;
+    const QList<QWidget *> sections = any ? QList<QWidget *>{m_activity, m_connect, m_abilities}
+                                          : QList<QWidget *>{m_connect, m_abilities, m_activity};
+    for (QWidget *section : sections)
+        m_stack->removeWidget(section);
+    for (qsizetype at = 0; at < sections.size(); ++at)
+        m_stack->insertWidget(int(at) + 1, sections[at]);
+}
+
+bool AgentsScreen::addNewRows(const QList<AgentService::Activity> &entries)
+{
+    // The usual change: entries new at the top, and the oldest gone past the log's length. Any
+    // other (the log cleared or set) places every row again.
+    if (m_shown.isEmpty())
+        return false;
+    qsizetype fresh = 0;
+    while (fresh < entries.size() && entries[fresh].id != m_shown.first())
+        ++fresh;
+    if (fresh == entries.size() || entries.size() - fresh > m_shown.size())
+        return false;
+    for (qsizetype at = fresh; at < entries.size(); ++at)
+        if (entries[at].id != m_shown[at - fresh])
+            return false;
+
+    // Rows alternate with hairlines (row, hairline, row, …): a row at the end goes with the
+    // hairline above it.
+    const qsizetype keep = entries.size() - fresh;
+    while (m_shown.size() > keep) {
+        const int items = m_shown.size() == 1 ? 1 : 2;
+        for (int taken = 0; taken < items; ++taken) {
+            QLayoutItem *item = m_listRows->takeAt(m_listRows->count() - 1);
+            if (QWidget *widget = item->widget())
+                widget->deleteLater();
+            delete item;
+        }
+        m_rows.remove(m_shown.takeLast());
+    }
+    QWidget *card = m_listRows->parentWidget();
+    for (qsizetype at = fresh - 1; at >= 0; --at) {
+        const AgentService::Activity &entry = entries[at];
+        if (!m_shown.isEmpty())
+            m_listRows->insertWidget(0, indented(new Hairline, 90, card));
+        auto *row = new ActivityRow(entry, card);
+        m_listRows->insertWidget(0, row);
+        m_rows.insert(entry.id, row);
+        m_shown.prepend(entry.id);
+    }
+    return true;
+}
+
+void AgentsScreen::placeRows(const QList<AgentService::Activity> &entries)
+{
     // Rows are kept by entry and moved; only new entries are made.
     QHash<QUuid, ActivityRow *> kept;
     while (QLayoutItem *item = m_listRows->takeAt(0)) {
@@ -430,6 +493,7 @@ void AgentsScreen::refreshLog()
         delete item;
     }
     QWidget *card = m_listRows->parentWidget();
+    m_shown.clear();
     for (const AgentService::Activity &entry : entries) {
         if (!kept.isEmpty())
             m_listRows->addWidget(indented(new Hairline, 90, card));
@@ -437,22 +501,13 @@ void AgentsScreen::refreshLog()
         if (!row)
             row = new ActivityRow(entry, card);
         kept.insert(entry.id, row);
+        m_shown.append(entry.id);
         m_listRows->addWidget(row);
         row->show();
     }
     for (ActivityRow *gone : std::as_const(m_rows))
         gone->deleteLater();
     m_rows = kept;
-    m_list->setVisible(any);
-    m_empty->setVisible(!any);
-
-    // Once agents asked something, what they did comes first.
-    const QList<QWidget *> sections = any ? QList<QWidget *>{m_activity, m_connect, m_abilities}
-                                          : QList<QWidget *>{m_connect, m_abilities, m_activity};
-    for (QWidget *section : sections)
-        m_stack->removeWidget(section);
-    for (qsizetype at = 0; at < sections.size(); ++at)
-        m_stack->insertWidget(int(at) + 1, sections[at]);
 }
 
 void AgentsScreen::paintEvent(QPaintEvent *)

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Look/DynamicColor.h"
+#include "Model/AgentService.h"
 
 #include <QHash>
 #include <QList>
 #include <QUuid>
 #include <QWidget>
+
+#include <optional>
 
 class ActivityRow;
 class AgentService;
@@ -74,6 +77,11 @@ private:
     void refreshHeader();
     void refreshChanges();
     void refreshLog();
+    // Puts rows for the entries new at the top and drops those gone from the end; false when
+    // the log changed otherwise.
+    bool addNewRows(const QList<AgentService::Activity> &entries);
+    // Places a row for every entry, keeping the rows of entries already shown.
+    void placeRows(const QList<AgentService::Activity> &entries);
 
     AgentService &m_service;
     bool m_isOn = true;
@@ -97,4 +105,8 @@ private:
     QList<QWidget *> m_abilityRows;
     QList<CodeLine *> m_codeLines;
     QHash<QUuid, ActivityRow *> m_rows;
+    // The entries the rows show, in order.
+    QList<QUuid> m_shown;
+    // Whether the log's section comes first now; none until placed.
+    std::optional<bool> m_logFirst;
 };

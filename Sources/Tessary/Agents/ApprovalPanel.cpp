@@ -70,7 +70,41 @@ void onEveryDesktop(QWidget *window)
     xcb_flush(connection);
 }
 
+const char *name(ApprovalDecision decision)
+{
+    switch (decision) {
+    case ApprovalDecision::approved: return "approved";
+    case ApprovalDecision::declined: return "declined";
+    case ApprovalDecision::timedOut: return "timed out";
+    case ApprovalDecision::withdrawn: return "withdrawn";
+    case ApprovalDecision::quitting: return "quitting";
+    }
+    return "";
+}
+
+// Each waiting window a step down and right of the last, so none hides another.
+constexpr int cascade = 28;
+
 } // namespace
+
+QPoint ApprovalPanel::place(const QSize &size, const QRect &area)
+{
+    QRect centred(QPoint(), size);
+    centred.moveCenter(area.center());
+    const auto taken = [](const QPoint &at) {
+        for (const std::unique_ptr<ApprovalPanel> &panel : registry())
+            if (panel->m_window && panel->m_place == at)
+                return true;
+        return false;
+    };
+    // Down the screen from the centre, then again from its top left corner.
+    for (const QPoint start : {centred.topLeft(), area.topLeft()}) {
+        for (QPoint at = start; area.contains(QRect(at, size)); at += QPoint(cascade, cascade))
+            if (!taken(at))
+                return at;
+    }
+    return centred.topLeft();
+}
 
 ApprovalPanel::ApprovalPanel(Proposal proposal, std::function<void(ApprovalDecision)> onDecision)
     : m_proposal(std::move(proposal))
@@ -175,12 +209,12 @@ void ApprovalPanel::show()
     const int needed = std::max(content.height(), layout->totalHeightForWidth(content.width()));
     window->setFixedSize(content.width(), needed);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), window->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
+        m_place = place(window->size(), screen->availableGeometry());
+        window->move(m_place);
     }
     window->installEventFilter(this);
     m_window = window;
+    qCInfo(lcViews).noquote() << "approval window opened:" << m_proposal.title;
     window->winId();
     onEveryDesktop(window);
     window->show();
@@ -229,6 +263,7 @@ void ApprovalPanel::finish(ApprovalDecision decision)
     if (m_decided)
         return;
     m_decided = true;
+    qCInfo(lcViews).noquote() << "approval window closed:" << name(decision);
     if (m_timer) {
         m_timer->stop();
         m_timer->deleteLater();

@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QUuid>
 
@@ -34,6 +36,10 @@ public:
     static QCoro::Task<ApprovalDecision> ask(Proposal proposal);
     // The window's content size for a proposal: 640 wide, as tall as its parts need.
     static QSize size(const Proposal &proposal);
+
+    // Where a new window of that size opens in the screen's area: centred, or a step down and
+    // right of the waiting ones, on a place none of them holds.
+    static QPoint place(const QSize &size, const QRect &area);
 
     // The panels waiting now, oldest first, and the one of a proposal.
     static QList<ApprovalPanel *> waiting();
@@ -73,5 +79,7 @@ private:
     // The window that was active when this one opened, given the focus back should a platform
     // activate this one anyway.
     QPointer<QWidget> m_before;
+    // Where the window was put.
+    QPoint m_place;
     bool m_decided = false;
 };

@@ -1,6 +1,7 @@
 #include "Model/AgentService.h"
 
 #include "Base/EngineError.h"
+#include "Base/SQLText.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 
@@ -33,13 +34,43 @@ const QString needsValue =
 const QString needsRows =
     QStringLiteral("add_rows needs `rows`: a list of objects, each a column name and its value.");
 
-// A text argument counts as supplied when it holds more than white space; it is used as sent.
+const QString withdrawnChange =
+    QStringLiteral("The request was withdrawn before the person answered. Nothing was changed.");
+
+// A text argument counts as supplied when something is left after taking spaces and tabs off
+// both ends; line breaks count. It is used as sent.
 std::optional<QString> supplied(const QJsonObject &args, const char *key)
 {
     const QJsonValue value = args.value(QLatin1StringView(key));
-    if (!value.isString() || value.toString().trimmed().isEmpty())
+    if (!value.isString())
         return std::nullopt;
-    return value.toString();
+    const QString text = value.toString();
+    const bool blank = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\t' || c.category() == QChar::Separator_Space;
+    });
+    if (blank)
+        return std::nullopt;
+    return text;
+}
+
+// A condition or an expression is pasted into the statements that preview and make a change:
+// one that closes a parenthesis it didn't open, or holds two, would read as another condition.
+void checkOne(const QString &text, const char *key, const char *example, const char *kind)
+{
+    if (SQLText::isOneExpression(text))
+        return;
+    throw EngineError(
+        QStringLiteral("`%1` must be one SQL %2 on its own, such as %3: check that its "
+                       "parentheses, brackets and quotes each close, and that it holds no comma "
+                       "or semicolon outside them.")
+            .arg(QLatin1StringView(key), QLatin1StringView(kind), QLatin1StringView(example)));
+}
+
+// Nothing lands for an agent that stopped waiting.
+void stillWanted(const std::shared_ptr<Withdrawal> &gone)
+{
+    if (gone && gone->withdrawn())
+        throw EngineError(withdrawnChange);
 }
 
 QString grouped(qint64 number)
@@ -140,13 +171,20 @@ QString AgentService::asking(const QString &client) const
     return tr("An agent");
 }
 
-QCoro::Task<void> AgentService::approve(Proposal proposal, QPointer<Sheet> sheet)
+QCoro::Task<void> AgentService::approve(Proposal proposal, QPointer<Sheet> sheet,
+                                        std::shared_ptr<Withdrawal> gone)
 {
+    stillWanted(gone);
     QPointer<AgentService> self(this);
     AppModel &model = this->model();
     QPointer<AppModel> held(&model);
     model.show(sheet);
     auto deciding = model.dialogs().approve(proposal);
+    // An agent that stops waiting takes its question back: the window closes unanswered.
+    const Withdrawal::Hook hook(gone, [held, id = proposal.id] {
+        if (held)
+            held->dialogs().withdraw(id);
+    });
     const ApprovalDecision decision = co_await std::move(deciding);
     switch (decision) {
     case ApprovalDecision::approved: break;
@@ -158,14 +196,20 @@ QCoro::Task<void> AgentService::approve(Proposal proposal, QPointer<Sheet> sheet
                                          "was changed. Tell the person a window is waiting next "
                                          "time, then ask again.")
                               .arg(proposal.seconds()));
+    case ApprovalDecision::withdrawn: throw EngineError(withdrawnChange);
+    case ApprovalDecision::quitting:
+        throw EngineError(QStringLiteral("Tessary began to quit before the person answered. "
+                                         "Nothing was changed."));
     }
+    stillWanted(gone);
     if (!self || !held)
         throw EngineError(closing);
     if (!sheet)
         throw EngineError(tableClosed);
 }
 
-QCoro::Task<QJsonObject> AgentService::editCells(QJsonObject args, QString client)
+QCoro::Task<QJsonObject> AgentService::editCells(QJsonObject args, QString client,
+                                                 std::shared_ptr<Withdrawal> gone)
 {
     const QString asker = asking(client);
     QPointer<Sheet> sheet = editable(args);
@@ -180,6 +224,7 @@ QCoro::Task<QJsonObject> AgentService::editCells(QJsonObject args, QString clien
 
     QString expression;
     if (const std::optional<QString> sent = supplied(args, "expression")) {
+        checkOne(*sent, "expression", "upper(name)", "expression");
         expression = *sent;
     } else if (!args.contains(QLatin1StringView("value"))) {
         throw EngineError(needsValue);
@@ -196,6 +241,8 @@ QCoro::Task<QJsonObject> AgentService::editCells(QJsonObject args, QString clien
             throw EngineError(needsValue);
     }
     const std::optional<QString> where = supplied(args, "where");
+    if (where)
+        checkOne(*where, "where", "status = 'open'", "condition");
 
     auto previewing = sheet->preview(expression, where, column);
     const Engine::Assigned preview = co_await std::move(previewing);
@@ -234,7 +281,7 @@ QCoro::Task<QJsonObject> AgentService::editCells(QJsonObject args, QString clien
     proposal.count = preview.count;
     proposal.becomes = 3;
 
-    auto approving = approve(proposal, sheet);
+    auto approving = approve(proposal, sheet, gone);
     co_await std::move(approving);
     // The person may have moved or removed columns while the window waited: the change goes to
     // the column of that name, never to whatever now stands at its old place.
@@ -248,7 +295,8 @@ QCoro::Task<QJsonObject> AgentService::editCells(QJsonObject args, QString clien
     co_return changed("cells", count);
 }
 
-QCoro::Task<QJsonObject> AgentService::deleteRows(QJsonObject args, QString client)
+QCoro::Task<QJsonObject> AgentService::deleteRows(QJsonObject args, QString client,
+                                                  std::shared_ptr<Withdrawal> gone)
 {
     const QString asker = asking(client);
     QPointer<Sheet> sheet = editable(args);
@@ -257,6 +305,7 @@ QCoro::Task<QJsonObject> AgentService::deleteRows(QJsonObject args, QString clie
     if (!where)
         throw EngineError(
             QStringLiteral("delete_rows needs `where`: the condition that picks the rows."));
+    checkOne(*where, "where", "status = 'open'", "condition");
 
     auto matching = sheet->matching(*where);
     const Engine::Matching matched = co_await std::move(matching);
@@ -286,7 +335,7 @@ QCoro::Task<QJsonObject> AgentService::deleteRows(QJsonObject args, QString clie
     proposal.count = matched.count;
     proposal.removes = true;
 
-    auto approving = approve(proposal, sheet);
+    auto approving = approve(proposal, sheet, gone);
     co_await std::move(approving);
     auto again = sheet->matching(*where);
     const Engine::Matching now = co_await std::move(again);
@@ -300,6 +349,7 @@ QCoro::Task<QJsonObject> AgentService::deleteRows(QJsonObject args, QString clie
                                          "approved. Nothing was deleted: ask again to delete "
                                          "these rows.")
                               .arg(grouped(now.count), grouped(matched.count)));
+    stillWanted(gone);
     const qint64 before = sheet->base().rowCount;
     auto deleting = sheet->deleteRows(now.ranges, true);
     const bool deleted = co_await std::move(deleting);
@@ -312,7 +362,8 @@ QCoro::Task<QJsonObject> AgentService::deleteRows(QJsonObject args, QString clie
     co_return changed("rows", before - sheet->base().rowCount);
 }
 
-QCoro::Task<QJsonObject> AgentService::addRows(QJsonObject args, QString client)
+QCoro::Task<QJsonObject> AgentService::addRows(QJsonObject args, QString client,
+                                               std::shared_ptr<Withdrawal> gone)
 {
     const QString asker = asking(client);
     QPointer<Sheet> sheet = editable(args);
@@ -364,7 +415,7 @@ QCoro::Task<QJsonObject> AgentService::addRows(QJsonObject args, QString client)
     }
     proposal.count = rows.size();
 
-    auto approving = approve(proposal, sheet);
+    auto approving = approve(proposal, sheet, gone);
     co_await std::move(approving);
     auto appending = sheet->appendRows(rows);
     const qint64 count = co_await std::move(appending);

@@ -8,11 +8,15 @@
 #include "TessaryWire/Wire.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QMetaObject>
+#include <QScopeGuard>
 
+#include <algorithm>
+#include <cmath>
 #include <future>
 #include <stdexcept>
 
@@ -24,7 +28,10 @@ AgentService *made = nullptr;
 const QString unreadable = QStringLiteral("The request couldn't be read.");
 const QString switchedOff = QStringLiteral("Agents are switched off in Tessary. Only the person "
                                            "can turn them on, in Tessary under Agents.");
-const QString unwritable = QStringLiteral("The answer couldn't be written.");
+const QString unwritable = QStringLiteral(
+    "The answer is too large to send: over 64 MiB. Ask for fewer rows or columns, or shorter "
+    "values.");
+const QString withdrawnAnswer = QStringLiteral("The request was withdrawn.");
 
 bool isBreak(char16_t c)
 {
@@ -48,20 +55,28 @@ QString grouped(qint64 number)
 
 // Hands the answer of a request handled on the GUI thread to the connection waiting for it.
 QCoro::Task<void> deliver(QCoro::Task<QJsonObject> handling,
-                          std::shared_ptr<std::promise<QJsonObject>> promise)
+                          std::shared_ptr<std::promise<QJsonObject>> promise,
+                          std::shared_ptr<Wire::Peer> peer)
 {
     QJsonObject answer = co_await std::move(handling);
     promise->set_value(std::move(answer));
+    peer->answered();
 }
 
 // Runs on each connection's thread: reads the line there, waits for the GUI thread to handle
-// it, and writes the answer there. A service gone before it got the request leaves the
-// promise unkept, and the connection is closed unanswered.
-Wire::UnixSocketServer::Handler handlerOf(QPointer<AgentService> service)
+// it, and writes the answer there. While it waits it watches the agent's end of the connection:
+// an agent that hangs up (it gave up waiting, or its program ended) withdraws the request. A
+// service gone before it got the request leaves the promise unkept, and the connection is
+// closed unanswered.
+Wire::UnixSocketServer::WatchingHandler handlerOf(QPointer<AgentService> service)
 {
-    return [service](std::string line) -> std::string {
+    return [service](std::string line, const std::shared_ptr<Wire::Peer> &peer) -> std::string {
         std::optional<AgentService::Request> request =
             AgentService::parse(QByteArray::fromStdString(line));
+        auto gone = std::make_shared<Withdrawal>();
+        if (request)
+            request->gone = gone;
+        // Held by the GUI thread's side alone: a promise it drops unkept ends the wait below.
         auto promise = std::make_shared<std::promise<QJsonObject>>();
         std::future<QJsonObject> answered = promise->get_future();
         QCoreApplication *application = QCoreApplication::instance();
@@ -69,13 +84,20 @@ Wire::UnixSocketServer::Handler handlerOf(QPointer<AgentService> service)
             throw std::runtime_error("no application");
         QMetaObject::invokeMethod(
             application,
-            [service, request = std::move(request), promise]() mutable {
-                if (!service)
+            [service, request = std::move(request), promise = std::move(promise), peer]() mutable {
+                if (!service) {
+                    promise.reset();
+                    peer->answered();
                     return;
+                }
                 auto handling = service->handle(std::move(request));
-                deliver(std::move(handling), std::move(promise));
+                deliver(std::move(handling), std::move(promise), peer);
             },
             Qt::QueuedConnection);
+        if (peer->waitForHangUp())
+            // Handled on the GUI thread after the request itself, which was queued first.
+            QMetaObject::invokeMethod(
+                application, [gone] { gone->withdraw(); }, Qt::QueuedConnection);
         const QJsonObject answer = answered.get();
         return AgentService::written(answer).toStdString();
     };
@@ -103,7 +125,7 @@ AgentService::AgentService(Settings &settings, AppModel *model, std::string path
 
 AgentService::~AgentService()
 {
-    stop();
+    stop(false);
     if (made == this)
         made = nullptr;
 }
@@ -121,6 +143,14 @@ bool AgentService::isOn() const
 bool AgentService::canEdit() const
 {
     return m_settings.boolean(QStringLiteral("agentsCanEdit"), true);
+}
+
+int AgentService::readLimit() const
+{
+    const double seconds = m_settings.number(QStringLiteral("agentReadSeconds"), readSeconds);
+    if (!std::isfinite(seconds))
+        return readSeconds;
+    return int(std::clamp(std::round(seconds), 1.0, 24.0 * 3600));
 }
 
 void AgentService::setListening(bool value)
@@ -147,6 +177,13 @@ void AgentService::setActivity(const QList<Activity> &value)
 
 void AgentService::apply()
 {
+    // An automation run serves no socket: it would take the path from the copy the person
+    // uses. Its pictures show the page as that copy would; "renderServesAgents" lets a test of
+    // agents answered by automation serve one all the same.
+    if (m_settings.rendering() && !m_settings.boolean(QStringLiteral("renderServesAgents"))) {
+        setListening(isOn());
+        return;
+    }
     setListening(isOn() && m_server);
     if (m_server)
         return;
@@ -164,8 +201,13 @@ void AgentService::apply()
     setProblem(std::nullopt);
 }
 
-void AgentService::stop()
+void AgentService::stop(bool letAnswersOut)
 {
+    // Answers just decided (a window the quit closed, say) still reach their agents; a request
+    // still at work past the bound ends unanswered with the program.
+    const QDeadlineTimer bound(std::chrono::seconds(2));
+    while (letAnswersOut && m_server && m_handling > 0 && !bound.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     if (m_server)
         m_server->stop();
     m_server.reset();
@@ -219,6 +261,11 @@ QCoro::Task<QJsonObject> AgentService::handle(std::optional<Request> request)
     if (!isOn())
         co_return failure(switchedOff);
     QPointer<AgentService> self(this);
+    ++m_handling;
+    const auto handled = qScopeGuard([self] {
+        if (self)
+            --self->m_handling;
+    });
     if (!request->client.isEmpty()) {
         m_lastClient = request->client;
         Q_EMIT lastClientChanged();
@@ -228,9 +275,11 @@ QCoro::Task<QJsonObject> AgentService::handle(std::optional<Request> request)
     //: An agent that didn't give its name
     const QString name = request->client.isEmpty() ? tr("An agent") : request->client;
 
+    const std::shared_ptr<Withdrawal> gone =
+        request->gone ? request->gone : std::make_shared<Withdrawal>();
     QString sentence;
     try {
-        auto answering = answer(request->tool, request->args, request->client);
+        auto answering = answer(request->tool, request->args, request->client, gone);
         QJsonObject result = co_await std::move(answering);
         if (self)
             note(request->tool, request->args, name, outcome(result), false);
@@ -243,6 +292,15 @@ QCoro::Task<QJsonObject> AgentService::handle(std::optional<Request> request)
     } catch (...) {
         qCWarning(lcModel) << "agent request failed";
         sentence = QStringLiteral("Tessary couldn't answer that.");
+    }
+    // Nobody reads the answer of an agent that went away; the log says what became of it.
+    if (gone->withdrawn()) {
+        if (self)
+            //: An agent's request that ended unanswered because the agent stopped waiting, on
+            //: the Agents page
+            note(request->tool, request->args, name, tr("Withdrawn: the agent stopped waiting"),
+                 false);
+        co_return failure(withdrawnAnswer);
     }
     if (self)
         note(request->tool, request->args, name, sentence, true);
@@ -307,6 +365,8 @@ void AgentService::note(const QString &tool, const QJsonObject &args, const QStr
     entry.detail = detail(args);
     entry.outcome = outcome;
     entry.failed = failed;
+    // The file log keeps what became of each request for the diagnostic report.
+    qCInfo(lcModel).noquote() << "agent request:" << tool << "-" << outcome;
     m_activity.prepend(entry);
     if (m_activity.size() > kept)
         m_activity.resize(kept);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Proposal.h"
+#include "Model/Withdrawal.h"
 
 #include <QCoro/QCoroTask>
 
@@ -50,11 +51,18 @@ public:
         QString tool;
         QJsonObject args;
         QString client; // empty when the agent gave none
+        // Withdrawn once the agent's connection closes before the answer; none: never.
+        std::shared_ptr<Withdrawal> gone;
     };
 
     // The log keeps this many entries; a detail this many characters.
     static constexpr qsizetype kept = 200;
     static constexpr qsizetype detailLength = 300;
+    // How long an agent's read may run before it is stopped, unless the setting
+    // "agentReadSeconds" says otherwise.
+    static constexpr int readSeconds = 30;
+    // How long a request waits for the tables of the last session to open again.
+    static constexpr int restoreWaitSeconds = 30;
 
     // The running program's service: the first one made, else one made now over the shared
     // settings and model.
@@ -69,6 +77,8 @@ public:
     // The settings "agentsOn" and "agentsCanEdit", read afresh on every call; true when absent.
     bool isOn() const;
     bool canEdit() const;
+    // Whole seconds, at least 1.
+    int readLimit() const;
 
     // Published state.
     bool listening() const { return m_listening; }
@@ -86,10 +96,12 @@ public:
 
     // Brings the server and `listening` in line with the settings: starts the server at the
     // first call, agents on or off; a failed start is kept in problem() and tried again next
-    // time. A started server runs until stop().
+    // time. A started server runs until stop(). In automation mode nothing is served, unless
+    // "renderServesAgents" asks for it.
     void apply();
-    // The quit: stops the server and removes its socket.
-    void stop();
+    // The quit: stops the server and removes its socket. letAnswersOut: the answers of requests
+    // still being handled get a moment (the event loop runs) to reach their agents first.
+    void stop(bool letAnswersOut = true);
     // Fills the log with the five entries of automation's pictures.
     void sample();
 
@@ -103,8 +115,10 @@ public:
     static QJsonObject failure(const QString &sentence);
 
     // The tools: the result object of one, or an EngineError with the agent's sentence. client:
-    // the name the request gave, empty when none.
-    QCoro::Task<QJsonObject> answer(QString tool, QJsonObject args, QString client = {});
+    // the name the request gave, empty when none; gone: the request's withdrawal, which stops
+    // what the tool waits for.
+    QCoro::Task<QJsonObject> answer(QString tool, QJsonObject args, QString client = {},
+                                    std::shared_ptr<Withdrawal> gone = {});
     // The name of the table the arguments mean among the open ones; throws EngineError.
     QString table(const QJsonObject &args) const;
     // The file's table the arguments mean, when agents may change it now; throws EngineError.
@@ -114,8 +128,10 @@ public:
     // lands while it waits can't put its name on the window.
     QString asking(const QString &client = {}) const;
     // Brings the table forward and puts the proposal to the person; returns once they approved,
-    // else throws EngineError with the sentence for a decline or a time-out.
-    QCoro::Task<void> approve(Proposal proposal, QPointer<Sheet> sheet);
+    // else throws EngineError with the sentence for a decline, a time-out, a quit or the
+    // request's withdrawal, which closes the window unanswered.
+    QCoro::Task<void> approve(Proposal proposal, QPointer<Sheet> sheet,
+                              std::shared_ptr<Withdrawal> gone = {});
     static QJsonObject describe(const Sheet &sheet);
 
     // The log's wording of a tool's result, and its one line of the arguments.
@@ -140,13 +156,18 @@ private:
               const QString &outcome, bool failed);
 
     QCoro::Task<QJsonObject> openFile(QJsonObject args);
-    QCoro::Task<QJsonObject> summarize(QJsonObject args);
-    QCoro::Task<QJsonObject> query(QJsonObject args);
-    QCoro::Task<QJsonObject> show(QJsonObject args);
+    QCoro::Task<QJsonObject> summarize(QJsonObject args, std::shared_ptr<Withdrawal> gone);
+    QCoro::Task<QJsonObject> query(QJsonObject args, std::shared_ptr<Withdrawal> gone);
+    QCoro::Task<QJsonObject> show(QJsonObject args, std::shared_ptr<Withdrawal> gone);
+    // Waits, up to restoreWaitSeconds, for the tables of the last session to open again.
+    QCoro::Task<void> restored();
     // The change tools (AgentChanges.cpp): each asks the person before it changes anything.
-    QCoro::Task<QJsonObject> editCells(QJsonObject args, QString client);
-    QCoro::Task<QJsonObject> deleteRows(QJsonObject args, QString client);
-    QCoro::Task<QJsonObject> addRows(QJsonObject args, QString client);
+    QCoro::Task<QJsonObject> editCells(QJsonObject args, QString client,
+                                       std::shared_ptr<Withdrawal> gone);
+    QCoro::Task<QJsonObject> deleteRows(QJsonObject args, QString client,
+                                        std::shared_ptr<Withdrawal> gone);
+    QCoro::Task<QJsonObject> addRows(QJsonObject args, QString client,
+                                     std::shared_ptr<Withdrawal> gone);
     // The open tables agents see: files and the query result, in sidebar order.
     QList<Sheet *> tables() const;
 
@@ -159,4 +180,6 @@ private:
     std::optional<QDateTime> m_lastAsked;
     QList<Activity> m_activity;
     std::unique_ptr<Wire::UnixSocketServer> m_server;
+    // Requests accepted and not yet answered.
+    int m_handling = 0;
 };

@@ -1,10 +1,14 @@
 #include "Model/AgentService.h"
 
 #include "Base/EngineError.h"
+#include "Engine/Stop.h"
 #include "Engine/ViewQuery.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
 
+#include <QCoro/QCoroSignal>
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +33,19 @@ constexpr qint64 summaryRows = 2000;
 const QString noEngine = QStringLiteral("Tessary's database didn't start.");
 const QString noFile = QStringLiteral("No file is open in Tessary. Use open_file first.");
 const QString closing = QStringLiteral("Tessary is closing.");
+const QString stillOpening =
+    QStringLiteral("Tessary is still opening the files that were open when it last quit. Ask "
+                   "again in a moment.");
+
+// An agent's statement read within the limit, and stopped when its request is withdrawn.
+QCoro::Task<Engine::ReadResult> agentRead(Engine *engine, QString statement, qint64 limit,
+                                          int seconds, std::shared_ptr<Withdrawal> gone)
+{
+    auto stop = std::make_shared<Stop>();
+    const Withdrawal::Hook hook(gone, [stop] { stop->request(); });
+    auto reading = engine->read(statement, limit, stop, std::chrono::seconds(seconds));
+    co_return co_await std::move(reading);
+}
 
 // A text argument counts when it holds at least one character; other types count as missing.
 std::optional<QString> text(const QJsonObject &args, const char *key)
@@ -149,10 +166,32 @@ QString AgentService::table(const QJsonObject &args) const
     throw EngineError(QStringLiteral("Say which `table`: %1.").arg(list));
 }
 
-QCoro::Task<QJsonObject> AgentService::answer(QString tool, QJsonObject args, QString client)
+QCoro::Task<void> AgentService::restored()
+{
+    QPointer<AgentService> self(this);
+    QPointer<AppModel> held(&model());
+    const QDeadlineTimer bound{std::chrono::seconds(restoreWaitSeconds)};
+    while (self && held && held->restoring() && !bound.hasExpired()) {
+        // Woken by the end of the restore, or once a second to look at the bound.
+        auto ended = qCoro(held.data(), &AppModel::restoringChanged, std::chrono::seconds(1));
+        co_await std::move(ended);
+    }
+    if (!self || !held)
+        throw EngineError(closing);
+    if (held->restoring())
+        throw EngineError(stillOpening);
+}
+
+QCoro::Task<QJsonObject> AgentService::answer(QString tool, QJsonObject args, QString client,
+                                              std::shared_ptr<Withdrawal> gone)
 {
     if (!model().engine())
         throw EngineError(noEngine);
+    // The last session's tables come first: an agent told of none would think none is open.
+    if (model().restoring()) {
+        auto waiting = restored();
+        co_await std::move(waiting);
+    }
     if (tool == QLatin1StringView("list_tables")) {
         QJsonArray described;
         for (const Sheet *sheet : tables())
@@ -164,27 +203,27 @@ QCoro::Task<QJsonObject> AgentService::answer(QString tool, QJsonObject args, QS
         co_return co_await std::move(opening);
     }
     if (tool == QLatin1StringView("summarize")) {
-        auto summarizing = summarize(args);
+        auto summarizing = summarize(args, gone);
         co_return co_await std::move(summarizing);
     }
     if (tool == QLatin1StringView("query")) {
-        auto querying = query(args);
+        auto querying = query(args, gone);
         co_return co_await std::move(querying);
     }
     if (tool == QLatin1StringView("show")) {
-        auto showing = show(args);
+        auto showing = show(args, gone);
         co_return co_await std::move(showing);
     }
     if (tool == QLatin1StringView("edit_cells")) {
-        auto editing = editCells(args, client);
+        auto editing = editCells(args, client, gone);
         co_return co_await std::move(editing);
     }
     if (tool == QLatin1StringView("delete_rows")) {
-        auto deleting = deleteRows(args, client);
+        auto deleting = deleteRows(args, client, gone);
         co_return co_await std::move(deleting);
     }
     if (tool == QLatin1StringView("add_rows")) {
-        auto adding = addRows(args, client);
+        auto adding = addRows(args, client, gone);
         co_return co_await std::move(adding);
     }
     throw EngineError(QStringLiteral("Tessary has no tool called %1.").arg(tool));
@@ -229,12 +268,12 @@ QCoro::Task<QJsonObject> AgentService::openFile(QJsonObject args)
     co_return QJsonObject{{QStringLiteral("tables"), described}};
 }
 
-QCoro::Task<QJsonObject> AgentService::summarize(QJsonObject args)
+QCoro::Task<QJsonObject> AgentService::summarize(QJsonObject args, std::shared_ptr<Withdrawal> gone)
 {
     const QString name = table(args);
-    Engine *engine = model().engine();
-    auto reading = engine->read(
-        QStringLiteral("SUMMARIZE SELECT * FROM %1").arg(Engine::quote(name)), summaryRows);
+    auto reading = agentRead(model().engine(),
+                             QStringLiteral("SUMMARIZE SELECT * FROM %1").arg(Engine::quote(name)),
+                             summaryRows, readLimit(), gone);
     const Engine::ReadResult read = co_await std::move(reading);
     static const QStringList members = {QStringLiteral("column_name"),
                                         QStringLiteral("column_type"),
@@ -258,12 +297,12 @@ QCoro::Task<QJsonObject> AgentService::summarize(QJsonObject args)
     co_return QJsonObject{{QStringLiteral("table"), name}, {QStringLiteral("columns"), columns}};
 }
 
-QCoro::Task<QJsonObject> AgentService::query(QJsonObject args)
+QCoro::Task<QJsonObject> AgentService::query(QJsonObject args, std::shared_ptr<Withdrawal> gone)
 {
     const std::optional<QString> sql = text(args, "sql");
     if (!sql)
         throw EngineError(QStringLiteral("query needs `sql`."));
-    auto reading = model().engine()->read(*sql, queryRows);
+    auto reading = agentRead(model().engine(), *sql, queryRows, readLimit(), gone);
     const Engine::ReadResult read = co_await std::move(reading);
     QJsonArray rows;
     for (const Row &row : read.rows) {
@@ -278,7 +317,7 @@ QCoro::Task<QJsonObject> AgentService::query(QJsonObject args)
                           {QStringLiteral("truncated"), read.truncated}};
 }
 
-QCoro::Task<QJsonObject> AgentService::show(QJsonObject args)
+QCoro::Task<QJsonObject> AgentService::show(QJsonObject args, std::shared_ptr<Withdrawal> gone)
 {
     const std::optional<QString> sql = text(args, "sql");
     if (!sql)
@@ -289,9 +328,12 @@ QCoro::Task<QJsonObject> AgentService::show(QJsonObject args)
     QPointer<AppModel> held(&model);
     QPointer<AgentService> self(this);
     // Only a check that it reads: the run below is what the person sees.
-    auto checking = model.engine()->read(*sql, 1);
+    auto checking = agentRead(model.engine(), *sql, 1, readLimit(), gone);
     co_await std::move(checking);
     if (!held)
+        throw EngineError(closing);
+    // An agent that went away puts nothing on the person's screen.
+    if (gone && gone->withdrawn())
         throw EngineError(closing);
     model.setSql(*sql);
     model.setShowsEditor(true);

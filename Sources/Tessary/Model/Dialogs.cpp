@@ -19,6 +19,8 @@ QCoro::Task<ApprovalDecision> Dialogs::approve(Proposal)
     co_return ApprovalDecision::declined;
 }
 
+void Dialogs::withdraw(const QUuid &) {}
+
 QCoro::Task<bool> Dialogs::confirmDeleting(qint64 count)
 {
     const QString key = QStringLiteral("deleteWithoutAsking");

@@ -60,6 +60,9 @@ public:
     // Puts an agent's change to the person and waits for their one answer; where nobody can be
     // asked the change is declined.
     virtual QCoro::Task<ApprovalDecision> approve(Proposal proposal);
+    // The agent stopped waiting: the proposal's window, while it waits, closes and decides
+    // withdrawn.
+    virtual void withdraw(const QUuid &proposal);
 
     // Plain text on the clipboard, none when it holds none.
     virtual std::optional<QString> clipboardText() = 0;

@@ -8,8 +8,9 @@
 
 #include <optional>
 
-// The person's answer to an agent's change.
-enum class ApprovalDecision { approved, declined, timedOut };
+// How an agent's change was decided: the person's answer, or the window closed without one
+// because the agent stopped waiting (withdrawn) or Tessary began to quit (quitting).
+enum class ApprovalDecision { approved, declined, timedOut, withdrawn, quitting };
 
 // One change an agent asks for, as the approval window puts it to the person: who asks, for
 // which table, what changes and why, and a sample of the rows it touches.

@@ -21,6 +21,7 @@ void ClampedLabel::setFullText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    m_askedWidth = -1;
     relayout();
     updateGeometry();
 }
@@ -28,6 +29,7 @@ void ClampedLabel::setFullText(const QString &text)
 void ClampedLabel::setElideMode(Qt::TextElideMode mode)
 {
     m_mode = mode;
+    m_askedWidth = -1;
     relayout();
 }
 
@@ -95,7 +97,11 @@ QSize ClampedLabel::minimumSizeHint() const
 
 int ClampedLabel::heightForWidth(int width) const
 {
-    const qsizetype count = lines(m_text, font(), qMax(1, width), m_lines, m_mode).size();
+    if (width != m_askedWidth) {
+        m_askedLines = lines(m_text, font(), qMax(1, width), m_lines, m_mode).size();
+        m_askedWidth = width;
+    }
+    const qsizetype count = m_askedLines;
     const QMargins margins = contentsMargins();
     return qCeil(QFontMetricsF(font()).lineSpacing() * count) + margins.top() + margins.bottom();
 }
@@ -110,6 +116,7 @@ void ClampedLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        m_askedWidth = -1;
         relayout();
         updateGeometry();
     }

@@ -38,4 +38,8 @@ private:
     int m_lines;
     Qt::TextElideMode m_mode = Qt::ElideRight;
     bool m_clamped = false;
+    // The lines taken at the width last asked about: a layout asks again and again, and each
+    // answer lays the whole text out.
+    mutable int m_askedWidth = -1;
+    mutable qsizetype m_askedLines = 0;
 };

@@ -194,10 +194,10 @@ void TessaryApp::quit()
     if (m_quitting || !m_model)
         return;
     m_quitting = true;
-    // The person is leaving: the changes agents still wait on are declined, and their windows,
-    // which float above every other, no longer hide the question about unsaved tables.
+    // The person is leaving: the changes agents still wait on end unanswered, and their
+    // windows, which float above every other, no longer hide the question about unsaved tables.
     for (ApprovalPanel *panel : ApprovalPanel::waiting())
-        panel->finish(ApprovalDecision::declined);
+        panel->finish(ApprovalDecision::quitting);
     auto asking = mayQuit(*m_model);
     QCoro::connect(std::move(asking), this, [this](bool may) {
         m_quitting = false;

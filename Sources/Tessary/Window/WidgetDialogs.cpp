@@ -232,3 +232,9 @@ QCoro::Task<ApprovalDecision> WidgetDialogs::approve(Proposal proposal)
     auto asking = ApprovalPanel::ask(std::move(proposal));
     co_return co_await std::move(asking);
 }
+
+void WidgetDialogs::withdraw(const QUuid &proposal)
+{
+    if (ApprovalPanel *panel = ApprovalPanel::find(proposal))
+        panel->finish(ApprovalDecision::withdrawn);
+}

@@ -19,6 +19,7 @@ public:
     QCoro::Task<Answer> ask(Question question) override;
     // The approval window, floating above every window without taking the focus.
     QCoro::Task<ApprovalDecision> approve(Proposal proposal) override;
+    void withdraw(const QUuid &proposal) override;
     std::optional<QString> clipboardText() override;
     void setClipboardText(const QString &text) override;
     void noteRecentDocument(const QString &path) override;

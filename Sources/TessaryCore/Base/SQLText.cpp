@@ -224,4 +224,90 @@ bool createsSecret(QStringView sql)
     return isSecretHead(head);
 }
 
+bool isOneExpression(QStringView sql)
+{
+    QString open; // the closing marks awaited, innermost last
+    bool any = false;
+    qsizetype at = 0;
+    // Past quoted text that starts at `at`; false when it never closes.
+    const auto quoted = [&](bool backslashes) {
+        const QChar mark = sql[at];
+        for (qsizetype i = at + 1; i < sql.size(); ++i) {
+            if (backslashes && sql[i] == u'\\') {
+                ++i;
+            } else if (sql[i] == mark) {
+                if (i + 1 < sql.size() && sql[i + 1] == mark) {
+                    ++i;
+                } else {
+                    at = i + 1;
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    while (at < sql.size()) {
+        const QChar c = sql[at];
+        if (c.isSpace()) {
+            ++at;
+            continue;
+        }
+        if (c == u'-' && at + 1 < sql.size() && sql[at + 1] == u'-') {
+            while (at < sql.size() && sql[at] != u'\n' && sql[at] != u'\r')
+                ++at;
+            continue;
+        }
+        if (c == u'/' && at + 1 < sql.size() && sql[at + 1] == u'*') {
+            // Block comments nest; one left open swallows what SQL puts after the text.
+            int depth = 0;
+            do {
+                if (at + 1 >= sql.size())
+                    return false;
+                if (sql[at] == u'/' && sql[at + 1] == u'*') {
+                    ++depth;
+                    at += 2;
+                } else if (sql[at] == u'*' && sql[at + 1] == u'/') {
+                    --depth;
+                    at += 2;
+                } else {
+                    ++at;
+                }
+            } while (depth > 0);
+            continue;
+        }
+        any = true;
+        if (isWordCharacter(c)) {
+            const qsizetype start = at;
+            while (at < sql.size() && isWordCharacter(sql[at]))
+                ++at;
+            // E'…' is a string with backslash escapes.
+            if (at < sql.size() && sql[at] == u'\'' && at - start == 1 &&
+                (sql[start] == u'e' || sql[start] == u'E') && !quoted(true))
+                return false;
+        } else if (c == u'\'' || c == u'"') {
+            if (!quoted(false))
+                return false;
+        } else if (const std::optional<QStringView> tag =
+                       c == u'$' ? dollarTag(sql, at) : std::nullopt) {
+            const qsizetype close = sql.indexOf(*tag, at + tag->size());
+            if (close < 0)
+                return false;
+            at = close + tag->size();
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            open += c == u'(' ? u')' : c == u'[' ? u']' : u'}';
+            ++at;
+        } else if (c == u')' || c == u']' || c == u'}') {
+            if (open.isEmpty() || open.back() != c)
+                return false;
+            open.chop(1);
+            ++at;
+        } else if (c == u';' || (c == u',' && open.isEmpty())) {
+            return false;
+        } else {
+            ++at;
+        }
+    }
+    return any && open.isEmpty();
+}
+
 } // namespace SQLText

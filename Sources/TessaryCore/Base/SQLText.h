@@ -30,4 +30,10 @@ std::optional<qint64> integer(const std::optional<QString> &text);
 // semicolon inside them ends no statement.
 bool createsSecret(QStringView sql);
 
+// Whether a text reads as one expression standing on its own, as SQL pastes a condition into
+// "WHERE (…)": something besides white space and comments, every parenthesis, bracket and brace
+// closing one it opened and all closed at the end, every quote and block comment closed, and no
+// comma or semicolon outside them. Said by the text alone; the database reads the rest.
+bool isOneExpression(QStringView sql);
+
 } // namespace SQLText

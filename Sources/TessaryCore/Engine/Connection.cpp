@@ -139,7 +139,11 @@ void Connection::execute(const QString &sql) const
     DuckResult result(link, sql);
 }
 
-bool Connection::execute(const QString &sql, Stop &stop) const
+namespace {
+
+// Runs one statement task by task, so that stop can break it off between tasks: true with its
+// result in `result` (which the caller destroys), false when stopped, and nothing changed.
+bool runStoppable(duckdb_connection link, const QString &sql, Stop &stop, duckdb_result &result)
 {
     const QByteArray text = sql.toUtf8();
     duckdb_prepared_statement prepared = nullptr;
@@ -173,15 +177,31 @@ bool Connection::execute(const QString &sql, Stop &stop) const
         if (state == DUCKDB_PENDING_NO_TASKS_AVAILABLE)
             std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    duckdb_result result{};
     const bool done = duckdb_execute_pending(pending, &result) == DuckDBSuccess;
-    const QString message = done ? QString() : failed(duckdb_result_error(&result));
-    duckdb_destroy_result(&result);
     if (done)
         return true;
+    const QString message = failed(duckdb_result_error(&result));
     if (stop.requested())
         return false;
     throw EngineError(Engine::tidy(message));
+}
+
+} // namespace
+
+bool Connection::execute(const QString &sql, Stop &stop) const
+{
+    duckdb_result result{};
+    const auto destroy = qScopeGuard([&] { duckdb_destroy_result(&result); });
+    return runStoppable(link, sql, stop, result);
+}
+
+std::optional<Rows> Connection::rows(const QString &sql, Stop &stop) const
+{
+    duckdb_result result{};
+    const auto destroy = qScopeGuard([&] { duckdb_destroy_result(&result); });
+    if (!runStoppable(link, sql, stop, result))
+        return std::nullopt;
+    return textRows(&result);
 }
 
 Cell Connection::scalar(const QString &sql) const

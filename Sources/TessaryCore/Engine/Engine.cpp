@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Engine/SerialQueue.h"
+#include "Engine/SideReads.h"
 #include "Platform/Defaults.h"
 #include "Platform/TemporaryFolder.h"
 
@@ -79,12 +80,15 @@ Engine::Engine()
             qCWarning(lcEngine) << "setting not taken:" << statement << refused.message;
         }
     }
+    if (!inMemory())
+        m_sideReads = std::make_unique<SideReads>(m_database.get());
 }
 
 Engine::~Engine()
 {
     m_life.reset();
     m_pool->waitForDone();
+    m_sideReads.reset();
     // The queue's last jobs may read the engine's folder and views.
     m_queue.reset();
 }

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -28,6 +29,7 @@
 class DuckStream;
 class QThreadPool;
 class SerialQueue;
+class SideReads;
 class Stop;
 
 // The one data engine of the process: a DuckDB database in a private folder, its one
@@ -191,8 +193,12 @@ public:
 
     // Rows at shown positions offset to offset + limit - 1, every value as text.
     QCoro::Task<Rows> page(QString of, qint64 offset, qint64 limit);
-    // An agent's statement, which may only read.
-    QCoro::Task<ReadResult> read(QString statement, qint64 limit);
+    // An agent's statement, which may only read. It runs beside the queue on a connection of its
+    // own (in the queue when tables are kept in memory, where only the engine's connection sees
+    // them), so the person's pages never wait behind it. stop, when given, breaks it off, and so
+    // does the time within, counted from its start (none: no limit): each with EngineError.
+    QCoro::Task<ReadResult> read(QString statement, qint64 limit, std::shared_ptr<Stop> stop = {},
+                                 std::chrono::milliseconds within = {});
     // The label maps of the text columns that look like a small set of labels. Never fails.
     QCoro::Task<Labels> labels(QString of, QList<ColumnInfo> columns);
     // The rowid of the base row shown at a position of a view table.
@@ -831,6 +837,8 @@ private:
     bool m_unwritten = false;
     // Jobs off the caller's thread that read the engine; the destructor waits for them.
     std::unique_ptr<QThreadPool> m_pool;
+    // Agents' reads beside the queue; stopped and waited for ahead of the queue's end.
+    std::unique_ptr<SideReads> m_sideReads;
     // Held by the engine alone, and let go first as it goes.
     std::shared_ptr<const bool> m_life;
 };

@@ -473,9 +473,16 @@ QCoro::Task<Engine::Imported> Engine::importGuessing(QString file, QString as, R
 
 QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions options)
 {
-    if (readers(file, ReadOptions(), std::nullopt).isEmpty())
+    if (readers(file, ReadOptions(), std::nullopt).isEmpty()) {
+        const QFileInfo info(file);
+        if (info.suffix().isEmpty())
+            throw EngineError(QCoreApplication::translate(
+                                  "Engine", "Tessary doesn't open %1: its name has no extension, "
+                                            "such as .csv, that says what kind of file it is.")
+                                  .arg(info.fileName()));
         throw EngineError(QCoreApplication::translate("Engine", "Tessary doesn't open .%1 files.")
-                              .arg(QFileInfo(file).suffix()));
+                              .arg(info.suffix()));
+    }
 
     // Checking a compressed file whole and re-encoding can take a while on a large file: they run
     // off the caller's thread, and ahead of the queue, so other tables stay usable.

@@ -3,6 +3,8 @@
 #include "Base/Log.h"
 #include "Base/SQLText.h"
 #include "Engine/AgentSQL.h"
+#include "Engine/SideReads.h"
+#include "Engine/Stop.h"
 #include "Engine/ViewQuery.h"
 #include "Engine/WorkTable.h"
 #include "Text/ValueDisplay.h"
@@ -12,9 +14,50 @@
 
 namespace {
 
-// Fixed, not localized: agents read it.
+// Fixed, not localized: agents read them.
 const QString readOnly = QStringLiteral(
     "query only reads: send one SELECT, WITH, DESCRIBE, SHOW or SUMMARIZE statement.");
+const QString withdrawn = QStringLiteral("The read was stopped: its request was withdrawn.");
+
+EngineError stopped(const Stop &stop, std::chrono::milliseconds within)
+{
+    if (!stop.expired())
+        return EngineError(withdrawn);
+    const qint64 seconds = std::max<qint64>(1, (within.count() + 999) / 1000);
+    return EngineError(QStringLiteral("The statement ran for %1 seconds, the most an agent's read "
+                                      "may take, and was stopped. Ask for less: a narrower WHERE, "
+                                      "an aggregate, or fewer rows or columns.")
+                           .arg(seconds));
+}
+
+// An agent's statement read on a connection: its column names and up to limit rows as text, and
+// whether there were more.
+Engine::ReadResult agentRows(const Connection &c, const QString &s, qint64 limit, Stop &stop,
+                             std::chrono::milliseconds within)
+{
+    if (within.count() > 0)
+        stop.setDeadline(std::chrono::steady_clock::now() + within);
+    if (stop.requested())
+        throw stopped(stop, within);
+    if (c.statementCount(s) > 1)
+        throw EngineError(readOnly);
+    AgentSQL::checkReach(s, c, readOnly);
+    Engine::ReadResult result;
+    for (const Row &row : c.rows(QStringLiteral("DESCRIBE SELECT * FROM (%1\n)").arg(s)))
+        result.columns.append(row.empty() ? QString() : row[0].value_or(QString()));
+    std::optional<Rows> rows =
+        c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (%1\n) LIMIT %2")
+                   .arg(s, QString::number(limit + 1)),
+               stop);
+    if (!rows)
+        throw stopped(stop, within);
+    result.rows = std::move(*rows);
+    if (qint64(result.rows.size()) > limit) {
+        result.rows.pop_back();
+        result.truncated = true;
+    }
+    return result;
+}
 
 // A page's rows, read a slice of the columns named at a time and joined by their position,
 // which comes first in each row; select gives the rows with the columns asked.
@@ -90,29 +133,37 @@ QCoro::Task<Rows> Engine::page(QString of, qint64 offset, qint64 limit)
     co_return co_await future;
 }
 
-QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit)
+QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit,
+                                             std::shared_ptr<Stop> stop,
+                                             std::chrono::milliseconds within)
 {
     const std::optional<QString> keepable = ViewQuery::keepable(statement);
     const QString word = ViewQuery::firstWord(statement.trimmed());
     if (!keepable || word == QLatin1StringView("pragma") || word == QLatin1StringView("explain"))
         throw EngineError(readOnly);
+    if (!stop)
+        stop = std::make_shared<Stop>();
+    const QString s = *keepable;
 
-    auto future = run([s = *keepable, limit](Connection &c) {
-        if (c.statementCount(s) > 1)
-            throw EngineError(readOnly);
-        AgentSQL::checkReach(s, c, readOnly);
-        ReadResult result;
-        for (const Row &row : c.rows(QStringLiteral("DESCRIBE SELECT * FROM (%1\n)").arg(s)))
-            result.columns.append(row.empty() ? QString() : row[0].value_or(QString()));
-        result.rows = c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (%1\n) LIMIT %2")
-                                 .arg(s, QString::number(limit + 1)));
-        if (qint64(result.rows.size()) > limit) {
-            result.rows.pop_back();
-            result.truncated = true;
-        }
-        return result;
+    if (!m_sideReads) {
+        auto future = run([s, limit, stop, within](Connection &c) {
+            return agentRows(c, s, limit, *stop, within);
+        });
+        co_return co_await future;
+    }
+    // The tables first in row order, as the queue's reading bodies find them, so rows come in
+    // the order the person sees.
+    auto ordering = run([](Connection &) {});
+    co_await ordering;
+    if (stop->requested())
+        throw stopped(*stop, within);
+    auto result = std::make_shared<ReadResult>();
+    auto reading = m_sideReads->run(stop, [result, s, limit, stop, within](const Connection &c) {
+        *result = agentRows(c, s, limit, *stop, within);
     });
-    co_return co_await future;
+    // The engine may be gone when this resumes: only the result is touched.
+    co_await reading;
+    co_return std::move(*result);
 }
 
 QCoro::Task<qint64> Engine::sourceRow(QString of, qint64 row)

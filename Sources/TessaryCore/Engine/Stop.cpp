@@ -14,7 +14,19 @@ void Stop::request()
 bool Stop::requested() const
 {
     const std::lock_guard guard(m_lock);
-    return m_requested;
+    return m_requested || (m_deadline && std::chrono::steady_clock::now() >= *m_deadline);
+}
+
+void Stop::setDeadline(std::chrono::steady_clock::time_point at)
+{
+    const std::lock_guard guard(m_lock);
+    m_deadline = at;
+}
+
+bool Stop::expired() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_deadline && std::chrono::steady_clock::now() >= *m_deadline;
 }
 
 bool Stop::started() const
@@ -26,7 +38,7 @@ bool Stop::started() const
 bool Stop::begin(duckdb_connection link)
 {
     const std::lock_guard guard(m_lock);
-    if (m_requested)
+    if (m_requested || (m_deadline && std::chrono::steady_clock::now() >= *m_deadline))
         return false;
     m_started = true;
     m_running = link;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <mutex>
+#include <optional>
 
 typedef struct _duckdb_connection *duckdb_connection;
 
@@ -9,7 +11,12 @@ typedef struct _duckdb_connection *duckdb_connection;
 class Stop final {
 public:
     void request();
+    // Asked for or past its deadline.
     bool requested() const;
+    // Counts as asked for once the time has come, checked between the statement's tasks.
+    void setDeadline(std::chrono::steady_clock::time_point at);
+    // Past its deadline, whether or not it was also asked for.
+    bool expired() const;
     // Whether the statement has begun running.
     bool started() const;
 
@@ -20,6 +27,7 @@ public:
 private:
     mutable std::mutex m_lock;
     bool m_requested = false;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
     bool m_started = false;
     duckdb_connection m_running = nullptr;
 };
