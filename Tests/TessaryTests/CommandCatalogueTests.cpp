@@ -95,13 +95,15 @@ private Q_SLOTS:
                 keys.insert(item->shortcut(), id);
             }
         }
-        // Every command is in the menus once, but the two the toolbar's export menu adds.
-        for (const Command &command : Commands::all()) {
-            const bool toolbarOnly = command.id == QStringLiteral("action:reveal") ||
-                                     command.id == QStringLiteral("action:copyName");
-            QVERIFY2(seen.value(command.id) == (toolbarOnly ? 0 : 1), qPrintable(command.id));
-        }
-        QCOMPARE(seen.size(), Commands::all().size() - 2);
+        // Every command is in the menus once, but the two the toolbar's export menu adds and
+        // the welcome, which the settings' About page asks for.
+        const QStringList elsewhere = {QStringLiteral("action:reveal"),
+                                       QStringLiteral("action:copyName"),
+                                       QStringLiteral("action:welcome")};
+        for (const Command &command : Commands::all())
+            QVERIFY2(seen.value(command.id) == (elsewhere.contains(command.id) ? 0 : 1),
+                     qPrintable(command.id));
+        QCOMPARE(seen.size(), Commands::all().size() - elsewhere.size());
     }
 
     void toolbarNamesTheCatalogue()
