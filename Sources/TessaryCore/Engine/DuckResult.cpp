@@ -25,7 +25,7 @@ QString Engine::tidy(const QString &message)
 {
     // The database's own account of its buffers means nothing to a person; the log keeps it.
     if (message.startsWith(QLatin1StringView("Out of Memory Error"))) {
-        qCWarning(lcEngine) << "out of memory:" << message;
+        qCInfo(lcEngine) << "out of memory:" << message;
         return QCoreApplication::translate("Engine",
                                            "There wasn't enough memory for that. Close some "
                                            "tables or other programs, and try again.");

@@ -153,6 +153,9 @@ QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::Request request, qin
             wide = std::holds_alternative<QStringList>(rows);
             return wide ? Rows() : std::get<Rows>(std::move(rows));
         };
+        std::optional<Room> room;
+        if (mapOf(request.from, *views))
+            room.emplace(c);
         FirstRows first;
         const std::optional<ViewQuery::First> select =
             ViewQuery::first(request, limit, placing(request.from, c, *views));
@@ -178,6 +181,9 @@ QCoro::Task<std::optional<Relation>> Engine::buildView(QString name, QString sel
                                                        std::shared_ptr<Stop> stop)
 {
     auto future = runMapped([name, select, over, stop, views = m_views](Connection &c) {
+        std::optional<Room> room;
+        if (mapOf(over, *views))
+            room.emplace(c);
         std::optional<Relation> relation;
         if (!c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS %3")
                            .arg(table(), quote(name), ordered(select, over, c, *views)),
