@@ -174,6 +174,10 @@ private:
     QCoro::Task<void> renameTask(int column, QString current);
     void reloadRows(qint64 first, qint64 end);
     void scrollToColumn(int tableColumn);
+    // Brings the row into view without moving the view sideways.
+    void showRow(int row);
+    // Moves the view sideways so the column isn't under the pane of row numbers.
+    void clearOfPane(int tableColumn);
     void endEditing(bool storing);
     int position(int tableColumn) const;
 

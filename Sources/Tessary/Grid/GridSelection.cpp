@@ -145,6 +145,7 @@ void GridView::Coordinator::scrollToColumn(int tableColumn)
     // A column just added lies past the scroll range until the table lays out again.
     table->updateGeometries();
     table->scrollTo(index(std::max(0, table->rowAt(0)), tableColumn));
+    clearOfPane(tableColumn);
 }
 
 QList<int> GridView::Coordinator::order() const
@@ -267,17 +268,32 @@ void GridView::Coordinator::moveCell(qint64 rows, int columns, bool extending)
     const int tableColumn = next.column + 1;
     const int shownRow = int(std::min<qint64>(row, tableRows() - 1));
     if (isFrozen(tableColumn)) {
-        table->scrollTo(index(shownRow, 0));
+        showRow(shownRow);
     } else {
         table->scrollTo(index(shownRow, tableColumn));
-        if (pane && !pane->isHidden()) {
-            const int left = table->columnViewportPosition(tableColumn);
-            const int under = m_pinnedWidth - left;
-            if (under > 0) {
-                QScrollBar *bar = table->horizontalScrollBar();
-                bar->setValue(std::max(0, bar->value() - under));
-            }
-        }
+        clearOfPane(tableColumn);
+    }
+}
+
+void GridView::Coordinator::showRow(int row)
+{
+    // Up or down only: the view keeps its place sideways, where the cell cursor is.
+    QScrollBar *sideways = table->horizontalScrollBar();
+    const int kept = sideways->value();
+    table->scrollTo(index(row, 0));
+    sideways->setValue(kept);
+}
+
+void GridView::Coordinator::clearOfPane(int tableColumn)
+{
+    // Scrolled to the left edge, a column lies under the pane: it moves out from under it.
+    if (!table || !pane || pane->isHidden() || isFrozen(tableColumn))
+        return;
+    const int left = table->columnViewportPosition(tableColumn);
+    const int under = m_pinnedWidth - left;
+    if (under > 0) {
+        QScrollBar *bar = table->horizontalScrollBar();
+        bar->setValue(std::max(0, bar->value() - under));
     }
 }
 
@@ -335,7 +351,7 @@ void GridView::Coordinator::editCell(const std::optional<QString> &typed)
     if (!table || !reach)
         return;
     const int logical = reach->column + 1;
-    table->scrollTo(index(int(std::min<qint64>(reach->row, tableRows() - 1)), 0));
+    showRow(int(std::min<qint64>(reach->row, tableRows() - 1)));
     GridTableView *in = isFrozen(logical) && pinned ? pinned.data() : table.data();
     edit(reach->row, in->horizontalHeader()->visualIndex(logical), in, typed);
 }
