@@ -235,6 +235,9 @@ QCoro::Task<void> Sheet::saved(QStringList spent, QString url)
     QPointer<Sheet> self(this);
     setChanges({});
     forgetUndone();
+    // The log is empty: the window's steps of this table would find nothing left to take back.
+    if (m_undoManager)
+        m_undoManager->removeAllActions(this);
     QStringList tables = spent;
     tables.append(copiesTable());
     if (!m_keptRows && m_hiddenRows == 0) {
