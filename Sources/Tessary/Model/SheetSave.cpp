@@ -79,8 +79,12 @@ QCoro::Task<bool> Sheet::save(QList<Sheet *> book)
     co_await std::move(waiting);
     if (!self)
         co_return false;
-    if (!m_url || !isPending() || m_saving || !savingKind())
+    if (!m_url || !isPending() || m_saving || !savingKind()) {
+        // Nothing to write is a save done: an earlier refusal is no longer the news.
+        if (!isPending())
+            setError(std::nullopt);
         co_return !isPending();
+    }
     const Saving kind = *savingKind();
     if (kind == Saving::workbook && !m_copy)
         co_return false;
