@@ -112,6 +112,8 @@ private:
     RowInspector *m_rowInspector = nullptr;
     DropOverlay *m_drop = nullptr;
     QPointer<Sheet> m_shown;
+    // The table on show when the notice came.
+    QPointer<Sheet> m_noticeFor;
     QList<QMetaObject::Connection> m_sheetLinks;
     QTimer m_search;
     QString m_subtitle;
