@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -189,6 +190,14 @@ QString MainWindow::subtitle(const AppModel &model)
     //: New Table window's summary line
     const QString columns = count == 1 ? tr("1 column") : tr("%1 columns").arg(count);
     return rows + QStringLiteral(" · ") + columns;
+}
+
+QString MainWindow::tableFolder() const
+{
+    const Sheet *sheet = m_model.current();
+    if (!sheet || !sheet->url() || sheet->isUntitled())
+        return {};
+    return QFileInfo(*sheet->url()).absolutePath();
 }
 
 void MainWindow::updateDetail()
