@@ -48,6 +48,8 @@ public:
 
     Sheet &sheet() const { return m_sheet; }
     Dialogs &dialogs() const { return m_dialogs; }
+    // The one line that says why typing into a cell of the column changes nothing.
+    static QString whyNotEditable(const Sheet &sheet, const ColumnInfo &column);
 
     // Wiring, by the grid view.
     QPointer<GridTableView> table;

@@ -7,6 +7,8 @@
 #include "Text/ValueDisplay.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -304,8 +306,13 @@ void GridView::Coordinator::edit(qint64 row, int position, GridTableView *in,
         return;
     const int logical = in->horizontalHeader()->logicalIndex(position);
     const std::optional<int> column = columnIndex(logical);
-    if (!column || !m_sheet.canEdit(*column))
+    if (!column)
         return;
+    // Typing that changes nothing says why, where the table's refusals show.
+    if (!m_sheet.canEdit(*column)) {
+        m_sheet.setError(whyNotEditable(m_sheet, m_columns.at(*column)));
+        return;
+    }
     const std::optional<Cell> current = value(row, *column);
     if (!current || (*current && (*current)->size() > 400))
         return;
@@ -327,6 +334,28 @@ void GridView::Coordinator::edit(qint64 row, int position, GridTableView *in,
         if (m_editor == editor)
             endEditing(true);
     });
+}
+
+QString GridView::Coordinator::whyNotEditable(const Sheet &sheet, const ColumnInfo &column)
+{
+    const auto says = [](const char *text) { return QCoreApplication::translate("Grid", text); };
+    if (sheet.isPart())
+        return says("A list from inside a JSON file is for looking at. Edit the file's own "
+                    "table, or export this one.");
+    switch (sheet.kind()) {
+    case Sheet::Kind::query:
+        return says("A query result is for looking at: change the query, or export the result.");
+    case Sheet::Kind::summary:
+        return says("A summary is for looking at: it describes the columns of its table.");
+    case Sheet::Kind::file: break;
+    }
+    if (!sheet.savingKind())
+        return says("“%1” is read only: Tessary doesn't write compressed files. Export the "
+                    "table to edit a copy.")
+            .arg(sheet.url() ? QFileInfo(*sheet.url()).fileName() : sheet.title());
+    if (column.type.contains(QLatin1StringView("BLOB")))
+        return says("“%1” holds binary values, which can't be typed over.").arg(column.name);
+    return says("“%1” holds lists or records, which can't be typed over.").arg(column.name);
 }
 
 void GridView::Coordinator::editClicked(GridTableView *sender)
