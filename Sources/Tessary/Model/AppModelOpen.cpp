@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +53,38 @@ QString readAs(const QString &file, const ReadOptions &options)
             title = entry.title;
     //: The notice after opening a file in another encoding; the end is the encoding's name
     return AppModel::tr("“%1” isn't UTF-8 text, so it was read as %2.").arg(file, title);
+}
+
+// A reader's failure in the person's words where the file tells more than the reader's sentence
+// does; what the reader said stays in the detail.
+EngineError inWords(const EngineError &error, const QString &path)
+{
+    const QString detail = error.detail.isEmpty() ? error.message : error.detail;
+    // The reader only knows that it found nothing to read.
+    if (!QFileInfo::exists(path))
+        return EngineError(AppModel::tr("There's no file at %1.").arg(path), detail);
+    const QString name = fileName(path);
+    const QString extension = QFileInfo(path).suffix().toLower();
+    // Only the sentences for a file not read at all: another one (a column's name the program
+    // keeps for itself, a workbook's password) tells more.
+    if ((extension == QLatin1StringView("parquet") || extension == QLatin1StringView("pq")) &&
+        error.message == QCoreApplication::translate("Engine", "The file couldn't be read."))
+        return EngineError(
+            AppModel::tr("“%1” isn't a Parquet file Tessary can read: it may be cut short.")
+                .arg(name),
+            detail);
+    if (!Workbook::isExcel(path) ||
+        error.message !=
+            QCoreApplication::translate("Workbook", "%1 isn't an Excel workbook Tessary can read.")
+                .arg(name))
+        return error;
+    // A workbook's package, a zip or the older compound file, that couldn't be read whole.
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
+    if (head != QByteArrayView("PK\x03\x04") && head != QByteArrayView("\xd0\xcf\x11\xe0"))
+        return error;
+    return EngineError(AppModel::tr("The workbook can't be read: it may be damaged or cut short."),
+                       detail);
 }
 
 // The notice names this many files of a hand-over, then counts the rest.
@@ -195,11 +228,15 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
             setSelection(open->id());
         co_return Opened{open};
     }
-    // A folder holds no table, and a pipe's read may never end, nor the program's quit after it.
-    if (const QFileInfo info(path); info.exists() && !info.isFile())
+    // A folder holds no table, and a pipe's read may never end, nor the program's quit after it;
+    // an empty file needs no reader to say it holds none.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
         throw EngineError(
             tr("“%1” isn't a file: Tessary reads files, not folders, pipes or devices.")
                 .arg(fileName(path)));
+    if (info.isFile() && info.size() == 0)
+        throw EngineError(tr("The file is empty (0 bytes), so there's no table in it."));
 
     // Thousands of files handed over at once are reserved together: only a name in use asks
     // for the set of every name, and the list of files being read changes in place.
@@ -228,8 +265,14 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
     }
 
     const ReadOptions kept = Sheet::keptOptions(path);
-    auto importing = engine.importGuessing(path, name, kept);
-    const Engine::Imported imported = co_await std::move(importing);
+    std::optional<Engine::Imported> read;
+    try {
+        auto importing = engine.importGuessing(path, name, kept);
+        read = co_await std::move(importing);
+    } catch (const EngineError &error) {
+        throw inWords(error, path);
+    }
+    const Engine::Imported &imported = *read;
     const Relation &relation = imported.relation;
     if (!self)
         co_return Opened{};
@@ -283,8 +326,12 @@ QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool se
         ended->finish();
     });
 
-    auto converting = engine.convertWorkbook(url);
-    converted = co_await converting;
+    try {
+        auto converting = engine.convertWorkbook(url);
+        converted = co_await converting;
+    } catch (const EngineError &error) {
+        throw inWords(error, url);
+    }
     if (!self)
         co_return nullptr;
     if (converted.isEmpty())
