@@ -100,6 +100,10 @@ struct AppModel::HandOver {
     qsizetype reading = 0;
     QPointer<Sheet> opened;
     bool unshown = false;
+    // The sheets each file made, by the file's place in the hand-over, and the last place
+    // that has any: a file read late lands before the sheets of the files given after it.
+    QList<QList<QPointer<Sheet>>> landed;
+    qsizetype lastLanded = -1;
 
     void add(const QString &text, const QString &detail)
     {
@@ -161,17 +165,41 @@ void AppModel::open(const QStringList &urls)
     // table area once per file.
     const auto said = std::make_shared<HandOver>();
     said->reading = urls.size();
+    said->landed.resize(urls.size());
     for (qsizetype at = 0; at < urls.size(); ++at)
-        openOne(urls[at], at == urls.size() - 1, said);
+        openOne(urls[at], Place{said, at}, at == urls.size() - 1);
 }
 
-QCoro::Task<void> AppModel::openOne(QString url, bool select, std::shared_ptr<HandOver> said)
+qsizetype AppModel::landing(const Place &place) const
+{
+    qsizetype at = m_sheets.size();
+    if (!place.said || place.said->lastLanded <= place.index)
+        return at;
+    const QList<QList<QPointer<Sheet>>> &landed = place.said->landed;
+    for (qsizetype later = place.index + 1; later <= place.said->lastLanded; ++later)
+        for (const QPointer<Sheet> &sheet : landed[later])
+            if (const qsizetype found = sheet ? m_sheets.indexOf(sheet.data()) : -1; found >= 0)
+                at = std::min(at, found);
+    return at;
+}
+
+void AppModel::land(Sheet *sheet, const Place &place, qsizetype at)
+{
+    append(sheet, at);
+    if (!place.said)
+        return;
+    place.said->landed[place.index].append(sheet);
+    place.said->lastLanded = std::max(place.said->lastLanded, place.index);
+}
+
+QCoro::Task<void> AppModel::openOne(QString url, Place place, bool select)
 {
     QPointer<AppModel> self(this);
+    const std::shared_ptr<HandOver> said = place.said;
     std::optional<QString> text;
     QString detail;
     try {
-        auto opening = openNoting(url, select, true);
+        auto opening = openNoting(url, select, true, place);
         const Opened opened = co_await std::move(opening);
         text = opened.note;
         said->opened = opened.sheet;
@@ -217,7 +245,8 @@ QCoro::Task<Sheet *> AppModel::openFile(QString url, bool select, bool recent)
     co_return opened.sheet;
 }
 
-QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, bool recent)
+QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, bool recent,
+                                                   Place place)
 {
     if (!m_engine)
         throw EngineError(tr("Tessary's database didn't start."));
@@ -259,7 +288,7 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
 
     if (Workbook::isExcel(path)) {
         m_reserved.remove(name);
-        auto opening = openWorkbook(path, engine, select);
+        auto opening = openWorkbook(path, engine, select, place);
         Sheet *first = co_await std::move(opening);
         co_return Opened{first};
     }
@@ -293,7 +322,7 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
         made->setOptions(imported.options);
         opened.note = readAs(file, imported.options);
     }
-    append(made);
+    land(made, place, landing(place));
     if (select || !m_selection)
         setSelection(made->id());
     if (recent)
@@ -301,7 +330,7 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
     co_return opened;
 }
 
-QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool select)
+QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool select, Place place)
 {
     QPointer<AppModel> self(this);
     // A workbook being opened is not opened twice: a second open waits for the first and
@@ -342,11 +371,15 @@ QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool se
     const QString base = stem(url);
     const bool single = converted.size() == 1;
     std::optional<EngineError> failure;
-    QList<Sheet *> made;
+    // The sheets land together once all are read, so the sidebar never shows another file
+    // among them; their names stay reserved until then.
+    QList<std::pair<QString, Relation>> read;
+    QStringList names;
     for (const Workbook::Sheet &part : std::as_const(converted)) {
         const QString text = single ? base : base + u' ' + part.name;
         const QString name = nameFor(text, QStringLiteral("csv"));
         m_reserved.insert(name);
+        names.append(name);
         std::optional<Relation> relation;
         try {
             auto importing = engine.importFile(part.csv, name, ReadOptions());
@@ -357,19 +390,24 @@ QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool se
         }
         if (!self)
             co_return nullptr;
-        m_reserved.remove(name);
-        if (!relation)
-            continue;
-        const QString title = single ? fileName(url) : fileName(url) + arrow() + part.name;
+        if (relation)
+            read.append({part.name, *relation});
+    }
+    QList<Sheet *> made;
+    qsizetype at = landing(place);
+    for (const auto &[part, relation] : std::as_const(read)) {
+        const QString title = single ? fileName(url) : fileName(url) + arrow() + part;
         auto *sheet = new Sheet({.kind = Sheet::Kind::file,
                                  .title = title,
                                  .url = url,
-                                 .base = *relation,
+                                 .base = relation,
                                  .engine = engine});
-        sheet->setWorkbookSheet(part.name);
-        append(sheet);
+        sheet->setWorkbookSheet(part);
+        land(sheet, place, at++);
         made.append(sheet);
     }
+    for (const QString &name : std::as_const(names))
+        m_reserved.remove(name);
     if (made.isEmpty())
         throw failure.value_or(EngineError(tr("The workbook couldn't be read.")));
     noteRecent(url);
