@@ -317,10 +317,12 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
                             .engine = engine});
     Opened opened{made};
     // An encoding the engine chose is the table's until the person chooses another, so a save
-    // writes the file as it was read; it isn't kept for the file.
+    // writes the file as it was read; it isn't kept for the file. One the file's byte order mark
+    // names is no guess to tell of.
     if (imported.options != kept) {
         made->setOptions(imported.options);
-        opened.note = readAs(file, imported.options);
+        if (!imported.marked)
+            opened.note = readAs(file, imported.options);
     }
     land(made, place, landing(place));
     if (select || !m_selection)
