@@ -224,6 +224,13 @@ void AppModel::setStructureGraph(bool value)
     Q_EMIT structureGraphChanged();
 }
 
+void AppModel::loadSql(const QString &value)
+{
+    if (!m_running)
+        setQueryError(std::nullopt);
+    setSql(value);
+}
+
 void AppModel::setSql(const QString &value)
 {
     if (m_sql == value)

@@ -110,6 +110,9 @@ public:
     QStringList recents() const { return m_recents; }
     QString sql() const { return m_sql; }
     void setSql(const QString &value);
+    // A statement put in the editor from the saved queries or the history: the last run's
+    // error was about another one.
+    void loadSql(const QString &value);
     bool restoring() const { return m_restoring; }
     bool asked() const { return m_asked; }
     std::optional<QString> queryError() const { return m_queryError; }
