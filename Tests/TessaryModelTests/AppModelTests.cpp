@@ -181,7 +181,8 @@ private Q_SLOTS:
         until([&] { return m->opening().isEmpty() && m->notice(); });
         QCOMPARE(m->sheets().size(), 1);
         QVERIFY(m->notice());
-        QCOMPARE(*m->notice(), QStringLiteral("bad.parquet: The file couldn't be read."));
+        QCOMPARE(*m->notice(), QStringLiteral("bad.parquet: “bad.parquet” isn't a Parquet file "
+                                              "Tessary can read: it may be cut short."));
         // What DuckDB said is for the notice's tooltip.
         QVERIFY(!m->noticeDetail().isEmpty());
         m->open({good});

@@ -47,14 +47,16 @@ private Q_SLOTS:
     {
         TestModel m;
         const QStringList needTable =
-            QStringList{QStringLiteral("action:rename"),     QStringLiteral("action:duplicateRows"),
-                        QStringLiteral("action:exportRows"), QStringLiteral("action:keepRows"),
-                        QStringLiteral("action:hideRows"),   QStringLiteral("action:showAllRows"),
-                        QStringLiteral("action:addColumn"),  QStringLiteral("action:replace"),
-                        QStringLiteral("action:duplicates"), QStringLiteral("action:split"),
-                        QStringLiteral("action:join"),       QStringLiteral("action:dates"),
-                        QStringLiteral("action:showHidden"), QStringLiteral("action:readOptions"),
-                        QStringLiteral("action:chart"),      QStringLiteral("action:structure")} +
+            QStringList{
+                QStringLiteral("action:rename"),      QStringLiteral("action:duplicateRows"),
+                QStringLiteral("action:deleteRows"),  QStringLiteral("action:exportRows"),
+                QStringLiteral("action:keepRows"),    QStringLiteral("action:hideRows"),
+                QStringLiteral("action:showAllRows"), QStringLiteral("action:addColumn"),
+                QStringLiteral("action:replace"),     QStringLiteral("action:duplicates"),
+                QStringLiteral("action:split"),       QStringLiteral("action:join"),
+                QStringLiteral("action:dates"),       QStringLiteral("action:showHidden"),
+                QStringLiteral("action:readOptions"), QStringLiteral("action:chart"),
+                QStringLiteral("action:structure")} +
             Commands::exportIds() + Commands::copyAsIds() + Commands::tidyIds();
         for (const QString &id : needTable)
             QVERIFY2(!Commands::find(id).isEnabled(*m.model), qPrintable(id));
@@ -79,9 +81,12 @@ private Q_SLOTS:
         TestModel m;
         Sheet *sheet = open(m, QStringLiteral("t.csv"), "id,name\n1,a\n2,b\n3,c\n");
         QVERIFY(sheet);
-        QVERIFY(!Commands::find(u"action:duplicateRows").isEnabled(*m.model));
+        // The row commands wait for rows to work on.
+        for (QStringView id : {u"action:duplicateRows", u"action:deleteRows"})
+            QVERIFY2(!Commands::find(id).isEnabled(*m.model), qPrintable(id.toString()));
         sheet->setSelection({0});
-        QVERIFY(Commands::find(u"action:duplicateRows").isEnabled(*m.model));
+        for (QStringView id : {u"action:duplicateRows", u"action:deleteRows"})
+            QVERIFY2(Commands::find(id).isEnabled(*m.model), qPrintable(id.toString()));
         run(m, u"action:duplicateRows");
         QTRY_COMPARE(sheet->base().rowCount, 4);
 

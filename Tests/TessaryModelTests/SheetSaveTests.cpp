@@ -101,11 +101,15 @@ private Q_SLOTS:
         QVERIFY(!s->error());
         QCOMPARE(s->modified(), FileWatch::date(path));
         QCOMPARE(everything(QFileInfo(path).absolutePath()), QStringList{"people.csv"});
-        // The undo manager keeps its action, which finds an empty log and changes nothing.
-        QVERIFY(s.undo->canUndo());
+        // The undo manager keeps no step of the saved log: Undo offers nothing to take back.
+        QVERIFY(!s.undo->canUndo());
+        QVERIFY(!s.undo->canRedo());
         s.undo->undo();
         settle(*s.sheet);
         QCOMPARE(s.column(QStringLiteral("name")).value(1), QStringLiteral("Bo"));
+        // The next edit is a step again.
+        await(s->edit(2, 1, QStringLiteral("Cyd")));
+        QCOMPARE(s.undo->undoTitle(), QStringLiteral("Undo Edit Cell"));
     }
 
     void nothingToSaveIsSaved()

@@ -421,8 +421,13 @@ private Q_SLOTS:
         s->setFrozen(1);
         QTRY_VERIFY(c.isFrozen(2));
         QVERIFY(!c.isFrozen(3));
+        // With no frozen column on show the pane keeps the row numbers alone.
         s->setHidden({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("score")});
-        QTRY_VERIFY(grid->pane()->isHidden());
+        QTRY_VERIFY(grid->pinned()->isColumnHidden(2));
+        QVERIFY(!grid->pane()->isHidden());
+        QVERIFY(!c.isFrozen(1));
+        QVERIFY(!grid->pinned()->isColumnHidden(0));
+        QCOMPARE(c.pinnedWidth(), table->columnWidth(0));
     }
 
     void longValuesAndDoubleClicks_data()

@@ -86,10 +86,9 @@ private Q_SLOTS:
         QCOMPARE(rows[0][2], Cell(QStringLiteral("Kraków")));
         QCOMPARE(rows[1][1], Cell(QStringLiteral("Ōta")));
         QCOMPARE(rows[1][2], Cell(QStringLiteral("東京")));
-        const QString said =
-            QStringLiteral("“%1” isn't UTF-8 text, so it was read as Unicode (UTF-16).").arg(title);
-        QCOMPARE(m->notice(), said);
-        QTRY_COMPARE(shownNotice(window), said);
+        // The mark said the encoding: nothing was guessed, so there is nothing to tell.
+        QCOMPARE(m->notice(), std::nullopt);
+        QCOMPARE(shownNotice(window), QString());
         if (compressed)
             return;
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 // The query pane over a real model and engine: running over open files into the query result
@@ -77,14 +78,11 @@ private Q_SLOTS:
         m->setSql(QStringLiteral("SELECT * FROM nowhere"));
         pane.editor()->run();
         until([&] { return !m->running() && m->queryError().has_value(); });
-        // One line, shown in part when long; the help holds the whole text.
-        const QString shown = pane.outcome()->text();
-        QVERIFY(shown.startsWith(QStringLiteral("⚠ ")));
-        QVERIFY(!shown.contains(QLatin1Char('\n')));
-        QVERIFY(QString(*m->queryError())
-                    .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                    .startsWith(shown.mid(2).chopped(shown.endsWith(QChar(0x2026)) ? 1 : 0)));
-        QCOMPARE(pane.outcome()->toolTip(), *m->queryError());
+        // The whole text, its line breaks kept, wrapped under the editor; the bar shows no note.
+        QCOMPARE(pane.errorText()->text(), QStringLiteral("⚠ ") + *m->queryError());
+        QVERIFY(pane.errorText()->wordWrap());
+        QVERIFY(!pane.errorArea()->isHidden());
+        QVERIFY(pane.outcome()->isHidden());
     }
 
     void blankTextRunsAndSavesNothing_data()

@@ -256,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(rows[0]->failed());
         QVERIFY(rows[0]->note()->startsWith(QStringLiteral("Failed · 3 ms · ")));
         QCOMPARE(rows[1]->toolTip(), longer);
-        QCOMPARE(rows[1]->previewLines().size(), 2);
+        QCOMPARE(rows[1]->previewLines().size(), 1);
         QVERIFY(rows[1]->previewLines().last().endsWith(QChar(0x2026)));
 
         library.save(longer, QStringLiteral("Revenue"));

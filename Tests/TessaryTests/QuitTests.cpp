@@ -73,7 +73,10 @@ private Q_SLOTS:
 
         QCOMPARE(dialogs.alerts.size(), 1);
         const Dialogs::Alert &alert = dialogs.alerts.first();
-        QCOMPARE(alert.message, QStringLiteral("3 files have changes that aren't saved."));
+        QCOMPARE(alert.message, QStringLiteral("3 files have changes that aren't saved.\n") +
+                                    QLocale().createSeparatedList({QStringLiteral("a.csv"),
+                                                                   QStringLiteral("b.csv"),
+                                                                   QStringLiteral("c.csv")}));
         QCOMPARE(alert.informative, QStringLiteral("Your changes will be lost if you don't save."));
         QCOMPARE(alert.buttons, (QStringList{QStringLiteral("Save All"), QStringLiteral("Cancel"),
                                              QStringLiteral("Don't Save")}));

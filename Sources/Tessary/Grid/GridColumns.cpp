@@ -214,7 +214,9 @@ void GridView::Coordinator::layoutPinned()
         if (!table->isColumnHidden(logical))
             frozen.append(logical);
     }
-    if (frozen.isEmpty() || header->count() == 0) {
+    // The pane holds the row numbers even with no frozen column, so they stay in view at every
+    // sideways scroll of a wide table.
+    if (header->count() == 0) {
         if (!pane->isHidden())
             pane->hide();
         m_frozenShown = 0;

@@ -48,6 +48,8 @@ public:
 
     Sheet &sheet() const { return m_sheet; }
     Dialogs &dialogs() const { return m_dialogs; }
+    // The one line that says why typing into a cell of the column changes nothing.
+    static QString whyNotEditable(const Sheet &sheet, const ColumnInfo &column);
 
     // Wiring, by the grid view.
     QPointer<GridTableView> table;
@@ -174,6 +176,10 @@ private:
     QCoro::Task<void> renameTask(int column, QString current);
     void reloadRows(qint64 first, qint64 end);
     void scrollToColumn(int tableColumn);
+    // Brings the row into view without moving the view sideways.
+    void showRow(int row);
+    // Moves the view sideways so the column isn't under the pane of row numbers.
+    void clearOfPane(int tableColumn);
     void endEditing(bool storing);
     int position(int tableColumn) const;
 

@@ -62,7 +62,7 @@ QCoro::Task<void> GridView::Coordinator::pasteTask(QString text)
         showCells();
     }
     if (table && block->rows.lo < tableRows())
-        table->scrollTo(index(int(block->rows.lo), 0));
+        showRow(int(block->rows.lo));
 }
 
 void GridView::Coordinator::clearBlock()

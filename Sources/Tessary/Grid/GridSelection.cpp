@@ -7,6 +7,8 @@
 #include "Text/ValueDisplay.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -145,6 +147,7 @@ void GridView::Coordinator::scrollToColumn(int tableColumn)
     // A column just added lies past the scroll range until the table lays out again.
     table->updateGeometries();
     table->scrollTo(index(std::max(0, table->rowAt(0)), tableColumn));
+    clearOfPane(tableColumn);
 }
 
 QList<int> GridView::Coordinator::order() const
@@ -267,17 +270,32 @@ void GridView::Coordinator::moveCell(qint64 rows, int columns, bool extending)
     const int tableColumn = next.column + 1;
     const int shownRow = int(std::min<qint64>(row, tableRows() - 1));
     if (isFrozen(tableColumn)) {
-        table->scrollTo(index(shownRow, 0));
+        showRow(shownRow);
     } else {
         table->scrollTo(index(shownRow, tableColumn));
-        if (pane && !pane->isHidden()) {
-            const int left = table->columnViewportPosition(tableColumn);
-            const int under = m_pinnedWidth - left;
-            if (under > 0) {
-                QScrollBar *bar = table->horizontalScrollBar();
-                bar->setValue(std::max(0, bar->value() - under));
-            }
-        }
+        clearOfPane(tableColumn);
+    }
+}
+
+void GridView::Coordinator::showRow(int row)
+{
+    // Up or down only: the view keeps its place sideways, where the cell cursor is.
+    QScrollBar *sideways = table->horizontalScrollBar();
+    const int kept = sideways->value();
+    table->scrollTo(index(row, 0));
+    sideways->setValue(kept);
+}
+
+void GridView::Coordinator::clearOfPane(int tableColumn)
+{
+    // Scrolled to the left edge, a column lies under the pane: it moves out from under it.
+    if (!table || !pane || pane->isHidden() || isFrozen(tableColumn))
+        return;
+    const int left = table->columnViewportPosition(tableColumn);
+    const int under = m_pinnedWidth - left;
+    if (under > 0) {
+        QScrollBar *bar = table->horizontalScrollBar();
+        bar->setValue(std::max(0, bar->value() - under));
     }
 }
 
@@ -288,8 +306,13 @@ void GridView::Coordinator::edit(qint64 row, int position, GridTableView *in,
         return;
     const int logical = in->horizontalHeader()->logicalIndex(position);
     const std::optional<int> column = columnIndex(logical);
-    if (!column || !m_sheet.canEdit(*column))
+    if (!column)
         return;
+    // Typing that changes nothing says why, where the table's refusals show.
+    if (!m_sheet.canEdit(*column)) {
+        m_sheet.setError(whyNotEditable(m_sheet, m_columns.at(*column)));
+        return;
+    }
     const std::optional<Cell> current = value(row, *column);
     if (!current || (*current && (*current)->size() > 400))
         return;
@@ -311,6 +334,28 @@ void GridView::Coordinator::edit(qint64 row, int position, GridTableView *in,
         if (m_editor == editor)
             endEditing(true);
     });
+}
+
+QString GridView::Coordinator::whyNotEditable(const Sheet &sheet, const ColumnInfo &column)
+{
+    const auto says = [](const char *text) { return QCoreApplication::translate("Grid", text); };
+    if (sheet.isPart())
+        return says("A list from inside a JSON file is for looking at. Edit the file's own "
+                    "table, or export this one.");
+    switch (sheet.kind()) {
+    case Sheet::Kind::query:
+        return says("A query result is for looking at: change the query, or export the result.");
+    case Sheet::Kind::summary:
+        return says("A summary is for looking at: it describes the columns of its table.");
+    case Sheet::Kind::file: break;
+    }
+    if (!sheet.savingKind())
+        return says("“%1” is read only: Tessary doesn't write compressed files. Export the "
+                    "table to edit a copy.")
+            .arg(sheet.url() ? QFileInfo(*sheet.url()).fileName() : sheet.title());
+    if (column.type.contains(QLatin1StringView("BLOB")))
+        return says("“%1” holds binary values, which can't be typed over.").arg(column.name);
+    return says("“%1” holds lists or records, which can't be typed over.").arg(column.name);
 }
 
 void GridView::Coordinator::editClicked(GridTableView *sender)
@@ -335,7 +380,7 @@ void GridView::Coordinator::editCell(const std::optional<QString> &typed)
     if (!table || !reach)
         return;
     const int logical = reach->column + 1;
-    table->scrollTo(index(int(std::min<qint64>(reach->row, tableRows() - 1)), 0));
+    showRow(int(std::min<qint64>(reach->row, tableRows() - 1)));
     GridTableView *in = isFrozen(logical) && pinned ? pinned.data() : table.data();
     edit(reach->row, in->horizontalHeader()->visualIndex(logical), in, typed);
 }

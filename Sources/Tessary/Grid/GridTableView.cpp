@@ -184,7 +184,8 @@ bool GridTableView::cellKey(QKeyEvent *event)
     case Qt::Key_PageDown: grid->moveCell(pageRows(), 0, shift); return true;
     default: break;
     }
-    if (far || !printable(event->text()) || !grid->sheet().savingKind())
+    // Typing into a table that can't change still goes to the cell, which says why.
+    if (far || !printable(event->text()))
         return false;
     grid->editCell(event->text());
     return true;

@@ -38,6 +38,9 @@ GridView::GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
     m_pinned->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pinned->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pinned->setFocusPolicy(Qt::NoFocus);
+    // Scrolled by the main table alone: a current row changed in the selection both share
+    // doesn't scroll the pane on its own, nor, through it, the table.
+    m_pinned->setAutoScroll(false);
     m_edge = new QWidget(m_pane);
     m_edge->setAutoFillBackground(true);
     QPalette line = m_edge->palette();
@@ -83,8 +86,15 @@ GridView::GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
                     m_coordinator->columnResized(table, logical, width);
                 });
     }
-    connect(m_pinned->verticalScrollBar(), &QScrollBar::valueChanged, m_table->verticalScrollBar(),
-            &QScrollBar::setValue);
+    // The pane follows the table up and down; the table follows the pane (a wheel over the row
+    // numbers) only over the same range, since a pane not yet laid out to the table's height
+    // clamps the value it is given, and that would take the table back up with it.
+    connect(m_pinned->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_pinned->verticalScrollBar()->maximum() == m_table->verticalScrollBar()->maximum())
+            m_table->verticalScrollBar()->setValue(value);
+    });
+    connect(m_pinned->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { m_coordinator->placePinned(); });
     connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { m_coordinator->placePinned(); });
 

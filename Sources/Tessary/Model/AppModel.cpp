@@ -107,14 +107,17 @@ void AppModel::setSheets(const QList<Sheet *> &value)
     remember();
 }
 
-void AppModel::append(Sheet *sheet)
+void AppModel::append(Sheet *sheet, std::optional<qsizetype> at)
 {
     sheet->setParent(this);
     connect(sheet, &Sheet::announced, this, &AppModel::announce);
     connect(sheet, &Sheet::filtersWanted, this, [this] { setShowsFilters(true); });
     connect(sheet, &Sheet::reloadWanted, this, [this, sheet] { reload(sheet, true); });
     QList<Sheet *> list = m_sheets;
-    list.append(sheet);
+    if (at && *at >= 0 && *at < list.size())
+        list.insert(*at, sheet);
+    else
+        list.append(sheet);
     setSheets(list);
 }
 
@@ -219,6 +222,13 @@ void AppModel::setStructureGraph(bool value)
         return;
     m_settings.setValue(QStringLiteral("structureGraph"), value);
     Q_EMIT structureGraphChanged();
+}
+
+void AppModel::loadSql(const QString &value)
+{
+    if (!m_running)
+        setQueryError(std::nullopt);
+    setSql(value);
 }
 
 void AppModel::setSql(const QString &value)

@@ -110,6 +110,9 @@ public:
     QStringList recents() const { return m_recents; }
     QString sql() const { return m_sql; }
     void setSql(const QString &value);
+    // A statement put in the editor from the saved queries or the history: the last run's
+    // error was about another one.
+    void loadSql(const QString &value);
     bool restoring() const { return m_restoring; }
     bool asked() const { return m_asked; }
     std::optional<QString> queryError() const { return m_queryError; }
@@ -201,7 +204,8 @@ Q_SIGNALS:
 
 private:
     void setSheets(const QList<Sheet *> &value);
-    void append(Sheet *sheet);
+    // At the end of the sidebar, or before the sheet at that place.
+    void append(Sheet *sheet, std::optional<qsizetype> at = std::nullopt);
     void setRestoring(bool value);
     void setQueryError(const std::optional<QString> &value);
     void setQueryNote(const std::optional<QString> &value);
@@ -214,15 +218,23 @@ private:
     QString nameFor(QString base, const QString &extension) const;
     // What the files of one hand-over had to say, kept until its last file is read.
     struct HandOver;
-    QCoro::Task<void> openOne(QString url, bool select, std::shared_ptr<HandOver> said);
+    // The place of one file in its hand-over, by which its sheets land in the sidebar in the
+    // order the files were given, however their reads end; none outside a hand-over.
+    struct Place {
+        std::shared_ptr<HandOver> said;
+        qsizetype index; // Place{} makes it 0
+    };
+    qsizetype landing(const Place &place) const;
+    void land(Sheet *sheet, const Place &place, qsizetype at);
+    QCoro::Task<void> openOne(QString url, Place place, bool select);
     void settle();
     // A sheet opened, with what the person should hear of how its file was read.
     struct Opened {
         Sheet *sheet = nullptr;
         std::optional<QString> note = {};
     };
-    QCoro::Task<Opened> openNoting(QString url, bool select, bool recent);
-    QCoro::Task<Sheet *> openWorkbook(QString url, Engine &engine, bool select);
+    QCoro::Task<Opened> openNoting(QString url, bool select, bool recent, Place place = {});
+    QCoro::Task<Sheet *> openWorkbook(QString url, Engine &engine, bool select, Place place = {});
     QCoro::Task<void> readList(QByteArray bytes, QString name, QString url, QString title);
     QCoro::Task<bool> saveUntitled(Sheet *sheet);
     // The sheet's own save, with the sheets of its workbook.

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +55,38 @@ QString readAs(const QString &file, const ReadOptions &options)
     return AppModel::tr("“%1” isn't UTF-8 text, so it was read as %2.").arg(file, title);
 }
 
+// A reader's failure in the person's words where the file tells more than the reader's sentence
+// does; what the reader said stays in the detail.
+EngineError inWords(const EngineError &error, const QString &path)
+{
+    const QString detail = error.detail.isEmpty() ? error.message : error.detail;
+    // The reader only knows that it found nothing to read.
+    if (!QFileInfo::exists(path))
+        return EngineError(AppModel::tr("There's no file at %1.").arg(path), detail);
+    const QString name = fileName(path);
+    const QString extension = QFileInfo(path).suffix().toLower();
+    // Only the sentences for a file not read at all: another one (a column's name the program
+    // keeps for itself, a workbook's password) tells more.
+    if ((extension == QLatin1StringView("parquet") || extension == QLatin1StringView("pq")) &&
+        error.message == QCoreApplication::translate("Engine", "The file couldn't be read."))
+        return EngineError(
+            AppModel::tr("“%1” isn't a Parquet file Tessary can read: it may be cut short.")
+                .arg(name),
+            detail);
+    if (!Workbook::isExcel(path) ||
+        error.message !=
+            QCoreApplication::translate("Workbook", "%1 isn't an Excel workbook Tessary can read.")
+                .arg(name))
+        return error;
+    // A workbook's package, a zip or the older compound file, that couldn't be read whole.
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
+    if (head != QByteArrayView("PK\x03\x04") && head != QByteArrayView("\xd0\xcf\x11\xe0"))
+        return error;
+    return EngineError(AppModel::tr("The workbook can't be read: it may be damaged or cut short."),
+                       detail);
+}
+
 // The notice names this many files of a hand-over, then counts the rest.
 constexpr qsizetype namedInNotice = 3;
 
@@ -67,6 +100,10 @@ struct AppModel::HandOver {
     qsizetype reading = 0;
     QPointer<Sheet> opened;
     bool unshown = false;
+    // The sheets each file made, by the file's place in the hand-over, and the last place
+    // that has any: a file read late lands before the sheets of the files given after it.
+    QList<QList<QPointer<Sheet>>> landed;
+    qsizetype lastLanded = -1;
 
     void add(const QString &text, const QString &detail)
     {
@@ -128,17 +165,41 @@ void AppModel::open(const QStringList &urls)
     // table area once per file.
     const auto said = std::make_shared<HandOver>();
     said->reading = urls.size();
+    said->landed.resize(urls.size());
     for (qsizetype at = 0; at < urls.size(); ++at)
-        openOne(urls[at], at == urls.size() - 1, said);
+        openOne(urls[at], Place{said, at}, at == urls.size() - 1);
 }
 
-QCoro::Task<void> AppModel::openOne(QString url, bool select, std::shared_ptr<HandOver> said)
+qsizetype AppModel::landing(const Place &place) const
+{
+    qsizetype at = m_sheets.size();
+    if (!place.said || place.said->lastLanded <= place.index)
+        return at;
+    const QList<QList<QPointer<Sheet>>> &landed = place.said->landed;
+    for (qsizetype later = place.index + 1; later <= place.said->lastLanded; ++later)
+        for (const QPointer<Sheet> &sheet : landed[later])
+            if (const qsizetype found = sheet ? m_sheets.indexOf(sheet.data()) : -1; found >= 0)
+                at = std::min(at, found);
+    return at;
+}
+
+void AppModel::land(Sheet *sheet, const Place &place, qsizetype at)
+{
+    append(sheet, at);
+    if (!place.said)
+        return;
+    place.said->landed[place.index].append(sheet);
+    place.said->lastLanded = std::max(place.said->lastLanded, place.index);
+}
+
+QCoro::Task<void> AppModel::openOne(QString url, Place place, bool select)
 {
     QPointer<AppModel> self(this);
+    const std::shared_ptr<HandOver> said = place.said;
     std::optional<QString> text;
     QString detail;
     try {
-        auto opening = openNoting(url, select, true);
+        auto opening = openNoting(url, select, true, place);
         const Opened opened = co_await std::move(opening);
         text = opened.note;
         said->opened = opened.sheet;
@@ -184,7 +245,8 @@ QCoro::Task<Sheet *> AppModel::openFile(QString url, bool select, bool recent)
     co_return opened.sheet;
 }
 
-QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, bool recent)
+QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, bool recent,
+                                                   Place place)
 {
     if (!m_engine)
         throw EngineError(tr("Tessary's database didn't start."));
@@ -195,11 +257,15 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
             setSelection(open->id());
         co_return Opened{open};
     }
-    // A folder holds no table, and a pipe's read may never end, nor the program's quit after it.
-    if (const QFileInfo info(path); info.exists() && !info.isFile())
+    // A folder holds no table, and a pipe's read may never end, nor the program's quit after it;
+    // an empty file needs no reader to say it holds none.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
         throw EngineError(
             tr("“%1” isn't a file: Tessary reads files, not folders, pipes or devices.")
                 .arg(fileName(path)));
+    if (info.isFile() && info.size() == 0)
+        throw EngineError(tr("The file is empty (0 bytes), so there's no table in it."));
 
     // Thousands of files handed over at once are reserved together: only a name in use asks
     // for the set of every name, and the list of files being read changes in place.
@@ -222,14 +288,20 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
 
     if (Workbook::isExcel(path)) {
         m_reserved.remove(name);
-        auto opening = openWorkbook(path, engine, select);
+        auto opening = openWorkbook(path, engine, select, place);
         Sheet *first = co_await std::move(opening);
         co_return Opened{first};
     }
 
     const ReadOptions kept = Sheet::keptOptions(path);
-    auto importing = engine.importGuessing(path, name, kept);
-    const Engine::Imported imported = co_await std::move(importing);
+    std::optional<Engine::Imported> read;
+    try {
+        auto importing = engine.importGuessing(path, name, kept);
+        read = co_await std::move(importing);
+    } catch (const EngineError &error) {
+        throw inWords(error, path);
+    }
+    const Engine::Imported &imported = *read;
     const Relation &relation = imported.relation;
     if (!self)
         co_return Opened{};
@@ -245,12 +317,14 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
                             .engine = engine});
     Opened opened{made};
     // An encoding the engine chose is the table's until the person chooses another, so a save
-    // writes the file as it was read; it isn't kept for the file.
+    // writes the file as it was read; it isn't kept for the file. One the file's byte order mark
+    // names is no guess to tell of.
     if (imported.options != kept) {
         made->setOptions(imported.options);
-        opened.note = readAs(file, imported.options);
+        if (!imported.marked)
+            opened.note = readAs(file, imported.options);
     }
-    append(made);
+    land(made, place, landing(place));
     if (select || !m_selection)
         setSelection(made->id());
     if (recent)
@@ -258,7 +332,7 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
     co_return opened;
 }
 
-QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool select)
+QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool select, Place place)
 {
     QPointer<AppModel> self(this);
     // A workbook being opened is not opened twice: a second open waits for the first and
@@ -283,8 +357,12 @@ QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool se
         ended->finish();
     });
 
-    auto converting = engine.convertWorkbook(url);
-    converted = co_await converting;
+    try {
+        auto converting = engine.convertWorkbook(url);
+        converted = co_await converting;
+    } catch (const EngineError &error) {
+        throw inWords(error, url);
+    }
     if (!self)
         co_return nullptr;
     if (converted.isEmpty())
@@ -295,11 +373,15 @@ QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool se
     const QString base = stem(url);
     const bool single = converted.size() == 1;
     std::optional<EngineError> failure;
-    QList<Sheet *> made;
+    // The sheets land together once all are read, so the sidebar never shows another file
+    // among them; their names stay reserved until then.
+    QList<std::pair<QString, Relation>> read;
+    QStringList names;
     for (const Workbook::Sheet &part : std::as_const(converted)) {
         const QString text = single ? base : base + u' ' + part.name;
         const QString name = nameFor(text, QStringLiteral("csv"));
         m_reserved.insert(name);
+        names.append(name);
         std::optional<Relation> relation;
         try {
             auto importing = engine.importFile(part.csv, name, ReadOptions());
@@ -310,19 +392,24 @@ QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool se
         }
         if (!self)
             co_return nullptr;
-        m_reserved.remove(name);
-        if (!relation)
-            continue;
-        const QString title = single ? fileName(url) : fileName(url) + arrow() + part.name;
+        if (relation)
+            read.append({part.name, *relation});
+    }
+    QList<Sheet *> made;
+    qsizetype at = landing(place);
+    for (const auto &[part, relation] : std::as_const(read)) {
+        const QString title = single ? fileName(url) : fileName(url) + arrow() + part;
         auto *sheet = new Sheet({.kind = Sheet::Kind::file,
                                  .title = title,
                                  .url = url,
-                                 .base = *relation,
+                                 .base = relation,
                                  .engine = engine});
-        sheet->setWorkbookSheet(part.name);
-        append(sheet);
+        sheet->setWorkbookSheet(part);
+        land(sheet, place, at++);
         made.append(sheet);
     }
+    for (const QString &name : std::as_const(names))
+        m_reserved.remove(name);
     if (made.isEmpty())
         throw failure.value_or(EngineError(tr("The workbook couldn't be read.")));
     noteRecent(url);

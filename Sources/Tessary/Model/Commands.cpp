@@ -178,6 +178,7 @@ QList<Command> build()
     // It asks first for many rows.
     add({.id = QStringLiteral("action:deleteRows"),
          .title = says("Delete Selected Rows"),
+         .enabled = rows,
          .run =
              [](AppModel &model, Dialogs &dialogs) {
                  Sheet *sheet = model.current();

@@ -176,6 +176,8 @@ void Sheet::undo()
 {
     const UndoManager::Doing as =
         m_undoManager ? m_undoManager->doing() : UndoManager::Doing::nothing;
+    // The person has moved on from a refusal shown before: a failure of this step says its own.
+    setError(std::nullopt);
     // A save empties the log once it has written it: a step taken now would revert what the
     // file is about to hold, and the save would forget the step.
     if (m_saving || m_later > 0) {
@@ -192,6 +194,7 @@ void Sheet::redo()
 {
     const UndoManager::Doing as =
         m_undoManager ? m_undoManager->doing() : UndoManager::Doing::nothing;
+    setError(std::nullopt);
     if (m_saving || m_later > 0) {
         ++m_later;
         m_cellSteps.reset();

@@ -79,8 +79,12 @@ QCoro::Task<bool> Sheet::save(QList<Sheet *> book)
     co_await std::move(waiting);
     if (!self)
         co_return false;
-    if (!m_url || !isPending() || m_saving || !savingKind())
+    if (!m_url || !isPending() || m_saving || !savingKind()) {
+        // Nothing to write is a save done: an earlier refusal is no longer the news.
+        if (!isPending())
+            setError(std::nullopt);
         co_return !isPending();
+    }
     const Saving kind = *savingKind();
     if (kind == Saving::workbook && !m_copy)
         co_return false;
@@ -235,6 +239,9 @@ QCoro::Task<void> Sheet::saved(QStringList spent, QString url)
     QPointer<Sheet> self(this);
     setChanges({});
     forgetUndone();
+    // The log is empty: the window's steps of this table would find nothing left to take back.
+    if (m_undoManager)
+        m_undoManager->removeAllActions(this);
     QStringList tables = spent;
     tables.append(copiesTable());
     // After the save a row's identity is its place in the saved file. Kept and hidden rows are

@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -191,6 +192,14 @@ QString MainWindow::subtitle(const AppModel &model)
     return rows + QStringLiteral(" · ") + columns;
 }
 
+QString MainWindow::tableFolder() const
+{
+    const Sheet *sheet = m_model.current();
+    if (!sheet || !sheet->url() || sheet->isUntitled())
+        return {};
+    return QFileInfo(*sheet->url()).absolutePath();
+}
+
 void MainWindow::updateDetail()
 {
     Sheet *current = m_model.current();
@@ -200,6 +209,9 @@ void MainWindow::updateDetail()
     m_editorHandle->setVisible(!agents && m_model.showsEditor());
     m_stack->parentWidget()->setVisible(!agents);
     m_inspector->setVisible(m_model.showsInspector());
+    // A notice is about the table on show when it came: another table shown, it is over.
+    if (m_model.notice() && current != m_noticeFor)
+        m_model.setNotice(std::nullopt);
     if (current != m_shown || (current && !m_sheetArea)) {
         // A fresh table area for each table, as its state is the table's own.
         for (const QMetaObject::Connection &link : std::as_const(m_sheetLinks))
@@ -395,6 +407,7 @@ void MainWindow::updateTitle()
 void MainWindow::updateNotice()
 {
     const std::optional<QString> notice = m_model.notice();
+    m_noticeFor = m_model.current();
     m_notice->setVisible(notice.has_value());
     m_noticeText->setText(notice.value_or(QString()));
     // The whole notice, and the database's own words behind it where there are some.

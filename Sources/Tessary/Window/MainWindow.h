@@ -69,6 +69,9 @@ public:
     PaletteModel *paletteModel() const { return m_palette; }
     PaletteView *paletteView() const;
     QString windowSubtitle() const { return m_subtitle; }
+    // The folder of the table on show's file, where file panels start; empty for a table of no
+    // file of the person's (a query result, an untitled table).
+    QString tableFolder() const;
     // Dropped files: one open each.
     void openDropped(const QList<QUrl> &urls);
 
@@ -112,6 +115,8 @@ private:
     RowInspector *m_rowInspector = nullptr;
     DropOverlay *m_drop = nullptr;
     QPointer<Sheet> m_shown;
+    // The table on show when the notice came.
+    QPointer<Sheet> m_noticeFor;
     QList<QMetaObject::Connection> m_sheetLinks;
     QTimer m_search;
     QString m_subtitle;

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -170,8 +172,13 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
                          [which = which] { perform(QApplication::focusWidget(), which); });
 
     QMenu *file = addMenu(tr("&File"));
-    add(file, {"action:new", "action:paste-table", "action:rename", "action:open",
-               "action:reopenFiles", "|", "action:save", "action:export"});
+    add(file, {"action:new", "action:paste-table", "action:rename", "action:open"});
+    // The files opened before, newest first, as the desktop's programs list them under File.
+    m_recent = file->addMenu(tr("Open Recent"));
+    m_recent->setToolTipsVisible(true);
+    connect(&model, &AppModel::recentsChanged, this, &MenuBar::updateRecent);
+    updateRecent();
+    add(file, {"action:reopenFiles", "|", "action:save", "action:export"});
     m_exportAs = submenu(file, tr("Export As"), Commands::exportIds());
     add(file, {"action:close", "|", "action:settings", "|", "action:quit"});
 
@@ -271,7 +278,7 @@ QAction *MenuBar::item(const QString &title) const
 {
     if (QAction *found = m_items.value(title))
         return found;
-    for (QMenu *menu : {m_exportAs, m_copyAs, m_cleanUp})
+    for (QMenu *menu : {m_exportAs, m_copyAs, m_cleanUp, m_recent})
         if (menu->title() == title)
             return menu->menuAction();
     return nullptr;
@@ -330,6 +337,31 @@ void MenuBar::reconcile()
     m_redoItem->setText(m_undo.redoTitle());
     updateCleanUp();
     updatePasteboard();
+}
+
+void MenuBar::updateRecent()
+{
+    m_recent->clear();
+    const QStringList recents = m_model.recents();
+    m_recent->menuAction()->setEnabled(!recents.isEmpty());
+    QHash<QString, int> names;
+    for (const QString &url : recents)
+        ++names[QFileInfo(url).fileName()];
+    for (const QString &url : recents) {
+        const QFileInfo file(url);
+        // Two files of one name are told apart by their folders.
+        QString title = file.fileName();
+        if (names.value(title) > 1)
+            title += QStringLiteral(" — ") + file.dir().dirName();
+        QAction *item = m_recent->addAction(title);
+        item->setToolTip(url);
+        connect(item, &QAction::triggered, this, [this, url] { m_model.open({url}); });
+    }
+    if (recents.isEmpty())
+        return;
+    m_recent->addSeparator();
+    connect(m_recent->addAction(tr("Clear Menu")), &QAction::triggered, this,
+            [this] { m_model.clearRecents(); });
 }
 
 void MenuBar::updatePasteboard()

@@ -31,6 +31,8 @@ public:
     // The item of a command, by its id, in the menus and the submenus but Clean Up Column's.
     QAction *action(QStringView id) const;
     QMenu *cleanUp() const { return m_cleanUp; }
+    // File › Open Recent: the recent files, then Clear Menu; disabled while there are none.
+    QMenu *recent() const { return m_recent; }
     void reconcile();
 
 Q_SIGNALS:
@@ -45,6 +47,7 @@ private:
     void schedule();
     void follow(Sheet *sheet);
     void updateCleanUp();
+    void updateRecent();
     // Cut, Copy, Paste, Delete and Select All, as the focused widget can do them now.
     void updatePasteboard();
     // The item of a command in a menu, run by the window or by the catalogue.
@@ -65,6 +68,7 @@ private:
     QMenu *m_exportAs = nullptr;
     QMenu *m_copyAs = nullptr;
     QMenu *m_cleanUp = nullptr;
+    QMenu *m_recent = nullptr;
     QAction *m_undoItem = nullptr;
     QAction *m_redoItem = nullptr;
     QList<QAction *> m_pasteboard;

@@ -76,6 +76,26 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
     m_placeholder->setFont(mono);
     m_placeholder->move(15, 10);
 
+    // A failed run's error, whole, under the editor: wrapped to the pane, and past a few lines
+    // scrolled rather than cut.
+    m_errorArea = new QScrollArea(this);
+    m_errorArea->setObjectName(QStringLiteral("queryErrorArea"));
+    m_errorArea->setFrameShape(QFrame::NoFrame);
+    m_errorArea->setWidgetResizable(true);
+    m_errorArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_errorArea->viewport()->setAutoFillBackground(false);
+    m_error = new QLabel(m_errorArea);
+    m_error->setObjectName(QStringLiteral("queryError"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_error->setContentsMargins(12, 6, 12, 2);
+    m_error->setStyleSheet(QStringLiteral("color: red"));
+    m_errorArea->setWidget(m_error);
+    m_errorArea->hide();
+    column->addWidget(m_errorArea);
+
     auto *bar = new QWidget(this);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
@@ -226,6 +246,17 @@ void QueryPane::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_placeholder->adjustSize();
+    fitError();
+}
+
+void QueryPane::fitError()
+{
+    if (m_errorArea->isHidden())
+        return;
+    // As tall as the wrapped text, up to four lines; the rest scrolls.
+    const int most = 4 * m_error->fontMetrics().lineSpacing() + 8;
+    const int width = std::max(1, m_editor->width());
+    m_errorArea->setFixedHeight(std::min(m_error->heightForWidth(width), most));
 }
 
 void QueryPane::updateText()
@@ -304,15 +335,13 @@ void QueryPane::updateOutcome()
 {
     m_progress->setVisible(m_model.running());
     m_run->setEnabled(!blank(m_model.sql()) && !m_model.running());
-    if (const std::optional<QString> error = m_model.queryError()) {
-        // One line, cut to fit beside the buttons; the help holds the whole text.
-        QString line = *error;
-        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        m_outcome->setText(
-            m_outcome->fontMetrics().elidedText(QStringLiteral("⚠ ") + line, Qt::ElideRight, 420));
-        m_outcome->setToolTip(*error);
-        m_outcome->setStyleSheet(QStringLiteral("color: red"));
-        m_outcome->show();
+    const std::optional<QString> error = m_model.queryError();
+    m_error->setText(error ? QStringLiteral("⚠ ") + *error : QString());
+    m_errorArea->setVisible(error.has_value());
+    fitError();
+    if (error) {
+        m_outcome->clear();
+        m_outcome->hide();
     } else if (const std::optional<QString> note = m_model.queryNote()) {
         m_outcome->setText(*note);
         m_outcome->setToolTip({});

@@ -16,6 +16,7 @@ class QProgressBar;
 class QHBoxLayout;
 class QToolButton;
 class QPushButton;
+class QScrollArea;
 class QLineEdit;
 class QueryLibrary;
 class QueryShelf;
@@ -55,6 +56,9 @@ public:
     QToolButton *shelfButton() const { return m_shelf; }
     QLabel *placeholderLabel() const { return m_placeholder; }
     QLabel *outcome() const { return m_outcome; }
+    // The last run's error, whole, between the editor and the bar; hidden without one.
+    QLabel *errorText() const { return m_error; }
+    QScrollArea *errorArea() const { return m_errorArea; }
     QWidget *chips() const { return m_chips; }
     QLineEdit *nameField() const;
     QueryShelf *shelf() const { return m_shelfView; }
@@ -69,6 +73,7 @@ private:
     void updateText();
     void updateTables();
     void updateOutcome();
+    void fitError();
     QToolButton *makeChip(const QString &name);
     void save();
     void updateShelf();
@@ -81,6 +86,8 @@ private:
     QHBoxLayout *m_chipRow = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_outcome = nullptr;
+    QScrollArea *m_errorArea = nullptr;
+    QLabel *m_error = nullptr;
     QToolButton *m_save = nullptr;
     QToolButton *m_shelf = nullptr;
     QPushButton *m_run = nullptr;

@@ -1,6 +1,7 @@
 #include "Window/StatusBar.h"
 
 #include "Engine/ReadOptions.h"
+#include "Grid/GridCoordinator.h"
 #include "Icons.h"
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
@@ -539,8 +540,7 @@ void StatusBar::reconcile()
         add({.text = tr("Read only"),
              .symbol = Icons::lock(),
              .dot = placeDot,
-             .help = tr("A list from inside a JSON file is for looking at. Edit the file's own "
-                        "table, or export this one.")});
+             .help = GridView::Coordinator::whyNotEditable(sheet, ColumnInfo())});
     } else if (const std::optional<QString> copy = sheet.copy()) {
         //: status line, the file changes are saved to
         add({.text = tr("Saves to %1").arg(QFileInfo(*copy).fileName()),

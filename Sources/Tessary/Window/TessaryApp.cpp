@@ -149,8 +149,18 @@ QCoro::Task<bool> TessaryApp::mayQuit(AppModel &model)
         //: The save panel's button
         alert.buttons.append(tr("Save"));
     } else {
+        // The first few by name, the rest counted.
+        constexpr qsizetype named = 3;
+        const qsizetype shown = unsaved.size() <= named + 1 ? unsaved.size() : named;
+        QStringList titles;
+        for (qsizetype at = 0; at < shown; ++at)
+            titles.append(unsaved.at(at)->title());
+        if (const qsizetype rest = unsaved.size() - shown; rest > 0)
+            //: The end of the list of files the quit question is about, after the first few
+            titles.append(tr("%n more", nullptr, int(rest)));
         alert.message =
-            tr("%n files have changes that aren't saved.", nullptr, int(unsaved.size()));
+            tr("%n files have changes that aren't saved.", nullptr, int(unsaved.size())) + u'\n' +
+            QLocale().createSeparatedList(titles);
         alert.buttons.append(tr("Save All"));
     }
     alert.informative = tr("Your changes will be lost if you don't save.");

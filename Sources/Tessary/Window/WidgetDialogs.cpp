@@ -2,6 +2,7 @@
 
 #include "Agents/ApprovalPanel.h"
 #include "Shell/RecentDocuments.h"
+#include "Window/MainWindow.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -9,7 +10,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,24 +110,54 @@ QDialog *textQuestion(const Dialogs::Question &question, QWidget *window, QLineE
 
 } // namespace
 
+QString WidgetDialogs::startFolder(const std::optional<QString> &asked) const
+{
+    const auto usable = [](const QString &folder) {
+        return !folder.isEmpty() && QFileInfo(folder).isDir();
+    };
+    if (asked && usable(*asked))
+        return *asked;
+    if (const auto *main = qobject_cast<const MainWindow *>(m_window.data()))
+        if (const QString shown = main->tableFolder(); usable(shown))
+            return shown;
+    if (usable(m_lastFolder))
+        return m_lastFolder;
+    return QDir::homePath();
+}
+
+void WidgetDialogs::noteFolder(const QString &chosen, bool isFolder)
+{
+    if (!chosen.isEmpty())
+        m_lastFolder = isFolder ? chosen : QFileInfo(chosen).absolutePath();
+}
+
 QCoro::Task<QStringList> WidgetDialogs::open(OpenPanel panel)
 {
+    const QString folder = startFolder(std::nullopt);
     // A modal panel runs its own event loop; the model's task resumes with its answer.
-    if (panel.folders)
-        co_return QStringList{QFileDialog::getExistingDirectory(m_window)};
+    if (panel.folders) {
+        const QString chosen = QFileDialog::getExistingDirectory(m_window, {}, folder);
+        noteFolder(chosen, true);
+        co_return QStringList{chosen};
+    }
     const QString filter = nameFilter(panel.extensions);
-    if (panel.multiple)
-        co_return QFileDialog::getOpenFileNames(m_window, {}, {}, filter);
-    const QString one = QFileDialog::getOpenFileName(m_window, {}, {}, filter);
-    co_return one.isEmpty() ? QStringList{} : QStringList{one};
+    QStringList chosen;
+    if (panel.multiple) {
+        chosen = QFileDialog::getOpenFileNames(m_window, {}, folder, filter);
+    } else if (const QString one = QFileDialog::getOpenFileName(m_window, {}, folder, filter);
+               !one.isEmpty()) {
+        chosen = {one};
+    }
+    if (!chosen.isEmpty())
+        noteFolder(chosen.constFirst());
+    co_return chosen;
 }
 
 QCoro::Task<std::optional<QString>> WidgetDialogs::save(SavePanel panel)
 {
     QFileDialog dialog(m_window);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    if (panel.folder)
-        dialog.setDirectory(*panel.folder);
+    dialog.setDirectory(startFolder(panel.folder));
     if (!panel.name.isEmpty())
         dialog.selectFile(panel.name);
     const QString filter = nameFilter(panel.extensions);
@@ -140,6 +173,7 @@ QCoro::Task<std::optional<QString>> WidgetDialogs::save(SavePanel panel)
     // A modal panel runs its own event loop; the model's task resumes with its answer.
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         co_return std::nullopt;
+    noteFolder(dialog.selectedFiles().constFirst());
     co_return dialog.selectedFiles().constFirst();
 }
 

@@ -25,6 +25,15 @@ public:
     void noteRecentDocument(const QString &path) override;
     void clearRecentDocuments() override;
 
+    // Where a panel starts: the folder it asks for, else that of the table on show in the main
+    // window, else the last one a panel was answered in, else the home folder; never the
+    // program's working folder.
+    QString startFolder(const std::optional<QString> &asked) const;
+    QString lastFolder() const { return m_lastFolder; }
+
 private:
+    void noteFolder(const QString &chosen, bool isFolder = false);
+
     QPointer<QWidget> m_window;
+    QString m_lastFolder;
 };

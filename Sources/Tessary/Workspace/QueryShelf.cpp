@@ -333,7 +333,7 @@ void QueryShelf::rebuild()
         m_rows->addWidget(view);
     };
     const auto wire = [this](ShelfRow *row, const QString &sql) {
-        connect(row, &ShelfRow::load, this, [this, sql] { m_model.setSql(sql); });
+        connect(row, &ShelfRow::load, this, [this, sql] { m_model.loadSql(sql); });
         connect(row, &ShelfRow::run, this, [this, sql] {
             m_model.setSql(sql);
             m_model.runQuery();

@@ -23,8 +23,9 @@
 namespace {
 
 constexpr int sidePadding = 10;
-constexpr int endPadding = 7;
-constexpr int lineGap = 3;
+// Tight enough for the shelf beside an editor of the first height to list several rows whole.
+constexpr int endPadding = 5;
+constexpr int lineGap = 2;
 constexpr int buttonInset = 5;
 
 bool isLineBreak(QChar c)

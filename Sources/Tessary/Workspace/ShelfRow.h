@@ -10,8 +10,8 @@ class QMenu;
 class QToolButton;
 
 // One statement of the query shelf: a saved query's name (none for a history entry), the
-// statement as one line of preview, on up to two lines without a name and one under it, and a
-// history entry's note, red when the run failed. A click puts the statement in the editor;
+// statement as one line of preview, cut to one line of the row, and a history entry's note, red
+// when the run failed. A click puts the statement in the editor;
 // under the pointer Run and Delete (Forget without a name) show over the top trailing corner,
 // and the row's menu offers the same with Copy. The tool tip is the statement as stored.
 class ShelfRow final : public QWidget {
@@ -63,7 +63,7 @@ private:
     QFont titleFont() const;
     QFont previewFont() const;
     QFont noteFont() const;
-    int previewLimit() const { return m_title ? 1 : 2; }
+    int previewLimit() const { return 1; }
     QStringList linesAt(int width) const;
     void placeButtons();
 

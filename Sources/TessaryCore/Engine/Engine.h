@@ -166,6 +166,8 @@ public:
     struct Imported {
         Relation relation;
         ReadOptions options;
+        // The encoding the options name was said by the file's byte order mark, not guessed.
+        bool marked = false;
     };
     // As importFile, but a delimited file that isn't UTF-8, with no encoding chosen, is read as
     // UTF-16 when it starts with that encoding's byte order mark and as Windows-1252 otherwise,

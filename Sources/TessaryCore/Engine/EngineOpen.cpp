@@ -600,7 +600,7 @@ QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, Rea
     try {
         auto importing = importFile(file, as, guessed);
         Relation relation = co_await std::move(importing);
-        co_return Imported{relation, guessed};
+        co_return Imported{relation, guessed, utf16};
     } catch (const EngineError &error) {
         qCInfo(lcEngine) << "not read as" << *guessed.encoding << "either:" << error.message;
     }
