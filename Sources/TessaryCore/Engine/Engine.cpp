@@ -3,6 +3,7 @@
 #include "Base/Log.h"
 #include "Engine/SerialQueue.h"
 #include "Platform/Defaults.h"
+#include "Platform/Files.h"
 #include "Platform/TemporaryFolder.h"
 
 #include <duckdb.h>
@@ -40,7 +41,7 @@ Engine::Engine()
     const QString pid = QString::number(::getpid());
     const QString piece = QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
     m_folder = Platform::temporaryDirectory() + QStringLiteral("/tessary-") + pid + u'-' + piece;
-    if (!QDir().mkpath(m_folder))
+    if (!Platform::makePrivateFolder(m_folder))
         throw EngineError(
             QCoreApplication::translate("Engine", "The folder %1 can't be made.").arg(m_folder));
 
