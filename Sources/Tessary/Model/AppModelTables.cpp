@@ -324,6 +324,8 @@ QCoro::Task<bool> AppModel::saveUntitled(Sheet *untitled)
 
 bool AppModel::pendingWork(const Sheet *sheet)
 {
+    if (sheet->engine().invalidated())
+        return false;
     return !sheet->changes().isEmpty() || (sheet->isUntitled() && sheet->holdsRows());
 }
 
@@ -390,8 +392,23 @@ QCoro::Task<void> AppModel::close(Sheet *asking)
 {
     QPointer<Sheet> sheet(asking);
     QPointer<AppModel> self(this);
-    if (!sheet)
+    if (!sheet || m_closing.contains(sheet->id()))
         co_return;
+    // A cell still being typed into ends as Return would end it, and an edit typed a moment
+    // ago may still wait for its turn: it counts once it has landed. A second close asked
+    // meanwhile finds this one under way.
+    sheet->endTyping();
+    if (sheet->working()) {
+        const QUuid id = sheet->id();
+        m_closing.insert(id);
+        auto waiting = Sheet::whenIdle({sheet});
+        co_await std::move(waiting);
+        if (!self)
+            co_return;
+        m_closing.remove(id);
+        if (!sheet)
+            co_return;
+    }
     if (!pendingWork(sheet)) {
         discard(sheet);
         co_return;
