@@ -78,10 +78,14 @@ AppModel::AppModel(Settings &settings, Dialogs &dialogs, bool installsCrashLog, 
     } catch (const EngineError &error) {
         m_notice = tr("Tessary couldn't start its database: %1").arg(error.message);
     }
+    watchEngine();
 }
 
 AppModel::~AppModel()
 {
+    // The engine may outlive this part of the model by the work it still ends.
+    if (m_engine)
+        m_engine->setOnInvalidated({});
     // Reads still going end here: what they held back is written now.
     m_opening.clear();
     settle();

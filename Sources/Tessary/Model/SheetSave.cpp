@@ -109,6 +109,13 @@ QCoro::Task<bool> Sheet::save(QList<Sheet *> book)
     if (!m_url || !isPending() || busy)
         co_return !isPending();
     const QString url = *m_url;
+    // The tables of a database that stopped working can't be trusted to hold the edits.
+    if (m_engine.invalidated()) {
+        setError(tr("%1 wasn't saved: Tessary's database stopped working, so the edits can't be "
+                    "written. Read the file again to go on.")
+                     .arg(fileName(url)));
+        co_return false;
+    }
     // A file deleted while open is no file another app changed: there is nothing to save into.
     if (kind != Saving::workbook && !QFileInfo::exists(url)) {
         setError(tr("“%1” is no longer there, so it wasn't saved. Use Export to keep your edits in "
