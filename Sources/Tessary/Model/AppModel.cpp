@@ -2,6 +2,7 @@
 
 #include "Base/EngineError.h"
 #include "Base/Log.h"
+#include "Base/SQLText.h"
 #include "Model/CrashLog.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
@@ -59,8 +60,14 @@ AppModel::AppModel(Settings &settings, Dialogs &dialogs, bool installsCrashLog, 
     for (const QVariant &path : m_settings.value(recentFilesKey).toList())
         if (!path.toString().isEmpty())
             m_recents.append(path.toString());
-    if (!automation)
+    if (!automation) {
         m_sql = m_settings.text(QStringLiteral("lastQuery"));
+        // A secret's statement holds its credential: one stored by an earlier run goes.
+        if (SQLText::createsSecret(m_sql)) {
+            m_sql.clear();
+            m_settings.remove(QStringLiteral("lastQuery"));
+        }
+    }
 
     if (automation) {
         const QString log = m_settings.text(QStringLiteral("renderCrashLog"));
@@ -230,8 +237,13 @@ void AppModel::setSql(const QString &value)
     if (m_sql == value)
         return;
     m_sql = value;
-    if (!m_settings.rendering())
-        m_settings.setValue(QStringLiteral("lastQuery"), value);
+    // The same rule as the history's: a statement that creates a secret is never stored.
+    if (!m_settings.rendering()) {
+        if (SQLText::createsSecret(value))
+            m_settings.remove(QStringLiteral("lastQuery"));
+        else
+            m_settings.setValue(QStringLiteral("lastQuery"), value);
+    }
     Q_EMIT sqlChanged();
 }
 
