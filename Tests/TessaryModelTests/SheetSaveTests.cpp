@@ -1,4 +1,6 @@
+#include "EngineHold.h"
 #include "Model/AppModel.h"
+#include "ModelSupport.h"
 #include "Platform/Defaults.h"
 #include "SheetSupport.h"
 #include "TestRegistry.h"
@@ -30,18 +32,12 @@ QStringList everything(const QString &folder)
     return names;
 }
 
-// Changes a file and gives it back the modification time it had, to the nanosecond, so only
-// its contents tell.
-void changeUnseen(const QString &path, const QByteArray &bytes)
+// Another program's write into the file, in place.
+void rewrite(const QString &path, const QByteArray &bytes)
 {
-    struct stat info {};
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-    file.close();
-    const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
 const QByteArray people = "id,name,city,score\n1,Ann,Rome,10\n2,Bea,Oslo,20\n3,Cy,Rome,30\n";
@@ -204,8 +200,14 @@ private Q_SLOTS:
         const QString path = newFile(name, original);
         OpenSheet s = open(path);
         await(s->edit(0, column, QStringLiteral("Ada")));
-        changeUnseen(path, changed);
-        QVERIFY(!await(s->save({})));
+        // The file changes past the save's own check, while the writer waits for the engine:
+        // only its contents tell.
+        EngineHold hold(*m_engine);
+        auto saving = s->save({});
+        QVERIFY(s->saving());
+        rewrite(path, changed);
+        hold.release();
+        QVERIFY(!await(std::move(saving)));
         QVERIFY(s->error());
         if (!message.isEmpty())
             QCOMPARE(*s->error(), message);
