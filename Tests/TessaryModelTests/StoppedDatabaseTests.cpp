@@ -116,8 +116,8 @@ private Q_SLOTS:
         QVERIFY(sheet);
         await(m->createTable([] {
             NewTableDraft draft;
-            draft.columns.append({QUuid::createUuid(), QStringLiteral("a"),
-                                  NewTableDraft::Kind::text});
+            draft.columns.append(
+                {QUuid::createUuid(), QStringLiteral("a"), NewTableDraft::Kind::text});
             draft.rows = 1;
             return draft;
         }()));

@@ -68,7 +68,8 @@ QCoro::Task<void> AppModel::readFilesAgain()
         bool holdsRows = false;
     };
     QList<Kept> kept;
-    const std::optional<QString> front = current() ? std::optional(current()->title()) : std::nullopt;
+    const std::optional<QString> front =
+        current() ? std::optional(current()->title()) : std::nullopt;
     const QList<Sheet *> open = m_sheets;
     for (const Sheet *sheet : open) {
         if (sheet->kind() != Sheet::Kind::file || !sheet->url())

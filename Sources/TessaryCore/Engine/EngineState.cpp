@@ -35,8 +35,8 @@ EngineError EngineState::seen(const EngineError &error)
     if (isFatal(error)) {
         qCWarning(lcEngine) << "the database is invalidated:" << error.message << error.detail;
         invalidate();
-        return EngineError(invalidatedMessage(), error.detail.isEmpty() ? error.message
-                                                                        : error.detail);
+        return EngineError(invalidatedMessage(),
+                           error.detail.isEmpty() ? error.message : error.detail);
     }
     // A statement broken off as the engine closes failed for no fault of its own.
     if (m_closing)
