@@ -254,6 +254,56 @@ private Q_SLOTS:
         engine.discard();
     }
 
+    // Closing breaks off the statement under way, even one its body tries after the first,
+    // and refuses the work queued behind it and asked for later; its folder stays until
+    // discarded.
+    void closeBreaksOffTheWorkInFlight()
+    {
+        Engine engine;
+        std::atomic<bool> started = false;
+        std::atomic<int> tries = 0;
+        // Far too long to end by itself while the test waits; a body that meets an error tries
+        // again, as the readers of a file do.
+        auto endless = engine.run([&](Connection &c) {
+            started = true;
+            for (int attempt = 0; attempt < 4; ++attempt) {
+                ++tries;
+                try {
+                    return c.scalar(
+                        QStringLiteral("SELECT sum(hash(range)) FROM range(1000000000000)"));
+                } catch (const EngineError &) {
+                }
+            }
+            return Cell();
+        });
+        auto queued = engine.run(
+            [](Connection &c) { c.execute(QStringLiteral("CREATE TABLE t AS SELECT 1")); });
+        QTRY_VERIFY_WITH_TIMEOUT(started, 20000);
+        await(engine.close());
+        QVERIFY(engine.closing());
+        QVERIFY(endless.isFinished() && queued.isFinished());
+        // Every try was broken off or refused: the body ended.
+        QCOMPARE(await(std::move(endless)), Cell());
+        QCOMPARE(tries.load(), 4);
+        // Asked again, the same end.
+        QVERIFY(engine.close().isFinished());
+        const auto refusal = [](QFuture<void> future) -> QString {
+            try {
+                await(future);
+            } catch (const EngineError &error) {
+                return error.message;
+            }
+            return QString();
+        };
+        const QString closed = QStringLiteral("Tessary's database closed during the work.");
+        QCOMPARE(refusal(queued), closed);
+        QCOMPARE(refusal(engine.run([](Connection &) {})), closed);
+        QVERIFY(QDir(engine.folder()).exists());
+        const QString folder = engine.folder();
+        engine.discard();
+        QVERIFY(!QDir(folder).exists());
+    }
+
     // The body runs on the engine's thread; the caller goes on where it awaited, here and on a
     // thread of its own.
     void resumesWhereAwaited()

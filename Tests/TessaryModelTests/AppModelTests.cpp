@@ -83,6 +83,40 @@ private Q_SLOTS:
         m->setGroupsDigits(true);
     }
 
+    // The query pane's text is stored as the history is: never a statement that creates a
+    // secret, whose text holds its credential.
+    void lastQueryKeepsNoSecret_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("a query") << "select 1" << true;
+        QTest::newRow("a secret") << "CREATE SECRET s3 (TYPE s3, KEY_ID 'k', SECRET 'x')" << false;
+        QTest::newRow("a secret after a query")
+            << "select 1;\ncreate or replace persistent secret a (TYPE s3, SECRET 'x')" << false;
+        QTest::newRow("the words quoted") << "select 'CREATE SECRET a'" << true;
+    }
+    void lastQueryKeepsNoSecret()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, stored);
+        TestModel m;
+        m->setSql(QStringLiteral("select 0"));
+        m->setSql(text);
+        QCOMPARE(m->sql(), text);
+        // What was stored before goes too: it isn't the pane's text any more.
+        QCOMPARE(m.store->value(QStringLiteral("lastQuery")), stored ? QVariant(text) : QVariant());
+        // A text stored by an earlier run is read by the same rule.
+        m.store->setValue(QStringLiteral("lastQuery"), text);
+        QString folder;
+        {
+            AppModel later(*m.settings, m.dialogs, false);
+            folder = later.engine()->folder();
+            QCOMPARE(later.sql(), stored ? text : QString());
+        }
+        QDir(folder).removeRecursively();
+        QCOMPARE(m.store->contains(QStringLiteral("lastQuery")), stored);
+    }
+
     void automationStoresOnlyDigitGrouping()
     {
         TestModel m({QStringLiteral("-renderWindow"), QStringLiteral("x")});

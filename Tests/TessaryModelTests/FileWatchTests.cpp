@@ -25,7 +25,25 @@ void change(const QString &how, const QString &path)
         return;
     }
     QProcess process;
-    if (how == QLatin1StringView("sed -i")) {
+    if (how == QLatin1StringView("mv over, same date")) {
+        // As cp -p, rsync -t or a restore leave it: another file of the same size and the
+        // same modification time takes the name.
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        const QString other = path + QStringLiteral(".new");
+        QFile::remove(other);
+        QFile source(path);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray bytes = source.readAll();
+        bytes.replace("Bea", "Bee");
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0), 0);
+        process.start(QStringLiteral("mv"), {other, path});
+    } else if (how == QLatin1StringView("sed -i")) {
         process.start(QStringLiteral("sed"),
                       {QStringLiteral("-i"), QStringLiteral("s/Bea/Bee/"), path});
     } else {
@@ -86,7 +104,7 @@ private Q_SLOTS:
         const std::optional<FileDate> second = FileWatch::date(path);
         QVERIFY(first && second);
         QVERIFY(first != second);
-        QCOMPARE((*second - *first).count(), 1);
+        QCOMPARE((second->modified - first->modified).count(), 1);
         QVERIFY(!FileWatch::date(m_dir.filePath(QStringLiteral("missing.csv"))));
     }
 
@@ -252,6 +270,8 @@ private Q_SLOTS:
                                 << "Bee" << 3;
         QTest::newRow("mv over") << "mv over"
                                  << "Bea" << 4;
+        QTest::newRow("mv over, same date") << "mv over, same date"
+                                            << "Bee" << 3;
     }
     void uneditedSheetReloadsQuietly()
     {
@@ -280,6 +300,7 @@ private Q_SLOTS:
         QTest::newRow("append") << "append";
         QTest::newRow("sed -i") << "sed -i";
         QTest::newRow("mv over") << "mv over";
+        QTest::newRow("mv over, same date") << "mv over, same date";
     }
     void editedSheetRaisesChangedOnDisk()
     {

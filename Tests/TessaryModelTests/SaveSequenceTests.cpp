@@ -1,8 +1,6 @@
+#include "EngineHold.h"
 #include "SheetSupport.h"
 #include "TestRegistry.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -16,17 +14,12 @@ QByteArray contents(const QString &path)
     return file.readAll();
 }
 
-// Changes a file and gives it back its modification time, so only the writer can tell.
-void changeUnseen(const QString &path, const QByteArray &bytes)
+// Another program's write into the file, in place.
+void rewrite(const QString &path, const QByteArray &bytes)
 {
-    struct stat info {};
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-    file.close();
-    const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
 // A command started and left running, as a key press leaves it.
@@ -174,10 +167,14 @@ private Q_SLOTS:
         const QString path = newFile(three);
         OpenSheet s = open(path);
         await(s->edit(1, 1, QStringLiteral("Bo")));
-        changeUnseen(path, "id,name\n1,Ann\n");
+        // The file changes past the save's own check, while the writer waits for the engine:
+        // only the writer can tell.
+        EngineHold hold(*m_engine);
         auto saving = s->save({});
         QVERIFY(s->saving());
+        rewrite(path, "id,name\n1,Ann\n");
         s.undo->undo();
+        hold.release();
         QVERIFY(!await(std::move(saving)));
         settle(*s.sheet);
         QVERIFY(s->error());

@@ -1,4 +1,6 @@
+#include "EngineHold.h"
 #include "Model/AppModel.h"
+#include "ModelSupport.h"
 #include "Platform/Defaults.h"
 #include "SheetSupport.h"
 #include "TestRegistry.h"
@@ -30,18 +32,20 @@ QStringList everything(const QString &folder)
     return names;
 }
 
-// Changes a file and gives it back the modification time it had, to the nanosecond, so only
-// its contents tell.
-void changeUnseen(const QString &path, const QByteArray &bytes)
+// Another program's write into the file, in place.
+void rewrite(const QString &path, const QByteArray &bytes)
 {
-    struct stat info {};
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-    file.close();
-    const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
 }
 
 const QByteArray people = "id,name,city,score\n1,Ann,Rome,10\n2,Bea,Oslo,20\n3,Cy,Rome,30\n";
@@ -208,8 +212,14 @@ private Q_SLOTS:
         const QString path = newFile(name, original);
         OpenSheet s = open(path);
         await(s->edit(0, column, QStringLiteral("Ada")));
-        changeUnseen(path, changed);
-        QVERIFY(!await(s->save({})));
+        // The file changes past the save's own check, while the writer waits for the engine:
+        // only its contents tell.
+        EngineHold hold(*m_engine);
+        auto saving = s->save({});
+        QVERIFY(s->saving());
+        rewrite(path, changed);
+        hold.release();
+        QVERIFY(!await(std::move(saving)));
         QVERIFY(s->error());
         if (!message.isEmpty())
             QCOMPARE(*s->error(), message);
@@ -221,6 +231,64 @@ private Q_SLOTS:
         s.undo->undo();
         settle(*s.sheet);
         QVERIFY(s->changes().isEmpty());
+    }
+
+    // Who may read and write the file after a save: a file's own bits stay; a file its owner
+    // may not write is left as it was, however open its folder; a new table's file, and the
+    // folders it lives in, are the person's alone.
+    void modesOfTheFile_data()
+    {
+        QTest::addColumn<int>("mode"); // the file's mode before; 0 for a new table of the model's
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("a file of 0640") << 0640 << true;
+        QTest::newRow("a read-only file (0444)") << 0444 << false;
+        QTest::newRow("Untitled.csv") << 0 << true;
+    }
+    void modesOfTheFile()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, saves);
+        std::optional<TestModel> model;
+        std::optional<OpenSheet> opened;
+        Sheet *sheet = nullptr;
+        QString path;
+        if (mode == 0) {
+            model.emplace();
+            NewTableDraft draft;
+            for (const QString &name : {QStringLiteral("name"), QStringLiteral("value")})
+                draft.columns.append({QUuid::createUuid(), name, NewTableDraft::Kind::text});
+            draft.rows = 2;
+            await((*model)->createTable(draft));
+            sheet = (*model)->current();
+            QVERIFY(sheet && sheet->isUntitled());
+            path = *sheet->url();
+            QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Untitled.csv"));
+            QCOMPARE(modeOf(path), mode_t(0600));
+            QCOMPARE(modeOf(QFileInfo(path).absolutePath()), mode_t(0700));
+            QCOMPARE(modeOf(AppModel::untitledFolder()), mode_t(0700));
+        } else {
+            path = newFile(QStringLiteral("p.csv"), people);
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+            opened.emplace(*m_engine, path, QStringLiteral("modes_%1").arg(m_files));
+            sheet = opened->sheet.get();
+        }
+        const QByteArray before = contents(path);
+        await(sheet->edit(0, 1, QStringLiteral("Ada")));
+        QCOMPARE(await(sheet->save({})), saves);
+        QCOMPARE(modeOf(path), mode_t(mode == 0 ? 0600 : mode));
+        QCOMPARE(everything(QFileInfo(path).absolutePath()),
+                 QStringList{QFileInfo(path).fileName()});
+        if (saves) {
+            QVERIFY(!sheet->error());
+            QVERIFY(sheet->changes().isEmpty());
+            QCOMPARE(contents(path).split('\n').value(1).split(',').value(1), QByteArray("Ada"));
+            return;
+        }
+        QCOMPARE(sheet->error(), QStringLiteral("“p.csv” is read-only, so it wasn't saved. Use "
+                                                "Export to keep your edits in a new file."));
+        QCOMPARE(contents(path), before);
+        QCOMPARE(sheet->changes().size(), 1);
+        QVERIFY(!sheet->saving());
     }
 
     void jsonKeepsItsStyle_data()

@@ -378,6 +378,27 @@ private Q_SLOTS:
         QCOMPARE(rootCount(model), 4);
     }
 
+    // Another file of the same size and modification time renamed over it (cp -p, rsync -t,
+    // a restore) is another file: it is read.
+    void sameDateReplacementIsRead()
+    {
+        Counted counted;
+        const QString path = newFile("[1,2,3]");
+        stamp(path, 1700000000);
+        StructureModel model(path, counted.jobs());
+        waitReady(model);
+        QCOMPARE(rootCount(model), 3);
+        const QString other = path + QStringLiteral(".new");
+        writeFile(m_dir, QFileInfo(other).fileName(), "[[1,2]]");
+        stamp(other, 1700000000);
+        QProcess mv;
+        mv.start(QStringLiteral("mv"), {other, path});
+        QVERIFY(mv.waitForFinished());
+        QVERIFY(QTest::qWaitFor([&] { return model.generation() == 2; }, 5000));
+        QCOMPARE(rootCount(model), 1);
+        QCOMPARE(counted.reads->load(), 2);
+    }
+
     // A read that began before a change and ends after the read the change started never
     // replaces what that newer read found.
     void slowOldReadNeverWins()

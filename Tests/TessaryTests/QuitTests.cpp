@@ -1,14 +1,23 @@
 #include "../TessaryModelTests/ModelSupport.h"
 #include "Agents/ApprovalPanel.h"
+#include "EngineHold.h"
+#include "Grid/GridCoordinator.h"
+#include "Grid/GridTableView.h"
+#include "Grid/GridView.h"
+#include "Look/GridCell.h"
 #include "ProcessSupport.h"
+#include "Shell/SingleInstance.h"
 #include "TestRegistry.h"
 #include "Window/MainWindow.h"
 #include "Window/MenuBar.h"
+#include "Window/SheetArea.h"
 #include "Window/TessaryApp.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDirIterator>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <sys/time.h>
 
@@ -40,6 +49,29 @@ class QuitTests final : public QObject {
         QAction *quit = window->menus()->item(QStringLiteral("Quit"));
         QVERIFY(quit && quit->isEnabled());
         quit->trigger();
+    }
+
+    // Ctrl+Q as a person presses it, where the platform gives Quit that key; else its item.
+    static void pressQuit(MainWindow *window)
+    {
+        QAction *quit = window->menus()->item(QStringLiteral("Quit"));
+        if (quit && quit->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Q) &&
+            QApplication::focusWidget())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        else
+            quitFromTheMenu(window);
+    }
+
+    // Bytes under a folder, hidden files too.
+    static qint64 bytesUnder(const QString &folder)
+    {
+        qint64 total = 0;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            total += it.fileInfo().size();
+        }
+        return total;
     }
 
 private Q_SLOTS:
@@ -162,6 +194,123 @@ private Q_SLOTS:
         QCOMPARE(app.run({path}), 0);
         QVERIFY(!folder.isEmpty());
         QVERIFY2(!QDir(folder).exists(), qPrintable(folder));
+    }
+
+    // A cell typed into and ended with Return, then Ctrl+Q or Ctrl+W at once, while the engine
+    // is busy a moment longer: the edit still waits for its turn as the key comes, yet it is
+    // asked about and saved, never dropped. A cell still being typed into ends as Return would.
+    void editEndedAtTheQuitIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("quits"); // Ctrl+Q, else Ctrl+W
+        QTest::addColumn<bool>("returns");
+        QTest::newRow("Return then Ctrl+Q") << true << true;
+        QTest::newRow("Return then Ctrl+W") << false << true;
+        QTest::newRow("Ctrl+Q while typing") << true << false;
+        QTest::newRow("Ctrl+W while typing") << false << false;
+    }
+    void editEndedAtTheQuitIsAskedAbout()
+    {
+        QFETCH(bool, quits);
+        QFETCH(bool, returns);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("t.csv"), csv());
+        ScriptedDialogs dialogs;
+        dialogs.answers.push_back(0); // Save
+        TessaryApp app;
+        QString folder;
+        bool typed = false;
+        bool closed = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, &app, [&] {
+            AppModel *model = app.model();
+            MainWindow *window = app.window();
+            if (!model || !window)
+                return;
+            if (typed) {
+                // The table closed once saved; the program quits as usual then.
+                if (!quits && !closed && model->sheets().isEmpty()) {
+                    closed = true;
+                    quitFromTheMenu(window);
+                }
+                return;
+            }
+            window->activateWindow();
+            GridView *grid = window->sheetArea() ? window->sheetArea()->grid() : nullptr;
+            if (model->sheets().isEmpty() || !grid || !grid->coordinator().pages().contains(0) ||
+                QApplication::activeWindow() != window)
+                return;
+            typed = true;
+            folder = model->engine()->folder();
+            GridTableView *table = grid->table();
+            table->setFocus(Qt::OtherFocusReason);
+            const QRect cell = table->visualRect(table->model()->index(0, 2));
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            QTest::keyClick(table, Qt::Key_Return);
+            if (!grid->coordinator().editor())
+                return;
+            grid->coordinator().editor()->field()->setText(QStringLiteral("edited"));
+            const EngineHold hold(*model->engine());
+            if (returns)
+                QTest::keyClick(grid->coordinator().editor()->field(), Qt::Key_Return);
+            if (quits)
+                pressQuit(window);
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+        });
+        poll.start();
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        connect(&stuck, &QTimer::timeout, &app, [] { QApplication::exit(7); });
+        stuck.start(30000);
+        QCOMPARE(app.run({path}, &dialogs), 0);
+        QVERIFY(typed);
+        QCOMPARE(dialogs.alerts.size(), 1);
+        QCOMPARE(contents(path), QStringLiteral("id,name\n1,edited\n2,b\n"));
+        QVERIFY2(!QDir(folder).exists(), qPrintable(folder));
+    }
+
+    // A quit while a large file is still being read breaks the read off: the program ends at
+    // once, its engine's folder gone, and its instance socket answers until then, so a launch
+    // meanwhile waits for it instead of starting beside it.
+    void quitDuringALargeReadEndsAtOnce()
+    {
+        ProgramHome home;
+        const QString path = home.dir.filePath(QStringLiteral("large.csv"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("id,name,amount\n");
+            QByteArray rows;
+            for (int at = 0; at < 6000000; ++at) {
+                rows += QByteArray::number(at) + ",name " + QByteArray::number(at % 977) + ',' +
+                        QByteArray::number(at % 10007) + ".25\n";
+                if (rows.size() > (4 << 20)) {
+                    QCOMPARE(file.write(rows), rows.size());
+                    rows.clear();
+                }
+            }
+            QCOMPARE(file.write(rows), rows.size());
+        }
+        QProcess program;
+        home.start(program, {path});
+        QVERIFY(home.waitUntilRunning(program));
+        const QString engine =
+            home.dir.filePath(QStringLiteral("cache/Tessary/tmp/") + home.engineFolders().value(0));
+        // The database grows as the read goes on.
+        QVERIFY(QTest::qWaitFor([&] { return bytesUnder(engine) > (4 << 20); }, 30000));
+        QCOMPARE(program.state(), QProcess::Running);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QElapsedTimer clock;
+        clock.start();
+        SingleInstance launch(home.socket());
+        QCOMPARE(launch.handOver({path}, 10000), SingleInstance::HandOver::nobody);
+        // Generous for a busy machine; the read alone would take far longer.
+        QVERIFY(program.waitForFinished(int(std::max<qint64>(0, 2000 - clock.elapsed()))));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(home.engineFolders(), QStringList());
+        QVERIFY(!QFile::exists(home.socket()));
     }
 
     // SIGTERM quits the real program as the menu would, and takes the engine's folder along.

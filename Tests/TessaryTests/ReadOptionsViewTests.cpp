@@ -200,15 +200,33 @@ private Q_SLOTS:
         QCOMPARE(s.stored(), std::optional(stored));
     }
 
-    // With all three automatic the file's stored options go.
+    // With all three automatic the file's stored options go, and the file is read as opening
+    // reads it: bytes that aren't UTF-8 take the same fallback.
+    void theGuessRemovesTheStoredOptions_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<QString>("shownDelimiter");
+        QTest::addColumn<QString>("encoding"); // the table's once read again; empty: none
+        QTest::newRow("semicolons")
+            << "semicolon.csv" << QByteArray("{\"delimiter\":\";\",\"header\":true}")
+            << "Semicolon  ;"
+            << "";
+        QTest::newRow("Windows-1252 bytes")
+            << "windows1252.csv" << QByteArray("{\"delimiter\":\",\"}") << "Comma  ,"
+            << "windows-1252";
+    }
     void theGuessRemovesTheStoredOptions()
     {
-        Shown s(QStringLiteral("semicolon.csv"),
-                QByteArray("{\"delimiter\":\";\",\"header\":true}"));
-        QVERIFY(s.sheet);
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, kept);
+        QFETCH(QString, shownDelimiter);
+        QFETCH(QString, encoding);
+        Shown s(fixture, kept);
+        QVERIFY2(s.sheet, qPrintable(s.m->notice().value_or(QString())));
         ReadOptionsView *view = s.openView();
         QVERIFY(view);
-        QCOMPARE(view->delimiterPicker()->currentText(), QStringLiteral("Semicolon  ;"));
+        QCOMPARE(view->delimiterPicker()->currentText(), shownDelimiter);
         QVERIFY(view->guessButton()->isEnabled());
         view->guessButton()->click();
         QVERIFY(!view->guessButton()->isEnabled());
@@ -217,8 +235,11 @@ private Q_SLOTS:
         QVERIFY(s.stored());
         view->readButton()->click();
         QTRY_VERIFY(!s.window.readOptionsView());
+        QVERIFY2(!s.sheet->error(), qPrintable(s.sheet->error().value_or(QString())));
         QCOMPARE(s.stored(), std::nullopt);
-        QVERIFY(s.sheet->options().isGuess());
+        QCOMPARE(s.sheet->options().encoding,
+                 encoding.isEmpty() ? std::nullopt : std::optional(encoding));
+        QVERIFY(!s.sheet->options().delimiter && !s.sheet->options().header);
         QCOMPARE(s.cells(), (QStringList{"Zürich", "Genève"}));
     }
 

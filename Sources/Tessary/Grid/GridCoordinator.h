@@ -124,6 +124,8 @@ public:
     void store(const Cell &text, qint64 row, int column);
     // The open editor, none when no cell is edited.
     GridCell *editor() const { return m_editor; }
+    // Ends the open editor as Return does, its text stored.
+    void finishTyping();
     std::optional<QUrl> link(qint64 row, int position, GridTableView *in) const;
     // The view's selected rows, from the main table.
     QList<qint64> selectedRows() const;

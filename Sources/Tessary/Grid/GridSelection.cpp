@@ -385,6 +385,12 @@ void GridView::Coordinator::editCell(const std::optional<QString> &typed)
     edit(reach->row, in->horizontalHeader()->visualIndex(logical), in, typed);
 }
 
+void GridView::Coordinator::finishTyping()
+{
+    if (m_editing)
+        endEditing(true);
+}
+
 void GridView::Coordinator::endEditing(bool storing)
 {
     // Ends once: the editor's own end-of-editing notice may follow a key that ended it.

@@ -108,6 +108,7 @@ GridView::GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
                         &Sheet::frozenChanged, &Sheet::revealingChanged})
         connect(&sheet, signal, this, update);
     connect(&sheet, &Sheet::counted, this, [this] { m_coordinator->grow(); });
+    connect(&sheet, &Sheet::typingEndWanted, this, [this] { m_coordinator->finishTyping(); });
     grid.sync();
 }
 

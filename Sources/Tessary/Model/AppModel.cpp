@@ -2,6 +2,7 @@
 
 #include "Base/EngineError.h"
 #include "Base/Log.h"
+#include "Base/SQLText.h"
 #include "Model/CrashLog.h"
 #include "Model/Settings.h"
 #include "Model/Sheet.h"
@@ -59,8 +60,14 @@ AppModel::AppModel(Settings &settings, Dialogs &dialogs, bool installsCrashLog, 
     for (const QVariant &path : m_settings.value(recentFilesKey).toList())
         if (!path.toString().isEmpty())
             m_recents.append(path.toString());
-    if (!automation)
+    if (!automation) {
         m_sql = m_settings.text(QStringLiteral("lastQuery"));
+        // A secret's statement holds its credential: one stored by an earlier run goes.
+        if (SQLText::createsSecret(m_sql)) {
+            m_sql.clear();
+            m_settings.remove(QStringLiteral("lastQuery"));
+        }
+    }
 
     if (automation) {
         const QString log = m_settings.text(QStringLiteral("renderCrashLog"));
@@ -78,10 +85,14 @@ AppModel::AppModel(Settings &settings, Dialogs &dialogs, bool installsCrashLog, 
     } catch (const EngineError &error) {
         m_notice = tr("Tessary couldn't start its database: %1").arg(error.message);
     }
+    watchEngine();
 }
 
 AppModel::~AppModel()
 {
+    // The engine may outlive this part of the model by the work it still ends.
+    if (m_engine)
+        m_engine->setOnInvalidated({});
     // Reads still going end here: what they held back is written now.
     m_opening.clear();
     settle();
@@ -236,8 +247,13 @@ void AppModel::setSql(const QString &value)
     if (m_sql == value)
         return;
     m_sql = value;
-    if (!m_settings.rendering())
-        m_settings.setValue(QStringLiteral("lastQuery"), value);
+    // The same rule as the history's: a statement that creates a secret is never stored.
+    if (!m_settings.rendering()) {
+        if (SQLText::createsSecret(value))
+            m_settings.remove(QStringLiteral("lastQuery"));
+        else
+            m_settings.setValue(QStringLiteral("lastQuery"), value);
+    }
     Q_EMIT sqlChanged();
 }
 

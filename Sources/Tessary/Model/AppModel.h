@@ -167,8 +167,17 @@ public:
 
     // Renaming, closing and discarding.
     void rename(Sheet *sheet, const QString &name);
+    // Closing waits for work still under way on the table (an edit typed a moment ago), then
+    // asks as for any change.
     QCoro::Task<void> close(Sheet *sheet);
     QCoro::Task<void> closeAll();
+    // Whether closing the table would lose something: changes not saved, or the rows of a new
+    // table. A database that stopped working has nothing left to save.
+    static bool pendingWork(const Sheet *sheet);
+
+    // Starts a new engine and reads the open files again, in their order: the way on once the
+    // database stopped working. Their unsaved changes are gone; queries and summaries close.
+    QCoro::Task<void> readFilesAgain();
 
     // Saving, exporting and copying rows.
     QCoro::Task<bool> save(Sheet *sheet);
@@ -242,7 +251,10 @@ private:
     static void clearOldUntitled();
     QCoro::Task<void> summarizing(QString table, QString as, QPointer<Sheet> of);
     void discard(Sheet *sheet);
-    static bool pendingWork(const Sheet *sheet);
+    // Hears when the engine's database stops working (EngineState), and says so once, with the
+    // offer to read the files again.
+    void watchEngine();
+    QCoro::Task<void> databaseStopped();
 
     Settings &m_settings;
     Dialogs &m_dialogs;
@@ -273,6 +285,9 @@ private:
     qint64 m_summaries = 0;
     std::optional<NewTableDraft> m_newTable;
     std::optional<QUuid> m_renaming;
+    // Tables whose close waits for their work to end.
+    QSet<QUuid> m_closing;
+    bool m_restarting = false; // reading the files again into a new engine
     QSet<QString> m_rereading;
     QSet<QString> m_reserved;
     // Workbooks being opened, so a second open of one waits for the first to end.

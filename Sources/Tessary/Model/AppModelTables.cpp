@@ -40,17 +40,22 @@ bool exists(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-// Puts a file at a destination. A new destination takes the file by a rename that never goes
-// over another file; an existing one, and any destination on another file system, gets the
-// bytes through a hidden sibling beside it that then takes its place (and the existing file's
-// permission bits, owner and group), so the destination is either the old file or the whole new
-// one.
+// Puts a new table's private file at a destination. A new destination takes the file by a
+// rename that never goes over another file; an existing one, and any destination on another
+// file system, gets the bytes through a hidden sibling beside it that then takes its place (and
+// the existing file's permission bits, owner and group), so the destination is either the old
+// file or the whole new one. A new file is the person's document from then on: it gets the bits
+// any new file of theirs gets, no longer the private ones of the table's own copy.
 void place(const QString &from, const QString &to)
 {
     if (!exists(to)) {
-        if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
-                        QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0)
+        const QByteArray target = QFile::encodeName(to);
+        if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, target.constData(),
+                        RENAME_NOREPLACE) == 0) {
+            if (::chmod(target.constData(), Platform::newFileMode()) != 0)
+                qCWarning(lcModel) << "a saved table keeps its private bits:" << to;
             return;
+        }
         if (errno != EXDEV)
             throw Platform::fileError(Platform::FileAction::move, to, errno);
     }
@@ -58,11 +63,7 @@ void place(const QString &from, const QString &to)
     Platform::HiddenSibling sibling(to, info.completeBaseName(),
                                     info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
     Platform::copyPrivately(from, sibling.path());
-    // A new file has the bits the file had, as a rename would have kept them.
-    struct stat before {};
-    if (::stat(QFile::encodeName(from).constData(), &before) != 0)
-        throw Platform::fileError(Platform::FileAction::read, from, errno);
-    sibling.place(mode_t(before.st_mode & 07777));
+    sibling.place();
     QFile::remove(from);
 }
 
@@ -76,7 +77,7 @@ QString folderOf(const QString &file)
 void writePasted(const QString &text, const QString &path)
 {
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw EngineError(out.errorString());
     constexpr qsizetype piece = 8 << 20;
     for (qsizetype at = 0; at < text.size();) {
@@ -184,8 +185,11 @@ QCoro::Task<void> AppModel::createTable(NewTableDraft draft)
 
     Sheet *made = nullptr;
     try {
-        if (root.isEmpty() || !QDir().mkpath(folder))
-            throw Platform::fileError(Platform::FileAction::create, folder, EACCES);
+        // The table's file and its folders are the person's data: private, like the folder
+        // they live in.
+        if (root.isEmpty() || !Platform::makePrivateFolder(folder))
+            throw Platform::fileError(Platform::FileAction::create, folder,
+                                      errno != 0 ? errno : EACCES);
         std::optional<Relation> relation;
         if (pasting) {
             const QString pasted = QDir(folder).filePath(QStringLiteral("pasted.txt"));
@@ -217,11 +221,15 @@ QCoro::Task<void> AppModel::createTable(NewTableDraft draft)
             });
             auto making = engine.makeFile(request);
             relation = co_await std::move(making);
+            // The database writes it as any new file.
+            if (::chmod(QFile::encodeName(path).constData(), 0600) != 0)
+                throw Platform::fileError(Platform::FileAction::create, path, errno);
         } else {
             QSaveFile out(path);
             const QByteArray bytes = draft.emptyFile().toUtf8();
-            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
-                !out.commit())
+            if (!out.open(QIODevice::WriteOnly) ||
+                !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+                out.write(bytes) != bytes.size() || !out.commit())
                 throw EngineError(out.errorString());
         }
         if (!self)
@@ -316,6 +324,8 @@ QCoro::Task<bool> AppModel::saveUntitled(Sheet *untitled)
 
 bool AppModel::pendingWork(const Sheet *sheet)
 {
+    if (sheet->engine().invalidated())
+        return false;
     return !sheet->changes().isEmpty() || (sheet->isUntitled() && sheet->holdsRows());
 }
 
@@ -382,8 +392,23 @@ QCoro::Task<void> AppModel::close(Sheet *asking)
 {
     QPointer<Sheet> sheet(asking);
     QPointer<AppModel> self(this);
-    if (!sheet)
+    if (!sheet || m_closing.contains(sheet->id()))
         co_return;
+    // A cell still being typed into ends as Return would end it, and an edit typed a moment
+    // ago may still wait for its turn: it counts once it has landed. A second close asked
+    // meanwhile finds this one under way.
+    sheet->endTyping();
+    if (sheet->working()) {
+        const QUuid id = sheet->id();
+        m_closing.insert(id);
+        auto waiting = Sheet::whenIdle({sheet});
+        co_await std::move(waiting);
+        if (!self)
+            co_return;
+        m_closing.remove(id);
+        if (!sheet)
+            co_return;
+    }
     if (!pendingWork(sheet)) {
         discard(sheet);
         co_return;

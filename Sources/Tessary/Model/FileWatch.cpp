@@ -117,9 +117,12 @@ std::optional<FileDate> FileWatch::date(const QString &path)
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
-    const auto since =
-        std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
-    return FileDate(std::chrono::duration_cast<std::chrono::nanoseconds>(since));
+    const auto time = [](const struct timespec &at) {
+        return FileDate::Time(std::chrono::seconds(at.tv_sec) +
+                              std::chrono::nanoseconds(at.tv_nsec));
+    };
+    return FileDate{time(info.st_mtim), time(info.st_ctim), qint64(info.st_size),
+                    quint64(info.st_dev), quint64(info.st_ino)};
 }
 
 void FileWatch::stateChanged(Qt::ApplicationState state)

@@ -9,17 +9,28 @@
 #include <functional>
 #include <optional>
 
-// A file's modification time as the file system keeps it, to the nanosecond: two writes within
-// one millisecond still read as two dates.
-using FileDate = std::chrono::time_point<std::chrono::system_clock, std::chrono::nanoseconds>;
+// What tells one state of a file at a path from another: its modification and change times as
+// the file system keeps them, to the nanosecond (two writes within one millisecond still read
+// as two), its size, and which file it is. A file put in the path's place by a rename that kept
+// the modification time (cp -p, rsync -t, tar x, a restore) is another file, or at least has
+// another change time, so it reads as changed too.
+struct FileDate {
+    using Time = std::chrono::time_point<std::chrono::system_clock, std::chrono::nanoseconds>;
+    Time modified;
+    Time changed;
+    qint64 size = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    friend bool operator==(const FileDate &, const FileDate &) = default;
+};
 
 // Watches one file for another program's changes. A burst of events is reported once it has
 // been quiet for 0.4 seconds (a file written without pause, every 5 seconds), and the watch
 // follows the path across a replacement (a new file renamed over the old one), which drops the
 // old file's watch. It also reports each time the application comes to the front; the owner
-// compares dates and decides. Every watch shares one system watcher (one inotify instance:
-// the system allows a user few), and a path is let go with its last watch. Lives on the GUI
-// thread.
+// compares dates (FileDate) and decides. Every watch shares one system watcher (one inotify
+// instance: the system allows a user few), and a path is let go with its last watch. Lives on the
+// GUI thread.
 class FileWatch final : public QObject {
     Q_OBJECT
 
@@ -35,7 +46,7 @@ public:
     // The application came to the front: watch the path again if it had been lost, and report.
     void becameActive();
 
-    // The modification date of the file at a path, following a symbolic link; none when the
+    // The date and identity of the file at a path, following a symbolic link; none when the
     // file can't be read.
     static std::optional<FileDate> date(const QString &path);
 

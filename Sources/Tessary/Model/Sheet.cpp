@@ -392,6 +392,16 @@ QFuture<void> Sheet::queued() const
     return QtFuture::makeReadyFuture();
 }
 
+bool Sheet::working() const
+{
+    return !queued().isFinished() || !idle().isFinished();
+}
+
+QCoro::Task<void> Sheet::whenIdle(QList<QPointer<Sheet>> sheets)
+{
+    return untilIdle(std::move(sheets));
+}
+
 QCoro::Task<void> Sheet::afterQueued()
 {
     if (!m_queued)

@@ -298,6 +298,13 @@ public:
     void setUndoManager(UndoManager *manager) { m_undoManager = manager; }
     bool typing() const { return m_typing; }
     void setTyping(bool value) { m_typing = value; }
+    // Asks the grid to end a cell being typed into, as Return would; what it stores is then
+    // work under way.
+    void endTyping()
+    {
+        if (m_typing)
+            Q_EMIT typingEndWanted();
+    }
     std::optional<QString> workbookSheet() const { return m_workbookSheet; }
     void setWorkbookSheet(const std::optional<QString> &value) { m_workbookSheet = value; }
     bool holdsRows() const { return m_holdsRows; }
@@ -324,6 +331,11 @@ public:
     QStringList fileNames() const { return m_fileNames; }
     // The last task of the undo and redo chain; finished when nothing is queued.
     QFuture<void> queued() const;
+    // Work asked for and not ended yet: undo or redo queued, or a data-changing command under
+    // way (an edit typed a moment ago, waiting for its turn). It may still make a change.
+    bool working() const;
+    // Waits until none of the sheets has such work left; the caller goes on in the same turn.
+    static QCoro::Task<void> whenIdle(QList<QPointer<Sheet>> sheets);
 
     // The view: filters, sorts, search and row lists.
     bool isFiltered() const;
@@ -532,6 +544,9 @@ Q_SIGNALS:
     // The rows on show were counted after their first rows: shown's count changed in place,
     // with version as it was.
     void counted();
+    // The table closes or the program quits: a cell being typed into ends as Return ends it,
+    // its text stored (endTyping).
+    void typingEndWanted();
 
 private:
     template <typename T> void assign(T &member, const T &value, void (Sheet::*signal)());

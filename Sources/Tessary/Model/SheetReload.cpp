@@ -73,10 +73,12 @@ QCoro::Task<bool> Sheet::reopen(ReadOptions options)
     setBusy(true);
     const QString url = *m_url;
     const std::optional<FileDate> written = modificationDate(url);
-    std::optional<Relation> read;
+    std::optional<Engine::Imported> read;
     QString failure;
     try {
-        auto importing = m_engine.importFile(url, m_base.name, options);
+        // Read as opening reads: without an encoding chosen, the engine's guess may fall back
+        // to another one.
+        auto importing = m_engine.importGuessing(url, m_base.name, options);
         read = co_await std::move(importing);
     } catch (const EngineError &error) {
         failure = error.message;
@@ -88,14 +90,16 @@ QCoro::Task<bool> Sheet::reopen(ReadOptions options)
         setBusy(false);
         co_return false;
     }
-    setOptions(options);
+    // The encoding the engine chose is the table's, so a save writes the file as it was read;
+    // what is kept for the file is the person's choice.
+    setOptions(read->options);
     if (!AppModel::rendering()) {
         if (options.isGuess())
             Defaults::standard().remove(optionsPrefix + url);
         else
             keep(options, url);
     }
-    begin(*read, written, false);
+    begin(read->relation, written, false);
     setBusy(false);
     co_return true;
 }

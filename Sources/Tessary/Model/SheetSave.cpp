@@ -11,6 +11,9 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +40,18 @@ QFuture<void> rewriting(QString file, qsizetype rows, QList<JSONRewrite::Step> s
         promise->finish();
     });
     return future;
+}
+
+// The file's owner has no write bit, or this user may not write it: root may write anything,
+// yet a 0444 file is meant to stay.
+bool readOnly(const QString &url)
+{
+    const QByteArray path = QFile::encodeName(url);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return false;
+    return (info.st_mode & S_IWUSR) == 0 ||
+           ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0;
 }
 
 } // namespace
@@ -113,10 +128,25 @@ QCoro::Task<bool> Sheet::save(QList<Sheet *> book)
     if (!m_url || !isPending() || busy)
         co_return !isPending();
     const QString url = *m_url;
+    // The tables of a database that stopped working can't be trusted to hold the edits.
+    if (m_engine.invalidated()) {
+        setError(tr("%1 wasn't saved: Tessary's database stopped working, so the edits can't be "
+                    "written. Read the file again to go on.")
+                     .arg(fileName(url)));
+        co_return false;
+    }
     // A file deleted while open is no file another app changed: there is nothing to save into.
     if (kind != Saving::workbook && !QFileInfo::exists(url)) {
         setError(tr("“%1” is no longer there, so it wasn't saved. Use Export to keep your edits in "
                     "a new file.")
+                     .arg(fileName(url)));
+        co_return false;
+    }
+    // A save replaces the file by a rename, which the folder allows whatever the file's own
+    // mode: a file its owner may not write is left as it is, as editors leave it.
+    if (kind != Saving::workbook && readOnly(url)) {
+        setError(tr("“%1” is read-only, so it wasn't saved. Use Export to keep your edits in a "
+                    "new file.")
                      .arg(fileName(url)));
         co_return false;
     }

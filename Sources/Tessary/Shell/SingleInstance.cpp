@@ -198,6 +198,20 @@ SingleInstance::HandOver SingleInstance::handOver(const QStringList &paths, int 
     const QByteArray answer = socket.readLine().trimmed();
     if (answer == "ok")
         return HandOver::taken;
+    if (answer == "quitting") {
+        socket.abort();
+        // Its socket goes as it ends, in a second or two.
+        while (!deadline.hasExpired()) {
+            QThread::msleep(50);
+            int next = -1;
+            const Reach reach = dial(m_path, QDeadlineTimer(0), next);
+            if (next >= 0)
+                ::close(next);
+            if (reach == Reach::nobody)
+                return HandOver::nobody;
+        }
+        return HandOver::busy;
+    }
     m_refusal = tr("it couldn't read what this launch sent");
     return HandOver::refused;
 }
@@ -251,6 +265,11 @@ void SingleInstance::serve(QLocalSocket *socket)
         if (!paths) {
             qCWarning(lcViews) << "refused a hand-over that can't be read:" << problem;
             answer(socket, "error: unreadable");
+            return;
+        }
+        // Files handed to a program on its way out would go unopened.
+        if (m_quitting) {
+            answer(socket, "quitting");
             return;
         }
         answer(socket, "ok");

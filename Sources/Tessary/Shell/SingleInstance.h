@@ -28,13 +28,17 @@ public:
     ~SingleInstance() override;
 
     // Offers absolute paths (maybe none) to a running instance, waiting at most that long for
-    // its answer.
+    // its answer. An instance that is quitting takes none: once it has stopped serving (within
+    // the wait) there is nobody.
     HandOver handOver(const QStringList &paths, int waitMilliseconds = 3000);
     // Why the last hand-over was refused, in words.
     QString refusal() const { return m_refusal; }
     // Serves the socket, replacing one left by a run that ended; false when it can't, or when a
     // live instance holds it, however slow to answer.
     bool listen();
+    // The program is quitting: later launches are told so, and start on their own once it
+    // has gone.
+    void setQuitting() { m_quitting = true; }
 
 Q_SIGNALS:
     // Another launch handed these paths over.
@@ -46,6 +50,7 @@ private:
     QString m_path;
     QString m_refusal;
     QLocalServer *m_server = nullptr;
+    bool m_quitting = false;
 };
 
 // Whether the peer of a connected local socket runs as this user.

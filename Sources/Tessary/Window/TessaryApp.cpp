@@ -16,6 +16,8 @@
 #include "Window/MainWindow.h"
 #include "Window/WidgetDialogs.h"
 
+#include <QCoro/QCoroFuture>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -57,9 +59,9 @@ SingleInstance::HandOver TessaryApp::handsOver(const QStringList &arguments, int
     return answer;
 }
 
-int TessaryApp::run(const QStringList &arguments)
+int TessaryApp::run(const QStringList &arguments, Dialogs *dialogs)
 {
-    if (const std::optional<int> ended = start(arguments))
+    if (const std::optional<int> ended = start(arguments, dialogs))
         return *ended;
     // The welcome greets a person's first launches until it is finished.
     if (!Settings::shared().rendering() && !OnboardingOpener::isDone())
@@ -135,9 +137,16 @@ std::optional<int> TessaryApp::start(const QStringList &arguments, Dialogs *dial
 
 QCoro::Task<bool> TessaryApp::mayQuit(AppModel &model)
 {
+    // A cell still being typed into ends as Return would end it, and edits typed a moment ago
+    // may still wait for their turn: each counts once it has landed.
+    const QList<Sheet *> open = model.sheets();
+    for (Sheet *sheet : open)
+        sheet->endTyping();
+    auto waiting = Sheet::whenIdle(QList<QPointer<Sheet>>(open.cbegin(), open.cend()));
+    co_await std::move(waiting);
     QList<QPointer<Sheet>> unsaved;
     for (Sheet *sheet : model.sheets()) {
-        if (!sheet->changes().isEmpty() || (sheet->isUntitled() && sheet->holdsRows()))
+        if (AppModel::pendingWork(sheet))
             unsaved.append(sheet);
     }
     if (unsaved.isEmpty())
@@ -210,21 +219,39 @@ void TessaryApp::quit()
         panel->finish(ApprovalDecision::quitting);
     auto asking = mayQuit(*m_model);
     QCoro::connect(std::move(asking), this, [this](bool may) {
-        m_quitting = false;
-        if (!may)
+        if (!may) {
+            m_quitting = false;
             return;
-        // The open tables are stored as they are, to be opened again at the next launch.
-        m_model->remember();
-        m_agents->stop();
-        m_window->m_closing = true;
-        m_window->close();
-        QApplication::quit();
+        }
+        leave();
     });
+}
+
+QCoro::Task<void> TessaryApp::leave()
+{
+    QPointer<TessaryApp> self(this);
+    // The open tables are stored as they are, to be opened again at the next launch.
+    m_model->remember();
+    m_agents->stop();
+    m_window->m_closing = true;
+    m_window->close();
+    // A launch from here on waits for this one to end rather than hand it files.
+    if (m_instance)
+        m_instance->setQuitting();
+    // The engine's work in flight is broken off, a file still being read included; the event
+    // loop runs meanwhile, so the instance socket keeps answering.
+    if (Engine *engine = m_model->engine()) {
+        QFuture<void> stopping = engine->close();
+        co_await stopping;
+    }
+    if (self)
+        QApplication::quit();
 }
 
 void TessaryApp::finish()
 {
-    m_instance.reset();
+    // The socket answers for as long as the engine still has work to end.
     if (m_model && m_model->engine())
         m_model->engine()->discard();
+    m_instance.reset();
 }

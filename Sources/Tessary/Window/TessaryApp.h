@@ -21,8 +21,9 @@ class WidgetDialogs;
 // there is one, and never starts a second one beside it; otherwise it serves the instance
 // socket, applies the look, starts the model and the window, and opens the files given and
 // those handed over later. An automation run keeps to itself. A quit, from the window, the menu
-// or SIGTERM, asks once about the tables with unsaved changes, and on every way out the
-// engine's folder goes.
+// or SIGTERM, waits for the edits still queued, asks once about the tables with unsaved changes,
+// breaks off the engine's work in flight, and on every way out the engine's folder goes once
+// that work has stopped.
 class TessaryApp final : public QObject {
     Q_OBJECT
 
@@ -33,14 +34,15 @@ public:
     TessaryApp();
     ~TessaryApp() override;
 
-    // The launch of the program: the exit code.
-    int run(const QStringList &arguments);
+    // The launch of the program: the exit code. dialogs as for start.
+    int run(const QStringList &arguments, Dialogs *dialogs = nullptr);
     // The launch up to the event loop: the exit code when it ends there (its files went to a
     // running Tessary, or one was there and didn't take them), none once the window is up.
     // dialogs: who answers the model's questions, the desktop unless a test answers.
     std::optional<int> start(const QStringList &arguments, Dialogs *dialogs = nullptr);
 
-    // Asks once about every table with unsaved changes, through the model's dialogs, and saves
+    // Waits for the work still under way on the tables (an edit typed a moment ago), then asks
+    // once about every table with unsaved changes, through the model's dialogs, and saves
     // each one it can when asked to; true when the program may end (nothing was cancelled and
     // every save went through). Tables that weren't saved are named in the model's notice.
     static QCoro::Task<bool> mayQuit(AppModel &model);
@@ -58,7 +60,11 @@ public:
     MainWindow *window() const { return m_window.get(); }
 
 private:
-    // The last step on every way out: the socket closes and the engine's folder goes.
+    // The way out once nothing holds it back: the window goes, the engine's work stops, then
+    // the event loop ends.
+    QCoro::Task<void> leave();
+    // The last step on every way out: the engine's work stops, its folder goes, then the
+    // socket closes.
     void finish();
 
     std::unique_ptr<WidgetDialogs> m_dialogs;

@@ -3,6 +3,7 @@
 #include "Base/EngineError.h"
 #include "Engine/DuckResult.h"
 #include "Engine/Engine.h"
+#include "Engine/EngineState.h"
 #include "Engine/Stop.h"
 
 #include <QCoreApplication>
@@ -126,17 +127,33 @@ QString failed(const char *error)
                            : QCoreApplication::translate("Engine", "The statement failed.");
 }
 
+// Runs one statement's work under the engine's state: refused once the engine closes or the
+// database is gone, and its error seen by the state.
+template <typename Work> auto guarded(EngineState *state, Work work) -> decltype(work())
+{
+    if (!state)
+        return work();
+    state->mayStart();
+    try {
+        return work();
+    } catch (const EngineError &error) {
+        throw state->seen(error);
+    }
+}
+
 } // namespace
 
 Rows Connection::rows(const QString &sql) const
 {
-    DuckResult result(link, sql);
-    return textRows(result.get());
+    return guarded(state, [&] {
+        DuckResult result(link, sql);
+        return textRows(result.get());
+    });
 }
 
 void Connection::execute(const QString &sql) const
 {
-    DuckResult result(link, sql);
+    guarded(state, [&] { DuckResult result(link, sql); });
 }
 
 namespace {
@@ -144,6 +161,11 @@ namespace {
 // Runs one statement task by task, so that stop can break it off between tasks: true with its
 // result in `result` (which the caller destroys), false when stopped, and nothing changed.
 bool runStoppable(duckdb_connection link, const QString &sql, Stop &stop, duckdb_result &result)
+{
+    return guarded(state, [&] { return run(sql, stop); });
+}
+
+bool Connection::run(const QString &sql, Stop &stop) const
 {
     const QByteArray text = sql.toUtf8();
     duckdb_prepared_statement prepared = nullptr;
@@ -300,14 +322,16 @@ Rows Connection::single(const QString &sql, const QString &refusal) const
     if (!isSingle(sql))
         throw EngineError(refusal);
     // DuckDB refuses to prepare a text of several statements, so what runs is what was counted.
-    return Prepared(link, sql, false).rows();
+    return guarded(state, [&] { return Prepared(link, sql, false).rows(); });
 }
 
 std::variant<Rows, QStringList> Connection::rowsUnlessWider(const QString &sql,
                                                             qsizetype widest) const
 {
-    const Prepared prepared(link, sql, true);
-    if (prepared.width() > widest)
-        return prepared.names();
-    return prepared.rows();
+    return guarded(state, [&]() -> std::variant<Rows, QStringList> {
+        const Prepared prepared(link, sql, true);
+        if (prepared.width() > widest)
+            return prepared.names();
+        return prepared.rows();
+    });
 }

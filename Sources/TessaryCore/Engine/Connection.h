@@ -8,13 +8,17 @@
 
 #include <variant>
 
+class EngineState;
 class Stop;
 
 typedef struct _duckdb_connection *duckdb_connection;
 
 // The engine's one connection, as a queue body sees it. Used only inside Engine::run bodies.
+// With the engine's state, no statement starts once the engine closes or the database is
+// invalidated, and a fatal error marks it so (EngineState).
 struct Connection {
     duckdb_connection link = nullptr;
+    EngineState *state = nullptr;
 
     // Runs one SQL text and returns every row as text. Throws EngineError with DuckDB's message.
     // A column of a type DuckDB can't give as text (UUID, ENUM, LIST, ...) is refused: such
@@ -40,4 +44,7 @@ struct Connection {
     // Runs one SQL text as rows() does, unless its result has more than widest columns: then
     // nothing runs, and the names of the result's columns come back instead.
     std::variant<Rows, QStringList> rowsUnlessWider(const QString &sql, qsizetype widest) const;
+
+private:
+    bool run(const QString &sql, Stop &stop) const;
 };

@@ -13,6 +13,8 @@ public:
 
     duckdb_database get() const { return m_handle; }
     duckdb_database *out() { return &m_handle; } // for duckdb_open_ext
+    // Closes it ahead of its end.
+    void close();
 
 private:
     duckdb_database m_handle = nullptr;
@@ -28,6 +30,8 @@ public:
 
     duckdb_connection get() const { return m_handle; }
     duckdb_connection *out() { return &m_handle; } // for duckdb_connect
+    // Disconnects it ahead of its end.
+    void close();
 
 private:
     duckdb_connection m_handle = nullptr;

@@ -73,11 +73,21 @@ QString Engine::tidy(const QString &message)
 
 DuckDatabase::~DuckDatabase()
 {
+    close();
+}
+
+void DuckDatabase::close()
+{
     if (m_handle)
         duckdb_close(&m_handle);
 }
 
 DuckLink::~DuckLink()
+{
+    close();
+}
+
+void DuckLink::close()
 {
     if (m_handle)
         duckdb_disconnect(&m_handle);

@@ -4,6 +4,7 @@
 #include "Engine/SerialQueue.h"
 #include "Engine/SideReads.h"
 #include "Platform/Defaults.h"
+#include "Platform/Files.h"
 #include "Platform/TemporaryFolder.h"
 
 #include <duckdb.h>
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <future>
 #include <malloc.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
@@ -33,7 +35,8 @@ QString limitStatement(int megabytes)
 } // namespace
 
 Engine::Engine()
-    : m_queue(std::make_unique<SerialQueue>(QStringLiteral("tessary.engine")))
+    : m_state(std::make_shared<EngineState>())
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("tessary.engine")))
     , m_views(std::make_shared<Views>())
     , m_pool(std::make_unique<QThreadPool>())
     , m_life(std::make_shared<const bool>(true))
@@ -41,7 +44,7 @@ Engine::Engine()
     const QString pid = QString::number(::getpid());
     const QString piece = QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
     m_folder = Platform::temporaryDirectory() + QStringLiteral("/tessary-") + pid + u'-' + piece;
-    if (!QDir().mkpath(m_folder))
+    if (!Platform::makePrivateFolder(m_folder))
         throw EngineError(
             QCoreApplication::translate("Engine", "The folder %1 can't be made.").arg(m_folder));
 
@@ -62,7 +65,7 @@ Engine::Engine()
     if (error)
         duckdb_free(error);
 
-    const Connection connection{m_link.get()};
+    const Connection connection{m_link.get(), m_state.get()};
     const QStringList settings = {
         limitStatement(working()),
         QStringLiteral("SET temp_directory = %1").arg(literal(m_folder + QStringLiteral("/spill"))),
@@ -91,13 +94,42 @@ Engine::~Engine()
     m_sideReads.reset();
     // The queue's last jobs may read the engine's folder and views.
     m_queue.reset();
+    // The queue's end came with its last job: the interrupter lets go of the connection.
+    if (m_interrupter.joinable())
+        m_interrupter.join();
 }
 
 void Engine::stillOpen(const Life &life)
 {
     if (life.expired())
-        throw EngineError(
-            QCoreApplication::translate("Engine", "Tessary's database closed during the work."));
+        throw EngineError(EngineState::closedMessage());
+}
+
+QFuture<void> Engine::close()
+{
+    if (m_closed)
+        return *m_closed;
+    m_state->close();
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    m_closed = done->future();
+    // Every body queued ahead of this job has ended when it runs; those behind it are refused.
+    auto reached = std::make_shared<std::promise<void>>();
+    std::future<void> ended = reached->get_future();
+    m_queue->submit([reached] { reached->set_value(); });
+    m_interrupter = std::thread([this, done, ended = std::move(ended)] {
+        // DuckDB forgets an interrupt as its next statement begins: asked again until the
+        // queue is through.
+        while (ended.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            duckdb_interrupt(m_link.get());
+        // No body touches the connection again, so it and the database close here, ahead of
+        // the folder holding their files.
+        m_link.close();
+        m_database.close();
+        m_pool->waitForDone();
+        done->finish();
+    });
+    return *m_closed;
 }
 
 void Engine::submit(std::function<void()> job)
@@ -124,6 +156,8 @@ std::exception_ptr Engine::translate(std::exception_ptr error)
 
 void Engine::discard()
 {
+    // A body still running would write into a folder gone under it.
+    close().waitForFinished();
     QDir(m_folder).removeRecursively();
 }
 
@@ -224,7 +258,9 @@ void Engine::checkpoint(const Connection &on)
         ++checkpointsRun;
         on.execute(QStringLiteral("CHECKPOINT"));
     } catch (const EngineError &error) {
-        qCWarning(lcEngine) << "no checkpoint:" << error.message;
+        // A checkpoint that failed on a full disk invalidated the database: the connection's
+        // state knows it now, and the next step says so.
+        qCWarning(lcEngine) << "no checkpoint:" << error.message << error.detail;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Engine/Connection.h"
 #include "Engine/DateStyle.h"
 #include "Engine/DuckHandles.h"
+#include "Engine/EngineState.h"
 #include "Engine/ReadOptions.h"
 #include "Engine/RowMap.h"
 #include "Engine/ViewQuery.h"
@@ -24,6 +25,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <type_traits>
 
 class DuckStream;
@@ -57,8 +60,21 @@ public:
     Engine(const Engine &) = delete;
     Engine &operator=(const Engine &) = delete;
 
-    // Removes the engine's folder; nothing runs on the engine afterwards.
+    // Closes the engine to work: what is queued, and what is asked for from now on, fails at
+    // once with an EngineError, and the statement running now is broken off (DuckDB's
+    // interrupt, asked again until the body running it ends, as a body may try another). The
+    // future finishes once no body runs and no job of the engine's off the caller's thread is
+    // left. Asked again, the same future.
+    QFuture<void> close();
+    bool closing() const { return m_state->closing(); }
+    // Closes the engine, waits until its work has stopped, then removes its folder.
     void discard();
+    // DuckDB gave up on the database after a fatal error (a disk that filled during a
+    // checkpoint): every statement fails from then on with one plain sentence, and nothing may
+    // be saved from it.
+    bool invalidated() const { return m_state->invalidated(); }
+    // Told once, on the engine's thread, when the database turns out invalidated.
+    void setOnInvalidated(std::function<void()> told) { m_state->setTold(std::move(told)); }
     // Removes the folders of earlier processes that no longer run.
     static void sweep();
     // Bytes taken by everything under the engine's folder.
@@ -830,6 +846,10 @@ private:
     // Destroyed in reverse: the queue finishes first, then the connection, then the database.
     DuckDatabase m_database;
     DuckLink m_link;
+    std::shared_ptr<EngineState> m_state;
+    // While the engine closes: breaks off the statements of the body in flight.
+    std::thread m_interrupter;
+    std::optional<QFuture<void>> m_closed;
     std::unique_ptr<SerialQueue> m_queue;
     QString m_folder;
     std::shared_ptr<Views> m_views;
@@ -864,21 +884,25 @@ auto Engine::runBody(Body body, bool mapped) -> QFuture<std::invoke_result_t<Bod
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
-    submit(
-        [promise, body = std::move(body), link = m_link.get(), views = m_views, mapped]() mutable {
-            Connection connection{link};
-            try {
-                if (!mapped)
-                    putInRowOrder(connection, *views);
-                if constexpr (std::is_void_v<Result>) {
-                    body(connection);
-                } else {
-                    promise->addResult(body(connection));
-                }
-            } catch (...) {
-                promise->setException(translate(std::current_exception()));
+    submit([promise, body = std::move(body), link = m_link.get(), views = m_views, mapped,
+            state = m_state]() mutable {
+        Connection connection{link, state.get()};
+        try {
+            // Asked for once the engine closes, or after the database was invalidated.
+            state->mayStart();
+            if (!mapped)
+                putInRowOrder(connection, *views);
+            if constexpr (std::is_void_v<Result>) {
+                body(connection);
+            } else {
+                promise->addResult(body(connection));
             }
-            promise->finish();
-        });
+        } catch (const EngineError &error) {
+            promise->setException(std::make_exception_ptr(state->seen(error)));
+        } catch (...) {
+            promise->setException(translate(std::current_exception()));
+        }
+        promise->finish();
+    });
     return future;
 }

@@ -274,6 +274,8 @@ std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &op
     QByteArray converted;
     Ends ends;
     auto write = [&](QByteArrayView piece, bool last) {
+        // A copy for an engine that closes is never read.
+        m_state->mayStart();
         if (!converter.convert(piece, converted, last))
             throw fail();
         ends.see(converted);
@@ -420,6 +422,9 @@ Engine::Prepared Engine::prepare(const QString &file, const ReadOptions &options
     Ends ends;
     qint64 size = 0;
     auto look = [&](QByteArrayView piece) {
+        // A file an engine that closes would read is checked no further.
+        if (m_state->closing())
+            throw EngineError(EngineState::closedMessage());
         size += piece.size();
         if (head.size() < 2)
             head += piece.first(std::min<qsizetype>(piece.size(), 2 - head.size()));

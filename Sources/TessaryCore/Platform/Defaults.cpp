@@ -1,6 +1,7 @@
 #include "Platform/Defaults.h"
 
 #include "Base/Log.h"
+#include "Platform/Files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -154,7 +155,9 @@ void Defaults::write()
         QJsonObject object;
         for (auto it = values.begin(); it != values.end(); ++it)
             object.insert(it.key(), toJson(it.value()));
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        // The settings hold the person's queries and files: their folder is private too.
+        if (!QFileInfo::exists(QFileInfo(m_path).absolutePath()))
+            Platform::makePrivateFolder(QFileInfo(m_path).absolutePath());
         QSaveFile file(m_path);
         bool written = file.open(QIODevice::WriteOnly);
         if (written) {

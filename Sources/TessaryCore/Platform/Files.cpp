@@ -2,6 +2,7 @@
 
 #include "Platform/FileError.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -13,6 +14,40 @@
 #include <unistd.h>
 
 namespace Platform {
+
+mode_t newFileMode()
+{
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool read = false;
+            const uint value = line.mid(6).trimmed().toUInt(&read, 8);
+            if (read)
+                mask = mode_t(value);
+            break;
+        }
+    }
+    return 0666 & ~mask;
+}
+
+bool makePrivateFolder(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    const QStringList parts = clean.split(u'/', Qt::SkipEmptyParts);
+    QString at;
+    for (const QString &part : parts) {
+        at += u'/' + part;
+        const QByteArray name = QFile::encodeName(at);
+        // Made 0700 at once, never open to others even briefly; folders there already stay.
+        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat info {};
+    return ::stat(QFile::encodeName(clean).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 FileDescriptor createPrivateFile(const QString &path)
 {

@@ -6,7 +6,17 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 namespace Platform {
+
+// The mode a new file of the user's gets: 0666 less the process's umask, read without changing
+// it (umask() would, for every thread at once).
+mode_t newFileMode();
+
+// Makes a folder and the folders above it that are missing, each of mode 0700; folders already
+// there are left as they are. False, with errno set, when it can't.
+bool makePrivateFolder(const QString &path);
 
 // Opens a new file for writing that only its owner may read, emptying one that exists.
 // Throws Platform::fileError.

@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Platform/FileError.h"
+#include "Platform/Files.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -73,26 +74,6 @@ QString targetName(const Pieces &pieces)
     return pieces.suffix.isEmpty() || pieces.suffix == QLatin1StringView(".draft")
                ? pieces.stem
                : pieces.stem + pieces.suffix;
-}
-
-// The mode a new file of the user's gets: 0666 less the process's umask, read without
-// changing it (umask() would, for every thread at once).
-mode_t newFileMode()
-{
-    mode_t mask = 022;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (!line.startsWith("Umask:"))
-                continue;
-            bool read = false;
-            const uint value = line.mid(6).trimmed().toUInt(&read, 8);
-            if (read)
-                mask = mode_t(value);
-            break;
-        }
-    }
-    return 0666 & ~mask;
 }
 
 EngineError ownerRefused(const QString &target)
