@@ -7,6 +7,7 @@
 #include "Mark.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
+#include "Views/ColumnMenu.h"
 #include "Views/ElidedLabel.h"
 #include "Views/Shade.h"
 
@@ -300,13 +301,13 @@ void StatusBar::nextFigureColumn()
 
 QMenu *StatusBar::figuresMenu()
 {
-    auto *menu = new QMenu(this);
+    auto *menu = new ColumnMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (!m_sheet)
         return menu;
     const std::optional<ColumnInfo> column = m_sheet->figured();
     for (const ColumnInfo &choice : m_sheet->figureColumns()) {
-        QAction *item = menu->addAction(choice.name);
+        QAction *item = menu->addAction(ColumnMenu::itemText(choice.name));
         item->setCheckable(true);
         item->setChecked(column && column->name == choice.name);
         connect(item, &QAction::triggered, this, [this, name = choice.name] {
