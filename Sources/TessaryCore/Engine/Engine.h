@@ -375,9 +375,13 @@ public:
             qint64 count = 0;
             friend bool operator==(const Value &, const Value &) = default;
         };
+        // Columns of up to this many filled cells have their different values counted exactly;
+        // past it the count is the database's estimate, which costs one pass whatever the size.
+        static constexpr qint64 exactUpTo = 10'000'000;
         qint64 rows = 0;
         qint64 filled = 0;
-        qint64 distinct = 0; // approximate
+        qint64 distinct = 0;
+        bool distinctExact = false; // else an estimate
         std::optional<QString> least;
         std::optional<QString> most;
         std::optional<double> average;
