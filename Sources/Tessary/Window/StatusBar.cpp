@@ -438,7 +438,8 @@ void StatusBar::reconcile()
     } else {
         add({.text = rows(sheet), .color = SystemColor::label(), .dot = false})
             ->setFont(lineFont(QFont::Medium));
-        add({.text = tr("%1 columns").arg(sheet.base().columns.size())});
+        const int columns = int(sheet.base().columns.size());
+        add({.text = columns == 1 ? tr("1 column") : tr("%n columns", nullptr, columns)});
         const std::optional<Sheet::Cells> cells = sheet.cells();
         const qint64 block =
             cells ? (cells->rows.hi - cells->rows.lo + 1) * qint64(cells->columns.size()) : 0;
