@@ -98,6 +98,7 @@ GridView::GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
                         &Sheet::frozenChanged, &Sheet::revealingChanged})
         connect(&sheet, signal, this, update);
     connect(&sheet, &Sheet::counted, this, [this] { m_coordinator->grow(); });
+    connect(&sheet, &Sheet::selectionChanged, this, [this] { m_coordinator->followSelection(); });
     grid.sync();
 }
 
