@@ -1,6 +1,6 @@
 // Times column insight, chart data and selection figures on a generated table, beside the same
 // statements run straight through DuckDB's C API on a database of their own with the same
-// memory limit.
+// memory limit; and DuckDB's exact count of a unique key's values beside its estimate.
 //
 //   insight_bench [rows] [runs]      default 10,000,000 rows, 3 runs; prints medians and ratios
 
@@ -41,7 +41,8 @@ const QString table = QStringLiteral("(SELECT rowid AS __tessary_ord, * FROM \"t
 const QString view = QStringLiteral("(SELECT v.rowid AS __tessary_ord, b.* FROM \"v\" v JOIN "
                                     "\"t\" b ON b.rowid = v.__tessary_row)");
 
-// What the engine's insight runs: summary, top values and histogram.
+// What the engine's insight runs: summary, the exact count of different values up to its
+// limit, top values and histogram.
 void directInsight(Direct &d, const QString &column, const QString &m, bool numeric, bool whole)
 {
     const QString c = Engine::quote(column);
@@ -56,6 +57,8 @@ void directInsight(Direct &d, const QString &column, const QString &m, bool nume
                                               "(isfinite(%1))")
                                    .arg(m),
                  table));
+    if (s.value(1).toLongLong() <= Engine::Insight::exactUpTo)
+        d.rows(QStringLiteral("SELECT count(DISTINCT %1) FROM %2").arg(c, table));
     d.rows(QStringLiteral("SELECT CAST(%1 AS VARCHAR) AS v, count(*) AS n FROM %2 WHERE %1 IS NOT "
                           "NULL\nGROUP BY 1 ORDER BY n DESC, v LIMIT 6")
                .arg(c, table));
@@ -214,7 +217,19 @@ QCoro::Task<void> bench(qint64 rows, int runs)
             co_await std::move(t);
         };
     };
+    const ColumnInfo id{QStringLiteral("id"), QStringLiteral("BIGINT")};
     const std::vector<Measure> measures = {
+        {"insight, unique key", insight(id),
+         [&] {
+             directInsight(direct, QStringLiteral("id"), QStringLiteral("CAST(\"id\" AS DOUBLE)"),
+                           true, true);
+         }},
+        {"count(DISTINCT) of the key", nullptr,
+         [&] { direct.rows(QStringLiteral("SELECT count(DISTINCT \"id\") FROM %1").arg(table)); }},
+        {"its estimate", nullptr,
+         [&] {
+             direct.rows(QStringLiteral("SELECT approx_count_distinct(\"id\") FROM %1").arg(table));
+         }},
         {"insight, double", insight(amount),
          [&] {
              directInsight(direct, QStringLiteral("amount"),
@@ -250,15 +265,21 @@ QCoro::Task<void> bench(qint64 rows, int runs)
         for (int run = 0; run < runs; ++run) {
             QElapsedTimer timer;
             timer.start();
-            auto task = measure.engine();
-            co_await std::move(task);
+            if (measure.engine) {
+                auto task = measure.engine();
+                co_await std::move(task);
+            }
             mine.push_back(timer.nsecsElapsed() / 1e6);
             timer.restart();
             measure.direct();
             theirs.push_back(timer.nsecsElapsed() / 1e6);
         }
         const double a = median(mine), b = median(theirs);
-        std::printf("%-28s %12.2f %12.2f %8.2f\n", measure.what, a, b, a / b);
+        // A statement of DuckDB's alone, beside the insight rows it makes up.
+        if (!measure.engine)
+            std::printf("%-28s %12s %12.2f\n", measure.what, "", b);
+        else
+            std::printf("%-28s %12.2f %12.2f %8.2f\n", measure.what, a, b, a / b);
         std::fflush(stdout);
     }
     engine.discard();

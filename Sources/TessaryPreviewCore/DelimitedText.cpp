@@ -1,6 +1,7 @@
 #include "DelimitedText.h"
 
 #include <QCoreApplication>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -55,19 +56,68 @@ bool isWellFormedUtf8(QByteArrayView bytes)
     return true;
 }
 
+// Windows-1252 where it differs from ISO 8859-1: the bytes 0x80 to 0x9F. The five it leaves
+// undefined keep their ISO 8859-1 control characters.
+constexpr std::array<char16_t, 32> windows1252 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromWindows1252(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        text[i] = byte >= 0x80 && byte < 0xA0 ? QChar(windows1252[byte - 0x80]) : QChar(byte);
+    }
+    return text;
+}
+
 } // namespace
+
+std::optional<QStringConverter::Encoding> DelimitedText::utf16(QByteArrayView bytes)
+{
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE")))
+        return QStringConverter::Utf16LE;
+    if (bytes.startsWith(QByteArrayView("\xFE\xFF")))
+        return QStringConverter::Utf16BE;
+    // Without a mark, as Windows writes it: no NUL character among the first 32, and a NUL
+    // after most of them, as Latin letters, digits and punctuation have.
+    const qsizetype pairs = std::min<qsizetype>(bytes.size(), 64) / 2;
+    if (pairs < 4)
+        return std::nullopt;
+    qsizetype latin = 0;
+    for (qsizetype at = 0; at < pairs; ++at) {
+        if (bytes[2 * at + 1] != '\0')
+            continue;
+        if (bytes[2 * at] == '\0')
+            return std::nullopt;
+        ++latin;
+    }
+    if (latin * 4 >= pairs * 3)
+        return QStringConverter::Utf16LE;
+    return std::nullopt;
+}
 
 DelimitedText DelimitedText::parse(QByteArrayView bytes, bool cut, int rowLimit,
                                    std::optional<std::uint8_t> delimiter)
 {
     rowLimit = std::max(rowLimit, 0);
+    // UTF-16 is read as the UTF-8 it decodes to; a unit cut in half at the end is dropped.
+    QByteArray decoded;
+    if (const std::optional<QStringConverter::Encoding> wide = utf16(bytes)) {
+        QStringDecoder decoder(*wide, QStringConverter::Flag::Stateless);
+        decoded = QString(decoder.decode(bytes)).toUtf8();
+        bytes = decoded;
+    }
     if (bytes.startsWith(QByteArrayView("\xEF\xBB\xBF")))
         bytes = bytes.sliced(3);
     const std::uint8_t chosen = delimiter ? *delimiter : sniff(bytes);
     const char separator = char(chosen);
 
     const qsizetype firstZero = bytes.indexOf('\0');
-    const bool utf8 = cut || isWellFormedUtf8(firstZero < 0 ? bytes : bytes.first(firstZero));
+    const bool utf8 = cut || !decoded.isEmpty() ||
+                      isWellFormedUtf8(firstZero < 0 ? bytes : bytes.first(firstZero));
 
     QList<QStringList> rows;
     QStringList row;
@@ -79,7 +129,7 @@ DelimitedText DelimitedText::parse(QByteArrayView bytes, bool cut, int rowLimit,
     bool stoppedEarly = false;
 
     auto endField = [&] {
-        row.append(utf8 ? QString::fromUtf8(field) : QString::fromLatin1(field));
+        row.append(utf8 ? QString::fromUtf8(field) : fromWindows1252(field));
         field.clear();
         quoted = false;
     };

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 
 #include <cstdint>
@@ -26,8 +27,12 @@ struct DelimitedText {
     // opened or read.
     static DelimitedText read(const QString &path, qint64 byteLimit, int rowLimit);
     // Never fails. cut: the bytes are a prefix of a longer file, so their last line is unfinished.
+    // The bytes are UTF-16 when utf16 says so, else UTF-8 or, when they aren't, Windows-1252.
     static DelimitedText parse(QByteArrayView bytes, bool cut, int rowLimit,
                                std::optional<std::uint8_t> delimiter);
+    // The byte order of text whose first bytes are UTF-16: after a byte-order mark, or, without
+    // one, little-endian when most of its first characters are followed by a NUL.
+    static std::optional<QStringConverter::Encoding> utf16(QByteArrayView bytes);
     // Comma, tab, semicolon or vertical bar: the one whose count is the same on most of the first
     // 20 lines; the comma when none occurs.
     static std::uint8_t sniff(QByteArrayView bytes);

@@ -83,20 +83,39 @@ std::optional<qint64> DelimitedText::countLines(const QString &path,
         return std::nullopt;
     QByteArray chunk(qsizetype(chunkSize), Qt::Uninitialized);
     qint64 lines = 0;
-    char last = '\n';
-    for (;;) {
+    // UTF-16 is counted in its units of two bytes: a line feed is one whole unit, and a byte
+    // 0x0A alone may be half of another character. Chunks are whole units but the last.
+    std::optional<QStringConverter::Encoding> wide;
+    char16_t last = u'\n';
+    for (bool first = true;; first = false) {
         const qint64 got = file.read(chunk.data(), chunkSize);
         // A read that fails is no end of file: a count cut short there would be a wrong total.
         if (got < 0)
             return std::nullopt;
         if (got == 0)
             break;
-        lines += std::count(chunk.constData(), chunk.constData() + got, '\n');
-        last = chunk[qsizetype(got - 1)];
+        if (first)
+            wide = utf16(QByteArrayView(chunk.constData(), got));
+        if (!wide) {
+            lines += std::count(chunk.constData(), chunk.constData() + got, '\n');
+            last = char16_t(static_cast<unsigned char>(chunk[qsizetype(got - 1)]));
+        } else {
+            const bool big = *wide == QStringConverter::Utf16BE;
+            const auto *bytes = reinterpret_cast<const unsigned char *>(chunk.constData());
+            for (qint64 at = 0; at + 1 < got; at += 2) {
+                const auto unit = char16_t(big ? (bytes[at] << 8) | bytes[at + 1]
+                                               : (bytes[at + 1] << 8) | bytes[at]);
+                // The mark is no character of a line.
+                if (!(first && at == 0 && unit == 0xFEFF))
+                    last = unit;
+                if (unit == u'\n')
+                    ++lines;
+            }
+        }
         if (!keepGoing())
             return std::nullopt;
         if (got < chunkSize)
             break;
     }
-    return lines + (last != '\n' ? 1 : 0);
+    return lines + (last != u'\n' ? 1 : 0);
 }

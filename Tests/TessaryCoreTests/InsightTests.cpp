@@ -99,6 +99,41 @@ private Q_SLOTS:
         QCOMPARE(found.top, (Values{{"1", 1}, {"2", 1}, {"3", 1}, {"4", 1}, {"5", 1}}));
     }
 
+    // Different values are counted exactly up to the limit, past it estimated, and the count
+    // says which it is.
+    void distinctCounts_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<qint64>("distinct");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("a unique key of 3,000,000")
+            << "SELECT range AS v FROM range(3000000)" << qint64(3'000'000) << true;
+        QTest::newRow("100,001 values in 300,000 rows")
+            << "SELECT range % 100001 AS v FROM range(300000)" << qint64(100'001) << true;
+        QTest::newRow("nested values, by their text")
+            << "SELECT [range % 7, 1] AS v FROM range(1000)" << qint64(7) << true;
+        QTest::newRow("past the limit, an estimate")
+            << QStringLiteral("SELECT range AS v FROM range(%1)")
+                   .arg(Engine::Insight::exactUpTo + 1)
+            << qint64(-1) << false;
+    }
+    void distinctCounts()
+    {
+        QFETCH(QString, select);
+        QFETCH(qint64, distinct);
+        QFETCH(bool, exact);
+        await(m_engine->execute(QStringLiteral("CREATE OR REPLACE TABLE t AS ") + select));
+        const Relation relation = await(
+            m_engine->run([](Connection &c) { return Engine::describe(QStringLiteral("t"), c); }));
+        const Engine::Insight found = insight(relation.columns.at(0).type);
+        QCOMPARE(found.distinctExact, exact);
+        if (distinct >= 0)
+            QCOMPARE(found.distinct, distinct);
+        else
+            QVERIFY(found.distinct > 0 && found.distinct <= found.filled);
+        await(m_engine->execute(QStringLiteral("DROP TABLE t")));
+    }
+
     void localeBounds()
     {
         make({"1", "2", "3", "4", "5"}, QStringLiteral("INTEGER"));

@@ -247,6 +247,22 @@ private Q_SLOTS:
         QCOMPARE(s->chart()->value, std::optional<QString>("amount"));
         QVERIFY(s->chart()->byName);
         QCOMPARE(shown.count(), 1);
+
+        // A text column counts the rows by its values, whatever was measured before.
+        s->chart(s->base().columns[3]);
+        QCOMPARE(s->chart()->group, QStringLiteral("name"));
+        QCOMPARE(s->chart()->value, std::nullopt);
+        QVERIFY(!s->chart()->kind);
+    }
+
+    // From a fresh sheet, whose default measures the first number column.
+    void chartATextColumnCountsItsRows()
+    {
+        OpenSheet s = numbers();
+        QCOMPARE(s->startingChart().value, std::optional<QString>("amount"));
+        s->chart(s->base().columns[3]);
+        QCOMPARE(s->chart()->group, QStringLiteral("name"));
+        QCOMPARE(s->chart()->value, std::nullopt);
     }
 
     void chartAndInsightCoverTheRowsOnShow()

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +29,14 @@ Rows numberedValues(int count)
     for (int i = 1; i <= count; ++i)
         rows.append({QString::number(i)});
     return rows;
+}
+
+// The text in UTF-16 of the byte order asked, with its mark or without.
+QByteArray utf16(const QString &text, QStringConverter::Encoding order, bool mark)
+{
+    QStringEncoder encoder(order, mark ? QStringConverter::Flag::WriteBom
+                                       : QStringConverter::Flag::Default);
+    return encoder.encode(text);
 }
 
 // Exactly size bytes of "aaaa,bbbb" lines; cut at 4 MiB, the last line is "aaaa".
@@ -110,6 +119,28 @@ private Q_SLOTS:
                                << QStringList{"h"} << Rows{{QStringLiteral("caf\u00E9")}} << false;
         QTest::newRow("Latin-1") << QByteArray("h\ncaf\xE9\n") << false << 1000 << QStringList{"h"}
                                  << Rows{{QStringLiteral("caf\u00E9")}} << false;
+        QTest::newRow("Windows-1252")
+            << QByteArray("h\n\x93"
+                          "caf\xE9\x94 \x80"
+                          "5\n")
+            << false << 1000 << QStringList{"h"}
+            << Rows{{QStringLiteral("\u201Ccaf\u00E9\u201D \u20AC5")}} << false;
+        const QString wide =
+            QStringLiteral("city;name\n\u010Aavar;\u0A05\u20AC\n\"a;b\";\U0001F600\n");
+        const Rows wideRows{{QStringLiteral("\u010Aavar"), QStringLiteral("\u0A05\u20AC")},
+                            {QStringLiteral("a;b"), QStringLiteral("\U0001F600")}};
+        QTest::newRow("UTF-16, little-endian mark")
+            << utf16(wide, QStringConverter::Utf16LE, true) << false << 1000
+            << QStringList{"city", "name"} << wideRows << false;
+        QTest::newRow("UTF-16, big-endian mark")
+            << utf16(wide, QStringConverter::Utf16BE, true) << false << 1000
+            << QStringList{"city", "name"} << wideRows << false;
+        QTest::newRow("UTF-16 without a mark")
+            << utf16(wide, QStringConverter::Utf16LE, false) << false << 1000
+            << QStringList{"city", "name"} << wideRows << false;
+        QTest::newRow("UTF-16 cut in the middle of a unit")
+            << utf16(wide, QStringConverter::Utf16LE, true).chopped(3) << true << 1000
+            << QStringList{"city", "name"} << Rows{wideRows.first()} << true;
         QTest::newRow("Latin-1 when cut reads as UTF-8")
             << QByteArray("h\ncaf\xE9\nmore") << true << 1000 << QStringList{"h"}
             << Rows{{QStringLiteral("caf\uFFFD")}} << true;
@@ -312,6 +343,19 @@ private Q_SLOTS:
         QByteArray boundary((1 << 20), 'x');
         boundary.back() = '\n';
         QTest::newRow("line feed ends a chunk") << boundary << qint64(1);
+        // U+010A and U+0A0A hold a byte 0x0A each: only whole units end lines.
+        const QString wide = QStringLiteral("a\u010A\u0A0A\nb\n\u0A0A");
+        QTest::newRow("UTF-16, little-endian")
+            << utf16(wide, QStringConverter::Utf16LE, true) << qint64(3);
+        QTest::newRow("UTF-16, big-endian, final line feed")
+            << utf16(wide + u'\n', QStringConverter::Utf16BE, true) << qint64(3);
+        QTest::newRow("UTF-16, only its mark")
+            << utf16(QString(), QStringConverter::Utf16LE, true) << qint64(0);
+        QString many;
+        for (int i = 0; i < 300000; ++i)
+            many += QStringLiteral("abc\u010A\n");
+        QTest::newRow("UTF-16 over several chunks")
+            << utf16(many, QStringConverter::Utf16LE, false) << qint64(300000);
     }
     void countLines()
     {

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -78,6 +79,45 @@ private Q_SLOTS:
         // Something is drawn: the picture is no flat colour.
         QVERIFY(image.pixel(60, 30) != image.pixel(850, 400) ||
                 image.pixel(20, 20) != image.pixel(850, 400));
+    }
+
+    // A file in UTF-16, with its mark or without, is pictured as its UTF-8 twin is, the size
+    // in the footer aside.
+    void encodings_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("little-endian with its mark") << int(QStringConverter::Utf16LE) << true;
+        QTest::newRow("big-endian with its mark") << int(QStringConverter::Utf16BE) << true;
+        QTest::newRow("little-endian without a mark") << int(QStringConverter::Utf16LE) << false;
+    }
+    void encodings()
+    {
+        QFETCH(int, order);
+        QFETCH(bool, mark);
+        QTemporaryDir dir;
+        QFile twin(fixture("cities.csv"));
+        QVERIFY(twin.open(QIODevice::ReadOnly));
+        QStringEncoder encoder(QStringConverter::Encoding(order),
+                               mark ? QStringConverter::Flag::WriteBom
+                                    : QStringConverter::Flag::Default);
+        const QByteArray wide = encoder.encode(QString::fromUtf8(twin.readAll()));
+        const QString path = dir.filePath("cities.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(wide) == wide.size());
+        file.close();
+
+        const QString narrowPicture = dir.filePath("utf-8.png");
+        const QString widePicture = dir.filePath("utf-16.png");
+        QCOMPARE(host({"render", fixture("cities.csv"), "-o", narrowPicture}).status, 0);
+        const Run run = host({"render", path, "-o", widePicture});
+        QVERIFY2(run.status == 0, qPrintable(run.errors));
+        const QImage narrow(narrowPicture);
+        const QImage shown(widePicture);
+        QCOMPARE(shown.size(), narrow.size());
+        // The footer's last line gives the file's size, which differs.
+        const QRect table(0, 0, narrow.width(), narrow.height() - 40);
+        QCOMPARE(shown.copy(table), narrow.copy(table));
     }
 
     // Runs the thumbnailer entry's own command line, as a file manager would.

@@ -95,6 +95,11 @@ private Q_SLOTS:
         m.service->apply();
         QCOMPARE(AgentsScreen::pill(*m.service).text, QStringLiteral("Ready"));
         QCOMPARE(AgentsScreen::pill(*m.service).color, SystemColor::green());
+        // The change tools below are on: the line says what they let an agent do.
+        QCOMPARE(page.statusLine()->fullText(),
+                 QStringLiteral("Claude Code, Codex, Cursor and other agents can read the files "
+                                "open here, and ask to change them: you approve each change."));
+        page.changesSwitch()->click();
         QCOMPARE(page.statusLine()->fullText(),
                  QStringLiteral("Claude Code, Codex, Cursor and other agents can read the files "
                                 "open here. They can't change one."));

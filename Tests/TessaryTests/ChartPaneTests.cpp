@@ -5,17 +5,24 @@
 #include "Charts/ChartPane.h"
 #include "Charts/ChartReadOut.h"
 #include "Charts/ChartRing.h"
+#include "Charts/ChartWords.h"
 #include "Look/Look.h"
 #include "Model/Settings.h"
 #include "TestRegistry.h"
+#include "Window/MainWindow.h"
+#include "Window/SheetArea.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QToolButton>
 
 using Kind = ChartSetup::Kind;
 using Measure = Engine::ChartSpec::Measure;
@@ -309,6 +316,127 @@ private Q_SLOTS:
         heading->closeButton()->click();
         QVERIFY(!s->showsChart());
         QCOMPARE(s->chart()->kind, Kind::bar);
+    }
+
+    // The group, split and measure menus of a table of 3,000 columns stay on the screen,
+    // scroll, and take typed letters to the column named by them: the last one can be picked.
+    void longColumnMenusReachTheirLastColumn_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("group") << "group";
+        QTest::newRow("split") << "split";
+        QTest::newRow("sum of") << "sum";
+    }
+    void longColumnMenusReachTheirLastColumn()
+    {
+        QFETCH(QString, menu);
+        QStringList columns{QStringLiteral("'x' AS name")};
+        for (int at = 0; at < 3000; ++at)
+            columns.append(QStringLiteral("%1 AS c%2").arg(at).arg(at, 4, 10, QChar(u'0')));
+        ChartSheet s(*m_engine, QStringLiteral("pane_%1").arg(++m_tables),
+                     QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
+        auto pane = shown(*s, m_none);
+        QVERIFY(settled(*pane));
+        const int interval = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(10000);
+        auto restore =
+            qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+
+        ChartHeading *heading = pane->heading();
+        QMenu *list = menu == QLatin1StringView("group")   ? heading->groupMenu()
+                      : menu == QLatin1StringView("split") ? heading->splitMenu()
+                                                           : nullptr;
+        if (!list) {
+            QMenu *measures = heading->measureMenu();
+            for (QAction *action : measures->actions())
+                if (action->text() == QStringLiteral("Sum of"))
+                    list = action->menu();
+        }
+        QVERIFY(list);
+        list->popup(pane->mapToGlobal(QPoint(20, 20)));
+        QTRY_VERIFY(list->isVisible());
+        const QRect room = list->screen()->availableGeometry();
+        QVERIFY2(room.contains(list->geometry()),
+                 qPrintable(QStringLiteral("%1 x %2").arg(list->width()).arg(list->height())));
+        QTest::keyClicks(list, QStringLiteral("c2999"));
+        QVERIFY(list->activeAction());
+        QCOMPARE(list->activeAction()->text(), QStringLiteral("c2999"));
+        // The item picked is on show, past the first screenful.
+        QVERIFY(list->actionGeometry(list->activeAction()).intersects(list->rect()));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        const ChartSetup setup = *s->chart();
+        if (menu == QLatin1StringView("group"))
+            QCOMPARE(setup.group, QStringLiteral("c2999"));
+        else if (menu == QLatin1StringView("split"))
+            QCOMPARE(setup.split, QStringLiteral("c2999"));
+        else
+            QCOMPARE(setup.value, QStringLiteral("c2999"));
+    }
+
+    // In the window as it first opens, with the inspector on, the chart's title and the
+    // sentence under it read whole: the controls go under them when they leave too little room.
+    void theHeadingReadsWholeInTheWindow()
+    {
+        TestModel m;
+        m->setShowsInspector(true);
+        MainWindow window{*m.model};
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), QSize(1180, 720));
+        QByteArray bytes = "name,latitude,longitude,elevation\n";
+        for (int at = 0; at < 60; ++at)
+            bytes += "Airport " + QByteArray::number(at % 20) + ",4" + QByteArray::number(at % 10) +
+                     ".5,-7" + QByteArray::number(at % 10) + ".25," + QByteArray::number(at * 7) +
+                     '\n';
+        auto opening = m->openFile(m.file(QStringLiteral("airports.csv"), bytes), true, false);
+        Sheet *sheet = await(std::move(opening));
+        QVERIFY(sheet);
+        ChartSetup setup;
+        setup.group = QStringLiteral("name");
+        setup.value = QStringLiteral("latitude");
+        setup.kind = Kind::bar;
+        sheet->setChart(setup);
+        sheet->setShowsChart(true);
+        QTRY_VERIFY(window.sheetArea()->chartPane());
+        ChartPane *pane = window.sheetArea()->chartPane();
+        QVERIFY(settled(*pane));
+        QTRY_VERIFY(pane->data());
+        ChartHeading *heading = pane->heading();
+        QTRY_VERIFY(heading->sentence()->text().size() > 1);
+        QCoreApplication::processEvents();
+        const QLabel *title = heading->title();
+        QCOMPARE(title->text(), QStringLiteral("Sum of latitude by name"));
+        QVERIFY2(title->width() >= QFontMetricsF(title->font()).horizontalAdvance(title->text()),
+                 qPrintable(QString::number(title->width())));
+        const QLabel *sentence = heading->sentence();
+        const QRect needed = QFontMetrics(sentence->font())
+                                 .boundingRect(QRect(0, 0, sentence->width(), 10000),
+                                               Qt::TextWordWrap, sentence->text());
+        QVERIFY2(needed.height() <= sentence->height(),
+                 qPrintable(QStringLiteral("%1 wide, %2 of %3 tall")
+                                .arg(sentence->width())
+                                .arg(needed.height())
+                                .arg(sentence->height())));
+        // Every control is still on the pane.
+        for (QToolButton *button : {heading->measureButton(), heading->groupButton(),
+                                    heading->splitButton(), heading->closeButton()})
+            QVERIFY(
+                pane->rect().contains(QRect(button->mapTo(pane, QPoint(0, 0)), button->size())));
+    }
+
+    // Charting a column of names counts its rows by them, whatever number column the default
+    // would measure.
+    void chartingATextColumnCountsRows()
+    {
+        ChartSheet s(*m_engine, QStringLiteral("pane_%1").arg(++m_tables),
+                     QStringLiteral("SELECT 'airport ' || i AS name, 40.0 + i AS latitude "
+                                    "FROM range(5) t(i)"));
+        s->chart(s->base().columns.first());
+        auto pane = shown(*s, m_none);
+        QVERIFY(settled(*pane));
+        QCOMPARE(Chart::title(*s, pane->data()), QStringLiteral("Rows by name"));
+        QCOMPARE(pane->heading()->measureButton()->text(), QStringLiteral("Rows"));
     }
 
     void summaryHeading()

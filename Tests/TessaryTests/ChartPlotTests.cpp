@@ -2,6 +2,7 @@
 #include "Charts/ChartBars.h"
 #include "Charts/ChartReadOut.h"
 #include "Charts/ChartRing.h"
+#include "Charts/ChartWords.h"
 #include "Look/DynamicColor.h"
 
 #include "TestRegistry.h"
@@ -9,6 +10,8 @@
 #include <QBarSet>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using Kind = ChartSetup::Kind;
 using Measure = Engine::ChartSpec::Measure;
@@ -133,6 +136,79 @@ private Q_SLOTS:
         QCOMPARE(plot->showsAverage(), average);
         made.summary = true;
         QVERIFY(!shown<BarsPlot>(made)->showsAverage());
+    }
+
+    // However many groups, bars keep a gap and no two written texts share a place: labels and
+    // values that don't fit are left out, the first of each kept.
+    void manyGroupsKeepApart_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("points");
+        QTest::newRow("48 bars") << "bar" << 48;
+        QTest::newRow("24 bars") << "bar" << 24;
+        QTest::newRow("48 columns") << "column" << 48;
+        QTest::newRow("14 columns") << "column" << 14;
+        QTest::newRow("8 columns") << "column" << 8;
+    }
+    void manyGroupsKeepApart()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, points);
+        PlotInput made = input(points, *ChartSetup::fromRawValue(kind));
+        // Long names and wide values, which collide first.
+        for (qsizetype at = 0; at < made.points.size(); ++at) {
+            made.points[at].label = QStringLiteral("Station number %1").arg(at);
+            made.points[at].value = 1234567.0 + double(at);
+        }
+        auto plot = shown<BarsPlot>(made);
+        const double band = plot->horizontal() ? plot->plotArea().height() / points
+                                               : plot->plotArea().width() / points;
+        QVERIFY2(plot->barThickness() <= band * 0.8 + 0.01,
+                 qPrintable(QStringLiteral("%1 of %2").arg(plot->barThickness()).arg(band)));
+        const auto apart = [](const QList<QRectF> &boxes) {
+            for (qsizetype i = 0; i < boxes.size(); ++i)
+                for (qsizetype j = i + 1; j < boxes.size(); ++j)
+                    if (boxes.at(i).intersects(boxes.at(j)))
+                        return false;
+            return true;
+        };
+        QVERIFY(!plot->categoryBoxes().isEmpty());
+        QVERIFY(apart(plot->categoryBoxes()));
+        QVERIFY(apart(plot->annotationBoxes()));
+        QCOMPARE(plot->categoryLabels().first(), made.points.first().label);
+        if (plot->horizontal() || points <= 14) {
+            QVERIFY(!plot->annotations().isEmpty());
+            QCOMPARE(plot->annotations().first(), Chart::shortened(made.points.first().value, {}));
+        }
+    }
+
+    // A ring of 48 slices: its legend keeps rows of their full height and scrolls; drawn into a
+    // picture it ends in a line that counts the rows it has no room for.
+    void aLongLegendScrollsOrCounts()
+    {
+        auto ring = shown<RingPlot>(input(48, Kind::donut));
+        QVERIFY(ring);
+        QScrollArea *legend = ring->legendArea();
+        QCOMPARE(ring->legendRows(), 48);
+        QCOMPARE(ring->moreText(), QString());
+        QVERIFY(legend->height() <= ring->height());
+        QVERIFY(legend->verticalScrollBar()->isVisible());
+        QVERIFY(legend->verticalScrollBar()->maximum() > 0);
+        for (const QWidget *row : legend->widget()->findChildren<QWidget *>())
+            if (row->isVisible() && row->objectName() != QLatin1StringView("ringMore"))
+                QCOMPARE(row->height(), 26);
+        ring->beStill();
+        const int rows = ring->legendRows();
+        QVERIFY(rows >= 1 && rows < 48);
+        QCOMPARE(ring->moreText(), QStringLiteral("and %1 more").arg(48 - rows));
+        QVERIFY((rows + 1) * 26 <= ring->height());
+        QTRY_VERIFY(!legend->verticalScrollBar()->isVisible());
+
+        // Eight slices fit: no scrolling, no line after them.
+        auto few = shown<RingPlot>(input(8, Kind::donut));
+        few->beStill();
+        QCOMPARE(few->legendRows(), 8);
+        QCOMPARE(few->moreText(), QString());
     }
 
     void labelsUnderAndBeside()

@@ -1,13 +1,21 @@
 #include "../TessaryModelTests/ModelSupport.h"
 #include "Diagnostics/DiagnosticHead.h"
 #include "Model/AgentService.h"
+#include "Model/DiagnosticReport.h"
 #include "Model/Sheet.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 class DiagnosticHeadTests final : public QObject {
     Q_OBJECT
@@ -50,6 +58,75 @@ private Q_SLOTS:
         QVERIFY(line(lines, QStringLiteral("Tessary: ")).contains(u'('));
         QVERIFY(line(lines, QStringLiteral("Linux: ")).contains(QStringLiteral(", kernel ")));
         QCOMPARE(lines.last(), QString());
+    }
+
+    // The kernel's files say they are empty: they are read to their end all the same.
+    void machineFactsAreRead()
+    {
+        QCOMPARE(QFileInfo(QStringLiteral("/proc/self/status")).size(), 0);
+        QCOMPARE(DiagnosticReport::firstLine(QStringLiteral("/proc/self/status"), "Name"),
+                 QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15));
+        QCOMPARE(DiagnosticReport::firstLine(QStringLiteral("/proc/self/status"), "Nothing"),
+                 QString());
+        const QString chip = line(DiagnosticReport::state({}, {}), QStringLiteral("Chip: "));
+        if (DiagnosticReport::firstLine(QStringLiteral("/proc/cpuinfo"), "model name").isEmpty())
+            QSKIP("This processor names no model.");
+        QVERIFY2(!chip.startsWith(QStringLiteral("Chip: ?")), qPrintable(chip));
+    }
+
+    // Two copies started from one place are listed once; a copy of another user is not listed.
+    void otherCopiesAreThePersonsOwnOnce()
+    {
+        QTemporaryDir dir(QStringLiteral("/tmp/tessary-copies-XXXXXX"));
+        QVERIFY(dir.isValid());
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther);
+        const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+        QVERIFY(!sleep.isEmpty());
+        const QString name =
+            QStringLiteral("tessary-probe-%1").arg(QCoreApplication::applicationPid());
+        const QString mine = dir.filePath(name);
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("theirs"))));
+        const QString theirs = dir.filePath(QStringLiteral("theirs/") + name);
+        for (const QString &copy : {mine, theirs}) {
+            QVERIFY(QFile::copy(sleep, copy));
+            QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                            QFileDevice::ReadOther | QFileDevice::ExeOther);
+        }
+        QFile::setPermissions(dir.filePath(QStringLiteral("theirs")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                  QFileDevice::ExeOther);
+        std::vector<std::unique_ptr<QProcess>> running;
+        auto start = [&](const QString &program, const QStringList &arguments) {
+            running.push_back(std::make_unique<QProcess>());
+            running.back()->start(program, arguments);
+            return running.back()->waitForStarted(10000);
+        };
+        auto stop = qScopeGuard([&] {
+            for (const auto &process : running) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        });
+        QCOMPARE(DiagnosticReport::otherCopies(name), QStringLiteral("none"));
+        QVERIFY(start(mine, {QStringLiteral("60")}));
+        QVERIFY(start(mine, {QStringLiteral("60")}));
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        const bool other = ::getuid() == 0 && !setpriv.isEmpty();
+        if (other)
+            QVERIFY(
+                start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                QStringLiteral("--clear-groups"), theirs, QStringLiteral("60")}));
+        // The copies have their executable once started: wait for the kernel to say so.
+        for (const auto &process : running)
+            QTRY_VERIFY(QFileInfo(QStringLiteral("/proc/%1/exe").arg(process->processId()))
+                            .symLinkTarget()
+                            .endsWith(name));
+        QCOMPARE(DiagnosticReport::otherCopies(name), mine);
+        if (!other)
+            QSKIP("Another user's copy needs root and setpriv to start.");
     }
 
     void tablesAreCountedNeverNamed()

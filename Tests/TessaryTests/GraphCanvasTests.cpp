@@ -1,12 +1,17 @@
 #include "../TessaryModelTests/ModelSupport.h"
 #include "GraphSupport.h"
+#include "Look/FigureFont.h"
 #include "Model/StructureModel.h"
 #include "Structure/GraphCanvas.h"
 #include "Structure/GraphModel.h"
 #include "TestRegistry.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QWheelEvent>
 
@@ -531,6 +536,73 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
                  QStringLiteral("%1 %2 PNG").arg(size.width()).arg(size.height()));
+    }
+
+    // A value one character wide is drawn, in the canvas and in its picture, in the table font
+    // and in a narrow one whose digit is less than 6 points wide: ink in the cell at the right
+    // end of its row, as under a long value.
+    void shortValuesAreDrawn_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("the system's font") << QString();
+        QTest::newRow("a narrow family") << QStringLiteral("narrow");
+    }
+    void shortValuesAreDrawn()
+    {
+        QFETCH(QString, family);
+        auto restore = qScopeGuard([] { AppFont::setCurrent(FigureFont()); });
+        if (!family.isEmpty()) {
+            const QStringList narrow = FigureFont::installedFamilies().filter(
+                QRegularExpression(QStringLiteral("Narrow|Condensed")));
+            const auto slim = std::find_if(narrow.begin(), narrow.end(), [](const QString &name) {
+                const QFont font = FigureFont::family(name).font(12, QFont::Normal);
+                return QFontInfo(font).family() == name &&
+                       QFontMetricsF(font).horizontalAdvance(QStringLiteral("8")) < 6;
+            });
+            if (slim == narrow.end())
+                QSKIP("No narrow font is installed.");
+            AppFont::setCurrent(FigureFont::family(*slim));
+        }
+        Canvas c(R"({"Cylinders": 8, "id": 0, "name": "Chevrolet Chevelle Malibu"})");
+        QVERIFY(c.ready);
+        const GraphLayout::Card *card = cardOf(c.graph->layout(), Path{});
+        QVERIFY(card);
+        QCOMPARE(card->rows.size(), 3);
+        // How many pixels of a card-space rectangle differ from the card's own fill.
+        const auto inked = [](const QImage &image, const QRectF &cell, const QTransform &to) {
+            const QRect pixels = to.mapRect(cell).toAlignedRect().intersected(image.rect());
+            // The card's fill at its left edge, where no text reaches.
+            const QRgb ground =
+                image.pixel(to.map(QPointF(cell.left() - 270, cell.top())).toPoint());
+            int count = 0;
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                    const QRgb at = image.pixel(x, y);
+                    if (std::abs(qGray(at) - qGray(ground)) > 40)
+                        ++count;
+                }
+            return count;
+        };
+        // The 10 points at the right end of each row's value, where one digit is drawn.
+        const auto cellOf = [&](int row) {
+            const qreal top = card->frame.top() + GraphLayout::head + GraphLayout::rowHeight * row;
+            return QRectF(card->frame.right() - 12 - 10, top + 4, 10, 16);
+        };
+        const QImage shown = c.canvas->grab().toImage();
+        const QTransform view =
+            QTransform::fromScale(c.canvas->scale(), c.canvas->scale()) *
+            QTransform::fromTranslate(c.canvas->offset().x(), c.canvas->offset().y()) *
+            QTransform::fromScale(shown.devicePixelRatio(), shown.devicePixelRatio());
+        const QImage picture = c.canvas->picture();
+        QVERIFY(!picture.isNull());
+        const QRectF whole = c.graph->layout().extent().adjusted(-40, -40, 40, 40);
+        const qreal pixels = picture.width() / whole.width();
+        const QTransform still = QTransform::fromTranslate(-whole.left(), -whole.top()) *
+                                 QTransform::fromScale(pixels, pixels);
+        for (int row = 0; row < 3; ++row) {
+            QVERIFY2(inked(shown, cellOf(row), view) > 3, qPrintable(QString::number(row)));
+            QVERIFY2(inked(picture, cellOf(row), still) > 3, qPrintable(QString::number(row)));
+        }
     }
 
     void nothingToDraw()

@@ -490,6 +490,26 @@ private Q_SLOTS:
         QVERIFY(grid->pinned()->selectionModel()->isRowSelected(9, {}));
     }
 
+    // Rows the sheet is told to select, outside any refresh, show selected in the grid, and
+    // the grid's own selection afterwards goes back to the sheet as before.
+    void theSheetsSelectionIsDrawn()
+    {
+        auto s = sheet(300);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        QVERIFY(idle(*grid, 0));
+        s->setSelection({1, 2, 3, 8});
+        QCOMPARE(c.selectedRows(), (QList<qint64>{1, 2, 3, 8}));
+        for (qint64 row : {1, 2, 3, 8})
+            QVERIFY(grid->table()->selectionModel()->isRowSelected(int(row), {}));
+        QVERIFY(!grid->table()->selectionModel()->isRowSelected(4, {}));
+        QCOMPARE(s->selection(), (QList<qint64>{1, 2, 3, 8}));
+        click(grid->table(), 5, 1);
+        QCOMPARE(s->selection(), QList<qint64>{5});
+        s->setSelection({});
+        QVERIFY(c.selectedRows().isEmpty());
+    }
+
     void rowsPastWhatQtCountsAreClamped()
     {
         auto small = sheet(20);

@@ -2,8 +2,10 @@
 #include "Charts/InsightView.h"
 #include "Model/Dialogs.h"
 #include "TestRegistry.h"
+#include "Text/ValueDisplay.h"
 #include "Window/RowPanel.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 // The column insight card over real sheets: its numbers, its facts, the spread and its
@@ -63,6 +65,35 @@ private Q_SLOTS:
         LocaleScope scope{QLocale(locale)};
         QCOMPARE(InsightView::percent(share), text);
         QCOMPARE(InsightView::rows(1), QStringLiteral("1 row"));
+    }
+
+    void differentValues_data()
+    {
+        QTest::addColumn<qint64>("filled");
+        QTest::addColumn<qint64>("distinct");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("all different")
+            << qint64(3'000'000) << qint64(3'000'000) << true << "3,000,000 · all different";
+        QTest::newRow("some repeat") << qint64(300'000) << qint64(100'001) << true << "100,001";
+        QTest::newRow("one value") << qint64(1) << qint64(1) << true << "1";
+        QTest::newRow("an estimate")
+            << qint64(40'000'000) << qint64(38'812'344) << false << "about 38,812,344";
+        QTest::newRow("an estimate of every value is no claim")
+            << qint64(40'000'000) << qint64(40'000'000) << false << "about 40,000,000";
+    }
+    void differentValues()
+    {
+        QFETCH(qint64, filled);
+        QFETCH(qint64, distinct);
+        QFETCH(bool, exact);
+        QFETCH(QString, text);
+        Engine::Insight insight;
+        insight.rows = filled;
+        insight.filled = filled;
+        insight.distinct = distinct;
+        insight.distinctExact = exact;
+        QCOMPARE(InsightView::different(insight), text);
     }
 
     void formatters()
@@ -142,7 +173,19 @@ private Q_SLOTS:
             << "id"
             << "100% filled | no empty cells"
             << QStringList{"Different values: 3 · all different", "Least: 10023", "Most: 99999",
-                           "Average: 53,340.67", "Median: 50,000"};
+                           "Average: 53340.67", "Median: 50000"};
+        // Counted exactly, as a DuckDB user's count(DISTINCT …) gives it.
+        QTest::newRow("a unique key of 3,000,000 rows")
+            << "SELECT i AS key FROM range(3000000) t(i)"
+            << "key"
+            << "100% filled | no empty cells"
+            << QStringList{"Different values: 3,000,000 · all different", "Least: 0",
+                           "Most: 2,999,999", "Average: 1,499,999.5", "Median: 1,499,999.5"};
+        QTest::newRow("100,001 values among 300,000 rows")
+            << "SELECT 'v' || (i % 100001) AS v FROM range(300000) t(i)"
+            << "v"
+            << "100% filled | no empty cells"
+            << QStringList{"Different values: 100,001", "First: v0", "Last: v99999"};
         QTest::newRow("all empty") << "SELECT CAST(NULL AS INTEGER) AS v FROM range(4)"
                                    << "v"
                                    << "0% filled | 4 empty" << QStringList{"Different values: 0"};
@@ -163,6 +206,26 @@ private Q_SLOTS:
         QCOMPARE(view->fillLine(), fill);
         QCOMPARE(view->facts(), facts);
         QCOMPARE(view->factsTip(), QStringLiteral("Over every row"));
+    }
+
+    // With digit grouping off every figure of the card is plain, the spread's bounds too; on
+    // again, the card reads grouped at once.
+    void figuresFollowDigitGrouping()
+    {
+        ChartSheet s = sheetOf(QStringLiteral("SELECT i AS amount FROM range(12345) t(i)"));
+        ValueDisplay::groupsDigits = false;
+        auto restore = qScopeGuard([] { ValueDisplay::groupsDigits = true; });
+        auto view = card(*s, QStringLiteral("amount"));
+        QVERIFY(read(*view));
+        QCOMPARE(view->facts(), (QStringList{"Different values: 12345 · all different", "Least: 0",
+                                             "Most: 12344", "Average: 6172", "Median: 6172"}));
+        QVERIFY(!view->insight()->bars.isEmpty());
+        QCOMPARE(view->insight()->bars.last().to, QStringLiteral("12340"));
+        ValueDisplay::groupsDigits = true;
+        s->redrawLabels();
+        QTRY_COMPARE(view->facts().value(0),
+                     QStringLiteral("Different values: 12,345 · all different"));
+        QTRY_COMPARE(view->insight()->bars.last().to, QStringLiteral("12,340"));
     }
 
     void nearlyFullNeverReadsAll()

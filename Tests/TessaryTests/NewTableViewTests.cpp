@@ -286,6 +286,26 @@ private Q_SLOTS:
         QCOMPARE(end - strip->horizontalScrollBar()->value(), strip->viewport()->width());
     }
 
+    // Return in the last name makes the table of the columns typed: no blank column after.
+    void returnInTheLastNameMakesTheTable()
+    {
+        Shown s;
+        NameField *last = s.column(2)->nameField();
+        last->setFocus();
+        last->selectAll();
+        QTest::keyClicks(last, QStringLiteral("city"));
+        QTest::keyClick(last, Qt::Key_Return);
+        QVERIFY(!s.m->newTable());
+        until([&] { return s.m->current() != nullptr; });
+        Sheet *sheet = s.m->current();
+        QVERIFY2(sheet, qPrintable(s.m->notice().value_or(QString())));
+        QStringList names;
+        for (const ColumnInfo &column : sheet->base().columns)
+            names.append(column.name);
+        QCOMPARE(names.size(), 3);
+        QCOMPARE(names.last(), QStringLiteral("city"));
+    }
+
     // Clicks on the strip's chrome, as on the way to a kind menu, leave the name typed in.
     void clickOnTheStripKeepsTheFocus()
     {

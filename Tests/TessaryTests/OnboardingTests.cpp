@@ -24,6 +24,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using Step = OnboardingView::Step;
@@ -187,6 +188,20 @@ private Q_SLOTS:
         OnboardingOpener::open(false, Step::agents);
         QCOMPARE(OnboardingOpener::window(), window);
         QVERIFY(window->isVisible());
+        QCOMPARE(window->step(), Step::files);
+    }
+
+    // Escape closes the window as its close button does, from the window or a control in it.
+    void escapeCloses()
+    {
+        OnboardingOpener::open();
+        OnboardingView *window = OnboardingOpener::window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        forward(window);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                        Qt::Key_Escape);
+        QTRY_VERIFY(!window->isVisible());
+        QCOMPARE(OnboardingOpener::window(), window);
         QCOMPARE(window->step(), Step::files);
     }
 
@@ -455,6 +470,53 @@ private Q_SLOTS:
         QVERIFY(!files->defaultButton()->isVisible());
         // Still the files step: the check mark takes the button's place.
         QCOMPARE(OnboardingOpener::window()->step(), Step::files);
+    }
+
+    // A build that was never installed: no entry in any applications folder, so the button
+    // writes one, naming this very program, before it makes it the default.
+    void theFilesStepInstallsItsEntryFirst()
+    {
+        QTemporaryDir home;
+        const QByteArray data = qgetenv("XDG_DATA_HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        auto restore = qScopeGuard([data, config] {
+            qputenv("XDG_DATA_HOME", data);
+            qputenv("XDG_CONFIG_HOME", config);
+        });
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("config"))));
+        if (!DefaultApplication::installedEntry().isEmpty())
+            QSKIP("Tessary's entry is installed on this system.");
+
+        OnboardingOpener::open(false, Step::files);
+        auto *files = qobject_cast<FilesStep *>(OnboardingOpener::window()->stepView());
+        QVERIFY(files);
+        QVERIFY(files->defaultButton()->isVisible());
+        QSignalSpy reread(files, &FilesStep::reread);
+        QTest::mouseClick(files->defaultButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(reread.size(), 2, 30000);
+
+        const QString entry =
+            home.filePath(QStringLiteral("data/applications/com.omvelstudio.Tessary.desktop"));
+        QCOMPARE(DefaultApplication::installedEntry(), entry);
+        QFile written(entry);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains(
+            "\nExec=" + QFile::encodeName(QCoreApplication::applicationFilePath()) + " %F\n"));
+        QVERIFY(QFileInfo::exists(home.filePath(
+            QStringLiteral("data/icons/hicolor/256x256/apps/com.omvelstudio.Tessary.png"))));
+        QProcess validate;
+        validate.start(QStringLiteral("desktop-file-validate"), {entry});
+        if (validate.waitForStarted(5000)) {
+            QVERIFY(validate.waitForFinished(20000));
+            QCOMPARE(validate.exitCode(), 0);
+        }
+        QCOMPARE(xdgMime({QStringLiteral("query"), QStringLiteral("default"),
+                          QStringLiteral("text/csv")}),
+                 QStringLiteral("com.omvelstudio.Tessary.desktop"));
+        QVERIFY(files->opensCSV());
+        QVERIFY(files->confirmation()->isVisible());
     }
 
     void theLookStepFollowsTheLook()

@@ -483,6 +483,28 @@ private Q_SLOTS:
         QVERIFY(settings.contains(QStringLiteral("SettingsWindow")));
     }
 
+    // Ctrl+W closes the window; Escape first empties the search field, then closes it.
+    void closingKeys()
+    {
+        Window w;
+        w.window.present();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w.window,
+                        Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!w.window.isVisible());
+
+        w.window.present();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QLineEdit *search = w.view()->search();
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("theme"));
+        QTest::keyClick(search, Qt::Key_Escape);
+        QCOMPARE(search->text(), QString());
+        QVERIFY(w.window.isVisible());
+        QTest::keyClick(search, Qt::Key_Escape);
+        QTRY_VERIFY(!w.window.isVisible());
+    }
+
     void aNewTableFontMakesThePageAnew()
     {
         Window w;
@@ -715,6 +737,9 @@ private Q_SLOTS:
         QVERIFY(!page.checkForUpdates()->isEnabled());
         QVERIFY(!page.checksAutomatically()->isEnabled());
         QVERIFY(!page.installsAutomatically()->isEnabled());
+        // Off, not on and greyed: nothing is checked.
+        QVERIFY(!page.checksAutomatically()->isChecked());
+        QVERIFY(!page.installsAutomatically()->isChecked());
         QVERIFY(!page.write());
         QVERIFY(!page.whatsNew());
         QCOMPARE(page.links().size(), 1);
@@ -792,6 +817,43 @@ private Q_SLOTS:
         QTRY_VERIFY(page.creditsPopup()->isVisible());
         QCOMPARE(page.creditsPopup()->findChildren<QLabel *>().size(),
                  1 + 2 * AboutSettings::credits().size());
+    }
+
+    // Opened from a button near the bottom or the right of the screen, the popup goes above
+    // it or to its left, whole on the screen.
+    void theAcknowledgementsStayOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("corner");
+        QTest::newRow("bottom") << "bottom";
+        QTest::newRow("bottom right") << "bottom right";
+    }
+    void theAcknowledgementsStayOnTheScreen()
+    {
+        QFETCH(QString, corner);
+        Window w;
+        AboutSettings page(*w.m.model, Updater::shared());
+        page.resize(page.sizeHint());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QRect room = page.screen()->availableGeometry();
+        const QPoint button = page.acknowledgements()->mapTo(&page, QPoint(0, 0));
+        QPoint at(room.left(), room.bottom() - button.y() - page.acknowledgements()->height());
+        if (corner.contains(QStringLiteral("right")))
+            at.setX(room.right() - button.x() - page.acknowledgements()->width());
+        page.move(at);
+        // The window's frame, if any, moves it a little further.
+        QTRY_VERIFY((page.acknowledgements()->mapToGlobal(QPoint(0, 0)) - (at + button))
+                        .manhattanLength() <= 8);
+        QTest::mouseClick(page.acknowledgements(), Qt::LeftButton);
+        QVERIFY(page.creditsPopup());
+        QTRY_VERIFY(page.creditsPopup()->isVisible());
+        const QRect shown = page.creditsPopup()->frameGeometry();
+        QVERIFY2(room.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(shown.x())
+                                                      .arg(shown.y())
+                                                      .arg(shown.width())
+                                                      .arg(shown.height())));
+        QVERIFY(shown.bottom() < page.acknowledgements()->mapToGlobal(QPoint(0, 0)).y());
     }
 };
 

@@ -216,8 +216,9 @@ private Q_SLOTS:
                             "A list: a card of its items, the first 30 of them",
                             "A row that holds an object or a list: click it to open its card, "
                             "again to close it",
-                            "Two fingers move the graph; a pinch, or Ctrl and the scroll wheel, "
-                            "zooms. Drag a card to move it. Ctrl+0 brings every card into view."}));
+                            "Drag the background or turn the scroll wheel to move the graph; "
+                            "Ctrl and the wheel zoom. Drag a card to move it. Ctrl+0 brings every "
+                            "card into view."}));
         QCOMPARE(s.graph->legend()->width(), 330);
         s.graph->toggleLegend();
         QTRY_VERIFY(!s.graph->legend());

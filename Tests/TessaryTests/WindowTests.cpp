@@ -536,6 +536,14 @@ private Q_SLOTS:
         Sheet *sheet = open(m, QStringLiteral("t.csv"), 1);
         QCOMPARE(StatusBar::rows(*sheet), QStringLiteral("1 row"));
         QCOMPARE(SheetArea::reloadTitle(*sheet), QStringLiteral("Reload"));
+
+        // One column is one column too, in the status line.
+        auto single = m->openFile(m.file(QStringLiteral("one.csv"), "name\nx\n"), true, false);
+        Sheet *one = await(std::move(single));
+        QVERIFY(one);
+        StatusBar bar(one);
+        QTRY_VERIFY(bar.texts().contains(QStringLiteral("1 column")));
+        QVERIFY(bar.texts().contains(QStringLiteral("1 row")));
     }
 
     void quitQuestions_data()

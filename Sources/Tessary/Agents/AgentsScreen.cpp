@@ -116,6 +116,9 @@ QString AgentsScreen::status(const AgentService &service)
         return tr("Last asked by %1 at %2.")
             .arg(*service.lastClient(),
                  QLocale().toString(service.lastAsked()->time(), QLocale::ShortFormat));
+    if (service.canEdit())
+        return tr("Claude Code, Codex, Cursor and other agents can read the files open here, and "
+                  "ask to change them: you approve each change.");
     return tr("Claude Code, Codex, Cursor and other agents can read the files open here. They "
               "can't change one.");
 }
@@ -314,6 +317,7 @@ QWidget *AgentsScreen::abilitiesSection(QWidget *parent)
         // The service reads it when an agent asks.
         m_service.settings().setValue(QStringLiteral("agentsCanEdit"), on);
         refreshChanges();
+        refreshHeader();
     });
     line->addWidget(m_changesSwitch, 0, Qt::AlignVCenter);
     rows->addWidget(changes);

@@ -299,7 +299,10 @@ void newTableWindow(Settings &settings)
         return;
     NewTableDraft sample = draft(settings.text(QStringLiteral("renderNewTableShows")));
     sample.pasted = PastedTable::from(QString::fromUtf8(pictureSample));
-    WorkCheck::draw(new NewTableView(model(), sample), settings.text(key), 1.2);
+    // As placed: no field focused, not fitted again at the picture.
+    auto *view = new NewTableView(model(), sample);
+    view->giveNoFocus();
+    WorkCheck::drawAsPlaced(view, settings.text(key), 1.2);
 }
 
 void newTable(Settings &settings)

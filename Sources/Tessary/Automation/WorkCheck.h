@@ -21,10 +21,13 @@ namespace WorkCheck {
 // PNG file at path (taken as a file-system path). Returns at once; the file is the only
 // outcome, and a failure leaves none, without a word. Takes view.
 void draw(QWidget *view, const QString &path, double after);
+// The same, with the window sized to what the view fits when it is placed and left so: the
+// picture shows the view as placed, not fitted again.
+void drawAsPlaced(QWidget *view, const QString &path, double after);
 
-// The step that draw schedules: sizes window to what its content fits now, lays it out, writes
-// the picture and takes the window off the screen.
-void snapshot(QWidget *window, QWidget *content, const QString &path);
+// The step that draw schedules: sizes window to what its content fits now (unless fitted is
+// false), lays it out, writes the picture and takes the window off the screen.
+void snapshot(QWidget *window, QWidget *content, const QString &path, bool fitted = true);
 
 // The log of the check that runs now. Every change of the lines writes the whole file at path
 // again, atomically: the lines joined by line feeds, then one more (a single line feed for no

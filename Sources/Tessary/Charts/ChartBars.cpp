@@ -563,7 +563,8 @@ void BarsPlot::relayout()
             ratio = std::clamp(150.0 / double(std::max<qsizetype>(n, 1)), 6.0, 22.0) / width;
         else if (!m_horizontal && stacked)
             ratio = n <= 8 ? 84 / width : 0.7;
-        bars->setBarWidth(std::clamp(ratio, 0.01, 1.0));
+        // Neighbours keep a gap of a fifth of their band, however many share the plot.
+        bars->setBarWidth(std::clamp(ratio, 0.01, 0.8));
     }
     placeTexts();
     placeHighlight();
@@ -576,6 +577,8 @@ void BarsPlot::clearTexts()
     m_texts.clear();
     m_categoryLabels.clear();
     m_annotations.clear();
+    m_categoryBoxes.clear();
+    m_annotationBoxes.clear();
 }
 
 double BarsPlot::barThickness() const
@@ -638,6 +641,7 @@ void BarsPlot::placeTexts()
             item->setPos(plot.left() - 8 - item->boundingRect().width(), y);
             reached = y + box.height();
             m_categoryLabels.append(item->text());
+            m_categoryBoxes.append(item->mapRectToScene(item->boundingRect()));
         }
     } else {
         QStringList labels;
@@ -660,6 +664,7 @@ void BarsPlot::placeTexts()
             item->setPos(x, plot.bottom() + 4);
             reached = x + box.width();
             m_categoryLabels.append(label);
+            m_categoryBoxes.append(item->mapRectToScene(box));
         }
     }
 
@@ -678,15 +683,16 @@ void BarsPlot::placeTexts()
         item->setPos(plot.center().x() - box.width() / 2, plot.bottom() + 4 + labels + 4);
     }
 
-    // Values at the ends of single bars and over columns up to 14.
+    // Values at the ends of single bars and over columns up to 14; one that would touch a value
+    // already written is left out, so many thin bars carry every second or third value.
     const bool annotated = !m_split && !m_lineLike && (m_horizontal || n <= 14);
     if (annotated) {
         const QFont noteFont = PlotFont::of(10, QFont::Normal, true);
+        QList<QRectF> written;
         for (qsizetype i = 0; i < n; ++i) {
             const double v = m_input.points.at(i).value;
             QGraphicsSimpleTextItem *item =
                 add(Chart::shortened(v, m_input.unit), noteFont, m_ink.secondary);
-            m_annotations.append(item->text());
             const QRectF box = item->boundingRect();
             const QPointF end = at(double(i), v);
             if (m_horizontal)
@@ -695,6 +701,18 @@ void BarsPlot::placeTexts()
             else
                 item->setPos(end.x() - box.width() / 2,
                              v >= 0 ? end.y() - 4 - box.height() : end.y() + 4);
+            const QRectF placed = item->mapRectToScene(box);
+            const bool touches = std::any_of(written.begin(), written.end(), [&](const QRectF &r) {
+                return r.adjusted(-2, -1, 2, 1).intersects(placed);
+            });
+            if (touches) {
+                m_texts.removeLast();
+                delete item;
+                continue;
+            }
+            written.append(placed);
+            m_annotations.append(item->text());
+            m_annotationBoxes.append(placed);
         }
     }
 

@@ -40,8 +40,12 @@ public:
     bool showsAverage() const { return m_showsAverage; }
     // The bar sets, one per series in the data's order (one for a single series).
     QList<QBarSet *> sets() const { return m_sets; }
-    // The values written at the ends of bars or over columns, in the point list's order.
+    // The values written at the ends of bars or over columns, in the point list's order; a
+    // value with no room beside its neighbour's is left out.
     QStringList annotations() const { return m_annotations; }
+    // Where the category labels and the values are written, in the chart's coordinates.
+    QList<QRectF> categoryBoxes() const { return m_categoryBoxes; }
+    QList<QRectF> annotationBoxes() const { return m_annotationBoxes; }
     // How thick a bar or column of the first series is along its category axis, in points.
     double barThickness() const;
     // The read-out on show, or none.
@@ -91,6 +95,8 @@ private:
     QList<QGraphicsItem *> m_texts;
     QStringList m_categoryLabels;
     QStringList m_annotations;
+    QList<QRectF> m_categoryBoxes;
+    QList<QRectF> m_annotationBoxes;
     QGraphicsLineItem *m_guide = nullptr;
     QGraphicsEllipseItem *m_dot = nullptr;
     ChartReadOut *m_readOut = nullptr;

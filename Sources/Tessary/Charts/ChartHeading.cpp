@@ -9,8 +9,10 @@
 #include "Look/DynamicColor.h"
 #include "Look/FigureFont.h"
 #include "Model/Sheet.h"
+#include "Views/ColumnMenu.h"
 
 #include <QFontMetricsF>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -178,9 +180,10 @@ ChartHeading::ChartHeading(ChartPane &pane, QWidget *parent)
     , m_pane(pane)
 {
     setObjectName(QStringLiteral("chartHeading"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setHorizontalSpacing(12);
+    m_grid->setVerticalSpacing(8);
 
     auto *words = new QVBoxLayout;
     words->setSpacing(3);
@@ -202,10 +205,11 @@ ChartHeading::ChartHeading(ChartPane &pane, QWidget *parent)
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     words->addWidget(m_title);
     words->addWidget(m_sentence);
-    row->addLayout(words, 1);
-    row->addSpacing(0);
+    m_grid->addLayout(words, 0, 0);
+    m_grid->setColumnStretch(0, 1);
 
     auto *controls = new QHBoxLayout;
+    m_controls = controls;
     controls->setSpacing(6);
     auto *measure = new ChoiceButton(this);
     measure->setObjectName(QStringLiteral("chartMeasure"));
@@ -220,7 +224,7 @@ ChartHeading::ChartHeading(ChartPane &pane, QWidget *parent)
     split->setToolTip(tr("Split each group by a second column, a colour to each of its values"));
     m_split = split;
     for (QToolButton *button : {m_measure, m_group, m_split}) {
-        auto *menu = new QMenu(button);
+        QMenu *menu = button == m_measure ? new QMenu(button) : new ColumnMenu(button);
         button->setMenu(menu);
         controls->addWidget(button, 0, Qt::AlignVCenter);
     }
@@ -266,9 +270,39 @@ ChartHeading::ChartHeading(ChartPane &pane, QWidget *parent)
     connect(m_close, &QToolButton::clicked, this, [this] { m_pane.sheet().setShowsChart(false); });
     controls->addWidget(m_close, 0, Qt::AlignVCenter);
 
-    row->addLayout(controls, 0);
-    row->setAlignment(controls, Qt::AlignTop);
+    m_grid->addLayout(controls, 0, 1, Qt::AlignTop);
     refresh();
+}
+
+bool ChartHeading::stacked() const
+{
+    return m_stacked;
+}
+
+void ChartHeading::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void ChartHeading::arrange()
+{
+    // The words keep room for the whole title and a sentence of two readable lines; when the
+    // controls leave less, they move under the words.
+    const qreal title = QFontMetricsF(m_title->font()).horizontalAdvance(m_title->text());
+    // Two lines of wrapped words hold a little less than half the sentence's length each.
+    const qreal sentence =
+        QFontMetricsF(m_sentence->font()).horizontalAdvance(m_sentence->text()) * 0.56;
+    const int wanted = int(std::ceil(std::max({title, sentence, 300.0})));
+    const bool stack = width() - m_controls->sizeHint().width() - 12 < wanted;
+    if (stack == m_stacked)
+        return;
+    m_stacked = stack;
+    m_grid->removeItem(m_controls);
+    if (stack)
+        m_grid->addLayout(m_controls, 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    else
+        m_grid->addLayout(m_controls, 0, 1, Qt::AlignTop);
 }
 
 QToolButton *ChartHeading::shapeButton(ChartSetup::Kind kind) const
@@ -348,6 +382,7 @@ void ChartHeading::refresh()
     order->setToolTip(setup.byName ? tr("In the order of their names. Click for the largest first")
                                    : tr("The largest first. Click for the order of their names"));
     m_picture->setEnabled(data && !data->points.isEmpty());
+    arrange();
 }
 
 QMenu *ChartHeading::measureMenu()
@@ -384,7 +419,7 @@ void ChartHeading::fillMeasures(QMenu *menu)
             if (!friendly)
                 continue;
             const QString name = column.name;
-            menu->addAction(Chart::name(sheet, name), this, [this, name] {
+            menu->addAction(ColumnMenu::itemText(Chart::name(sheet, name)), this, [this, name] {
                 change([name](ChartSetup &setup) {
                     setup.value = name;
                     setup.measure = Measure::sum;
@@ -394,12 +429,13 @@ void ChartHeading::fillMeasures(QMenu *menu)
         return;
     }
     for (Measure measure : {Measure::sum, Measure::average, Measure::least, Measure::most}) {
-        QMenu *sub = menu->addMenu(measureMenu(measure));
+        auto *sub = new ColumnMenu(measureMenu(measure), menu);
+        menu->addMenu(sub);
         for (const ColumnInfo &column : columns) {
             if (!column.isNumeric())
                 continue;
             const QString name = column.name;
-            sub->addAction(name, this, [this, name, measure] {
+            sub->addAction(ColumnMenu::itemText(name), this, [this, name, measure] {
                 change([name, measure](ChartSetup &setup) {
                     setup.value = name;
                     setup.measure = measure;
@@ -414,7 +450,7 @@ void ChartHeading::fillGroups(QMenu *menu)
     menu->clear();
     for (const ColumnInfo &column : m_pane.sheet().base().columns) {
         const QString name = column.name;
-        menu->addAction(glyph(column).image(16), name, this, [this, name] {
+        menu->addAction(glyph(column).image(16), ColumnMenu::itemText(name), this, [this, name] {
             change([name](ChartSetup &setup) {
                 setup.group = name;
                 setup.kind.reset();
@@ -434,7 +470,7 @@ void ChartHeading::fillSplits(QMenu *menu)
         if (column.name == setup.group)
             continue;
         const QString name = column.name;
-        menu->addAction(glyph(column).image(16), name, this, [this, name] {
+        menu->addAction(glyph(column).image(16), ColumnMenu::itemText(name), this, [this, name] {
             change([name](ChartSetup &chosen) {
                 chosen.split = name;
                 if (chosen.kind == ChartSetup::Kind::donut)

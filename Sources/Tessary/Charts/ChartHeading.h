@@ -9,6 +9,8 @@
 #include <functional>
 
 class ChartPane;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 
@@ -39,8 +41,14 @@ public:
 
     // The title of one measure's submenu: "Sum of", "Average of", "Min of", "Max of".
     static QString measureMenu(Engine::ChartSpec::Measure measure);
+    // Whether the controls stand under the title, which left too little room beside them.
+    bool stacked() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void arrange();
     // Reads the effective setup, changes it and stores the whole of it.
     void change(const std::function<void(ChartSetup &)> &edit);
     void fillMeasures(QMenu *menu);
@@ -48,6 +56,9 @@ private:
     void fillSplits(QMenu *menu);
 
     ChartPane &m_pane;
+    QGridLayout *m_grid = nullptr;
+    QHBoxLayout *m_controls = nullptr;
+    bool m_stacked = false;
     QLabel *m_title = nullptr;
     QLabel *m_sentence = nullptr;
     QToolButton *m_measure = nullptr;

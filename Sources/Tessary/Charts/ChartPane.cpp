@@ -78,6 +78,15 @@ ChartPane::ChartPane(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
     for (auto signal : signals)
         connect(&sheet, signal, this, &ChartPane::schedule);
     connect(&Look::shared(), &Look::changed, this, [this] { redraw(); });
+    // Turning digit grouping on or off rewrites every number of the chart.
+    connect(&sheet, &Sheet::labelsVersionChanged, this, [this] {
+        const bool grouping = ValueDisplay::groupsDigits.load(std::memory_order_relaxed);
+        if (grouping == m_grouping)
+            return;
+        m_grouping = grouping;
+        m_heading->refresh();
+        redraw(true);
+    });
     showBody(m_progress);
     refresh();
 }
@@ -246,6 +255,7 @@ std::optional<QImage> ChartPane::picture()
     stack->addWidget(line);
     stack->addSpacing(12);
     ChartPlot *plot = ChartPlot::make(PlotInput::of(*m_sheet, *m_data), ink, &frame);
+    plot->beStill();
     stack->addWidget(plot, 1);
     frame.resize(960, 540);
     frame.show();

@@ -2,6 +2,7 @@
 
 #include "Charts/ChartPlot.h"
 #include "Engine/Engine.h"
+#include "Text/ValueDisplay.h"
 #include "Views/Coalescer.h"
 
 #include <QCoro/QCoroTask>
@@ -87,6 +88,7 @@ private:
     std::optional<QString> m_pointed;
     QString m_key;
     qint64 m_asked = 0;
+    bool m_grouping = ValueDisplay::groupsDigits.load(std::memory_order_relaxed);
     // A refresh sends several of the sheet's signals at once: one look at all of them.
     Coalescer m_settle{this, [this] { refresh(); }};
 };

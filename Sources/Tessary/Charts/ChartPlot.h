@@ -58,6 +58,8 @@ public:
     virtual std::optional<QString> labelAt(const QPointF &at) const;
     // Brings the chart's own items up to date at once, before a picture is taken.
     virtual void settle() {}
+    // The plot is drawn into a picture: nothing on it can scroll.
+    virtual void beStill() {}
 
 Q_SIGNALS:
     // The pointer moved (to a group, or to none).

@@ -10,10 +10,13 @@
 #include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -137,7 +140,7 @@ QList<RingPlot::Slice> RingPlot::slices(const PlotInput &input)
     const Chart::Data &data = input.data;
     if (data.more > 0 && data.whole && *data.whole - sum > 0)
         //: A chart's slice of every smaller group together; the value is how many groups
-        list.append({tr("Other (%1)").arg(QLocale().toString(data.more)), *data.whole - sum});
+        list.append({tr("Other (%1)").arg(Numbers::count(data.more)), *data.whole - sum});
     return list;
 }
 
@@ -183,11 +186,22 @@ RingPlot::RingPlot(const PlotInput &input, const ChartInk &ink, QWidget *parent)
     view->resized = [this] { placeCentre(); };
     m_view = view;
 
-    auto *legend = new QWidget(this);
+    // A legend longer than the plot is tall scrolls; a still picture ends it in "and N more".
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("ringLegend"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto *legend = new QWidget(m_scroll);
+    legend->setAutoFillBackground(false);
     legend->setMaximumWidth(440);
     auto *rows = new QVBoxLayout(legend);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
+    rows->setSizeConstraint(QLayout::SetMinAndMaxSize);
     for (qsizetype i = 0; i < m_slices.size(); ++i) {
         const Slice &slice = m_slices.at(i);
         const QString share = m_total > 0
@@ -200,13 +214,25 @@ RingPlot::RingPlot(const PlotInput &input, const ChartInk &ink, QWidget *parent)
         rows->addWidget(row);
         m_rows.append(row);
     }
+    m_more = new QLabel(legend);
+    m_more->setObjectName(QStringLiteral("ringMore"));
+    m_more->setFont(PlotFont::of(12));
+    m_more->setContentsMargins(8 + 10 + 9, 0, 8, 0);
+    m_more->setFixedHeight(26);
+    QPalette secondary = m_more->palette();
+    secondary.setColor(QPalette::WindowText, m_ink.secondary);
+    m_more->setPalette(secondary);
+    m_more->hide();
+    rows->addWidget(m_more);
+    rows->addStretch(1);
+    m_scroll->setWidget(legend);
 
     auto *line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(28);
     line->addStretch(1);
     line->addWidget(m_view);
-    line->addWidget(legend, 0, Qt::AlignVCenter);
+    line->addWidget(m_scroll, 0, Qt::AlignVCenter);
     line->addStretch(1);
     setPointed(std::nullopt);
 }
@@ -214,7 +240,52 @@ RingPlot::RingPlot(const PlotInput &input, const ChartInk &ink, QWidget *parent)
 void RingPlot::settle()
 {
     m_chart->resize(m_view->size());
+    fitLegend();
     placeCentre();
+}
+
+void RingPlot::beStill()
+{
+    m_still = true;
+    fitLegend();
+}
+
+int RingPlot::legendRows() const
+{
+    return int(std::count_if(m_rows.begin(), m_rows.end(),
+                             [](const Row *row) { return !row->isHidden(); }));
+}
+
+QString RingPlot::moreText() const
+{
+    return m_more->isHidden() ? QString() : m_more->text();
+}
+
+void RingPlot::resizeEvent(QResizeEvent *event)
+{
+    ChartPlot::resizeEvent(event);
+    fitLegend();
+}
+
+void RingPlot::fitLegend()
+{
+    const int room = std::max(height(), 26);
+    const int all = int(m_rows.size());
+    // A still picture shows the rows that fit, the last place saying how many more there are.
+    const int shown = m_still && all * 26 > room ? std::max(room / 26 - 1, 1) : all;
+    for (int at = 0; at < all; ++at)
+        m_rows.at(at)->setHidden(at >= shown);
+    m_more->setHidden(shown == all);
+    //: The last line of a chart's legend that has no room for every slice
+    m_more->setText(tr("and %n more", nullptr, all - shown));
+    int width = 0;
+    for (const Row *row : std::as_const(m_rows))
+        width = std::max(width, row->sizeHint().width());
+    const int lines = shown + (shown == all ? 0 : 1);
+    const bool scrolls = lines * 26 > room;
+    const int bar = scrolls ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
+    m_scroll->setFixedWidth(std::min(width, 440) + bar);
+    m_scroll->setFixedHeight(std::min(lines * 26, room));
 }
 
 void RingPlot::setPointed(const std::optional<QString> &label)

@@ -5,6 +5,8 @@
 class QChart;
 class QChartView;
 class QGraphicsSimpleTextItem;
+class QLabel;
+class QScrollArea;
 class QPieSeries;
 class QVBoxLayout;
 
@@ -25,6 +27,7 @@ public:
 
     void setPointed(const std::optional<QString> &label) override;
     void settle() override;
+    void beStill() override;
 
     QPieSeries *series() const { return m_series; }
     // The big number and the small text in the middle.
@@ -34,10 +37,19 @@ public:
     QList<QStringList> legend() const;
     // The opacity each slice is drawn at.
     QList<qreal> opacities() const;
+    // The legend's rows on show, and the line after them that counts the rest ("and 12 more";
+    // empty when every row shows); the legend itself scrolls.
+    int legendRows() const;
+    QString moreText() const;
+    QScrollArea *legendArea() const { return m_scroll; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     class Row;
     void placeCentre();
+    void fitLegend();
 
     QList<Slice> m_slices;
     double m_total = 0;
@@ -47,5 +59,8 @@ private:
     QGraphicsSimpleTextItem *m_number = nullptr;
     QGraphicsSimpleTextItem *m_text = nullptr;
     QList<Row *> m_rows;
+    QScrollArea *m_scroll = nullptr;
+    QLabel *m_more = nullptr;
+    bool m_still = false;
     std::optional<QString> m_pointed;
 };

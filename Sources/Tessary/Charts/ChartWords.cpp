@@ -28,7 +28,7 @@ bool byColumn(const Sheet &sheet, const ChartSetup &setup)
 
 QString counted(qint64 count)
 {
-    return QLocale().toString(count);
+    return Numbers::count(count);
 }
 
 // The whole numbers among a label's pieces between "-".

@@ -36,7 +36,7 @@ QFont textFont(qreal size, QFont::Weight weight = QFont::Normal)
 
 QString grouped(qint64 count)
 {
-    return QLocale().toString(count);
+    return Numbers::count(count);
 }
 
 // The first n user-perceived characters of a text.
@@ -328,10 +328,10 @@ InsightView::InsightView(Sheet &sheet, ColumnInfo column, QWidget *parent)
     m_content->setContentsMargins(10, 10, 10, 10);
     m_content->setSpacing(10);
     outer->addWidget(m_card);
-    const auto reloads = {&Sheet::versionChanged,   &Sheet::contentVersionChanged,
-                          &Sheet::shownChanged,     &Sheet::filtersChanged,
-                          &Sheet::searchChanged,    &Sheet::keptRowsChanged,
-                          &Sheet::hiddenRowsChanged};
+    const auto reloads = {&Sheet::versionChanged,    &Sheet::contentVersionChanged,
+                          &Sheet::shownChanged,      &Sheet::filtersChanged,
+                          &Sheet::searchChanged,     &Sheet::keptRowsChanged,
+                          &Sheet::hiddenRowsChanged, &Sheet::labelsVersionChanged};
     for (auto signal : reloads)
         connect(&sheet, signal, this, &InsightView::schedule);
     rebuild();
@@ -350,9 +350,14 @@ void InsightView::setColumn(const ColumnInfo &column)
 
 QString InsightView::key() const
 {
+    // The bounds of the spread come written from the engine: grouped digits or not.
+    const bool grouping = ValueDisplay::groupsDigits.load(std::memory_order_relaxed);
     return QStringList{QString::number(m_sheet->version()),
-                       QString::number(m_sheet->contentVersion()), m_sheet->shown().name,
-                       m_column.name, m_column.type}
+                       QString::number(m_sheet->contentVersion()),
+                       m_sheet->shown().name,
+                       m_column.name,
+                       m_column.type,
+                       grouping ? QStringLiteral("grouped") : QStringLiteral("plain")}
         .join(u'-');
 }
 
@@ -507,10 +512,12 @@ QWidget *InsightView::factsBlock(const Engine::Insight &insight)
         m_factLines.append(label + QStringLiteral(": ") + value);
     };
     //: Column insight: how many distinct values
-    fact(tr("Different values"), insight.distinct == insight.filled && insight.filled >= 2
-                                     //: Column insight: every value differs
-                                     ? tr("%1 · all different").arg(grouped(insight.distinct))
-                                     : grouped(insight.distinct));
+    fact(tr("Different values"), different(insight));
+    // The average of codes reads as the codes do, without grouping.
+    const bool codes = m_column.isNumeric() && ValueDisplay::isIdentifier(m_column);
+    const auto figure = [codes](double value) {
+        return codes ? Numbers::format(value, u".## group-off") : number(value);
+    };
     if (insight.least) {
         const QString least = shown(*insight.least, m_column);
         if (!insight.most || *insight.most == *insight.least) {
@@ -530,10 +537,10 @@ QWidget *InsightView::factsBlock(const Engine::Insight &insight)
     }
     if (insight.average)
         //: Column insight
-        fact(tr("Average"), number(*insight.average));
+        fact(tr("Average"), figure(*insight.average));
     if (insight.median)
         //: Column insight
-        fact(tr("Median"), number(*insight.median));
+        fact(tr("Median"), figure(*insight.median));
     return block;
 }
 
@@ -671,6 +678,17 @@ QString InsightView::percent(double share)
 QString InsightView::number(double value)
 {
     return Numbers::format(value, u".##");
+}
+
+QString InsightView::different(const Engine::Insight &insight)
+{
+    if (!insight.distinctExact)
+        //: Column insight: an estimate of how many distinct values, on a very long column
+        return tr("about %1").arg(grouped(insight.distinct));
+    if (insight.distinct == insight.filled && insight.filled >= 2)
+        //: Column insight: every value differs
+        return tr("%1 · all different").arg(grouped(insight.distinct));
+    return grouped(insight.distinct);
 }
 
 QString InsightView::rows(qint64 count)

@@ -51,10 +51,13 @@ public:
 
     // A share as the locale's percentage with up to one fraction digit, never 100% below 1.
     static QString percent(double share);
-    // Up to two fraction digits, grouped as the locale groups.
+    // Up to two fraction digits, grouped as the locale groups unless digit grouping is off.
     static QString number(double value);
     // "1 row", "12 rows".
     static QString rows(qint64 count);
+    // The different values: the count, "· all different" when every filled cell differs, or
+    // "about" and the estimate of a column too long to count.
+    static QString different(const Engine::Insight &insight);
     // A range value as the card writes it: numbers by the locale unless they are identifiers,
     // long texts cut at 33 characters and "…".
     static QString shown(const QString &value, const ColumnInfo &column);

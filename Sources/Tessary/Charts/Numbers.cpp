@@ -1,6 +1,7 @@
 #include "Charts/Numbers.h"
 
 #include "Base/Log.h"
+#include "Text/ValueDisplay.h"
 
 #include <QHash>
 #include <QLocale>
@@ -39,6 +40,14 @@ UNumberFormatter *formatter(QStringView skeleton, const QByteArray &locale)
     return opened;
 }
 
+QString fallback(double value, bool grouping)
+{
+    QLocale locale;
+    if (!grouping)
+        locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value);
+}
+
 } // namespace
 
 QByteArray Numbers::locale()
@@ -51,9 +60,13 @@ QByteArray Numbers::locale()
 
 QString Numbers::format(double value, QStringView skeleton)
 {
-    UNumberFormatter *numbers = formatter(skeleton, locale());
+    const bool grouping = ValueDisplay::groupsDigits.load(std::memory_order_relaxed);
+    const QString asked = grouping || skeleton.contains(u"group-")
+                              ? skeleton.toString()
+                              : skeleton.toString() + QStringLiteral(" group-off");
+    UNumberFormatter *numbers = formatter(asked, locale());
     if (!numbers)
-        return QLocale().toString(value);
+        return fallback(value, grouping);
     UErrorCode status = U_ZERO_ERROR;
     const Result result(unumf_openResult(&status));
     unumf_formatDouble(numbers, value, result.get(), &status);
@@ -61,7 +74,15 @@ QString Numbers::format(double value, QStringView skeleton)
     const int32_t length = unumf_resultToString(result.get(), buffer, 128, &status);
     if (U_FAILURE(status) || length > 128) {
         qCWarning(lcViews) << "number not formatted:" << value << u_errorName(status);
-        return QLocale().toString(value);
+        return fallback(value, grouping);
     }
     return QString(reinterpret_cast<const QChar *>(buffer), length);
+}
+
+QString Numbers::count(qint64 value)
+{
+    QLocale locale;
+    if (!ValueDisplay::groupsDigits.load(std::memory_order_relaxed))
+        locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value);
 }

@@ -62,9 +62,10 @@ QString runningFrom(const QString &executable, const QString &home)
            (installed ? QString() : QStringLiteral(" (not in /usr: it cannot update itself)"));
 }
 
-QString otherCopies()
+QString otherCopies(const QString &name)
 {
-    const QString ours = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString ours =
+        name.isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName() : name;
     const QString home = QDir::homePath();
     QStringList copies;
     const QStringList processes =
@@ -74,14 +75,20 @@ QString otherCopies()
         const qint64 id = pid.toLongLong(&numeric);
         if (!numeric || id == QCoreApplication::applicationPid())
             continue;
-        struct stat status = {};
         const QString folder = QStringLiteral("/proc/") + pid;
-        if (::stat(QFile::encodeName(folder).constData(), &status) != 0 ||
-            status.st_uid != ::getuid())
+        // The person's own: started by them, the real user of the process, as ps counts it.
+        bool mine = false;
+        const uint user = firstLine(folder + QStringLiteral("/status"), "Uid")
+                              .section(u'\t', 0, 0, QString::SectionSkipEmpty)
+                              .toUInt(&mine);
+        if (!mine || user != ::getuid())
             continue;
         const QString executable = QFileInfo(folder + QStringLiteral("/exe")).symLinkTarget();
-        if (!executable.isEmpty() && QFileInfo(executable).fileName() == ours)
-            copies.append(homeAbbreviated(executable, home));
+        if (executable.isEmpty() || QFileInfo(executable).fileName() != ours)
+            continue;
+        const QString shown = homeAbbreviated(executable, home);
+        if (!copies.contains(shown))
+            copies.append(shown);
     }
     return copies.isEmpty() ? QStringLiteral("none") : copies.join(QStringLiteral(", "));
 }

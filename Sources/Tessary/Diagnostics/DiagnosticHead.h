@@ -32,6 +32,8 @@ QCoro::Task<void> copy(const AppModel &model);
 // The parts of the head that read the system, for the tests.
 QString systemName();
 QString runningFrom(const QString &executable, const QString &home);
-QString otherCopies();
+// The places of the person's other running copies of this program (or of the executable of
+// that file name), each once, or "none".
+QString otherCopies(const QString &name = {});
 
 } // namespace DiagnosticReport

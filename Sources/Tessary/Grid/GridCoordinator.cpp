@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <utility>
+
 #include <algorithm>
 
 bool GridView::Coordinator::logs()
@@ -83,7 +85,9 @@ void GridView::Coordinator::sync()
         endResetModel();
         if (rebuild)
             rebuildColumns();
-        if (m_sheet.held().remove(m_seen)) {
+        const bool waited =
+            std::exchange(m_selectionWaits, false) && !m_sheet.selection().isEmpty();
+        if (m_sheet.held().remove(m_seen) || waited) {
             QList<qint64> kept;
             for (qint64 row : m_sheet.selection())
                 if (row < m_rowCount)

@@ -107,6 +107,12 @@ public:
     std::optional<Spot> anchor;
     std::optional<Spot> reach;
     void publishSelection();
+    // Whether selected rows are drawn in the selection ink: while the main table has the focus,
+    // or always once the ink self-check asked for it.
+    bool emphasizes() const;
+    bool alwaysEmphasized = false;
+    // The sheet's selection set from elsewhere (a scenario, an agent's rows) is drawn.
+    void followSelection();
     void selectionChanged(GridTableView *in);
     void showRevealed();
     // The table column whose heading is marked after a reveal; -1 when none.
@@ -190,6 +196,8 @@ private:
     bool m_mirroring = false;
     qint64 m_seen = -1;
     qint64 m_seenContent = 0;
+    // The sheet's selection was set while a new version waited to be synced: that sync keeps it.
+    bool m_selectionWaits = false;
     qint64 m_seenLabels = 0;
     QSet<QString> m_seenHidden;
     QList<Sort> m_seenSorts;

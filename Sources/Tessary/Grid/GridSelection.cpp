@@ -85,6 +85,28 @@ void GridView::Coordinator::publishSelection()
         m_sheet.setInspected(std::nullopt);
 }
 
+bool GridView::Coordinator::emphasizes() const
+{
+    return alwaysEmphasized || (table && table->hasFocus());
+}
+
+void GridView::Coordinator::followSelection()
+{
+    if (!table)
+        return;
+    // A new version brings its rows with the sync that follows it, which keeps this selection.
+    if (m_sheet.version() != m_seen) {
+        m_selectionWaits = true;
+        return;
+    }
+    QList<qint64> kept;
+    for (qint64 row : m_sheet.selection())
+        if (row < m_rowCount)
+            kept.append(row);
+    if (selectedRows() != kept)
+        selectRows(kept);
+}
+
 void GridView::Coordinator::selectionChanged(GridTableView *in)
 {
     Q_UNUSED(in);

@@ -472,7 +472,7 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                 painter->fillRect(QRectF(r.right() + 1 - 1.5, r.top(), 1.5, r.height()), ink);
         }
     } else if (selected) {
-        const bool focused = grid->table && grid->table->hasFocus();
+        const bool focused = grid->emphasizes();
         // The table's own palette has no highlight (see applyLook): the platform's is the one.
         QColor fill =
             theme == Theme::tessary

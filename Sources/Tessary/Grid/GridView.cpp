@@ -109,6 +109,7 @@ GridView::GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
         connect(&sheet, signal, this, update);
     connect(&sheet, &Sheet::counted, this, [this] { m_coordinator->grow(); });
     connect(&sheet, &Sheet::typingEndWanted, this, [this] { m_coordinator->finishTyping(); });
+    connect(&sheet, &Sheet::selectionChanged, this, [this] { m_coordinator->followSelection(); });
     grid.sync();
 }
 

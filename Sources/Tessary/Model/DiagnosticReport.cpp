@@ -38,22 +38,24 @@ std::optional<qint64> integerOf(const QJsonValue &value)
     return qint64(number);
 }
 
-QString readFirstLine(const QString &path, const QByteArray &prefix)
+} // namespace
+
+QString firstLine(const QString &path, const QByteArray &prefix)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    while (!file.atEnd()) {
+    // Files of /proc and /sys say they are empty: they are read until a read brings nothing.
+    for (;;) {
         const QByteArray line = file.readLine(4096);
+        if (line.isEmpty())
+            return {};
         if (prefix.isEmpty() || line.startsWith(prefix)) {
             QByteArray value = prefix.isEmpty() ? line : line.mid(line.indexOf(':') + 1);
             return QString::fromUtf8(value).trimmed();
         }
     }
-    return {};
 }
-
-} // namespace
 
 double uptime()
 {
@@ -82,14 +84,14 @@ QString span(double seconds)
 QString sysctlString(const QString &name)
 {
     if (name == QLatin1StringView("hw.model")) {
-        const QString vendor = readFirstLine(QStringLiteral("/sys/class/dmi/id/sys_vendor"), {});
-        const QString product = readFirstLine(QStringLiteral("/sys/class/dmi/id/product_name"), {});
+        const QString vendor = firstLine(QStringLiteral("/sys/class/dmi/id/sys_vendor"), {});
+        const QString product = firstLine(QStringLiteral("/sys/class/dmi/id/product_name"), {});
         return QStringList{vendor, product}
             .filter(QRegularExpression(QStringLiteral("\\S")))
             .join(u' ');
     }
     if (name == QLatin1StringView("machdep.cpu.brand_string"))
-        return readFirstLine(QStringLiteral("/proc/cpuinfo"), "model name");
+        return firstLine(QStringLiteral("/proc/cpuinfo"), "model name");
     return {};
 }
 

@@ -18,6 +18,10 @@ QString span(double seconds);
 // A machine fact by the name the report asks for ("hw.model", "machdep.cpu.brand_string"),
 // read from /sys/class/dmi and /proc/cpuinfo; empty when it can't be had.
 QString sysctlString(const QString &name);
+// The text after the colon of the first line of a file that begins with prefix, or the whole
+// first line for no prefix, trimmed; empty when there is none. Read to the end whatever size
+// the file gives, as the kernel's files give none.
+QString firstLine(const QString &path, const QByteArray &prefix);
 // This process's resident memory in whole mebibytes, "123 MB", or "?".
 QString memoryInUse();
 // One line per stored setting, with every text that could carry a user's data masked.

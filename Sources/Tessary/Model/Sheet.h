@@ -427,7 +427,8 @@ public:
     std::optional<ChartSetup> chart() const { return m_chart; }
     void setChart(const std::optional<ChartSetup> &value);
     ChartSetup startingChart() const;
-    // Opens the chart pane on a column.
+    // Opens the chart pane on a column: a number becomes the measured value and any other
+    // column the groups, which for a text column count their rows.
     void chart(const ColumnInfo &column);
     QCoro::Task<Engine::ChartData> chartData(Engine::ChartSpec wanted);
     QCoro::Task<Engine::Insight> insight(ColumnInfo column);

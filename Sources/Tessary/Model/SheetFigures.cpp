@@ -165,6 +165,10 @@ void Sheet::chart(const ColumnInfo &column)
     if (!column.isNumeric() || ValueDisplay::isIdentifier(column)) {
         setup.group = column.name;
         setup.kind = std::nullopt;
+        // Charting a column of names, places or words is counting its rows by them: a
+        // measure of another column came from the default and would read as a sum of it.
+        if (!column.isNumeric())
+            setup.value = std::nullopt;
     } else {
         setup.value = column.name;
         if (setup.group == column.name)

@@ -1,5 +1,6 @@
 #include "Onboarding/FilesStep.h"
 
+#include "Base/Log.h"
 #include "Icons.h"
 #include "Label.h"
 #include "Look/FigureFont.h"
@@ -9,6 +10,7 @@
 #include "Onboarding/OnboardingOpener.h"
 #include "Onboarding/StepFrame.h"
 #include "Shell/DefaultApplication.h"
+#include "Views/AppIcon.h"
 #include "Views/Shade.h"
 
 #include <QHBoxLayout>
@@ -28,7 +30,6 @@ bool FilesStep::tessaryOpensCSV()
 
 FilesStep::FilesStep(std::function<void()> back, std::function<void()> next, QWidget *parent)
     : QWidget(parent)
-    , m_opensCSV(tessaryOpensCSV())
 {
     auto *pages = new QWidget;
     auto *across = new QHBoxLayout(pages);
@@ -74,7 +75,12 @@ FilesStep::FilesStep(std::function<void()> back, std::function<void()> next, QWi
     auto *fill = new QHBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_frame);
-    setOpensCSV(m_opensCSV);
+    setOpensCSV(false);
+    // xdg-mime may take seconds to answer: the window doesn't wait for it.
+    QCoro::connect(DefaultApplication::handlerLater(csv), this, [this](const QString &handler) {
+        if (!m_asking)
+            setOpensCSV(handler == DefaultApplication::desktopId());
+    });
 }
 
 void FilesStep::setOpensCSV(bool opens)
@@ -97,6 +103,15 @@ void FilesStep::makeDefault()
 QCoro::Task<void> FilesStep::askDesktop()
 {
     QPointer<FilesStep> self(this);
+    m_asking = true;
+    // A default must name an entry the desktop can find: a build never installed puts its
+    // own into the person's applications folder first.
+    if (DefaultApplication::installedEntry().isEmpty() &&
+        DefaultApplication::installEntry(AppIcon::pixmap(256).toImage()).isEmpty()) {
+        qCWarning(lcViews) << "no desktop entry to make the default for CSV files";
+        Q_EMIT reread();
+        co_return;
+    }
     // One after the other: xdg-mime writes the whole defaults file each time, and two at once
     // can lose a line.
     for (const QString &mime : {csv, tsv}) {

@@ -17,12 +17,14 @@ class FilesStep final : public QWidget {
 public:
     FilesStep(std::function<void()> back, std::function<void()> next, QWidget *parent = nullptr);
 
-    // Whether Tessary is the application that opens CSV files; asks the desktop each time.
+    // Whether Tessary is the application that opens CSV files; asks the desktop each time and
+    // waits for its answer (the step itself asks without waiting).
     static bool tessaryOpensCSV();
 
     bool opensCSV() const { return m_opensCSV; }
     // Asks the desktop to make Tessary the default for CSV, then TSV files, and reads the CSV
-    // answer again after each. Nothing in automation mode.
+    // answer again after each; a build never installed first installs its desktop entry.
+    // Nothing in automation mode.
     void makeDefault();
 
     StepFrame *frame() const { return m_frame; }
@@ -42,4 +44,6 @@ private:
     WelcomePill *m_button = nullptr;
     QWidget *m_confirmation = nullptr;
     bool m_opensCSV = false;
+    // The person asked for the default: the first look's answer, late, no longer counts.
+    bool m_asking = false;
 };

@@ -12,6 +12,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QWindow>
 
 namespace {
@@ -116,6 +117,9 @@ OnboardingView::OnboardingView(Step step, Look &look, QWidget *parent)
     m_view->setGeometry(rect());
     // The window holds the focus, so no control starts out ringed; Tab reaches them.
     setFocusPolicy(Qt::ClickFocus);
+    // Escape closes it as its close button does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
 }
 
 void OnboardingView::showEvent(QShowEvent *event)

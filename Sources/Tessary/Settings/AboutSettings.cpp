@@ -15,6 +15,7 @@
 #include "Views/AppIcon.h"
 #include "Views/BrandLink.h"
 #include "Views/Icon.h"
+#include "Views/PopupPlace.h"
 #include "Views/Shade.h"
 #include "Views/Switch.h"
 
@@ -179,11 +180,12 @@ QList<QWidget *> AboutSettings::updateRows()
             m_updater.checkForUpdates();
     });
 
+    // A build without an updater checks for nothing: its switches read off, greyed.
     m_checks = new Switch(tr("Check for Updates Automatically"));
-    m_checks->setChecked(m_updater.automaticallyChecksForUpdates());
+    m_checks->setChecked(configured && m_updater.automaticallyChecksForUpdates());
     m_checks->setEnabled(configured);
     m_installs = new Switch(tr("Install Updates Automatically"));
-    m_installs->setChecked(m_updater.automaticallyDownloadsUpdates());
+    m_installs->setChecked(configured && m_updater.automaticallyDownloadsUpdates());
     m_installs->setEnabled(configured && m_checks->isChecked());
     // Only the person's flips are written; switching checks off only greys out the other.
     connect(m_checks, &Switch::clicked, this, [this](bool on) {
@@ -382,7 +384,5 @@ void AboutSettings::showCredits()
     }
     stack->addLayout(grid);
     m_popup = popup;
-    popup->adjustSize();
-    popup->move(m_credits->mapToGlobal(QPoint(0, m_credits->height() + 4)));
-    popup->show();
+    showPopup(popup, m_credits);
 }

@@ -9,7 +9,9 @@
 #include "Views/AppIcon.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolBar>
 
 namespace {
@@ -61,6 +63,16 @@ SettingsWindow::SettingsWindow(AppModel &model, Look &look, AgentService &agents
     m_keep.setSingleShot(true);
     m_keep.setInterval(400);
     connect(&m_keep, &QTimer::timeout, this, &SettingsWindow::keepFrame);
+
+    // Ctrl+W closes the window; so does Escape, once the search field it may clear is empty.
+    connect(new QShortcut(QKeySequence::Close, this), &QShortcut::activated, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        QLineEdit *search = m_view ? m_view->search() : nullptr;
+        if (search && !search->text().isEmpty())
+            search->clear();
+        else
+            close();
+    });
 }
 
 void SettingsWindow::open(std::optional<SettingsView::Section> section)

@@ -2,6 +2,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 
 // Which application opens a kind of file, and making Tessary that application: the freedesktop
@@ -10,6 +12,13 @@ namespace DefaultApplication {
 
 // The desktop entry Tessary is installed as.
 QString desktopId();
+// Where the desktop finds Tessary's entry: the first applications folder holding it, or empty.
+QString installedEntry();
+// The entry as this program's user folder holds it: the shipped entry, run by this executable.
+QByteArray entryText(const QString &executable);
+// Writes the entry into the person's own applications folder and the icon into their icon
+// theme, for a build that was never installed; the entry's path, or empty when it couldn't be.
+QString installEntry(const QImage &icon);
 // The desktop entry xdg-mime names for a MIME type; empty when it names none, or when xdg-mime
 // is missing or takes longer than a few seconds.
 QString handler(const QString &mime);

@@ -558,7 +558,8 @@ void GraphCanvas::drawCardBody(QPainter &painter, qsizetype index, qreal scale, 
             const qreal right = band.right() - 12;
             const qreal room = right - (band.left() + 12 + line.labelWidth + 12);
             const qreal drawn = std::min(room, line.valueWidth + 2);
-            if (drawn > 8)
+            // A value that fits whole is drawn however short: a one-digit value is 8 points.
+            if (drawn > 8 || (drawn > 0 && drawn >= line.valueWidth + 2))
                 line.value.draw(&painter, QRectF(right - drawn, band.top() + 4, drawn, 16),
                                 colours);
             continue;

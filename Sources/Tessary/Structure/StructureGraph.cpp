@@ -408,9 +408,10 @@ void StructureGraph::toggleLegend()
     column->addWidget(divider);
     const QString fit = native(fitKeys);
     const QString modifier = fit.left(fit.lastIndexOf(u'+'));
-    auto *moving = new QLabel(tr("Two fingers move the graph; a pinch, or %1 and the scroll "
-                                 "wheel, zooms. Drag a card to move it. %2 brings every card "
-                                 "into view.")
+    //: The graph's help; %1 is the key held to zoom with the wheel, %2 the keys that fit
+    auto *moving = new QLabel(tr("Drag the background or turn the scroll wheel to move the graph; "
+                                 "%1 and the wheel zoom. Drag a card to move it. %2 brings every "
+                                 "card into view.")
                                   .arg(modifier, fit),
                               frame);
     moving->setTextFormat(Qt::PlainText);

@@ -221,7 +221,7 @@ NewTableColumn::NewTableColumn(NewTableColumns &editor, QUuid id, QWidget *paren
             Q_EMIT m_editor.changed();
         }
     });
-    connect(m_name, &NameField::returned, this, [this] { m_editor.addColumn(m_id); });
+    connect(m_name, &NameField::returned, this, [this] { m_editor.returnIn(m_id); });
     connect(m_name, &NameField::focusEntered, this, [this] { m_editor.setFocused(m_id, true); });
     connect(m_name, &NameField::focusLeft, this, [this] { m_editor.setFocused(m_id, false); });
 
@@ -421,6 +421,16 @@ NewTableColumn *NewTableColumns::columnView(QUuid id) const
 bool NewTableColumns::removable(QUuid id) const
 {
     return (m_hovered == id || m_focused == id) && m_draft.columns.size() >= 2;
+}
+
+void NewTableColumns::returnIn(QUuid id)
+{
+    // In the last name Return is the window's, as in any dialog's last field: the table is
+    // done, and no blank column is left behind it.
+    const bool last = !m_draft.columns.isEmpty() && m_draft.columns.last().id == id;
+    if (last && finishing && finishing())
+        return;
+    addColumn(id);
 }
 
 void NewTableColumns::addColumn(std::optional<QUuid> after)

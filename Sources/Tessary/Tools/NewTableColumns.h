@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class GlyphButton;
@@ -78,6 +79,11 @@ public:
     // Inserts an empty text column after the column of that id (at the end without one, or
     // when no column has it) and gives its name field the focus.
     void addColumn(std::optional<QUuid> after = std::nullopt);
+    // Return typed in a column's name: a column after it, or in the last column the window's
+    // own Return when finishing takes it.
+    void returnIn(QUuid id);
+    // Asked by Return in the last name: whether the window took it (made the table).
+    std::function<bool()> finishing;
     // Removes the column unless it is the last one.
     void remove(QUuid id);
     // Within 1 to 1000.

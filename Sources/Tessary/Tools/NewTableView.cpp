@@ -309,6 +309,12 @@ NewTableView::NewTableView(AppModel &model, NewTableDraft draft, QWidget *parent
     m_columns = new NewTableColumns(m_draft, editorPage);
     editorLayout->addWidget(m_columns);
     connect(m_columns, &NewTableColumns::changed, this, &NewTableView::refresh);
+    m_columns->finishing = [this] {
+        if (!canCreate())
+            return false;
+        m_create->click();
+        return true;
+    };
     m_middle->addWidget(editorPage);
 
     auto *previewPage = new QWidget(m_middle);

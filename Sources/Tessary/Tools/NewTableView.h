@@ -41,6 +41,8 @@ public:
     void create();
     // Escape, Cancel and the window's close button: the model's draft goes.
     void reject() override;
+    // The first show leaves every field without the focus, as a picture of the window has it.
+    void giveNoFocus() { m_focusGiven = true; }
 
     NewTableColumns *columns() const { return m_columns; }
     QAbstractButton *tab(NewTableDraft::Source source) const;

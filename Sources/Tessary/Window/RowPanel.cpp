@@ -120,7 +120,8 @@ void RowInspector::reconcile()
         m_count->setText(tr("of %1").arg(locale.toString(sheet.shown().rowCount)));
     } else {
         m_title->setText(sheet.title());
-        m_count->setText(tr("%1 columns").arg(columns.size()));
+        const int count = int(columns.size());
+        m_count->setText(count == 1 ? tr("1 column") : tr("%n columns", nullptr, count));
     }
     m_search->setVisible(columns.size() >= searchFrom);
 

@@ -8,6 +8,7 @@
 #include "Mark.h"
 #include "Model/AppModel.h"
 #include "Model/Sheet.h"
+#include "Views/ColumnMenu.h"
 #include "Views/ElidedLabel.h"
 #include "Views/Shade.h"
 
@@ -301,13 +302,13 @@ void StatusBar::nextFigureColumn()
 
 QMenu *StatusBar::figuresMenu()
 {
-    auto *menu = new QMenu(this);
+    auto *menu = new ColumnMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (!m_sheet)
         return menu;
     const std::optional<ColumnInfo> column = m_sheet->figured();
     for (const ColumnInfo &choice : m_sheet->figureColumns()) {
-        QAction *item = menu->addAction(choice.name);
+        QAction *item = menu->addAction(ColumnMenu::itemText(choice.name));
         item->setCheckable(true);
         item->setChecked(column && column->name == choice.name);
         connect(item, &QAction::triggered, this, [this, name = choice.name] {
@@ -438,7 +439,8 @@ void StatusBar::reconcile()
     } else {
         add({.text = rows(sheet), .color = SystemColor::label(), .dot = false})
             ->setFont(lineFont(QFont::Medium));
-        add({.text = tr("%1 columns").arg(sheet.base().columns.size())});
+        const int columns = int(sheet.base().columns.size());
+        add({.text = columns == 1 ? tr("1 column") : tr("%n columns", nullptr, columns)});
         const std::optional<Sheet::Cells> cells = sheet.cells();
         const qint64 block =
             cells ? (cells->rows.hi - cells->rows.lo + 1) * qint64(cells->columns.size()) : 0;

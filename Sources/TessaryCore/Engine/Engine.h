@@ -131,6 +131,12 @@ public:
     static int opening();   // megabytes
     static int working();   // megabytes
     static int openingLimit(quint64 physicalBytes);
+    // The largest single JSON value the reader is asked to take from a file of fileSize bytes:
+    // the whole file, as far as a quarter of the memory for opening files allows (and within
+    // the reader's own ceiling of 4 GB).
+    static qint64 objectLimit(qint64 fileSize, int openingMegabytes = opening());
+    // Why a JSON file whose one value is past that limit isn't read, in a sentence.
+    static QString valueTooLarge(qint64 fileSize, qint64 limit);
     static inline const QString rowKey = QStringLiteral("__tessary_row");
     // DuckDB gives every column of a statement whole vectors, some 50 KB of them even for a row
     // or two: 8,000 columns at once take the whole working limit. Rows are read at most this
@@ -402,9 +408,13 @@ public:
             qint64 count = 0;
             friend bool operator==(const Value &, const Value &) = default;
         };
+        // Columns of up to this many filled cells have their different values counted exactly;
+        // past it the count is the database's estimate, which costs one pass whatever the size.
+        static constexpr qint64 exactUpTo = 10'000'000;
         qint64 rows = 0;
         qint64 filled = 0;
-        qint64 distinct = 0; // approximate
+        qint64 distinct = 0;
+        bool distinctExact = false; // else an estimate
         std::optional<QString> least;
         std::optional<QString> most;
         std::optional<double> average;
@@ -821,7 +831,8 @@ private:
     // A JSON file past the reader's object limit: its list of records copied into a file of its
     // own, which the reader takes. Absent when the file holds no such list.
     static std::optional<Relation> importRecords(const QString &of, const QString &as,
-                                                 const QString &into, const Connection &on);
+                                                 const QString &into, qint64 objectSize,
+                                                 const Connection &on);
     // A name DuckDB reads as exactly this file: glob characters in a path would make it a pattern.
     std::optional<QString> plainLink(const QString &file) const;
     QCoro::Task<Relation> readFile(QString file, QString as, ReadOptions options);

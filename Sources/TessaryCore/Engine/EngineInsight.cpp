@@ -4,10 +4,12 @@
 #include "Base/SQLText.h"
 #include "Base/TextRules.h"
 #include "Engine/FigureText.h"
+#include "Text/ValueDisplay.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 #include <QDateTime>
+#include <QLocale>
 
 #include <cmath>
 
@@ -83,11 +85,13 @@ QCoro::Task<Engine::Insight> Engine::insight(QString of, ColumnInfo column, int 
     const QString partC =
         m ? QStringLiteral(", min(%1) FILTER (isfinite(%1)), max(%1) FILTER (isfinite(%1))").arg(*m)
           : QStringLiteral(", NULL, NULL");
+    // What is told apart: a nested value by its text, as the estimate counts it.
+    const QString counted = nested ? QStringLiteral("CAST(%1 AS VARCHAR)").arg(c) : c;
     const bool wholeNumber = numeric && isWholeNumber(upper);
     const bool dateType = upper == QLatin1StringView("DATE");
 
-    auto future = runMapped([of, c, m, partA, partB, partC, wholeNumber, dateType, numeric, bars,
-                             top, views = m_views](Connection &con) {
+    auto future = runMapped([of, c, counted, m, partA, partB, partC, wholeNumber, dateType, numeric,
+                             bars, top, views = m_views](Connection &con) {
         const QString src = u'(' + rows(of, *views, {}) + u')';
         const Rows summary = con.rows(QStringLiteral("SELECT count(*), count(%1)%2%3%4 FROM %5")
                                           .arg(c, partA, partB, partC, src));
@@ -99,6 +103,17 @@ QCoro::Task<Engine::Insight> Engine::insight(QString of, ColumnInfo column, int 
         insight.rows = integerAt(row, 0);
         insight.filled = integerAt(row, 1);
         insight.distinct = std::min(insight.filled, integerAt(row, 2));
+        // Counted exactly as far as it costs about what the estimate does.
+        if (insight.filled <= Insight::exactUpTo) {
+            if (insight.filled >= 1)
+                insight.distinct = std::min(
+                    insight.filled,
+                    SQLText::integer(
+                        con.scalar(
+                            QStringLiteral("SELECT count(DISTINCT %1) FROM %2").arg(counted, src)))
+                        .value_or(insight.distinct));
+            insight.distinctExact = true;
+        }
         insight.least = row.size() > 3 ? row[3] : Cell();
         insight.most = row.size() > 4 ? row[4] : Cell();
         insight.average = finiteAt(row, 5);
@@ -140,8 +155,11 @@ QCoro::Task<Engine::Insight> Engine::insight(QString of, ColumnInfo column, int 
                 counts[*b] = SQLText::integer(group.size() > 1 ? group[1] : Cell()).value_or(0);
             }
             const bool dateOnly = dateType || step >= 86400;
+            QLocale figures;
+            if (!ValueDisplay::groupsDigits.load(std::memory_order_relaxed))
+                figures.setNumberOptions(figures.numberOptions() | QLocale::OmitGroupSeparator);
             const auto bound = [&](double value) {
-                return numeric ? FigureText::significant(value) : moment(value, dateOnly);
+                return numeric ? FigureText::significant(value, figures) : moment(value, dateOnly);
             };
             for (qint64 i = 0; i < count; ++i)
                 insight.bars.append({bound(*low + step * double(i)),

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMap>
 #include <QUuid>
 #include <QtConcurrent>
@@ -211,8 +212,27 @@ void Engine::unwrap(const QString &table, const Connection &on)
     }
 }
 
+qint64 Engine::objectLimit(qint64 fileSize, int openingMegabytes)
+{
+    const qint64 memory = (qint64(std::max(openingMegabytes, 0)) << 20) / 4;
+    const qint64 ceiling = (qint64(1) << 32) - 1;
+    return std::min({std::max<qint64>(fileSize, 0) + 1, memory, ceiling});
+}
+
+QString Engine::valueTooLarge(qint64 fileSize, qint64 limit)
+{
+    const QLocale locale;
+    //: A JSON file that is one value too large to read; the values are sizes, as "1.2 GB"
+    return QCoreApplication::translate("Engine",
+                                       "The file holds one JSON value of %1, and Tessary reads "
+                                       "values of up to %2 at once on this computer.")
+        .arg(locale.formattedDataSize(fileSize, 1, QLocale::DataSizeSIFormat),
+             locale.formattedDataSize(limit, 1, QLocale::DataSizeSIFormat));
+}
+
 std::optional<Relation> Engine::importRecords(const QString &of, const QString &as,
-                                              const QString &into, const Connection &on)
+                                              const QString &into, qint64 objectSize,
+                                              const Connection &on)
 {
     QFile source(of);
     if (!source.open(QIODevice::ReadOnly))
@@ -243,8 +263,9 @@ std::optional<Relation> Engine::importRecords(const QString &of, const QString &
     write("]");
     records.close();
     try {
-        on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM read_json_auto(%3)")
-                       .arg(table(), quote(as), literal(path)));
+        on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM read_json_auto(%3, "
+                                  "maximum_object_size = %4)")
+                       .arg(table(), quote(as), literal(path), QString::number(objectSize)));
         return describe(as, on);
     } catch (const EngineError &error) {
         throw EngineError(unread(), error.message);
@@ -385,8 +406,38 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
             QStringLiteral(", max_line_size = %1").arg(QString::number(room));
     }
     if (!relation && json && first &&
-        first->message.contains(QLatin1StringView("maximum_object_size")))
-        relation = importRecords(reading, as, opening.folder, c);
+        first->message.contains(QLatin1StringView("maximum_object_size"))) {
+        // One value past the reader's 16 MB: read again with room for the whole file, its
+        // list of records apart when it has one, so that a wrapper is never one huge row.
+        const qint64 size = QFileInfo(reading).size();
+        const qint64 limit = objectLimit(size);
+        if (size >= limit) {
+            qCInfo(lcEngine) << "file not read:" << first->message;
+            throw EngineError(valueTooLarge(size, limit), first->message);
+        }
+        relation = importRecords(reading, as, opening.folder, limit, c);
+        if (!relation) {
+            try {
+                c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM "
+                                         "read_json_auto(%3, maximum_object_size = %4)")
+                              .arg(kind, quote(as), literal(reading), QString::number(limit)));
+                unwrap(as, c);
+                relation = describe(as, c);
+            } catch (const EngineError &error) {
+                qCInfo(lcEngine) << "file not read with room for one value:" << error.message;
+                if (error.message.contains(QLatin1StringView("Out of Memory"), Qt::CaseInsensitive))
+                    //: A JSON file that is one value too large for the memory; the value is its
+                    //: size
+                    throw EngineError(
+                        QCoreApplication::translate("Engine",
+                                                    "The file holds one JSON value of %1, more "
+                                                    "than the memory free for reading it.")
+                            .arg(QLocale().formattedDataSize(size, 1, QLocale::DataSizeSIFormat)),
+                        error.message);
+                first = error;
+            }
+        }
+    }
     // A person reads one sentence; what DuckDB said goes to the log and the error's detail.
     if (!relation) {
         const QString detail =
