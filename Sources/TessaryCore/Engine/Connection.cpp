@@ -162,11 +162,6 @@ namespace {
 // result in `result` (which the caller destroys), false when stopped, and nothing changed.
 bool runStoppable(duckdb_connection link, const QString &sql, Stop &stop, duckdb_result &result)
 {
-    return guarded(state, [&] { return run(sql, stop); });
-}
-
-bool Connection::run(const QString &sql, Stop &stop) const
-{
     const QByteArray text = sql.toUtf8();
     duckdb_prepared_statement prepared = nullptr;
     duckdb_pending_result pending = nullptr;
@@ -199,8 +194,7 @@ bool Connection::run(const QString &sql, Stop &stop) const
         if (state == DUCKDB_PENDING_NO_TASKS_AVAILABLE)
             std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    const bool done = duckdb_execute_pending(pending, &result) == DuckDBSuccess;
-    if (done)
+    if (duckdb_execute_pending(pending, &result) == DuckDBSuccess)
         return true;
     const QString message = failed(duckdb_result_error(&result));
     if (stop.requested())
@@ -212,18 +206,22 @@ bool Connection::run(const QString &sql, Stop &stop) const
 
 bool Connection::execute(const QString &sql, Stop &stop) const
 {
-    duckdb_result result{};
-    const auto destroy = qScopeGuard([&] { duckdb_destroy_result(&result); });
-    return runStoppable(link, sql, stop, result);
+    return guarded(state, [&] {
+        duckdb_result result{};
+        const auto destroy = qScopeGuard([&] { duckdb_destroy_result(&result); });
+        return runStoppable(link, sql, stop, result);
+    });
 }
 
 std::optional<Rows> Connection::rows(const QString &sql, Stop &stop) const
 {
-    duckdb_result result{};
-    const auto destroy = qScopeGuard([&] { duckdb_destroy_result(&result); });
-    if (!runStoppable(link, sql, stop, result))
-        return std::nullopt;
-    return textRows(&result);
+    return guarded(state, [&]() -> std::optional<Rows> {
+        duckdb_result result{};
+        const auto destroy = qScopeGuard([&] { duckdb_destroy_result(&result); });
+        if (!runStoppable(link, sql, stop, result))
+            return std::nullopt;
+        return textRows(&result);
+    });
 }
 
 Cell Connection::scalar(const QString &sql) const

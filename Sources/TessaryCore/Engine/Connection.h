@@ -44,7 +44,4 @@ struct Connection {
     // Runs one SQL text as rows() does, unless its result has more than widest columns: then
     // nothing runs, and the names of the result's columns come back instead.
     std::variant<Rows, QStringList> rowsUnlessWider(const QString &sql, qsizetype widest) const;
-
-private:
-    bool run(const QString &sql, Stop &stop) const;
 };
