@@ -172,16 +172,31 @@ bool runStoppable(duckdb_connection link, const QString &sql, Stop &stop, duckdb
     });
     if (duckdb_prepare(link, text.constData(), &prepared) != DuckDBSuccess)
         throw EngineError(Engine::tidy(failed(duckdb_prepare_error(prepared))));
+    if (stop.requested())
+        return false;
     if (duckdb_pending_prepared(prepared, &pending) != DuckDBSuccess)
         throw EngineError(Engine::tidy(failed(duckdb_pending_error(pending))));
-    // From here the statement is under way, so an interrupt can't arrive ahead of it; the
-    // check between its tasks catches one that did all the same.
-    if (!stop.begin(link))
+    // Once pending, the statement's tasks run in DuckDB's threads, and dropped half way they
+    // would go on with what its connection frees: a statement given up is interrupted and run
+    // to its end, the error the interrupt makes, which winds its tasks down.
+    const auto abandon = [&] {
+        duckdb_interrupt(link);
+        for (duckdb_pending_state state = DUCKDB_PENDING_RESULT_NOT_READY;
+             state != DUCKDB_PENDING_ERROR && state != DUCKDB_PENDING_RESULT_READY;) {
+            state = duckdb_pending_execute_task(pending);
+            if (state == DUCKDB_PENDING_NO_TASKS_AVAILABLE)
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
         return false;
+    };
+    // From here an interrupt reaches the statement itself; the check between its tasks catches
+    // one that came before.
+    if (!stop.begin(link))
+        return abandon();
     const auto ending = qScopeGuard([&] { stop.end(); });
     for (;;) {
         if (stop.requested())
-            return false;
+            return abandon();
         const duckdb_pending_state state = duckdb_pending_execute_task(pending);
         if (state == DUCKDB_PENDING_RESULT_READY)
             break;
