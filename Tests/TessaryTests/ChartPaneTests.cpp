@@ -11,6 +11,7 @@
 #include "TestRegistry.h"
 #include "Window/MainWindow.h"
 #include "Window/SheetArea.h"
+#include "Window/WidgetDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -239,6 +240,8 @@ private Q_SLOTS:
         await(pane->save());
         QCOMPARE(m.dialogs.savePanels.size(), 1);
         QCOMPARE(m.dialogs.savePanels.first().extensions, QStringList{QStringLiteral("png")});
+        QCOMPARE(WidgetDialogs::saveFilter(m.dialogs.savePanels.first()),
+                 QStringLiteral("PNG Images (*.png)"));
         QCOMPARE(QImage(file).size(), QSize(1920, 1080));
 
         m.dialogs.saves.push_back(m.dir.filePath(QStringLiteral("no/such/folder/chart.png")));

@@ -10,6 +10,7 @@
 #include "Window/MainWindow.h"
 #include "Window/MenuBar.h"
 #include "Window/SheetArea.h"
+#include "Window/WidgetDialogs.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -259,6 +260,12 @@ private Q_SLOTS:
         QTRY_COMPARE(s.m.dialogs.savePanels.size(), qsizetype(1));
         QCOMPARE(s.m.dialogs.savePanels.first().name, QStringLiteral("orders graph.png"));
         QCOMPARE(s.m.dialogs.savePanels.first().extensions, QStringList{"png"});
+        QCOMPARE(WidgetDialogs::saveFilter(s.m.dialogs.savePanels.first()),
+                 QStringLiteral("PNG Images (*.png)"));
+        // A table's own panel still offers tables.
+        Dialogs::SavePanel table;
+        table.extensions = {QStringLiteral("csv")};
+        QCOMPARE(WidgetDialogs::saveFilter(table), QStringLiteral("Tables (*.csv)"));
         if (!alert.isEmpty()) {
             QTRY_COMPARE(s.m.dialogs.alerts.size(), qsizetype(1));
             QCOMPARE(s.m.dialogs.alerts.first().message, alert);

@@ -314,6 +314,8 @@ QCoro::Task<void> ChartPane::save()
     QPointer<ChartPane> self(this);
     Dialogs::SavePanel panel;
     panel.extensions = {QStringLiteral("png")};
+    //: The save panel's filter of pictures
+    panel.kind = tr("PNG Images");
     panel.name = suggestedName();
     auto asking = m_dialogs.save(panel);
     const std::optional<QString> path = co_await std::move(asking);

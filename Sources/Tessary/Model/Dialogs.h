@@ -22,6 +22,7 @@ public:
     };
     struct SavePanel {
         QStringList extensions; // allowed kinds; empty: any
+        QString kind;           // what they are, for the panel's filter; empty: tables
         QString name;           // proposed file name
         std::optional<QString> folder;
         QString message;

@@ -458,6 +458,8 @@ QCoro::Task<void> StructureGraph::save()
     Dialogs &dialogs = m_app.dialogs();
     Dialogs::SavePanel panel;
     panel.extensions = {QStringLiteral("png")};
+    //: The save panel's filter of pictures
+    panel.kind = tr("PNG Images");
     panel.name = pictureName(m_sheet);
     auto asking = dialogs.save(panel);
     const std::optional<QString> path = co_await std::move(asking);

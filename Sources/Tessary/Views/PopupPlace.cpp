@@ -20,8 +20,10 @@ QPoint popupPlace(const QWidget *anchor, QSize size, bool above, int gap)
         at.setY(under);
     else if (!above && under + size.height() > room.bottom() + 1)
         at.setY(over);
-    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
-    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    at.setX(
+        std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    at.setY(
+        std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
     return at;
 }
 

@@ -23,13 +23,15 @@
 
 namespace {
 
-QString nameFilter(const QStringList &extensions)
+QString nameFilter(const QStringList &extensions, const QString &kind = {})
 {
     if (extensions.isEmpty())
         return {};
     QStringList patterns;
     for (const QString &extension : extensions)
         patterns.append(QStringLiteral("*.") + extension);
+    if (!kind.isEmpty())
+        return QStringLiteral("%1 (%2)").arg(kind, patterns.join(u' '));
     //: File panel filter: the kinds of file offered
     return QApplication::translate("WidgetDialogs", "Tables (%1)").arg(patterns.join(u' '));
 }
@@ -153,6 +155,11 @@ QCoro::Task<QStringList> WidgetDialogs::open(OpenPanel panel)
     co_return chosen;
 }
 
+QString WidgetDialogs::saveFilter(const SavePanel &panel)
+{
+    return nameFilter(panel.extensions, panel.kind);
+}
+
 QCoro::Task<std::optional<QString>> WidgetDialogs::save(SavePanel panel)
 {
     QFileDialog dialog(m_window);
@@ -160,7 +167,7 @@ QCoro::Task<std::optional<QString>> WidgetDialogs::save(SavePanel panel)
     dialog.setDirectory(startFolder(panel.folder));
     if (!panel.name.isEmpty())
         dialog.selectFile(panel.name);
-    const QString filter = nameFilter(panel.extensions);
+    const QString filter = saveFilter(panel);
     if (!filter.isEmpty())
         dialog.setNameFilter(filter);
     // A name typed without its kind's extension gets it, so the saved file opens again.

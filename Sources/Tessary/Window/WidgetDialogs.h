@@ -13,6 +13,8 @@ public:
 
     QCoro::Task<QStringList> open(OpenPanel panel) override;
     QCoro::Task<std::optional<QString>> save(SavePanel panel) override;
+    // The save panel's filter: the panel's kind, or tables, and the extensions it allows.
+    static QString saveFilter(const SavePanel &panel);
     QCoro::Task<int> alert(Alert alert) override;
     // A warning with its buttons, or, for a text, a plain dialog with the field; as a sheet
     // over the window when there is one, else on its own.
