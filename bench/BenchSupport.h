@@ -13,6 +13,8 @@
 
 #include <duckdb.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -49,6 +51,21 @@ inline QCoro::Task<void> finish(QCoro::Task<void> running)
         std::fprintf(stderr, "engine: %s\n", qPrintable(error.message));
     }
     QCoreApplication::quit();
+}
+
+// A folder of its own for HOME, the XDG folders and TMPDIR, so a run reads and writes none of
+// the person's files; widgets are drawn offscreen unless a display is asked for.
+inline QString privateHome(const char *prefix)
+{
+    QByteArray made = QByteArray("/tmp/") + prefix + "-XXXXXX";
+    if (!::mkdtemp(made.data()))
+        qFatal("%s: no folder of its own", prefix);
+    for (const char *name :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "TMPDIR"})
+        qputenv(name, made);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return QString::fromLocal8Bit(made);
 }
 
 // Starts the benchmark start makes once the event loop runs; answers the loop's exit code.

@@ -232,16 +232,7 @@ QCoro::Task<void> bench(QString folder, int requests)
 int main(int argc, char **argv)
 {
     const int requests = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-    char made[] = "/tmp/agent-bench-XXXXXX";
-    if (!::mkdtemp(made))
-        return 1;
-    const QString folder = QString::fromLocal8Bit(made);
-    for (const char *name :
-         {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "TMPDIR"})
-        qputenv(name, made);
-    // The approval windows are drawn offscreen unless a display is asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString folder = privateHome("agent-bench");
     QApplication app(argc, argv);
     const int code = runBench([folder, requests] { return bench(folder, requests); });
     QDir(folder).removeRecursively();

@@ -112,15 +112,7 @@ QCoro::Task<void> bench(QString folder, int requests)
 int main(int argc, char **argv)
 {
     const int requests = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-    char made[] = "/tmp/agents-page-bench-XXXXXX";
-    if (!::mkdtemp(made))
-        return 1;
-    const QString folder = QString::fromLocal8Bit(made);
-    for (const char *name :
-         {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "TMPDIR"})
-        qputenv(name, made);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString folder = privateHome("agents-page-bench");
     QApplication app(argc, argv);
     const int code = runBench([folder, requests] { return bench(folder, requests); });
     QDir(folder).removeRecursively();

@@ -15,6 +15,15 @@ inline QString writeFile(const QTemporaryDir &dir, const QString &name, const QB
     return path;
 }
 
+// A CSV of rows id,name: "1,n1" … up to count.
+inline QByteArray numberedCsv(int count)
+{
+    QByteArray bytes = "id,name\n";
+    for (int at = 1; at <= count; ++at)
+        bytes += QByteArray::number(at) + ",n" + QByteArray::number(at) + "\n";
+    return bytes;
+}
+
 // A file's bytes, or "(missing)" when it can't be read, so a comparison shows why it failed.
 inline QByteArray fileBytes(const QString &path)
 {

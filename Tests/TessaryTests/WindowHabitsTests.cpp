@@ -30,14 +30,7 @@
 class WindowHabitsTests final : public QObject {
     Q_OBJECT
 
-    // A CSV of rows id,name: "1,n1" … up to count.
-    static QByteArray csv(int count)
-    {
-        QByteArray bytes = "id,name\n";
-        for (int at = 1; at <= count; ++at)
-            bytes += QByteArray::number(at) + ",n" + QByteArray::number(at) + "\n";
-        return bytes;
-    }
+    static QByteArray csv(int count) { return numberedCsv(count); }
 
     // A CSV of 300 numeric columns c1…c300 and 30 rows.
     static QByteArray wide()

@@ -28,14 +28,7 @@
 class WindowKeysTests final : public QObject {
     Q_OBJECT
 
-    // A CSV of rows id,name: "1,n1" … up to count.
-    static QByteArray csv(int count)
-    {
-        QByteArray bytes = "id,name\n";
-        for (int at = 1; at <= count; ++at)
-            bytes += QByteArray::number(at) + ",n" + QByteArray::number(at) + "\n";
-        return bytes;
-    }
+    static QByteArray csv(int count) { return numberedCsv(count); }
 
     // The window, shown and active, with one CSV open and its first page read.
     struct Shown {

@@ -41,14 +41,7 @@
 class WindowTests final : public QObject {
     Q_OBJECT
 
-    // A CSV of rows id,name: "1,a" … up to count.
-    static QByteArray csv(int count)
-    {
-        QByteArray bytes = "id,name\n";
-        for (int at = 1; at <= count; ++at)
-            bytes += QByteArray::number(at) + ",n" + QByteArray::number(at) + "\n";
-        return bytes;
-    }
+    static QByteArray csv(int count) { return numberedCsv(count); }
 
     static Sheet *open(TestModel &m, const QString &name, int rows)
     {
