@@ -18,6 +18,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -86,6 +88,36 @@ private Q_SLOTS:
         m.settings->setValue(QStringLiteral("agentsOn"), false);
         m.service->apply();
         QVERIFY(page.agentsSwitch()->isChecked());
+    }
+
+    // Scrolled half way, the page's scroll bar shows one thumb: along its middle one stretch
+    // darker than the rest, not a light handle between two grey stretches of groove.
+    void oneThumbWhenScrolled()
+    {
+        AgentModel m;
+        AgentsScreen page(*m.service);
+        page.resize(700, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QScrollBar *bar = page.scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+        // Drawn on the page's own ground, as on screen.
+        const QImage image =
+            page.grab(QRect(bar->mapTo(&page, QPoint(0, 0)), bar->size())).toImage();
+        const int x = image.width() / 2;
+        int lightest = 0;
+        for (int y = 0; y < image.height(); ++y)
+            lightest = std::max(lightest, qGray(image.pixel(x, y)));
+        int stretches = 0;
+        bool dark = false;
+        for (int y = 0; y < image.height(); ++y) {
+            const bool now = qGray(image.pixel(x, y)) < lightest - 12;
+            if (now && !dark)
+                ++stretches;
+            dark = now;
+        }
+        QCOMPARE(stretches, 1);
     }
 
     void pillAndStatus()

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -140,6 +141,7 @@ AgentsScreen::AgentsScreen(AgentService &service, QWidget *parent)
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(m_scroll);
+    shadeScrollBar();
     build();
 
     for (auto changed : {&AgentService::listeningChanged, &AgentService::problemChanged,
@@ -151,7 +153,28 @@ AgentsScreen::AgentsScreen(AgentService &service, QWidget *parent)
 
 void AgentsScreen::applyLook()
 {
+    shadeScrollBar();
     build();
+}
+
+void AgentsScreen::shadeScrollBar()
+{
+    // On the page's ground the style's light handle between two grey stretches of groove read
+    // as two thumbs: one shaded handle on a clear groove, in the label's colour, light or dark.
+    const QColor handle = SystemColor::label().withAlpha(0.28).resolve(palette());
+    m_scroll->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 12px; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px; "
+                       "min-height: 28px; margin: 2px 3px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical "
+                       "{ height: 0; border: none; background: none; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical "
+                       "{ background: none; }")
+            .arg(QStringLiteral("rgba(%1, %2, %3, %4)")
+                     .arg(handle.red())
+                     .arg(handle.green())
+                     .arg(handle.blue())
+                     .arg(handle.alpha())));
 }
 
 void AgentsScreen::build()

@@ -61,6 +61,7 @@ public:
     QAbstractButton *clearButton() const { return m_clear; }
     // "Nothing yet" and its card, shown while the log is empty.
     QWidget *emptyNote() const { return m_empty; }
+    QScrollArea *scrollArea() const { return m_scroll; }
 
 public Q_SLOTS:
     // The look changed (the table font sets every text of the page): the page is made again.
@@ -71,6 +72,7 @@ protected:
 
 private:
     void build();
+    void shadeScrollBar();
     QWidget *connectSection(QWidget *parent);
     QWidget *abilitiesSection(QWidget *parent);
     QWidget *activitySection(QWidget *parent);
