@@ -23,9 +23,11 @@ DuckResult::DuckResult(duckdb_connection link, const QString &sql)
 
 QString Engine::tidy(const QString &message)
 {
-    // The database's own account of its buffers means nothing to a person; the log keeps it.
+    // The database's own account of its buffers means nothing to a person; the log keeps it,
+    // but for the lowered limit that hands blocks back, which fails so on purpose.
     if (message.startsWith(QLatin1StringView("Out of Memory Error"))) {
-        qCInfo(lcEngine) << "out of memory:" << message;
+        if (!message.contains(QLatin1StringView("Failed to change memory limit")))
+            qCInfo(lcEngine) << "out of memory:" << message;
         return QCoreApplication::translate("Engine",
                                            "There wasn't enough memory for that. Close some "
                                            "tables or other programs, and try again.");
