@@ -176,6 +176,9 @@ private Q_SLOTS:
             selections.clear();
             m->open(paths);
             until([&] { return m->opening().isEmpty() && m->sheets().size() == made; });
+            // Written out a while after the last read, and then not again.
+            until([&] { return Engine::checkpoints() > checkpoints; });
+            QTest::qWait(2 * Engine::writeOutDelay);
             return Costs{m.store->saves() - saves, selections.size(),
                          Engine::checkpoints() - checkpoints};
         };
