@@ -138,11 +138,17 @@ public:
     struct FirstRows {
         Rows rows;
         std::optional<qint64> count; // answered by counting, when given
+        // The view table named, made from the rows read when they are all the view holds, so
+        // a view of a few rows scans its table once; absent otherwise.
+        std::optional<Relation> view;
     };
     // The rows ViewQuery::first reads for a request (at most limit, in position order, through
     // the table's map), as text, without their __tessary_ord; counting runs in the same step.
+    // With view, and no stop asked for, fewer rows than limit become that view table.
     QCoro::Task<FirstRows> firstRows(ViewQuery::Request request, qint64 limit,
-                                     std::optional<QString> counting);
+                                     std::optional<QString> counting,
+                                     std::optional<QString> view = std::nullopt,
+                                     std::shared_ptr<Stop> stop = nullptr);
     // The single number a statement answers; it reads tables through their maps, so rowid
     // there is no position.
     QCoro::Task<qint64> countRows(QString statement);
