@@ -234,6 +234,8 @@ QCoro::Task<Rows> Sheet::page(qint64 offset, qint64 limit)
         }
     }
     auto task = m_engine.page(m_shown.name, offset, limit);
+    if (!std::exchange(m_pageAsked, true))
+        Q_EMIT firstPageAsked();
     co_return co_await std::move(task);
 }
 
