@@ -22,6 +22,7 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -154,6 +155,14 @@ QCoro::Task<void> built(Sheet &sheet)
         co_await qCoro(&sheet, &Sheet::busyChanged);
 }
 
+// Until the engine has written out what its imports read, which comes a while after them.
+QCoro::Task<void> writtenOut(Engine &engine)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(Engine::writeOutDelay + 100));
+    auto behind = engine.run([](Connection &) {});
+    co_await behind;
+}
+
 // A heading click and a filter through a sheet over the opened table t, timed to their first
 // page (and to the whole view built behind it), beside the statement a DuckDB user would type;
 // after names what was done to t before.
@@ -283,6 +292,8 @@ QCoro::Task<void> lastLineOpens(Engine &engine, const QString &clean, const QStr
             (faulty ? broken : whole).push_back(timer.nsecsElapsed() / 1e6);
             auto dropping = engine.drop(QStringLiteral("opened"));
             co_await std::move(dropping);
+            auto writing = writtenOut(engine);
+            co_await std::move(writing);
         }
     }
     std::printf("\n%-40s %12s %12s %8s\n", "opens, median of runs", "engine ms", "clean ms",
@@ -340,14 +351,19 @@ QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir
     const std::function<void()> directReplace = [&] {
         direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM t ORDER BY rowid"));
     };
+    // An open's statements up to its return; the checkpoint and the working limit come behind
+    // the first page, untimed, on either side.
     auto openDirect = [&](const QString &expression) {
         direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
         direct.run(QStringLiteral("CREATE OR REPLACE TABLE o AS SELECT * FROM ") + expression);
         direct.run(QStringLiteral("DESCRIBE o"));
         direct.run(QStringLiteral("SELECT count(*) FROM o"));
+    };
+    const std::function<void()> directWritten = [&] {
         direct.run(QStringLiteral("CHECKPOINT"));
         direct.run(QStringLiteral("SET memory_limit = '400MB'"));
     };
+    const std::function<QCoro::Task<void>()> engineWritten = [&] { return writtenOut(engine); };
 
     const std::vector<Measure> measures = {
         {"Latin-1 open, own decoder",
@@ -358,7 +374,11 @@ QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir
          [&] {
              openDirect(QStringLiteral("read_csv(%1, encoding = 'latin-1', null_padding = true)")
                             .arg(Engine::literal(latin)));
-         }},
+         },
+         {},
+         {},
+         engineWritten,
+         directWritten},
         {"Latin-1 open, UTF-8 copy",
          [&]() -> QCoro::Task<void> {
              auto t = engine.importFile(latin, QStringLiteral("o"), copiedOptions);
@@ -367,7 +387,11 @@ QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir
          [&] {
              openDirect(QStringLiteral("read_csv(%1, encoding = 'latin-1', null_padding = true)")
                             .arg(Engine::literal(latin)));
-         }},
+         },
+         {},
+         {},
+         engineWritten,
+         directWritten},
         {"bad value on the last line",
          [&]() -> QCoro::Task<void> {
              auto t = engine.importFile(bad, QStringLiteral("o"), ReadOptions());
@@ -378,7 +402,11 @@ QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir
              openDirect(QStringLiteral("read_csv(%1, null_padding = true, sample_size = -1, "
                                        "parallel = false)")
                             .arg(Engine::literal(bad)));
-         }},
+         },
+         {},
+         {},
+         engineWritten,
+         directWritten},
         {"open the file",
          [&]() -> QCoro::Task<void> {
              auto t = engine.importFile(csv, QStringLiteral("t"), ReadOptions());
@@ -389,9 +417,11 @@ QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir
              direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM ") + reader);
              direct.run(QStringLiteral("DESCRIBE t"));
              direct.run(QStringLiteral("SELECT count(*) FROM t"));
-             direct.run(QStringLiteral("CHECKPOINT"));
-             direct.run(QStringLiteral("SET memory_limit = '400MB'"));
-         }},
+         },
+         {},
+         {},
+         engineWritten,
+         directWritten},
         {"first page",
          [&]() -> QCoro::Task<void> {
              auto t = engine.page(QStringLiteral("t"), 0, 200);
@@ -645,6 +675,8 @@ QCoro::Task<void> fileOpens(Engine &engine, QString csv, QString anchor, int run
         mine.push_back(timer.nsecsElapsed() / 1e6);
         auto dropping = engine.drop(QStringLiteral("opened"));
         co_await std::move(dropping);
+        auto writing = writtenOut(engine);
+        co_await std::move(writing);
         theirs.push_back(
             anchorOpen(anchor, QStringLiteral("read_csv(%1)").arg(Engine::literal(csv))));
     }
@@ -676,6 +708,8 @@ QCoro::Task<void> only(qint64 rows, int runs, QString part, QString folder)
     Direct direct(dir.filePath(QStringLiteral("direct.duckdb")));
     auto opening = engine.importFile(csv, QStringLiteral("t"), ReadOptions());
     co_await std::move(opening);
+    auto writing = writtenOut(engine);
+    co_await std::move(writing);
     direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
     direct.run(QStringLiteral("CREATE TABLE t AS SELECT * FROM read_csv(%1, null_padding = true)")
                    .arg(Engine::literal(csv)));
