@@ -1,14 +1,17 @@
 // Times the engine's main road on a generated delimited file, beside the same SQL run straight
 // through DuckDB's C API on a fresh database ("duckdb": the engine's own statements, with the
 // checkpoint the engine takes) and beside the statement a DuckDB user would type for the same
-// result ("typed"): the easy open, a Latin-1 open (DuckDB's own decoder and the UTF-8 copy), a
-// file with one bad value on its last line beside a clean open, pages of the base table and of
-// views, a heading click and a filter to their first page through a sheet, edits with their
-// checkpoint, a replace refused past the cell limit, row edits through the map of positions beside
-// DuckDB's own statements, and the engine folder's size after each edit.
+// result ("typed"; an open's runs in a database file of its own at DuckDB's defaults): the easy
+// open, a Latin-1 open (DuckDB's own decoder and the UTF-8 copy), a file with one bad value on
+// its last line beside a clean open, pages of the base table and of views, a heading click, a
+// filter and a search of every column to their first page through a sheet, edits with their
+// checkpoint, a replace refused past the cell limit, row edits through the map of positions
+// beside DuckDB's own statements, and the engine folder's size after each edit.
 //
-//   engine_bench [rows] [runs] [part]   default 2,000,000 rows, 5 runs; prints medians and ratios
-//                                       part: all (default), or edits, views or opens alone
+//   engine_bench [rows] [runs] [part] [folder]   default 2,000,000 rows, 5 runs; prints medians
+//                                                and ratios; part: all (default), or edits,
+//                                                views, opens or open alone; folder: where the
+//                                                generated files go (a temporary folder)
 
 #include "BenchSupport.h"
 #include "Engine/Engine.h"
@@ -19,6 +22,7 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -84,24 +88,47 @@ QString generatedFile(const QTemporaryDir &dir, qint64 rows)
     return csv;
 }
 
+// DuckDB at its default settings reading a file into a table of a database file of its own,
+// as a person typing the statement waits for it: the statement's milliseconds.
+double anchorOpen(const QString &database, const QString &expression)
+{
+    QFile::remove(database);
+    QFile::remove(database + QStringLiteral(".wal"));
+    double took = 0;
+    {
+        Direct own(database);
+        QElapsedTimer timer;
+        timer.start();
+        own.rows(QStringLiteral("CREATE TABLE u AS FROM %1").arg(expression));
+        took = timer.nsecsElapsed() / 1e6;
+    }
+    QFile::remove(database);
+    return took;
+}
+
 // What a DuckDB user would type for the figure of the same name, on the DuckDB database beside
-// the engine's; figures without one print "-".
-QHash<QString, std::function<void()>> typed(Direct &direct, const QString &csv,
-                                            const QString &latin, const QString &bad, qint64 rows)
+// the engine's, or for an open in a database of its own at its defaults (anchor); figures
+// without one print "-".
+QHash<QString, std::function<void()>> typed(Direct &direct, const QString &anchor,
+                                            const QString &csv, const QString &latin,
+                                            const QString &bad, qint64 rows)
 {
     auto run = [&direct](QString sql) { return [&direct, sql] { direct.rows(sql); }; };
-    const QString opened = QStringLiteral("CREATE OR REPLACE TABLE u AS FROM read_csv(%1%2)");
+    auto read = [anchor](QString expression) {
+        return [anchor, expression] { anchorOpen(anchor, expression); };
+    };
+    const QString opened = QStringLiteral("read_csv(%1%2)");
     const QString sorted = QStringLiteral("SELECT * FROM t ORDER BY amount DESC LIMIT 200");
     const QString filtered = QStringLiteral("SELECT * FROM t WHERE city = 'Lima' LIMIT 200");
     return {
         {QStringLiteral("Latin-1 open, own decoder"),
-         run(opened.arg(Engine::literal(latin), QStringLiteral(", encoding = 'latin-1'")))},
+         read(opened.arg(Engine::literal(latin), QStringLiteral(", encoding = 'latin-1'")))},
         {QStringLiteral("Latin-1 open, UTF-8 copy"),
-         run(opened.arg(Engine::literal(latin), QStringLiteral(", encoding = 'latin-1'")))},
+         read(opened.arg(Engine::literal(latin), QStringLiteral(", encoding = 'latin-1'")))},
         // As DuckDB's error on the first try advises.
         {QStringLiteral("bad value on the last line"),
-         run(opened.arg(Engine::literal(bad), QStringLiteral(", types = {'id': 'VARCHAR'}")))},
-        {QStringLiteral("open the file"), run(opened.arg(Engine::literal(csv), QString()))},
+         read(opened.arg(Engine::literal(bad), QStringLiteral(", types = {'id': 'VARCHAR'}")))},
+        {QStringLiteral("open the file"), read(opened.arg(Engine::literal(csv), QString()))},
         {QStringLiteral("first page"), run(QStringLiteral("SELECT * FROM t LIMIT 200"))},
         {QStringLiteral("page at the last row"),
          run(QStringLiteral("SELECT * FROM t LIMIT 200 OFFSET %1").arg(rows - 200))},
@@ -128,6 +155,14 @@ QCoro::Task<void> built(Sheet &sheet)
         co_await qCoro(&sheet, &Sheet::busyChanged);
 }
 
+// Until the engine has written out what its imports read, which comes a while after them.
+QCoro::Task<void> writtenOut(Engine &engine)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(Engine::writeOutDelay + 100));
+    auto behind = engine.run([](Connection &) {});
+    co_await behind;
+}
+
 // A heading click and a filter through a sheet over the opened table t, timed to their first
 // page (and to the whole view built behind it), beside the statement a DuckDB user would type;
 // after names what was done to t before.
@@ -143,6 +178,11 @@ QCoro::Task<void> firstPages(Engine &engine, Direct &direct, const QString &csv,
                  .url = csv,
                  .base = base,
                  .engine = engine});
+    // An id no other value holds: a row of its own.
+    const QString needle = QString::number(base.rowCount / 2 + 1234);
+    QStringList texts;
+    for (const ColumnInfo &column : base.columns)
+        texts.append(QStringLiteral("CAST(%1 AS VARCHAR)").arg(Engine::quote(column.name)));
     struct Step {
         const char *what;
         const char *whole;
@@ -162,6 +202,14 @@ QCoro::Task<void> firstPages(Engine &engine, Direct &direct, const QString &csv,
              sheet.refresh();
          },
          QStringLiteral("SELECT * FROM t WHERE city = 'Lima' LIMIT 200")},
+        // Every column read as text, for a row or two.
+        {"search of every column, few", "search, view built",
+         [&] {
+             sheet.setSearch(needle);
+             sheet.applySearch();
+         },
+         QStringLiteral("SELECT * FROM t WHERE contains(lower(concat_ws(chr(31), %1)), %2)")
+             .arg(texts.join(QStringLiteral(", ")), Engine::literal(needle))},
     };
     const QByteArray title = QByteArray("through a sheet, ") + (after ? after : "median of runs");
     std::printf("\n%-40s %12s %12s %8s\n", title.constData(), "engine ms", "typed ms", "ratio");
@@ -170,6 +218,7 @@ QCoro::Task<void> firstPages(Engine &engine, Direct &direct, const QString &csv,
         for (int run = 0; run < runs; ++run) {
             sheet.setSorts({});
             sheet.setFilters({});
+            sheet.setSearch(QString());
             sheet.refresh();
             co_await built(sheet);
             QElapsedTimer timer;
@@ -243,6 +292,8 @@ QCoro::Task<void> lastLineOpens(Engine &engine, const QString &clean, const QStr
             (faulty ? broken : whole).push_back(timer.nsecsElapsed() / 1e6);
             auto dropping = engine.drop(QStringLiteral("opened"));
             co_await std::move(dropping);
+            auto writing = writtenOut(engine);
+            co_await std::move(writing);
         }
     }
     std::printf("\n%-40s %12s %12s %8s\n", "opens, median of runs", "engine ms", "clean ms",
@@ -300,14 +351,19 @@ QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir
     const std::function<void()> directReplace = [&] {
         direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM t ORDER BY rowid"));
     };
+    // An open's statements up to its return; the checkpoint and the working limit come behind
+    // the first page, untimed, on either side.
     auto openDirect = [&](const QString &expression) {
         direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
         direct.run(QStringLiteral("CREATE OR REPLACE TABLE o AS SELECT * FROM ") + expression);
         direct.run(QStringLiteral("DESCRIBE o"));
         direct.run(QStringLiteral("SELECT count(*) FROM o"));
+    };
+    const std::function<void()> directWritten = [&] {
         direct.run(QStringLiteral("CHECKPOINT"));
         direct.run(QStringLiteral("SET memory_limit = '400MB'"));
     };
+    const std::function<QCoro::Task<void>()> engineWritten = [&] { return writtenOut(engine); };
 
     const std::vector<Measure> measures = {
         {"Latin-1 open, own decoder",
@@ -318,7 +374,11 @@ QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir
          [&] {
              openDirect(QStringLiteral("read_csv(%1, encoding = 'latin-1', null_padding = true)")
                             .arg(Engine::literal(latin)));
-         }},
+         },
+         {},
+         {},
+         engineWritten,
+         directWritten},
         {"Latin-1 open, UTF-8 copy",
          [&]() -> QCoro::Task<void> {
              auto t = engine.importFile(latin, QStringLiteral("o"), copiedOptions);
@@ -327,7 +387,11 @@ QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir
          [&] {
              openDirect(QStringLiteral("read_csv(%1, encoding = 'latin-1', null_padding = true)")
                             .arg(Engine::literal(latin)));
-         }},
+         },
+         {},
+         {},
+         engineWritten,
+         directWritten},
         {"bad value on the last line",
          [&]() -> QCoro::Task<void> {
              auto t = engine.importFile(bad, QStringLiteral("o"), ReadOptions());
@@ -338,7 +402,11 @@ QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir
              openDirect(QStringLiteral("read_csv(%1, null_padding = true, sample_size = -1, "
                                        "parallel = false)")
                             .arg(Engine::literal(bad)));
-         }},
+         },
+         {},
+         {},
+         engineWritten,
+         directWritten},
         {"open the file",
          [&]() -> QCoro::Task<void> {
              auto t = engine.importFile(csv, QStringLiteral("t"), ReadOptions());
@@ -349,9 +417,11 @@ QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir
              direct.run(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT * FROM ") + reader);
              direct.run(QStringLiteral("DESCRIBE t"));
              direct.run(QStringLiteral("SELECT count(*) FROM t"));
-             direct.run(QStringLiteral("CHECKPOINT"));
-             direct.run(QStringLiteral("SET memory_limit = '400MB'"));
-         }},
+         },
+         {},
+         {},
+         engineWritten,
+         directWritten},
         {"first page",
          [&]() -> QCoro::Task<void> {
              auto t = engine.page(QStringLiteral("t"), 0, 200);
@@ -414,7 +484,9 @@ QCoro::Task<void> opens(Engine &engine, Direct &direct, const QTemporaryDir &dir
          },
          [&] { direct.run(QStringLiteral("CHECKPOINT")); }, engineReplace, directReplace},
     };
-    co_await timed(measures, runs, typed(direct, csv, latin, bad, rows));
+    co_await timed(
+        measures, runs,
+        typed(direct, dir.filePath(QStringLiteral("anchor.duckdb")), csv, latin, bad, rows));
 
     auto paging = firstPages(engine, direct, csv, runs);
     co_await std::move(paging);
@@ -596,12 +668,41 @@ QString generated(qint64 rows)
         .replace(QStringLiteral("%%"), QStringLiteral("%"));
 }
 
-// One part alone, for sizes where a whole run takes too long or too much disk.
-QCoro::Task<void> only(qint64 rows, int runs, QString part)
+// The open of the file, to the table on show, beside DuckDB's CTAS at its defaults into a
+// database file of its own.
+QCoro::Task<void> fileOpens(Engine &engine, QString csv, QString anchor, int runs)
 {
-    QTemporaryDir dir;
+    std::vector<double> mine, theirs;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        auto opening = engine.importFile(csv, QStringLiteral("opened"), ReadOptions());
+        co_await std::move(opening);
+        mine.push_back(timer.nsecsElapsed() / 1e6);
+        auto dropping = engine.drop(QStringLiteral("opened"));
+        co_await std::move(dropping);
+        auto writing = writtenOut(engine);
+        co_await std::move(writing);
+        theirs.push_back(
+            anchorOpen(anchor, QStringLiteral("read_csv(%1)").arg(Engine::literal(csv))));
+    }
+    std::printf("\n%-40s %12s %12s %8s\n", "median of runs", "engine ms", "typed ms", "ratio");
+    printRow("open the file", mine, theirs);
+}
+
+// One part alone, for sizes where a whole run takes too long or too much disk.
+QCoro::Task<void> only(qint64 rows, int runs, QString part, QString folder)
+{
+    QTemporaryDir dir(folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/engine-XXXXXX")
+                                       : folder + QStringLiteral("/engine-XXXXXX"));
     const QString csv = generatedFile(dir, rows);
     Engine engine;
+    if (part == QLatin1StringView("open")) {
+        auto opening = fileOpens(engine, csv, dir.filePath(QStringLiteral("anchor.duckdb")), runs);
+        co_await std::move(opening);
+        engine.discard();
+        co_return;
+    }
     if (part == QLatin1StringView("opens")) {
         const QString bad = dir.filePath(QStringLiteral("bad last line.csv"));
         generate(bad, rows, false, true);
@@ -613,6 +714,8 @@ QCoro::Task<void> only(qint64 rows, int runs, QString part)
     Direct direct(dir.filePath(QStringLiteral("direct.duckdb")));
     auto opening = engine.importFile(csv, QStringLiteral("t"), ReadOptions());
     co_await std::move(opening);
+    auto writing = writtenOut(engine);
+    co_await std::move(writing);
     direct.run(QStringLiteral("SET memory_limit = '%1MB'").arg(Engine::opening()));
     direct.run(QStringLiteral("CREATE TABLE t AS SELECT * FROM read_csv(%1, null_padding = true)")
                    .arg(Engine::literal(csv)));
@@ -655,8 +758,9 @@ int main(int argc, char **argv)
     const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 2000000;
     const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
     const QString part = argc > 3 ? QString::fromUtf8(argv[3]) : QStringLiteral("all");
+    const QString folder = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     const bool editsOnly = part == QLatin1StringView("edits");
     if (part != QLatin1StringView("all") && !editsOnly)
-        return runBench([rows, runs, part] { return only(rows, runs, part); });
+        return runBench([rows, runs, part, folder] { return only(rows, runs, part, folder); });
     return runBench([rows, runs, editsOnly] { return bench(rows, runs, editsOnly); });
 }

@@ -1,8 +1,13 @@
-// Times a start of the window: from making the model to the first painted page of a generated
-// delimited file, and the same with eight files reopened from the settings of a last run.
+// Times a start of the window, each beside DuckDB alone doing the start's database work in a
+// database file of its own at its default settings: from making the model to the first painted
+// page of a generated delimited file; the same with eight files reopened from the settings of a
+// last run, to the front table's first painted page and to the last file open; and a launch of
+// the window in a process of its own, from its start until the grid's first page is drawn.
 //
-//   startup_bench [rows]      default 1,000,000 rows; runs offscreen, in a folder of its own
+//   startup_bench [rows] [runs] [folder]   default 1,000,000 rows, 3 runs, a temporary folder;
+//                                          runs offscreen and prints medians
 
+#include "Base/SQLText.h"
 #include "BenchSupport.h"
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
@@ -13,11 +18,15 @@
 #include "Platform/Defaults.h"
 #include "Window/MainWindow.h"
 #include "Window/SheetArea.h"
+#include "Window/TessaryApp.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -50,9 +59,27 @@ void write(const QString &path, qint64 rows)
     file.write(block);
 }
 
+// Whether the window shows the front table's first page, painted now if so.
+bool painted(MainWindow &window, AppModel &model, const std::optional<QString> &front = {})
+{
+    Sheet *current = model.current();
+    if (!current || (front && current->title() != *front) || !window.sheetArea())
+        return false;
+    GridView *grid = window.sheetArea()->grid();
+    if (!grid || !grid->coordinator().pages().contains(0) || current->busy())
+        return false;
+    grid->table()->viewport()->repaint();
+    return true;
+}
+
+struct Start {
+    double painted = -1; // the front table's first page, or the file's
+    double opened = -1;  // every file open
+};
+
 // One start: model, window, the files opened or reopened, until the front table's first page is
-// painted. Returns the milliseconds, or a negative number when it never came.
-double start(Settings &settings, const QStringList &files)
+// painted and every file is open. Negative figures: they never came.
+Start start(Settings &settings, const QStringList &files)
 {
     QElapsedTimer timer;
     timer.start();
@@ -61,44 +88,119 @@ double start(Settings &settings, const QStringList &files)
     auto window = std::make_unique<MainWindow>(*model);
     window->resize(1200, 900);
     window->show();
-    auto restoring = model->restore();
-    bool restored = false;
-    QCoro::connect(std::move(restoring), window.get(), [&] { restored = true; });
-    until([&] { return restored; });
-    if (!files.isEmpty())
-        model->open(files);
     const qsizetype expected =
         files.isEmpty() ? settings.value(QStringLiteral("openFiles")).toStringList().size()
                         : files.size();
-    const bool painted = until([&] {
-        if (model->sheets().size() < expected || !window->sheetArea())
-            return false;
-        GridView *grid = window->sheetArea()->grid();
-        return grid && grid->coordinator().pages().contains(0) && !model->current()->busy();
+    const std::optional<QString> front =
+        files.isEmpty() ? std::optional(settings.value(QStringLiteral("frontTable")).toString())
+                        : std::nullopt;
+    Start took;
+    auto restoring = model->restore();
+    bool restored = false;
+    QCoro::connect(std::move(restoring), window.get(), [&] {
+        restored = true;
+        if (!files.isEmpty())
+            model->open(files);
     });
-    if (painted)
-        window->sheetArea()->grid()->table()->viewport()->repaint();
-    const double took = ms(timer);
+    until([&] {
+        if (took.painted < 0 && painted(*window, *model, front))
+            took.painted = ms(timer);
+        if (took.opened < 0 && restored && model->sheets().size() >= expected &&
+            model->opening().isEmpty())
+            took.opened = ms(timer);
+        return took.painted >= 0 && took.opened >= 0;
+    });
     model->remember();
     window.reset();
     if (Engine *engine = model->engine())
         engine->discard();
-    return painted ? took : -1;
+    return took;
 }
 
-// DuckDB alone doing a start's database work: each file read into a table, then the first page
-// of the front one.
-double direct(const QString &database, const QStringList &files)
+// DuckDB alone doing a start's database work in a database file of its own at its defaults:
+// each file read into a table, then the first page of the front one. The milliseconds from the
+// database's opening to that page; the checkpoint of its closing comes after.
+double direct(const QString &database, const QStringList &files, qsizetype front = 0)
 {
+    QFile::remove(database);
+    QFile::remove(database + QStringLiteral(".wal"));
+    double took = 0;
+    {
+        QElapsedTimer timer;
+        timer.start();
+        Direct duck(database);
+        for (qsizetype at = 0; at < files.size(); ++at)
+            duck.run(QStringLiteral("CREATE TABLE t%1 AS FROM read_csv(%2)")
+                         .arg(at)
+                         .arg(SQLText::literal(files.at(at))));
+        duck.rows(QStringLiteral("SELECT * FROM t%1 LIMIT 200").arg(front));
+        took = ms(timer);
+    }
+    QFile::remove(database);
+    return took;
+}
+
+// The launch in a process of its own, in a home of its own: milliseconds from its start to the
+// line it writes once the grid's first page is drawn, or a negative number.
+double launch(const QString &program, const QString &home, const QString &file)
+{
+    QDir(home).removeRecursively();
+    QDir().mkpath(home);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    for (const char *place : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                              "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+        environment.insert(QString::fromLatin1(place),
+                           home + u'/' + QString::fromLatin1(place).toLower());
+    for (const char *place : {"xdg_config_home", "xdg_data_home", "xdg_cache_home",
+                              "xdg_state_home", "xdg_runtime_dir"})
+        QDir().mkpath(home + u'/' + QString::fromLatin1(place));
+    QFile::setPermissions(home + QStringLiteral("/xdg_runtime_dir"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    Direct duck(database);
-    for (qsizetype at = 0; at < files.size(); ++at)
-        duck.run(QStringLiteral("CREATE TABLE t%1 AS SELECT * FROM read_csv('%2')")
-                     .arg(at)
-                     .arg(files.at(at)));
-    duck.rows(QStringLiteral("SELECT * FROM t0 LIMIT 200"));
-    return ms(timer);
+    child.start(program, {QStringLiteral("--launch"), file});
+    double took = -1;
+    while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
+        if (!child.canReadLine() && !child.waitForReadyRead(120000))
+            break;
+        if (child.readLine().startsWith("drawn")) {
+            took = ms(timer);
+            break;
+        }
+    }
+    if (!child.waitForFinished(60000))
+        child.kill();
+    return took;
+}
+
+// The launched side: the window as the program starts it, writing "drawn" when the grid's first
+// page is.
+int launched(const QString &file)
+{
+    QApplication::setApplicationName(QStringLiteral("Tessary"));
+    QApplication::setOrganizationDomain(QStringLiteral("omvelstudio.com"));
+    QApplication::setDesktopFileName(QStringLiteral("com.omvelstudio.Tessary"));
+    TessaryApp tessary;
+    if (const std::optional<int> ended = tessary.start({file}))
+        return *ended;
+    const bool drawn = until([&] { return painted(*tessary.window(), *tessary.model()); });
+    std::printf(drawn ? "drawn\n" : "never drawn\n");
+    std::fflush(stdout);
+    // The quit ends the event loop, so it comes from within it.
+    QTimer::singleShot(0, &tessary, [&tessary] { tessary.quit(); });
+    return QApplication::exec();
+}
+
+void print(const char *what, const std::vector<double> &mine, const std::vector<double> &peer)
+{
+    const double a = median(mine), b = median(peer);
+    std::printf("%-44s %10.0f %10.0f %7.2f\n", what, a, b, a / b);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -107,27 +209,52 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 2 && QByteArrayView(argv[1]) == "--launch")
+        return launched(QString::fromLocal8Bit(argv[2]));
     const qint64 rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1'000'000;
-    QTemporaryDir dir;
+    const int runs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    QTemporaryDir temporary(argc > 3 ? QString::fromLocal8Bit(argv[3]) +
+                                           QStringLiteral("/startup-XXXXXX")
+                                     : QDir::tempPath() + QStringLiteral("/startup-XXXXXX"));
+    const QDir dir(temporary.path());
     const QString big = dir.filePath(QStringLiteral("big.csv"));
     write(big, rows);
-    Defaults store(dir.filePath(QStringLiteral("settings.json")));
-    Settings settings(store);
-    settings.setValue(QStringLiteral("reopenFiles"), false);
-    std::printf("start to first painted page of %lld rows: %.0f ms (DuckDB alone: %.0f ms)\n",
-                qlonglong(rows), start(settings, {big}),
-                direct(dir.filePath(QStringLiteral("one.db")), {big}));
-
     QStringList eight;
     for (int at = 1; at <= 8; ++at) {
         const QString path = dir.filePath(QStringLiteral("part%1.csv").arg(at));
         write(path, rows / 8);
         eight.append(path);
     }
-    settings.setValue(QStringLiteral("reopenFiles"), true);
-    settings.setValue(QStringLiteral("openFiles"), eight);
-    std::printf("start with 8 files of %lld rows reopened: %.0f ms (DuckDB alone: %.0f ms)\n",
-                qlonglong(rows / 8), start(settings, {}),
-                direct(dir.filePath(QStringLiteral("eight.db")), eight));
+    Defaults store(dir.filePath(QStringLiteral("settings.json")));
+    Settings settings(store);
+    const QString database = dir.filePath(QStringLiteral("direct.duckdb"));
+
+    std::printf("%lld rows, medians of %d runs; %-19s %10s %10s %7s\n", qlonglong(rows), runs, "",
+                "ms", "duckdb ms", "ratio");
+    std::vector<double> first, firstDirect, front, all, eightDirect, frontDirect, drawn,
+        drawnDirect;
+    for (int run = 0; run < runs; ++run) {
+        settings.setValue(QStringLiteral("reopenFiles"), false);
+        first.push_back(start(settings, {big}).painted);
+        firstDirect.push_back(direct(database, {big}));
+
+        // The last file on show: a start that reopened them in order would show it last.
+        settings.setValue(QStringLiteral("reopenFiles"), true);
+        settings.setValue(QStringLiteral("openFiles"), eight);
+        settings.setValue(QStringLiteral("frontTable"), QStringLiteral("part8.csv"));
+        const Start reopened = start(settings, {});
+        front.push_back(reopened.painted);
+        all.push_back(reopened.opened);
+        frontDirect.push_back(direct(database, eight.mid(7)));
+        eightDirect.push_back(direct(database, eight, 7));
+
+        drawn.push_back(launch(QCoreApplication::applicationFilePath(),
+                               dir.filePath(QStringLiteral("home")), big));
+        drawnDirect.push_back(direct(database, {big}));
+    }
+    print("start to the first painted page", first, firstDirect);
+    print("8 files reopened: the front one painted", front, frontDirect);
+    print("8 files reopened: all open", all, eightDirect);
+    print("launch until the grid's first page drawn", drawn, drawnDirect);
     return 0;
 }

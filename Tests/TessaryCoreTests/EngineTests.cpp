@@ -470,19 +470,31 @@ private Q_SLOTS:
             QVERIFY2(QDir(root + u'/' + name).exists(), qPrintable(name));
     }
 
-    // Imports under way together write the database out once, after the last; a lone one, and
-    // a file that isn't UTF-8 read twice, is written out when it returns, its log empty.
+    // Imports under way together write the database out once, a while after the last; a lone
+    // one, and a file that isn't UTF-8 read twice, too. What is asked at once of the table read
+    // (the window's first page) comes before it; then the log is empty.
     void aBurstOfImportsCheckpointsOnce()
     {
         TestEngine engine;
         QTemporaryDir dir;
         const QString log = engine->folder() + QStringLiteral("/tessary.duckdb.wal");
         const auto written = [&] { return QFileInfo(log).size() == 0; };
+        // The checkpoints run when a job asked at once runs, and a while later.
+        const auto writtenOnce = [&](int before) {
+            const int first =
+                await(engine->run([](Connection &) { return Engine::checkpoints(); }));
+            QCOMPARE(first - before, 0);
+            QTRY_COMPARE(Engine::checkpoints() - before, 1);
+            QTest::qWait(2 * Engine::writeOutDelay);
+            QCOMPARE(Engine::checkpoints() - before, 1);
+            QVERIFY(written());
+        };
         int before = Engine::checkpoints();
         await(engine->importFile(writeFile(dir, QStringLiteral("lone.csv"), "a,b\n1,2\n"),
                                  QStringLiteral("lone"), ReadOptions()));
-        QCOMPARE(Engine::checkpoints() - before, 1);
-        QVERIFY(written());
+        writtenOnce(before);
+        if (QTest::currentTestFailed())
+            return;
 
         before = Engine::checkpoints();
         std::vector<QCoro::Task<Relation>> burst;
@@ -495,16 +507,16 @@ private Q_SLOTS:
                                            QStringLiteral("gone"), ReadOptions()));
         for (QCoro::Task<Relation> &task : burst)
             (void)failure(std::move(task));
-        QCOMPARE(Engine::checkpoints() - before, 1);
-        QVERIFY(written());
+        writtenOnce(before);
+        if (QTest::currentTestFailed())
+            return;
 
         before = Engine::checkpoints();
         const Engine::Imported western = await(
             engine->importGuessing(writeFile(dir, QStringLiteral("latin.csv"), "a,b\n1,caf\xe9\n"),
                                    QStringLiteral("latin"), ReadOptions()));
         QCOMPARE(western.options.encoding, QStringLiteral("windows-1252"));
-        QCOMPARE(Engine::checkpoints() - before, 1);
-        QVERIFY(written());
+        writtenOnce(before);
     }
 };
 

@@ -192,18 +192,29 @@ private Q_SLOTS:
                  QStringLiteral("300000"));
     }
 
+    // Each text column's labels come from its own values of the first rows, read for every
+    // column at once: empty values aren't labels, and a column of many values has none.
     void labels()
     {
         await(m_engine->execute(
             QStringLiteral("CREATE TABLE labelled AS SELECT CASE WHEN range % 3 = 0 THEN 'open' "
                            "ELSE 'closed' END AS state, "
-                           "'v' || (range % 9) AS nine, range AS n FROM range(600)")));
+                           "'v' || (range % 9) AS nine, range AS n, CASE range % 4 WHEN 0 THEN "
+                           "NULL WHEN 1 THEN '' WHEN 2 THEN 'yes' ELSE 'no' END AS \"c0\" FROM "
+                           "range(600)")));
         const Relation relation = await(m_engine->run(
             [](Connection &c) { return Engine::describe(QStringLiteral("labelled"), c); }));
         const Engine::Labels labels =
             await(m_engine->labels(QStringLiteral("labelled"), relation.columns));
-        QCOMPARE(labels.keys(), QStringList{QStringLiteral("state")});
-        QCOMPARE(labels.value(QStringLiteral("state")).size(), 2);
+        QStringList named = labels.keys();
+        named.sort();
+        QCOMPARE(named, (QStringList{QStringLiteral("c0"), QStringLiteral("state")}));
+        QStringList states = labels.value(QStringLiteral("state")).keys();
+        states.sort();
+        QCOMPARE(states, (QStringList{QStringLiteral("closed"), QStringLiteral("open")}));
+        QStringList answers = labels.value(QStringLiteral("c0")).keys();
+        answers.sort();
+        QCOMPARE(answers, (QStringList{QStringLiteral("no"), QStringLiteral("yes")}));
         // No text columns: nothing is asked of the database, not even of a table that isn't there.
         QVERIFY(await(m_engine->labels(QStringLiteral("nowhere"),
                                        {ColumnInfo{QStringLiteral("n"), QStringLiteral("BIGINT")}}))

@@ -1,5 +1,6 @@
 #include "Base/SQLText.h"
 #include "Engine/Engine.h"
+#include "Engine/Stop.h"
 #include "Engine/ViewQuery.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -203,7 +204,9 @@ private Q_SLOTS:
     }
 
     // The first rows and the count answer what the view table built from select holds; the
-    // narrowed statement reads the same rows whenever it finds as many as were asked for.
+    // narrowed statement reads the same rows whenever it finds as many as were asked for. Asked
+    // for more rows than the view holds, the rows read make its table, in the same order; as
+    // many or fewer, they don't.
     void firstRowsAndCount_data()
     {
         QTest::addColumn<QList<Filter>>("filters");
@@ -268,6 +271,27 @@ private Q_SLOTS:
             QCOMPARE(row.size(), size_t(2)); // the columns of cells, in their order
         QCOMPARE(numbers(first.rows), all.first(limit));
         QCOMPARE(first.count, std::optional<qint64>(13));
+        const QString made = QStringLiteral("made");
+        QVERIFY(!await(m_engine->firstRows(request, all.size(), std::nullopt, made)).view);
+        const Engine::FirstRows whole =
+            await(m_engine->firstRows(request, all.size() + 1, std::nullopt, made));
+        QCOMPARE(numbers(whole.rows), all);
+        QVERIFY(whole.view);
+        QCOMPARE(whole.view->name, made);
+        QCOMPARE(whole.view->rowCount, qint64(all.size()));
+        QCOMPARE(whole.view->columns.size(), 2);
+        QCOMPARE(m_engine->views().base.value(made), QStringLiteral("cells"));
+        const Rows listed = await(m_engine->run([](Connection &c) {
+            return c.rows(QStringLiteral("SELECT cells.n::VARCHAR FROM made m JOIN cells ON "
+                                         "cells.rowid = m.__tessary_row ORDER BY m.rowid"));
+        }));
+        QCOMPARE(numbers(listed), all);
+        // A stop asked for before the rows are read leaves the view table unmade.
+        const auto stop = std::make_shared<Stop>();
+        stop->request();
+        QVERIFY(!await(m_engine->firstRows(request, all.size() + 1, std::nullopt,
+                                           QStringLiteral("unmade"), stop))
+                     .view);
         const std::optional<QString> count = ViewQuery::count(request);
         QCOMPARE(bool(count), !filters.isEmpty() || !search.isEmpty() || keeping);
         if (count)

@@ -331,6 +331,37 @@ private Q_SLOTS:
         QCOMPARE(m.store->value(QStringLiteral("frontTable")), QVariant(QStringLiteral("c.csv")));
     }
 
+    // The front table of the last run opens first and is selected; the other files are read
+    // once its first page was asked (as the grid asks), and take their places in the list.
+    void restoreOpensTheFrontTableFirst()
+    {
+        TestModel m;
+        QStringList paths;
+        for (const char *name : {"a", "b", "c", "d"})
+            paths.append(m.file(QString::fromLatin1(name) + QStringLiteral(".csv"), csv(name)));
+        m.store->setValue(QStringLiteral("openFiles"), paths);
+        m.store->setValue(QStringLiteral("frontTable"), QStringLiteral("c.csv"));
+        qsizetype openWhenAsked = -1;
+        std::optional<Rows> page;
+        connect(m.model.get(), &AppModel::selectionChanged, m.model.get(), [&] {
+            Sheet *shown = m->current();
+            if (!shown || openWhenAsked >= 0)
+                return;
+            openWhenAsked = m->sheets().size();
+            QCoro::connect(shown->page(0, 200), m.model.get(), [&](Rows rows) { page = rows; });
+        });
+        await(m->restore());
+        QCOMPARE(openWhenAsked, 1);
+        QVERIFY(page);
+        QCOMPARE(page->at(0).at(1), std::optional(QStringLiteral("c")));
+        QCOMPARE(m->current()->title(), QStringLiteral("c.csv"));
+        QStringList titles;
+        for (const Sheet *sheet : m->sheets())
+            titles.append(sheet->title());
+        QCOMPARE(titles, (QStringList{"a.csv", "b.csv", "c.csv", "d.csv"}));
+        QCOMPARE(m.store->value(QStringLiteral("openFiles")).toStringList(), paths);
+    }
+
     void restoreLeavesTheSelectionToAskedFiles()
     {
         TestModel m;

@@ -19,11 +19,13 @@
 class WindowBuildTests final : public QObject {
     Q_OBJECT
 
-    static constexpr int rows = 40;
+    // More than a view's first rows, so its table is built behind them: a view of fewer is
+    // made from its first rows at once.
+    static constexpr int rows = 300;
 
-    // id 1 … 40, name "n<id>", score a permutation of 0 … 40 without 0: sorted by score the
+    // id 1 … 300, name "n<id>", score a permutation of 0 … 306 without 0: sorted by score the
     // rows come in another order than the file's.
-    static int score(int id) { return id * 7 % 41; }
+    static int score(int id) { return id * 7 % 307; }
     static QByteArray csv()
     {
         QByteArray bytes = "id,name,score\n";

@@ -169,6 +169,9 @@ private Q_SLOTS:
             selections.clear();
             m->open(paths);
             until([&] { return m->opening().isEmpty() && m->sheets().size() == made; });
+            // Written out a while after the last read, and then not again.
+            until([&] { return Engine::checkpoints() > checkpoints; });
+            QTest::qWait(2 * Engine::writeOutDelay);
             return Costs{m.store->saves() - saves, selections.size(),
                          Engine::checkpoints() - checkpoints};
         };
@@ -208,6 +211,39 @@ private Q_SLOTS:
             QVERIFY(sheet->watch());
             QVERIFY2(sheet->watch()->attached(), qPrintable(sheet->title()));
         }
+    }
+
+    // A start shows the table that was on show at the last quit first: its grid holds its
+    // first page before another file of the last run is open, and the sidebar keeps the last
+    // run's order.
+    void restoreShowsTheFrontTableFirst()
+    {
+        TestModel m;
+        MainWindow window(*m.model);
+        window.show();
+        QStringList paths;
+        for (int at = 1; at <= 4; ++at)
+            paths.append(m.file(QStringLiteral("f%1.csv").arg(at), csv(300 * at)));
+        m.store->setValue(QStringLiteral("openFiles"), paths);
+        m.store->setValue(QStringLiteral("frontTable"), QStringLiteral("f3.csv"));
+        std::optional<bool> shownFirst;
+        connect(m.model.get(), &AppModel::sheetsChanged, &window, [&] {
+            if (m->sheets().size() != 2 || shownFirst)
+                return;
+            const SheetArea *area = window.sheetArea();
+            shownFirst = area && area->sheet() && area->sheet()->title() == "f3.csv" &&
+                         area->grid() && area->grid()->coordinator().pages().contains(0);
+        });
+        await(m->restore());
+        QCOMPARE(shownFirst, std::optional(true));
+        QStringList titles;
+        for (const Sheet *sheet : m->sheets())
+            titles.append(sheet->title());
+        QCOMPARE(titles, (QStringList{"f1.csv", "f2.csv", "f3.csv", "f4.csv"}));
+        QCOMPARE(m->current()->title(), QStringLiteral("f3.csv"));
+        QCOMPARE(window.sheetArea()->grid()->coordinator().value(0, 1),
+                 std::optional<Cell>(QStringLiteral("n1")));
+        QCOMPARE(m.store->value(QStringLiteral("openFiles")).toStringList(), paths);
     }
 
     // Closing with a hand-over still being read, as a quit does: the reads in flight end

@@ -8,13 +8,33 @@
 #include "Model/Sheet.h"
 #include "Text/ValueDisplay.h"
 
+#include <QCoro/QCoroFuture>
+
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPromise>
+#include <QTimer>
 
 namespace {
 
 AppModel *first = nullptr;
 int models = 0;
+
+// Finished once the sheet's first page is asked, once it or the context goes, or after the
+// milliseconds given.
+QFuture<void> pageAsked(Sheet *sheet, QObject *context, int milliseconds)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    const auto finish = [promise] {
+        if (!promise->future().isFinished())
+            promise->finish();
+    };
+    QObject::connect(sheet, &Sheet::firstPageAsked, context, finish);
+    QObject::connect(sheet, &QObject::destroyed, context, finish);
+    QTimer::singleShot(milliseconds, context, finish);
+    return promise->future();
+}
 
 const QString openFilesKey = QStringLiteral("openFiles");
 const QString frontTableKey = QStringLiteral("frontTable");
@@ -367,31 +387,92 @@ void AppModel::remember()
 
 QCoro::Task<void> AppModel::restore()
 {
-    const QStringList paths = m_settings.value(openFilesKey).toStringList();
+    QStringList paths = m_settings.value(openFilesKey).toStringList();
     if (!reopens() || paths.isEmpty())
         co_return;
     const QVariant front = m_settings.value(frontTableKey);
+    const QString title = front.toString();
     setRestoring(true);
-    for (const QString &path : paths) {
-        if (!QFileInfo::exists(path))
-            continue;
+    QPointer<AppModel> self(this);
+    QStringList order = paths;
+    // The table on show opens first and shows its first page; the others are read behind it.
+    const auto shown = std::find_if(order.begin(), order.end(), [&](const QString &path) {
+        const QString name = QFileInfo(path).fileName();
+        return front.isValid() && (title == name || title.startsWith(name + QStringLiteral(" ")));
+    });
+    if (shown != order.end())
+        std::rotate(order.begin(), shown, shown + 1);
+    // Restored tables take the places of their files in the last run's list, however their
+    // reads end.
+    const auto place = [this, paths] {
+        QList<Sheet *> list = m_sheets;
+        QList<Sheet *> restored;
+        QList<qsizetype> slots;
+        for (qsizetype at = 0; at < list.size(); ++at) {
+            if (list[at]->url() && paths.contains(*list[at]->url())) {
+                restored.append(list[at]);
+                slots.append(at);
+            }
+        }
+        std::stable_sort(restored.begin(), restored.end(), [&](const Sheet *a, const Sheet *b) {
+            return paths.indexOf(*a->url()) < paths.indexOf(*b->url());
+        });
+        for (qsizetype at = 0; at < slots.size(); ++at)
+            list[slots[at]] = restored[at];
+        setSheets(list);
+    };
+    const auto showFront = [this, front, title] {
+        if (m_asked || !front.isValid())
+            return false;
+        for (Sheet *sheet : std::as_const(m_sheets)) {
+            if (sheet->title() == title) {
+                setSelection(sheet->id());
+                return true;
+            }
+        }
+        return false;
+    };
+    qsizetype next = 0;
+    if (shown != order.end() && !QFileInfo::exists(order.front()))
+        ++next;
+    else if (shown != order.end()) {
+        ++next;
         try {
-            auto opening = openFile(path, false, true);
+            auto opening = openFile(order.front(), false, true);
             co_await std::move(opening);
         } catch (const EngineError &error) {
             qCInfo(lcModel) << "A table of the last run didn't open again:" << error.message;
         }
-    }
-    setRestoring(false);
-    if (!m_asked && front.isValid()) {
-        const QString title = front.toString();
-        for (Sheet *sheet : std::as_const(m_sheets)) {
-            if (sheet->title() == title) {
-                setSelection(sheet->id());
-                break;
-            }
+        if (!self)
+            co_return;
+        // Its first page is asked as the window shows it, and read ahead of the other files;
+        // with no window to ask, they don't wait long.
+        Sheet *sheet = showFront() ? current() : nullptr;
+        if (sheet && !sheet->pageAsked()) {
+            QFuture<void> asked = pageAsked(sheet, this, 1000);
+            co_await asked;
+            if (!self)
+                co_return;
         }
     }
+    // Read together, so the database is written out once, after the last of them.
+    std::vector<QCoro::Task<Sheet *>> opening;
+    for (; next < order.size(); ++next)
+        if (QFileInfo::exists(order[next]))
+            opening.push_back(openFile(order[next], false, true));
+    for (QCoro::Task<Sheet *> &each : opening) {
+        try {
+            co_await std::move(each);
+        } catch (const EngineError &error) {
+            qCInfo(lcModel) << "A table of the last run didn't open again:" << error.message;
+        }
+        if (!self)
+            co_return;
+        place();
+    }
+    place();
+    setRestoring(false);
+    showFront();
     remember();
 }
 

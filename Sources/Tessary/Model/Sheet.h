@@ -350,6 +350,8 @@ public:
     void refresh();
     void applySearch();
     QCoro::Task<Rows> page(qint64 offset, qint64 limit);
+    // Whether a page has been asked of the engine yet, as the grid asks when it shows the sheet.
+    bool pageAsked() const { return m_pageAsked; }
     void setSorts(const QList<Sort> &value);
     void sortAlso(const QString &by);
     void ensureFilterRow();
@@ -548,6 +550,8 @@ Q_SIGNALS:
     // The table closes or the program quits: a cell being typed into ends as Return ends it,
     // its text stored (endTyping).
     void typingEndWanted();
+    // The first page was asked of the engine, its read queued.
+    void firstPageAsked();
 
 private:
     template <typename T> void assign(T &member, const T &value, void (Sheet::*signal)());
@@ -711,6 +715,7 @@ private:
     qint64 m_version = 0;
     bool m_busy = false;
     bool m_refreshing = false; // busy with a refresh, not a reopen
+    bool m_pageAsked = false;
     std::optional<QFuture<void>> m_turn;
     std::optional<QString> m_error;
     std::optional<double> m_seconds;

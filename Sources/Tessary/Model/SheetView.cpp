@@ -121,7 +121,8 @@ QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
         narrowed
             ? std::nullopt
             : std::optional(QStringLiteral("SELECT count(*) FROM ") + Engine::quote(request.from));
-    auto leading = m_engine.firstRows(request, leadingRows, whole);
+    // A view of fewer rows than the first ones is made from them, in the same scan.
+    auto leading = m_engine.firstRows(request, leadingRows, whole, viewTable(), stop);
 
     bool shownFirst = false;
     QString message;
@@ -133,10 +134,12 @@ QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
         // them starts lands after the table is built; and not before, so the build's threads
         // leave the first rows' way clear.
         std::optional<QCoro::Task<qint64>> counting;
-        if (narrowed)
+        if (narrowed && !first.view)
             counting.emplace(m_engine.countRows(*narrowed));
-        auto building =
-            m_engine.buildView(viewTable(), *ViewQuery::select(request), request.from, stop);
+        std::optional<QCoro::Task<std::optional<Relation>>> building;
+        if (!first.view)
+            building.emplace(
+                m_engine.buildView(viewTable(), *ViewQuery::select(request), request.from, stop));
         // Without a count, the rows read are all there are, or the first of many.
         const qint64 held = qint64(first.rows.size());
         m_leading = Leading{token, m_version + 1, m_contentVersion, std::move(first.rows)};
@@ -155,7 +158,9 @@ QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
                 Q_EMIT counted();
             }
         }
-        const std::optional<Relation> relation = co_await std::move(building);
+        std::optional<Relation> relation = first.view;
+        if (building)
+            relation = co_await std::move(*building);
         if (!self || token != m_asked)
             co_return;
         m_leading.reset();
@@ -229,6 +234,8 @@ QCoro::Task<Rows> Sheet::page(qint64 offset, qint64 limit)
         }
     }
     auto task = m_engine.page(m_shown.name, offset, limit);
+    if (!std::exchange(m_pageAsked, true))
+        Q_EMIT firstPageAsked();
     co_return co_await std::move(task);
 }
 

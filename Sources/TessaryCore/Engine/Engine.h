@@ -162,11 +162,17 @@ public:
     struct FirstRows {
         Rows rows;
         std::optional<qint64> count; // answered by counting, when given
+        // The view table named, made from the rows read when they are all the view holds, so
+        // a view of a few rows scans its table once; absent otherwise.
+        std::optional<Relation> view;
     };
     // The rows ViewQuery::first reads for a request (at most limit, in position order, through
     // the table's map), as text, without their __tessary_ord; counting runs in the same step.
+    // With view, and no stop asked for, fewer rows than limit become that view table.
     QCoro::Task<FirstRows> firstRows(ViewQuery::Request request, qint64 limit,
-                                     std::optional<QString> counting);
+                                     std::optional<QString> counting,
+                                     std::optional<QString> view = std::nullopt,
+                                     std::shared_ptr<Stop> stop = nullptr);
     // The single number a statement answers; it reads tables through their maps, so rowid
     // there is no position.
     QCoro::Task<qint64> countRows(QString statement);
@@ -181,9 +187,10 @@ public:
     // extra: more arguments of the delimited readers (", encoding = …").
     static QStringList readers(const QString &file, const ReadOptions &options,
                                const std::optional<QString> &reading, const QString &extra = {});
-    // Imports under way together write the database out once, after the last of them; a lone
-    // import has been written out when it returns.
+    // Imports under way together write the database out once, a while after the last of them
+    // returned, so what is asked of the new tables first (their first page) comes before it.
     QCoro::Task<Relation> importFile(QString file, QString as, ReadOptions options);
+    static constexpr int writeOutDelay = 500; // milliseconds
     // A table and the options its file was read with.
     struct Imported {
         Relation relation;
@@ -837,8 +844,11 @@ private:
     std::optional<QString> plainLink(const QString &file) const;
     QCoro::Task<Relation> readFile(QString file, QString as, ReadOptions options);
     QCoro::Task<Imported> readGuessing(QString file, QString as, ReadOptions options);
-    // Awaits one import counted in m_importing; the last of a burst checkpoints.
+    // Awaits one import counted in m_importing; the last of a burst has the tables written out.
     template <typename Result> QCoro::Task<Result> counted(QCoro::Task<Result> importing);
+    // The checkpoint after imports, and the working limit back: queued once writeOutDelay has
+    // passed with no import under way.
+    void writeOutSoon();
 
     template <typename Body>
     auto runBody(Body body, bool mapped) -> QFuture<std::invoke_result_t<Body &, Connection &>>;

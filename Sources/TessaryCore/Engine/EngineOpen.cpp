@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
+#include <QTimer>
 #include <QUuid>
 #include <QtConcurrent>
 
@@ -495,18 +496,27 @@ template <typename Result> QCoro::Task<Result> Engine::counted(QCoro::Task<Resul
         failure = std::current_exception();
     }
     stillOpen(alive);
-    // In its own job, after the last import: nothing waits on it but that import's caller.
-    if (--m_importing == 0 && std::exchange(m_unwritten, false)) {
-        auto writing = run([](Connection &c) {
+    if (--m_importing == 0 && m_unwritten)
+        writeOutSoon();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return std::move(*result);
+}
+
+void Engine::writeOutSoon()
+{
+    QTimer::singleShot(writeOutDelay, [this, alive = life()] {
+        // A later import writes out after itself.
+        if (alive.expired() || m_importing > 0 || !std::exchange(m_unwritten, false))
+            return;
+        // The imports left the opening limit on, so the tables are written out of memory
+        // before the working limit holds again; the job's end is nobody's to wait for.
+        run([](Connection &c) {
             checkpoint(c);
             // The tables just read are in the file now: their blocks needn't stay in memory.
             letGo(c);
         });
-        co_await writing;
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return std::move(*result);
+    });
 }
 
 QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions options)
@@ -580,7 +590,10 @@ QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions opt
             // Imports still queued as the engine closes have nobody to give their table to.
             auto future = run([opening, alive](Connection &c) {
                 stillOpen(alive);
-                const Room room(c);
+                // Kept until the imports under way are written out: a working limit set at
+                // once would first move the new table's blocks out of memory, and the
+                // checkpoint read them back.
+                makeRoom(c);
                 return openTable(opening, c);
             });
             relation = co_await future;

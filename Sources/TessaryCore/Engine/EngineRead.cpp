@@ -196,31 +196,42 @@ QCoro::Task<Engine::Labels> Engine::labels(QString of, QList<ColumnInfo> columns
     if (examined.isEmpty())
         co_return Labels();
 
-    auto future = runMapped([of, examined](Connection &c) {
+    // One statement for every column: a table opened waits for its labels before its first
+    // page, and a statement for each of 80 columns would cost that page a good part of a second.
+    QStringList picked;
+    QStringList counted = {QStringLiteral("SELECT -1, NULL, count(*) FROM sample")};
+    for (qsizetype at = 0; at < examined.size(); ++at) {
+        const QString name = QStringLiteral("c") + QString::number(at);
+        picked.append(quote(examined[at].name) + QStringLiteral(" AS ") + name);
+        counted.append(
+            QStringLiteral("(SELECT %1, CAST(%2 AS VARCHAR), count(*) FROM sample WHERE %2 IS NOT "
+                           "NULL AND CAST(%2 AS VARCHAR) <> '' GROUP BY %2 LIMIT 14)")
+                .arg(QString::number(at), name));
+    }
+    const QString statement =
+        QStringLiteral("WITH sample AS MATERIALIZED (SELECT %1 FROM %2 LIMIT 5000) %3")
+            .arg(picked.join(QStringLiteral(", ")), quote(of),
+                 counted.join(QStringLiteral(" UNION ALL ")));
+    auto future = runMapped([examined, statement](Connection &c) {
         Labels labels;
         try {
-            const qint64 sampled =
-                SQLText::integer(
-                    c.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT 5000)")
-                                 .arg(quote(of))))
-                    .value_or(0);
-            for (const ColumnInfo &column : examined) {
-                QList<ValueDisplay::Count> counts;
-                const Rows rows = c.rows(
-                    QStringLiteral(
-                        R"(SELECT CAST(c AS VARCHAR), count(*) FROM (SELECT %1 AS c FROM %2 LIMIT 5000)
-WHERE c IS NOT NULL AND CAST(c AS VARCHAR) <> '' GROUP BY c LIMIT 14)")
-                        .arg(quote(column.name), quote(of)));
-                for (const Row &row : rows) {
-                    const std::optional<qint64> count =
-                        SQLText::integer(row.size() > 1 ? row[1] : Cell());
-                    if (row.empty() || !row[0] || !count)
-                        continue;
-                    counts.append({*row[0], *count});
-                }
-                if (const auto map = ValueDisplay::labels(counts, sampled))
-                    labels.insert(column.name, *map);
+            qint64 sampled = 0;
+            QList<QList<ValueDisplay::Count>> counts(examined.size());
+            for (const Row &row : c.rows(statement)) {
+                const std::optional<qint64> column =
+                    SQLText::integer(row.size() > 0 ? row[0] : Cell());
+                const std::optional<qint64> count =
+                    SQLText::integer(row.size() > 2 ? row[2] : Cell());
+                if (!column || !count)
+                    continue;
+                if (*column < 0)
+                    sampled = *count;
+                else if (*column < counts.size() && row[1])
+                    counts[*column].append({*row[1], *count});
             }
+            for (qsizetype at = 0; at < examined.size(); ++at)
+                if (const auto map = ValueDisplay::labels(counts[at], sampled))
+                    labels.insert(examined[at].name, *map);
         } catch (const EngineError &error) {
             qCInfo(lcEngine) << "no labels:" << error.message;
             return Labels();

@@ -138,20 +138,36 @@ QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::opt
 }
 
 QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::Request request, qint64 limit,
-                                                 std::optional<QString> counting)
+                                                 std::optional<QString> counting,
+                                                 std::optional<QString> view,
+                                                 std::shared_ptr<Stop> stop)
 {
     // Through the map: a table put back in row order first would cost more than the view.
-    auto future = runMapped([request, limit, counting, views = m_views](Connection &c) {
+    auto future = runMapped([request, limit, counting, view, stop, views = m_views](Connection &c) {
         // Rows too wide to sort whole in the working memory aren't read ahead: the view's
         // pages show them once it is built.
         bool wide = false;
-        auto read = [&c, &wide](const QString &statement) {
-            std::variant<Rows, QStringList> rows = c.rowsUnlessWider(
-                QStringLiteral("SELECT COLUMNS(c -> c <> '__tessary_ord')::VARCHAR FROM (%1)")
-                    .arg(statement),
-                sliceWidth);
-            wide = std::holds_alternative<QStringList>(rows);
-            return wide ? Rows() : std::get<Rows>(std::move(rows));
+        QStringList positions;
+        bool positioned = true;
+        auto read = [&c, &wide, &positions, &positioned](const QString &statement) {
+            std::variant<Rows, QStringList> found =
+                c.rowsUnlessWider(QStringLiteral("SELECT __tessary_ord::VARCHAR, COLUMNS(c -> c <> "
+                                                 "'__tessary_ord')::VARCHAR FROM (%1)")
+                                      .arg(statement),
+                                  sliceWidth + 1);
+            wide = std::holds_alternative<QStringList>(found);
+            positions.clear();
+            positioned = !wide;
+            if (wide)
+                return Rows();
+            Rows rows = std::get<Rows>(std::move(found));
+            for (Row &row : rows) {
+                const std::optional<qint64> at = SQLText::integer(row.front());
+                positioned = positioned && at;
+                positions.append(QString::number(at.value_or(0)));
+                row.erase(row.begin());
+            }
+            return rows;
         };
         std::optional<Room> room;
         if (mapOf(request.from, *views))
@@ -165,6 +181,18 @@ QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::Request request, qin
             first.rows = read(select->whole);
         if (counting)
             first.count = SQLText::integer(c.scalar(*counting)).value_or(0);
+        // Fewer rows than asked for are the whole view: its table lists their rowids in the
+        // order read, as the view's own statement would.
+        if (view && select && positioned && qint64(first.rows.size()) < select->limit &&
+            !(stop && stop->requested())) {
+            c.execute(
+                QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT unnest([%3]::BIGINT[]) AS "
+                               "%4")
+                    .arg(table(), quote(*view), positions.join(QStringLiteral(", ")), rowKey));
+            checkpoint(c);
+            views->base.insert(*view, request.from);
+            first.view = describe(*view, request.from, c);
+        }
         return first;
     });
     co_return co_await future;
