@@ -70,8 +70,8 @@ export async function startApp(where, args = []) {
 
 export async function stopApp(where, running) {
   running.child.kill('SIGTERM');
-  const { code } = await running.ended;
-  assert.equal(code, 0);
+  const { code, signal } = await running.ended;
+  assert.equal(code, 0, `the application ended by ${signal ?? 'its exit code'} at its quit`);
   // The quit removed the socket.
   assert.equal(fs.existsSync(where.socket), false);
   fs.rmSync(where.root, { recursive: true, force: true });

@@ -224,6 +224,7 @@ private Q_SLOTS:
             break;
         }
         case Failure::full: {
+            writtenOut(*m_engine);
             const Full full;
             said = failure(save(*m_engine, saving));
             break;

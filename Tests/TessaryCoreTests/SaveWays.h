@@ -92,6 +92,14 @@ inline Saving make(Engine &engine, const QTemporaryDir &dir, Way way, const QStr
     return {way, path, await(engine.importFile(path, table, optionsOf(way)))};
 }
 
+// Until the database has written out what the imports before read, which it does a while after
+// them: a test that limits the files' sizes must not catch that write.
+inline void writtenOut(Engine &engine)
+{
+    QTest::qWait(2 * Engine::writeOutDelay);
+    await(engine.run([](Connection &) {}));
+}
+
 // The JSON rewrite of one record's change, run here as the sheet's save runs it elsewhere.
 inline QCoro::Task<void> rewriteJSON(QString path)
 {
