@@ -12,10 +12,10 @@
 #include "Agents/ActivityRow.h"
 #include "Agents/AgentsScreen.h"
 #include "BenchSupport.h"
-#include "Model/AgentService.h"
-#include "Model/AppModel.h"
-#include "Model/Dialogs.h"
-#include "Model/Settings.h"
+#include "Model/Agents/AgentService.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Dialogs.h"
+#include "Model/App/Settings.h"
 #include "Platform/Defaults.h"
 
 #include <QApplication>

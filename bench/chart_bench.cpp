@@ -8,10 +8,10 @@
 #include "BenchSupport.h"
 #include "Charts/ChartBars.h"
 #include "Charts/ChartPane.h"
-#include "Model/Dialogs.h"
-#include "Model/Settings.h"
-#include "Model/Sheet.h"
-#include "Model/UndoManager.h"
+#include "Model/App/Dialogs.h"
+#include "Model/App/Settings.h"
+#include "Model/Sheet/Sheet.h"
+#include "Model/Sheet/UndoManager.h"
 
 #include <QApplication>
 #include <QChartView>

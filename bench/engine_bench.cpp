@@ -16,7 +16,7 @@
 #include "BenchSupport.h"
 #include "Engine/Engine.h"
 #include "Engine/ViewQuery.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>

@@ -6,9 +6,9 @@
 //   graph_bench [frames]      default 30 frames a zoom; runs offscreen in a home of its own
 
 #include "BenchSupport.h"
-#include "Model/AppModel.h"
-#include "Model/Settings.h"
-#include "Model/StructureModel.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Settings.h"
+#include "Model/Structure/StructureModel.h"
 #include "Platform/Defaults.h"
 #include "Structure/GraphCanvas.h"
 #include "Structure/GraphLayout.h"

@@ -14,9 +14,9 @@
 // written only when it doesn't exist yet.
 
 #include "Base/EngineError.h"
-#include "Model/AppModel.h"
-#include "Model/Settings.h"
-#include "Model/StructureModel.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Settings.h"
+#include "Model/Structure/StructureModel.h"
 #include "Platform/Defaults.h"
 #include "Structure/StructureOutline.h"
 #include "JSON/JSONDocument.h"

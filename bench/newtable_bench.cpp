@@ -7,10 +7,10 @@
 
 #include "Await.h"
 #include "BenchSupport.h"
-#include "Model/AppModel.h"
-#include "Model/Dialogs.h"
-#include "Model/Settings.h"
-#include "Model/Sheet.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Dialogs.h"
+#include "Model/App/Settings.h"
+#include "Model/Sheet/Sheet.h"
 #include "Platform/Defaults.h"
 
 #include <QCoreApplication>

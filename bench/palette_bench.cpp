@@ -10,10 +10,10 @@
 // person's is read or written.
 
 #include "BenchSupport.h"
-#include "Model/AppModel.h"
-#include "Model/QueryLibrary.h"
-#include "Model/Settings.h"
-#include "Model/Sheet.h"
+#include "Model/App/AppModel.h"
+#include "Model/Queries/QueryLibrary.h"
+#include "Model/App/Settings.h"
+#include "Model/Sheet/Sheet.h"
 #include "Palette/PaletteModel.h"
 #include "Platform/Defaults.h"
 #include "Text/Fuzzy.h"

@@ -8,8 +8,8 @@
 #include "BenchSupport.h"
 #include "Engine/Engine.h"
 #include "Engine/ViewQuery.h"
-#include "Model/Sheet.h"
-#include "Model/UndoManager.h"
+#include "Model/Sheet/Sheet.h"
+#include "Model/Sheet/UndoManager.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>

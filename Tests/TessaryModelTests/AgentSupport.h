@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/AgentService.h"
+#include "Model/Agents/AgentService.h"
 #include "ModelSupport.h"
 
 #include <QJsonArray>

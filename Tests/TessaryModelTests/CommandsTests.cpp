@@ -1,4 +1,4 @@
-#include "Model/Commands.h"
+#include "Model/App/Commands.h"
 #include "ModelSupport.h"
 #include "TestRegistry.h"
 

@@ -1,6 +1,6 @@
-#include "Model/CrashLog.h"
-#include "Model/CrashReports.h"
-#include "Model/DiagnosticReport.h"
+#include "Model/Diagnostics/CrashLog.h"
+#include "Model/Diagnostics/CrashReports.h"
+#include "Model/Diagnostics/DiagnosticReport.h"
 #include "TestRegistry.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "Model/CrashReports.h"
-#include "Model/DiagnosticReport.h"
+#include "Model/Diagnostics/CrashReports.h"
+#include "Model/Diagnostics/DiagnosticReport.h"
 #include "Platform/Defaults.h"
 #include "Platform/LogStore.h"
 #include "TestRegistry.h"

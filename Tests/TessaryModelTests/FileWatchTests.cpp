@@ -1,5 +1,5 @@
 #include "Descriptors.h"
-#include "Model/FileWatch.h"
+#include "Model/Sheet/FileWatch.h"
 #include "SheetSupport.h"
 #include "TestRegistry.h"
 

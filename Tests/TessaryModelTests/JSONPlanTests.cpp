@@ -1,4 +1,4 @@
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 #include "TestRegistry.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Await.h"
-#include "Model/AppModel.h"
-#include "Model/Settings.h"
-#include "Model/Sheet.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Settings.h"
+#include "Model/Sheet/Sheet.h"
 #include "Platform/Defaults.h"
 #include "Platform/TemporaryFolder.h"
 #include "TestFiles.h"

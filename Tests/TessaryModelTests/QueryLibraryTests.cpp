@@ -2,7 +2,7 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
 
-#include "Model/QueryLibrary.h"
+#include "Model/Queries/QueryLibrary.h"
 
 #include <QtTest>
 

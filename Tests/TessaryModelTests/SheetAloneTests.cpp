@@ -1,4 +1,4 @@
-#include "Model/AppModel.h"
+#include "Model/App/AppModel.h"
 #include "SheetSupport.h"
 #include "TestRegistry.h"
 

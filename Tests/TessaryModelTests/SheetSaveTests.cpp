@@ -1,5 +1,5 @@
 #include "EngineHold.h"
-#include "Model/AppModel.h"
+#include "Model/App/AppModel.h"
 #include "ModelSupport.h"
 #include "Platform/Defaults.h"
 #include "SheetSupport.h"

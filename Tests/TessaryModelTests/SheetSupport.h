@@ -1,8 +1,8 @@
 #pragma once
 
 #include "EditSupport.h"
-#include "Model/Sheet.h"
-#include "Model/UndoManager.h"
+#include "Model/Sheet/Sheet.h"
+#include "Model/Sheet/UndoManager.h"
 #include "TestFiles.h"
 
 #include <QCoro/QCoroSignal>

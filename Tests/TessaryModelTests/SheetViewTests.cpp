@@ -1,4 +1,4 @@
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 #include "Platform/Defaults.h"
 #include "SheetSupport.h"
 #include "TestRegistry.h"

@@ -1,4 +1,4 @@
-#include "Model/StructureModel.h"
+#include "Model/Structure/StructureModel.h"
 #include "SheetSupport.h"
 #include "TestRegistry.h"
 #include "JSON/JSONDocument.h"

@@ -1,4 +1,4 @@
-#include "Model/QueryLibrary.h"
+#include "Model/Queries/QueryLibrary.h"
 #include "ModelSupport.h"
 #include "TestRegistry.h"
 #include "Workbook/WorkbookWriter.h"

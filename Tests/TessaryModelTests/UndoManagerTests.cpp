@@ -1,4 +1,4 @@
-#include "Model/UndoManager.h"
+#include "Model/Sheet/UndoManager.h"
 #include "TestRegistry.h"
 
 #include <QtTest>

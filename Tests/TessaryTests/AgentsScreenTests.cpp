@@ -3,7 +3,7 @@
 #include "Agents/AgentsButton.h"
 #include "Agents/AgentsScreen.h"
 #include "Agents/CodeLine.h"
-#include "Model/AgentConnect.h"
+#include "Model/Agents/AgentConnect.h"
 #include "TestRegistry.h"
 #include "Views/ClampedLabel.h"
 #include "Views/CountBadge.h"

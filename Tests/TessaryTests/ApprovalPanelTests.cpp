@@ -1,7 +1,7 @@
 #include "Agents/ApprovalPanel.h"
 #include "Agents/ApprovalView.h"
 #include "Await.h"
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 #include "Platform/Defaults.h"
 #include "TestRegistry.h"
 #include "Views/ElidedLabel.h"

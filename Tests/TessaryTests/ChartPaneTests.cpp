@@ -7,7 +7,7 @@
 #include "Charts/ChartRing.h"
 #include "Charts/ChartWords.h"
 #include "Look/Look.h"
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 #include "TestRegistry.h"
 #include "Window/MainWindow.h"
 #include "Window/SheetArea.h"

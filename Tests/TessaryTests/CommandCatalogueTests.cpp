@@ -2,7 +2,7 @@
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
-#include "Model/Commands.h"
+#include "Model/App/Commands.h"
 #include "TestRegistry.h"
 #include "Views/CommandKeys.h"
 #include "Window/MainToolbar.h"

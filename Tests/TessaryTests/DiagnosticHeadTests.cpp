@@ -1,8 +1,8 @@
 #include "../TessaryModelTests/ModelSupport.h"
 #include "Diagnostics/DiagnosticHead.h"
-#include "Model/AgentService.h"
-#include "Model/DiagnosticReport.h"
-#include "Model/Sheet.h"
+#include "Model/Agents/AgentService.h"
+#include "Model/Diagnostics/DiagnosticReport.h"
+#include "Model/Sheet/Sheet.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "../TessaryModelTests/ModelSupport.h"
 #include "GraphSupport.h"
 #include "Look/FigureFont.h"
-#include "Model/StructureModel.h"
+#include "Model/Structure/StructureModel.h"
 #include "Structure/GraphCanvas.h"
 #include "Structure/GraphModel.h"
 #include "TestRegistry.h"

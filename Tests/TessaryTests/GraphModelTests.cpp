@@ -1,5 +1,5 @@
 #include "GraphSupport.h"
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 #include "Platform/Defaults.h"
 #include "Structure/GraphModel.h"
 #include "TestRegistry.h"

@@ -1,6 +1,6 @@
 #include "ChartSupport.h"
 #include "Charts/InsightView.h"
-#include "Model/Dialogs.h"
+#include "Model/App/Dialogs.h"
 #include "TestRegistry.h"
 #include "Text/ValueDisplay.h"
 #include "Window/RowPanel.h"

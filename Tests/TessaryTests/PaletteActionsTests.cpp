@@ -1,7 +1,7 @@
 #include "../TessaryModelTests/ModelSupport.h"
 #include "Icons.h"
 #include "Icons/RoleGlyphs.h"
-#include "Model/QueryLibrary.h"
+#include "Model/Queries/QueryLibrary.h"
 #include "Palette/PaletteModel.h"
 #include "TestRegistry.h"
 #include "Views/HomeFolder.h"

@@ -1,6 +1,6 @@
 #include "../TessaryModelTests/ModelSupport.h"
 #include "LookSupport.h"
-#include "Model/QueryLibrary.h"
+#include "Model/Queries/QueryLibrary.h"
 #include "SQLEditor/SQLEditor.h"
 #include "TestRegistry.h"
 #include "Window/MainWindow.h"

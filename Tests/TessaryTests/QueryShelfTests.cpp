@@ -1,7 +1,7 @@
 #include "../TessaryModelTests/ModelSupport.h"
 #include "TestRegistry.h"
 
-#include "Model/QueryLibrary.h"
+#include "Model/Queries/QueryLibrary.h"
 #include "Window/MainWindow.h"
 #include "Window/QueryPane.h"
 #include "Workspace/QueryShelf.h"

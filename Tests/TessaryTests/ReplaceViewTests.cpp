@@ -3,7 +3,7 @@
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
-#include "Model/UndoManager.h"
+#include "Model/Sheet/UndoManager.h"
 #include "TestRegistry.h"
 #include "Views/ElidedLabel.h"
 #include "Views/FigureLabel.h"

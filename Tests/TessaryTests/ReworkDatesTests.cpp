@@ -1,4 +1,4 @@
-#include "Model/UndoManager.h"
+#include "Model/Sheet/UndoManager.h"
 #include "ReworkSupport.h"
 #include "TestRegistry.h"
 #include "Tools/DatesView.h"

@@ -1,5 +1,5 @@
 #include "Look/Brand.h"
-#include "Model/UndoManager.h"
+#include "Model/Sheet/UndoManager.h"
 #include "ReworkSupport.h"
 #include "TestRegistry.h"
 #include "Tools/ColumnTicks.h"

@@ -4,7 +4,7 @@
 #include "Grid/GridView.h"
 #include "Look/Brand.h"
 #include "Look/Look.h"
-#include "Model/AgentService.h"
+#include "Model/Agents/AgentService.h"
 #include "Onboarding/OnboardingOpener.h"
 #include "OpenedUrls.h"
 #include "Settings/AboutSettings.h"

@@ -1,7 +1,7 @@
 #include "../TessaryModelTests/ModelSupport.h"
 #include "GraphSupport.h"
 #include "Look/DynamicColor.h"
-#include "Model/StructureModel.h"
+#include "Model/Structure/StructureModel.h"
 #include "Structure/GraphCanvas.h"
 #include "Structure/GraphModel.h"
 #include "Structure/StructureGraph.h"

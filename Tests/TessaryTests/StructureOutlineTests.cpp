@@ -1,5 +1,5 @@
 #include "../TessaryModelTests/ModelSupport.h"
-#include "Model/StructureModel.h"
+#include "Model/Structure/StructureModel.h"
 #include "Structure/StructureItems.h"
 #include "Structure/StructureNode.h"
 #include "Structure/StructureOutline.h"

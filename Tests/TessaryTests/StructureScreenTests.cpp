@@ -1,6 +1,6 @@
 #include "../TessaryModelTests/ModelSupport.h"
 #include "Grid/GridView.h"
-#include "Model/StructureModel.h"
+#include "Model/Structure/StructureModel.h"
 #include "Structure/StructureItems.h"
 #include "Structure/StructureOutline.h"
 #include "Structure/StructureScreen.h"

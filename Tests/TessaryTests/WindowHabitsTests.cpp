@@ -2,7 +2,7 @@
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
 #include "Grid/GridView.h"
-#include "Model/QueryLibrary.h"
+#include "Model/Queries/QueryLibrary.h"
 #include "TestRegistry.h"
 #include "Views/ElidedLabel.h"
 #include "Window/MainWindow.h"

@@ -1,10 +1,10 @@
 #include "Await.h"
 #include "Charts/ChartPane.h"
 #include "Look/Look.h"
-#include "Model/Dialogs.h"
-#include "Model/Settings.h"
-#include "Model/Sheet.h"
-#include "Model/UndoManager.h"
+#include "Model/App/Dialogs.h"
+#include "Model/App/Settings.h"
+#include "Model/Sheet/Sheet.h"
+#include "Model/Sheet/UndoManager.h"
 
 #include <QApplication>
 #include <QDir>

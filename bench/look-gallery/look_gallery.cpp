@@ -3,7 +3,7 @@
 #include "Look/Look.h"
 #include "Look/ValueView.h"
 #include "Look/WindowTint.h"
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 #include "Views/CountBadge.h"
 #include "Views/Hairline.h"
 #include "Views/Keys.h"

@@ -1,8 +1,8 @@
 #include "Look/Look.h"
-#include "Model/AppModel.h"
-#include "Model/Dialogs.h"
-#include "Model/QueryLibrary.h"
-#include "Model/Settings.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Dialogs.h"
+#include "Model/Queries/QueryLibrary.h"
+#include "Model/App/Settings.h"
 #include "Workspace/QueryShelf.h"
 #include "Workspace/ShelfRow.h"
 

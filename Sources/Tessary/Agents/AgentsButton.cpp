@@ -3,7 +3,7 @@
 #include "Icons/RoleGlyphs.h"
 #include "Look/Brand.h"
 #include "Look/DynamicColor.h"
-#include "Model/AgentService.h"
+#include "Model/Agents/AgentService.h"
 #include "Views/CountBadge.h"
 
 #include <QHBoxLayout>

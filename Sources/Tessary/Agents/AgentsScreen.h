@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Look/DynamicColor.h"
-#include "Model/AgentService.h"
+#include "Model/Agents/AgentService.h"
 
 #include <QHash>
 #include <QList>

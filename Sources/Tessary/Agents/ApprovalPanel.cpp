@@ -2,7 +2,7 @@
 
 #include "Agents/ApprovalView.h"
 #include "Base/Log.h"
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 
 #include <QCoro/QCoroFuture>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/Proposal.h"
+#include "Model/Agents/Proposal.h"
 
 #include <QCoro/QCoroTask>
 

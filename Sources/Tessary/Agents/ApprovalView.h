@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Look/DynamicColor.h"
-#include "Model/Proposal.h"
+#include "Model/Agents/Proposal.h"
 
 #include <QFont>
 #include <QList>

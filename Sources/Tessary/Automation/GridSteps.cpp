@@ -8,10 +8,10 @@
 #include "Automation/WorkCheck.h"
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
-#include "Model/AppModel.h"
-#include "Model/Settings.h"
-#include "Model/Sheet.h"
-#include "Model/StructureModel.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Settings.h"
+#include "Model/Sheet/Sheet.h"
+#include "Model/Structure/StructureModel.h"
 
 #include <QCoro/QCoroFuture>
 #include <QHeaderView>

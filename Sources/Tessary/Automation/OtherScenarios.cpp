@@ -7,10 +7,10 @@
 #include "Grid/GridTableView.h"
 #include "Look/GridCell.h"
 #include "Look/Look.h"
-#include "Model/AppModel.h"
-#include "Model/Proposal.h"
-#include "Model/Settings.h"
-#include "Model/Sheet.h"
+#include "Model/App/AppModel.h"
+#include "Model/Agents/Proposal.h"
+#include "Model/App/Settings.h"
+#include "Model/Sheet/Sheet.h"
 
 namespace OtherScenarios {
 

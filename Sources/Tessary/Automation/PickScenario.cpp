@@ -2,7 +2,7 @@
 
 #include "Automation/Results.h"
 #include "Automation/Scripts.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 
 namespace PickScenario {
 

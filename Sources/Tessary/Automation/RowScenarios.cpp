@@ -3,7 +3,7 @@
 #include "Automation/Results.h"
 #include "Automation/Scripts.h"
 #include "Base/EngineError.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "Automation/Scripts.h"
 
-#include "Model/Settings.h"
-#include "Model/Sheet.h"
+#include "Model/App/Settings.h"
+#include "Model/Sheet/Sheet.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>

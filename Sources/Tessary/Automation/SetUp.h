@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Filter.h"
-#include "Model/NewTableDraft.h"
+#include "Model/App/NewTableDraft.h"
 
 #include <QList>
 #include <QString>

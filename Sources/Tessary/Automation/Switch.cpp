@@ -4,7 +4,7 @@
 #include "Automation/Snapshot.h"
 #include "Automation/WindowList.h"
 #include "Look/Look.h"
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 #include "Onboarding/OnboardingOpener.h"
 #include "Settings/SettingsWindow.h"
 

@@ -3,10 +3,10 @@
 #include "Automation/Results.h"
 #include "Base/EngineError.h"
 #include "Engine/Engine.h"
-#include "Model/AppModel.h"
-#include "Model/FileWatch.h"
-#include "Model/Settings.h"
-#include "Model/Sheet.h"
+#include "Model/App/AppModel.h"
+#include "Model/Sheet/FileWatch.h"
+#include "Model/App/Settings.h"
+#include "Model/Sheet/Sheet.h"
 
 #include <QDir>
 #include <QElapsedTimer>

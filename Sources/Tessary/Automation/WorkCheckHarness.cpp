@@ -5,7 +5,7 @@
 #include "Automation/Snapshot.h"
 #include "Automation/WindowList.h"
 #include "Grid/GridTableView.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 
 #include <QCoro/QCoroFuture>
 

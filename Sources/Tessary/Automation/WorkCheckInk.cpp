@@ -2,7 +2,7 @@
 
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

@@ -8,7 +8,7 @@
 #include "Look/Brand.h"
 #include "Look/DynamicColor.h"
 #include "Look/FigureFont.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 #include "Views/ColumnMenu.h"
 
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Engine.h"
-#include "Model/ChartSetup.h"
+#include "Model/Sheet/ChartSetup.h"
 
 #include <QToolButton>
 #include <QWidget>

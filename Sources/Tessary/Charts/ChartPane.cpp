@@ -8,9 +8,9 @@
 #include "Look/DynamicColor.h"
 #include "Look/FigureFont.h"
 #include "Look/Look.h"
-#include "Model/Dialogs.h"
-#include "Model/Settings.h"
-#include "Model/Sheet.h"
+#include "Model/App/Dialogs.h"
+#include "Model/App/Settings.h"
+#include "Model/Sheet/Sheet.h"
 
 #include <QBuffer>
 #include <QClipboard>

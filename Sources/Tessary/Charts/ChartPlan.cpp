@@ -1,7 +1,7 @@
 #include "Charts/ChartPlan.h"
 
 #include "Charts/ChartWords.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 
 #include <QCollator>
 #include <QHash>

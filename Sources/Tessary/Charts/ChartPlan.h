@@ -3,7 +3,7 @@
 #include "Engine/Engine.h"
 #include "Look/DynamicColor.h"
 #include "Look/Theme.h"
-#include "Model/ChartSetup.h"
+#include "Model/Sheet/ChartSetup.h"
 
 #include <QList>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "Look/DynamicColor.h"
 #include "Look/FigureFont.h"
 #include "Look/Look.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 
 #include <algorithm>
 

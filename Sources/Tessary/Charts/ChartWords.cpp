@@ -2,7 +2,7 @@
 
 #include "Charts/ChartPlan.h"
 #include "Charts/Numbers.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 
 #include <QCoreApplication>
 #include <QLocale>

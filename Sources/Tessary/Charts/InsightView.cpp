@@ -6,7 +6,7 @@
 #include "Look/Brand.h"
 #include "Look/DynamicColor.h"
 #include "Look/FigureFont.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 #include "Text/ValueDisplay.h"
 
 #include <QEvent>

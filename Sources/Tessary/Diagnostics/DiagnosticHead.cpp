@@ -1,10 +1,10 @@
 #include "Diagnostics/DiagnosticHead.h"
 
-#include "Model/AgentService.h"
-#include "Model/AppInfo.h"
-#include "Model/AppModel.h"
-#include "Model/DiagnosticReport.h"
-#include "Model/Sheet.h"
+#include "Model/Agents/AgentService.h"
+#include "Model/App/AppInfo.h"
+#include "Model/App/AppModel.h"
+#include "Model/Diagnostics/DiagnosticReport.h"
+#include "Model/Sheet/Sheet.h"
 #include "Platform/Defaults.h"
 #include "Views/HomeFolder.h"
 

@@ -3,7 +3,7 @@
 #include "Base/Log.h"
 #include "Grid/GridTableView.h"
 #include "Look/GridCell.h"
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 #include "Text/ValueDisplay.h"
 
 #include <QHeaderView>

@@ -2,9 +2,9 @@
 
 #include "Engine/TextChange.h"
 #include "Grid/GridView.h"
-#include "Model/AppModel.h"
-#include "Model/Dialogs.h"
-#include "Model/Sheet.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Dialogs.h"
+#include "Model/Sheet/Sheet.h"
 #include "Text/RowText.h"
 
 #include <QAbstractTableModel>

@@ -2,7 +2,7 @@
 #include "Grid/GridTableView.h"
 
 #include "Engine/TextChange.h"
-#include "Model/Commands.h"
+#include "Model/App/Commands.h"
 #include "Text/RowText.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
 
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "Look/Look.h"
 
 #include "Look/Brand.h"
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "Label.h"
 #include "Look/FigureFont.h"
 #include "Look/Look.h"
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 #include "Onboarding/FilePage.h"
 #include "Onboarding/OnboardingOpener.h"
 #include "Onboarding/StepFrame.h"

@@ -1,8 +1,8 @@
 #include "Onboarding/OnboardingOpener.h"
 
 #include "Look/Look.h"
-#include "Model/AppModel.h"
-#include "Model/Settings.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Settings.h"
 
 #include <QApplication>
 #include <QMainWindow>

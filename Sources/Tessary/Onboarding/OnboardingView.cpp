@@ -3,7 +3,7 @@
 #include "Look/FigureFont.h"
 #include "Look/Look.h"
 #include "Look/WindowTint.h"
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 #include "Onboarding/AgentsStep.h"
 #include "Onboarding/FilesStep.h"
 #include "Onboarding/LookStep.h"

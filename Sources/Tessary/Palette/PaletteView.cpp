@@ -4,7 +4,7 @@
 #include "Look/DynamicColor.h"
 #include "Look/FigureFont.h"
 #include "Mark.h"
-#include "Model/Commands.h"
+#include "Model/App/Commands.h"
 #include "Palette/PaletteModel.h"
 #include "Palette/PaletteRow.h"
 #include "Views/CommandKeys.h"

@@ -2,7 +2,7 @@
 
 #include "Look/DynamicColor.h"
 #include "Look/FigureFont.h"
-#include "Model/AppInfo.h"
+#include "Model/App/AppInfo.h"
 #include "Review/ReviewPrompt.h"
 #include "Review/ReviewStars.h"
 #include "Views/Shade.h"

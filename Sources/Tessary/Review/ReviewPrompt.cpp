@@ -1,6 +1,6 @@
 #include "Review/ReviewPrompt.h"
 
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 
 #include <QCoreApplication>
 #include <QPointer>

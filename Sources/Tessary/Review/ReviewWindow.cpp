@@ -1,6 +1,6 @@
 #include "Review/ReviewWindow.h"
 
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 #include "Review/ReviewClient.h"
 #include "Review/ReviewForm.h"
 #include "Review/ReviewPrompt.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 #include "Platform/Defaults.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "Settings/AgentSettings.h"
 
-#include "Model/AgentService.h"
-#include "Model/AppModel.h"
-#include "Model/Settings.h"
+#include "Model/Agents/AgentService.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Settings.h"
 #include "Settings/SettingsForm.h"
 #include "Settings/SettingsWindow.h"
 #include "Views/Switch.h"

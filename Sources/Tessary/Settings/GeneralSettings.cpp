@@ -1,7 +1,7 @@
 #include "Settings/GeneralSettings.h"
 
-#include "Model/AppModel.h"
-#include "Model/Settings.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Settings.h"
 #include "Settings/SettingsForm.h"
 #include "Views/Switch.h"
 

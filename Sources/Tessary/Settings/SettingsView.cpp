@@ -5,7 +5,7 @@
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
 #include "Look/Look.h"
-#include "Model/AgentService.h"
+#include "Model/Agents/AgentService.h"
 #include "Settings/AboutSettings.h"
 #include "Settings/AgentSettings.h"
 #include "Settings/AppearanceSettings.h"

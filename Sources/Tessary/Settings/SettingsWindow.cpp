@@ -2,9 +2,9 @@
 
 #include "Look/Look.h"
 #include "Look/WindowTint.h"
-#include "Model/AgentService.h"
-#include "Model/AppModel.h"
-#include "Model/Settings.h"
+#include "Model/Agents/AgentService.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Settings.h"
 #include "Platform/Defaults.h"
 #include "Views/AppIcon.h"
 

@@ -1,9 +1,9 @@
 #include "Structure/GraphCanvas.h"
 
-#include "Model/AppModel.h"
-#include "Model/Settings.h"
-#include "Model/Sheet.h"
-#include "Model/StructureModel.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Settings.h"
+#include "Model/Sheet/Sheet.h"
+#include "Model/Structure/StructureModel.h"
 #include "Structure/GraphModel.h"
 #include "Structure/JSONLook.h"
 #include "JSON/JSONNode.h"

@@ -1,6 +1,6 @@
 #include "Structure/GraphModel.h"
 
-#include "Model/Settings.h"
+#include "Model/App/Settings.h"
 #include "Structure/GraphCanvas.h"
 #include "JSON/JSONNode.h"
 

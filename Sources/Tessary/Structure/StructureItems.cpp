@@ -3,7 +3,7 @@
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
 #include "Look/PlainText.h"
-#include "Model/StructureModel.h"
+#include "Model/Structure/StructureModel.h"
 #include "Structure/JSONLook.h"
 #include "JSON/JSONNode.h"
 

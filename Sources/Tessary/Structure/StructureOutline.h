@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/StructureModel.h"
+#include "Model/Structure/StructureModel.h"
 
 #include <QPointer>
 #include <QTreeView>

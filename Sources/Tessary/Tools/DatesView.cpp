@@ -1,7 +1,7 @@
 #include "Tools/DatesView.h"
 
 #include "Look/FigureFont.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 #include "Tools/Glimpse.h"
 #include "Views/FigureLabel.h"
 #include "Views/Shade.h"

@@ -1,6 +1,6 @@
 #include "Tools/JoinView.h"
 
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 #include "Tools/ColumnTicks.h"
 #include "Tools/Glimpse.h"
 #include "Tools/SeparatorField.h"

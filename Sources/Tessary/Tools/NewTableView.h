@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/NewTableDraft.h"
+#include "Model/App/NewTableDraft.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "Tools/ReworkView.h"
 
-#include "Model/AppModel.h"
-#include "Model/Sheet.h"
+#include "Model/App/AppModel.h"
+#include "Model/Sheet/Sheet.h"
 #include "Tools/DatesView.h"
 #include "Tools/JoinView.h"
 #include "Tools/RepeatsView.h"

@@ -2,7 +2,7 @@
 
 #include "Look/DynamicColor.h"
 #include "Look/FigureFont.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 #include "Tools/Glimpse.h"
 #include "Tools/SeparatorField.h"
 #include "Views/Shade.h"

@@ -1,7 +1,7 @@
 #include "Updates/Updater.h"
 
 #include "Base/Log.h"
-#include "Model/AppInfo.h"
+#include "Model/App/AppInfo.h"
 #include "Platform/Defaults.h"
 
 #include <QDir>

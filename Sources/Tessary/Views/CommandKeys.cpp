@@ -1,6 +1,6 @@
 #include "Views/CommandKeys.h"
 
-#include "Model/Commands.h"
+#include "Model/App/Commands.h"
 
 QKeySequence CommandKeys::of(const Command &command)
 {

@@ -3,8 +3,8 @@
 #include "Icon.h"
 #include "Icons.h"
 #include "Look/FigureFont.h"
-#include "Model/Commands.h"
-#include "Model/Sheet.h"
+#include "Model/App/Commands.h"
+#include "Model/Sheet/Sheet.h"
 #include "Views/CommandKeys.h"
 #include "Views/Keys.h"
 

@@ -3,7 +3,7 @@
 #include "Icons.h"
 #include "Icons/RoleGlyphs.h"
 #include "Look/Brand.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 #include "Views/Coalescer.h"
 
 #include <QHash>

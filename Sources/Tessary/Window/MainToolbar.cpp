@@ -2,9 +2,9 @@
 
 #include "Icons.h"
 #include "Icons/RoleGlyphs.h"
-#include "Model/AppModel.h"
-#include "Model/Commands.h"
-#include "Model/Sheet.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Commands.h"
+#include "Model/Sheet/Sheet.h"
 #include "Shell/Reveal.h"
 #include "Views/CommandKeys.h"
 #include "Window/CompactSearch.h"

@@ -2,9 +2,9 @@
 
 #include "Grid/GridCoordinator.h"
 #include "Grid/GridTableView.h"
-#include "Model/AppModel.h"
-#include "Model/Commands.h"
-#include "Model/UndoManager.h"
+#include "Model/App/AppModel.h"
+#include "Model/App/Commands.h"
+#include "Model/Sheet/UndoManager.h"
 #include "Updates/Updater.h"
 #include "Views/CommandKeys.h"
 

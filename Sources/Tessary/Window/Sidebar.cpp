@@ -1,9 +1,9 @@
 #include "Window/Sidebar.h"
 
 #include "Agents/AgentsButton.h"
-#include "Model/AgentService.h"
-#include "Model/AppModel.h"
-#include "Model/Sheet.h"
+#include "Model/Agents/AgentService.h"
+#include "Model/App/AppModel.h"
+#include "Model/Sheet/Sheet.h"
 #include "Shell/Reveal.h"
 #include "Views/ElidedLabel.h"
 #include "Window/SidebarRow.h"

@@ -3,8 +3,8 @@
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
 #include "Look/Look.h"
-#include "Model/AppModel.h"
-#include "Model/Sheet.h"
+#include "Model/App/AppModel.h"
+#include "Model/Sheet/Sheet.h"
 #include "Views/ElidedLabel.h"
 #include "Window/FileBadge.h"
 

@@ -2,7 +2,7 @@
 
 #include "Glyph.h"
 #include "Look/DynamicColor.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 #include "Views/Coalescer.h"
 
 #include <QPointer>

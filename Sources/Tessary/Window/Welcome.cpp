@@ -3,7 +3,7 @@
 #include "Icons/RoleGlyphs.h"
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
-#include "Model/AppModel.h"
+#include "Model/App/AppModel.h"
 #include "Shell/Reveal.h"
 #include "Views/AppIcon.h"
 #include "Views/ElidedLabel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/Dialogs.h"
+#include "Model/App/Dialogs.h"
 
 #include <QPointer>
 #include <QWidget>

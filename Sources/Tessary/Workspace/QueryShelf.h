@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/QueryLibrary.h"
+#include "Model/Queries/QueryLibrary.h"
 
 #include <QAbstractButton>
 #include <QWidget>

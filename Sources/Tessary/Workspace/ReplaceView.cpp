@@ -2,7 +2,7 @@
 
 #include "Look/Brand.h"
 #include "Look/FigureFont.h"
-#include "Model/Sheet.h"
+#include "Model/Sheet/Sheet.h"
 #include "Views/FigureLabel.h"
 #include "Views/Shade.h"
 #include "Views/ToolHeading.h"

@@ -1,0 +1,147 @@
+#include "Model/App/AppModel.h"
+
+#include "Base/EngineError.h"
+#include "Engine/ViewQuery.h"
+#include "Model/Queries/QueryLibrary.h"
+#include "Model/Sheet/Sheet.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <QLocale>
+#include <QPromise>
+#include <QScopeGuard>
+
+#include <cmath>
+
+QString AppModel::duration(const QDateTime &since)
+{
+    return duration(double(since.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0);
+}
+
+QString AppModel::duration(double seconds)
+{
+    if (seconds < 1.0)
+        //: A time in milliseconds
+        return tr("%1 ms").arg(std::llround(seconds * 1000.0));
+    //: A time in seconds, such as “1.25 s”
+    return tr("%1 s").arg(QString::asprintf("%.2f", seconds));
+}
+
+QCoro::Task<std::optional<Relation>> AppModel::run(QString sql)
+{
+    if (!m_engine)
+        co_return std::nullopt;
+    Engine &engine = *m_engine;
+    QPointer<AppModel> self(this);
+    // Runs share "_query_next" and "query_result": one runs after the other.
+    auto ended = std::make_shared<QPromise<void>>();
+    ended->start();
+    QFuture<void> before = std::exchange(m_queries, ended->future());
+    auto finish = qScopeGuard([ended] { ended->finish(); });
+    co_await before;
+    if (!self)
+        co_return std::nullopt;
+
+    setRunning(true);
+    setQueryError(std::nullopt);
+    setQueryNote(std::nullopt);
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    const auto seconds = [&] {
+        return double(start.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0;
+    };
+    const std::optional<QString> kept = ViewQuery::keepable(sql);
+    try {
+        if (kept) {
+            auto making = engine.materialize(QStringLiteral("_query_next"), *kept, std::nullopt);
+            Relation relation = co_await std::move(making);
+            auto dropping = engine.execute(QStringLiteral("DROP TABLE IF EXISTS query_result"));
+            co_await std::move(dropping);
+            auto renaming =
+                engine.execute(QStringLiteral("ALTER TABLE _query_next RENAME TO query_result"));
+            co_await std::move(renaming);
+            if (!self)
+                co_return std::nullopt;
+            relation.name = QStringLiteral("query_result");
+            Sheet *result = nullptr;
+            for (Sheet *sheet : std::as_const(m_sheets)) {
+                if (sheet->kind() == Sheet::Kind::query) {
+                    result = sheet;
+                    break;
+                }
+            }
+            if (result) {
+                result->replaceBase(relation, false);
+            } else {
+                //: The name of the table a query's rows are shown in
+                result = new Sheet({.kind = Sheet::Kind::query,
+                                    .title = tr("Query Result"),
+                                    .base = relation,
+                                    .engine = engine});
+                append(result);
+            }
+            setSelection(result->id());
+            //: Under the SQL editor after a query; the end is a time such as “12 ms”
+            setQueryNote(
+                tr("%1 rows in %2").arg(QLocale().toString(relation.rowCount), duration(start)));
+            QueryLibrary::shared().ran(sql, relation.rowCount, seconds(), false);
+            setRunning(false);
+            co_return relation;
+        }
+        auto executing = engine.execute(sql);
+        co_await std::move(executing);
+        if (!self)
+            co_return std::nullopt;
+        //: Under the SQL editor after a statement that gives no rows; the end is a time such as “12
+        //: ms”
+        setQueryNote(tr("Done in %1").arg(duration(start)));
+        QueryLibrary::shared().ran(sql, std::nullopt, seconds(), false);
+        setRunning(false);
+        co_return std::nullopt;
+    } catch (const EngineError &error) {
+        if (!self)
+            co_return std::nullopt;
+        setQueryError(error.message);
+        QueryLibrary::shared().ran(sql, std::nullopt, seconds(), true);
+        setRunning(false);
+    }
+    co_return std::nullopt;
+}
+
+void AppModel::runQuery()
+{
+    if (m_running)
+        return;
+    const QString text = m_sql.trimmed();
+    if (text.isEmpty())
+        return;
+    run(text);
+}
+
+void AppModel::summarize(Sheet *sheet)
+{
+    if (!m_engine || !sheet)
+        return;
+    ++m_summaries;
+    const QString name = QStringLiteral("_summary_%1").arg(m_summaries);
+    summarizing(sheet->shown().name, name, sheet);
+}
+
+QCoro::Task<void> AppModel::summarizing(QString table, QString as, QPointer<Sheet> of)
+{
+    QPointer<AppModel> self(this);
+    try {
+        auto making = m_engine->summarize(table, as);
+        const Relation relation = co_await std::move(making);
+        if (!self)
+            co_return;
+        //: The name of a table that summarizes another table's columns
+        const QString title = tr("Summary %1").arg(of ? of->title() : QString());
+        auto *sheet = new Sheet(
+            {.kind = Sheet::Kind::summary, .title = title, .base = relation, .engine = *m_engine});
+        append(sheet);
+        setSelection(sheet->id());
+    } catch (const EngineError &error) {
+        if (self)
+            setNotice(error.message);
+    }
+}

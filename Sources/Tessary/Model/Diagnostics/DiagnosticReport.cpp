@@ -1,0 +1,382 @@
+#include "Model/Diagnostics/DiagnosticReport.h"
+
+#include "Model/Diagnostics/CrashReports.h"
+#include "Platform/Defaults.h"
+#include "Platform/LogStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <time.h>
+#include <unistd.h>
+
+namespace DiagnosticReport {
+
+namespace {
+
+QString textOf(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isString() ? value.toString() : QString();
+}
+
+std::optional<qint64> integerOf(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (number != std::floor(number) || std::abs(number) > 9.0e15)
+        return std::nullopt;
+    return qint64(number);
+}
+
+} // namespace
+
+QString firstLine(const QString &path, const QByteArray &prefix)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Files of /proc and /sys say they are empty: they are read until a read brings nothing.
+    for (;;) {
+        const QByteArray line = file.readLine(4096);
+        if (line.isEmpty())
+            return {};
+        if (prefix.isEmpty() || line.startsWith(prefix)) {
+            QByteArray value = prefix.isEmpty() ? line : line.mid(line.indexOf(':') + 1);
+            return QString::fromUtf8(value).trimmed();
+        }
+    }
+}
+
+double uptime()
+{
+    timespec now = {};
+    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0)
+        return 0;
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double launchUptime()
+{
+    static const double first = uptime();
+    return first;
+}
+
+QString span(double seconds)
+{
+    const qint64 minutes = qint64(std::floor(std::max(seconds, 0.0) / 60));
+    if (minutes <= 119)
+        return QString::number(minutes) + QStringLiteral(" min");
+    if (minutes < 2880)
+        return QString::number(minutes / 60) + QStringLiteral(" h");
+    return QString::number(minutes / 1440) + QStringLiteral(" days");
+}
+
+QString sysctlString(const QString &name)
+{
+    if (name == QLatin1StringView("hw.model")) {
+        const QString vendor = firstLine(QStringLiteral("/sys/class/dmi/id/sys_vendor"), {});
+        const QString product = firstLine(QStringLiteral("/sys/class/dmi/id/product_name"), {});
+        return QStringList{vendor, product}
+            .filter(QRegularExpression(QStringLiteral("\\S")))
+            .join(u' ');
+    }
+    if (name == QLatin1StringView("machdep.cpu.brand_string"))
+        return firstLine(QStringLiteral("/proc/cpuinfo"), "model name");
+    return {};
+}
+
+QString memoryInUse()
+{
+    // Resident pages of this process, as the kernel counts them.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    const QList<QByteArray> fields = statm.readAll().simplified().split(' ');
+    bool ok = false;
+    const qint64 pages = fields.size() > 1 ? fields[1].toLongLong(&ok) : 0;
+    if (!ok)
+        return QStringLiteral("?");
+    const qint64 bytes = pages * qint64(sysconf(_SC_PAGESIZE));
+    return QString::number(bytes >> 20) + QStringLiteral(" MB");
+}
+
+QStringList settings(const Defaults &store)
+{
+    static const QStringList hidden{QStringLiteral("token"), QStringLiteral("secret"),
+                                    QStringLiteral("email"), QStringLiteral("password")};
+    static const QStringList masked{
+        QStringLiteral("sql"),    QStringLiteral("query"),   QStringLiteral("queries"),
+        QStringLiteral("search"), QStringLiteral("history"), QStringLiteral("recent"),
+        QStringLiteral("saved"),  QStringLiteral("folder"),  QStringLiteral("file"),
+        QStringLiteral("path"),   QStringLiteral("name"),    QStringLiteral("column"),
+        QStringLiteral("filter"), QStringLiteral("bookmark")};
+    QStringList keys = store.keys();
+    std::sort(keys.begin(), keys.end()); // by code point: upper case first
+    QStringList lines;
+    for (const QString &key : keys) {
+        if (key.startsWith(QLatin1StringView("NS")) || key.startsWith(QLatin1StringView("Apple")) ||
+            key.startsWith(QLatin1StringView("com.apple")) ||
+            key.startsWith(QLatin1StringView("SU")))
+            continue;
+        const QString lower = key.toLower();
+        if (std::any_of(hidden.begin(), hidden.end(),
+                        [&](const QString &word) { return lower.contains(word); }))
+            continue;
+        const bool isMasked = std::any_of(masked.begin(), masked.end(), [&](const QString &word) {
+            return lower.contains(word);
+        });
+        const QVariant value = store.value(key);
+        QString text;
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            text = value.toBool() ? QStringLiteral("On") : QStringLiteral("Off");
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: text = QString::number(value.toLongLong()); break;
+        case QMetaType::Double: text = QString::number(value.toDouble(), 'g', 17); break;
+        case QMetaType::QString: {
+            const QString string = value.toString();
+            const qsizetype length = string.size();
+            if (isMasked || length > 40 || string.contains(u'/') || string.contains(u':'))
+                text = QStringLiteral("(text, %1 characters)").arg(length);
+            else
+                text = string;
+            break;
+        }
+        case QMetaType::QDateTime:
+            text = value.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+            break;
+        case QMetaType::QByteArray:
+            text = QStringLiteral("(%1 bytes)").arg(value.toByteArray().size());
+            break;
+        case QMetaType::QVariantList:
+        case QMetaType::QStringList: {
+            const qsizetype count = value.toList().size();
+            text =
+                count == 1 ? QStringLiteral("(1 item)") : QStringLiteral("(%1 items)").arg(count);
+            break;
+        }
+        case QMetaType::QVariantMap:
+        case QMetaType::QVariantHash: {
+            const qsizetype count = value.toMap().size();
+            text = count == 1 ? QStringLiteral("(1 entry)")
+                              : QStringLiteral("(%1 entries)").arg(count);
+            break;
+        }
+        default: text = QStringLiteral("(set)"); break;
+        }
+        // Keys that end in a file's path ("readOptions:" + path) would print the path itself.
+        QString shown = key;
+        const qsizetype slash = key.indexOf(u'/');
+        if (slash >= 0)
+            shown =
+                key.left(slash) + QStringLiteral("(path, %1 characters)").arg(key.size() - slash);
+        lines.append(shown + QStringLiteral(": ") + text);
+    }
+    if (lines.isEmpty())
+        return {QStringLiteral("None saved")};
+    return lines;
+}
+
+QStringList recentCrashes(int days, int limit)
+{
+    struct Kept {
+        QString path;
+        QString name;
+        QString extension;
+        QDateTime date;
+    };
+    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-qint64(days) * 86400);
+    std::vector<Kept> kept;
+    for (const QString &folder : {CrashReports::folder()}) {
+        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+        for (const QFileInfo &entry : entries) {
+            const QString name = entry.fileName();
+            const QString extension = entry.suffix();
+            if (!name.startsWith(QLatin1StringView("Tessary")) ||
+                (extension != QLatin1StringView("ips") && extension != QLatin1StringView("hang") &&
+                 extension != QLatin1StringView("spin")))
+                continue;
+            QDateTime date = entry.lastModified().toUTC();
+            if (!date.isValid())
+                date = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+            if (date >= cutoff)
+                kept.push_back({entry.filePath(), name, extension, date});
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Kept &a, const Kept &b) { return a.date > b.date; });
+    if (kept.empty())
+        return {QStringLiteral("None in the last %1 days").arg(days)};
+    QString first = QStringLiteral("%1 in the last %2 days").arg(kept.size()).arg(days);
+    if (qsizetype(kept.size()) > limit)
+        first += QStringLiteral(", newest %1 below").arg(limit);
+    QStringList lines{first};
+    for (qsizetype i = 0; i < qsizetype(kept.size()) && i < limit; ++i) {
+        const Kept &entry = kept[size_t(i)];
+        lines.append(QString());
+        QFile file(entry.path);
+        QByteArray bytes;
+        bool readable = file.open(QIODevice::ReadOnly);
+        if (readable) {
+            bytes = file.read(16 * 1024 * 1024);
+            readable = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8) ==
+                       QStringConverter::Utf8;
+        }
+        const QString text = QString::fromUtf8(bytes);
+        if (!readable || text.toUtf8() != bytes) {
+            lines.append(entry.name + QStringLiteral(": could not be read"));
+        } else if (entry.extension != QLatin1StringView("ips")) {
+            lines.append(entry.name);
+        } else {
+            lines.append(summarizeCrash(text, entry.name, 12));
+        }
+    }
+    return lines;
+}
+
+QStringList summarizeCrash(const QString &text, const QString &fileName, int frames)
+{
+    const QStringList unreadable{fileName +
+                                 QStringLiteral(": not a crash report Tessary can read")};
+    const qsizetype feed = text.indexOf(u'\n');
+    if (feed < 0)
+        return unreadable;
+    QJsonParseError error;
+    const QJsonDocument headerDocument = QJsonDocument::fromJson(text.left(feed).toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !headerDocument.isObject())
+        return unreadable;
+    const QJsonDocument bodyDocument = QJsonDocument::fromJson(text.mid(feed + 1).toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !bodyDocument.isObject())
+        return unreadable;
+    const QJsonObject header = headerDocument.object();
+    const QJsonObject body = bodyDocument.object();
+
+    QStringList lines{fileName};
+    const QString version = textOf(header, QStringLiteral("app_version"));
+    const QString build = textOf(header, QStringLiteral("build_version"));
+    QString time = textOf(body, QStringLiteral("captureTime")).left(19);
+    if (!body.value(QStringLiteral("captureTime")).isString())
+        time = header.value(QStringLiteral("timestamp")).isString()
+                   ? textOf(header, QStringLiteral("timestamp"))
+                   : QStringLiteral("?");
+    lines.append(
+        QStringLiteral("Tessary %1 (%2), %3")
+            .arg(header.value(QStringLiteral("app_version")).isString() ? version
+                                                                        : QStringLiteral("?"),
+                 header.value(QStringLiteral("build_version")).isString() ? build
+                                                                          : QStringLiteral("?"),
+                 time));
+    if (body.value(QStringLiteral("exception")).isObject()) {
+        const QJsonObject exception = body.value(QStringLiteral("exception")).toObject();
+        QString line =
+            QStringLiteral("Exception: ") + (exception.value(QStringLiteral("type")).isString()
+                                                 ? textOf(exception, QStringLiteral("type"))
+                                                 : QStringLiteral("?"));
+        if (exception.value(QStringLiteral("signal")).isString())
+            line += QStringLiteral(" (") + textOf(exception, QStringLiteral("signal")) + u')';
+        lines.append(line);
+    }
+    if (body.value(QStringLiteral("termination")).isObject()) {
+        const QJsonObject termination = body.value(QStringLiteral("termination")).toObject();
+        if (termination.value(QStringLiteral("indicator")).isString())
+            lines.append(QStringLiteral("Termination: ") +
+                         textOf(termination, QStringLiteral("indicator")));
+    }
+    const QJsonValue backtraces = body.value(QStringLiteral("asiBacktraces"));
+    if (backtraces.isArray() && !backtraces.toArray().isEmpty()) {
+        const QJsonArray list = backtraces.toArray();
+        const bool allTexts = std::all_of(list.begin(), list.end(),
+                                          [](const QJsonValue &item) { return item.isString(); });
+        if (allTexts) {
+            const QStringList parts =
+                list.first().toString().split(u'\n', Qt::SkipEmptyParts).mid(0, 6);
+            lines.append(QStringLiteral("Exception backtrace: ") +
+                         parts.join(QStringLiteral(" | ")).left(600));
+        }
+    }
+    const QJsonArray threads = body.value(QStringLiteral("threads")).toArray();
+    qint64 chosen = 0;
+    if (const std::optional<qint64> faulting =
+            integerOf(body.value(QStringLiteral("faultingThread")))) {
+        chosen = *faulting;
+    } else {
+        for (qsizetype i = 0; i < threads.size(); ++i) {
+            if (threads.at(i).toObject().value(QStringLiteral("triggered")).toBool(false) &&
+                threads.at(i).toObject().value(QStringLiteral("triggered")).isBool()) {
+                chosen = i;
+                break;
+            }
+        }
+    }
+    if (chosen < 0 || chosen >= threads.size())
+        return lines;
+    const QJsonObject thread = threads.at(chosen).toObject();
+    QString threadLine = QStringLiteral("Thread %1").arg(chosen);
+    if (thread.value(QStringLiteral("queue")).isString())
+        threadLine += QStringLiteral(", ") + textOf(thread, QStringLiteral("queue"));
+    lines.append(threadLine);
+    const QJsonArray images = body.value(QStringLiteral("usedImages")).toArray();
+    const QJsonArray list = thread.value(QStringLiteral("frames")).toArray();
+    for (qsizetype i = 0; i < list.size() && i < frames; ++i) {
+        const QJsonObject frame = list.at(i).toObject();
+        QString image = QStringLiteral("?");
+        if (const std::optional<qint64> index =
+                integerOf(frame.value(QStringLiteral("imageIndex")))) {
+            if (*index >= 0 && *index < images.size() &&
+                images.at(*index).toObject().value(QStringLiteral("name")).isString())
+                image = images.at(*index).toObject().value(QStringLiteral("name")).toString();
+        }
+        QString line = QStringLiteral("  %1 %2").arg(i).arg(image);
+        if (frame.value(QStringLiteral("symbol")).isString()) {
+            line += QStringLiteral("  ") + textOf(frame, QStringLiteral("symbol")).left(160);
+            if (const std::optional<qint64> at =
+                    integerOf(frame.value(QStringLiteral("symbolLocation"))))
+                line += QStringLiteral(" + %1").arg(*at);
+        } else if (const std::optional<qint64> at =
+                       integerOf(frame.value(QStringLiteral("imageOffset")))) {
+            line += QStringLiteral(" + %1").arg(*at);
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+QStringList recentLog(int minutes, int limit)
+{
+    std::vector<Platform::LogStore::Entry> entries;
+    if (!Platform::LogStore::read(QDateTime::currentDateTimeUtc().addSecs(-qint64(minutes) * 60),
+                                  entries))
+        return {QStringLiteral("The log could not be read.")};
+    QStringList lines;
+    for (const auto &entry : entries) {
+        QString word;
+        switch (entry.level) {
+        case QtDebugMsg: continue;
+        case QtInfoMsg: word = QStringLiteral("info"); break;
+        case QtWarningMsg: word = QStringLiteral("note"); break;
+        case QtCriticalMsg: word = QStringLiteral("ERROR"); break;
+        case QtFatalMsg: word = QStringLiteral("FAULT"); break;
+        }
+        lines.append(entry.date.toLocalTime().toString(QStringLiteral("HH:mm:ss.zzz")) + u' ' +
+                     word + QStringLiteral(" [") + entry.category + QStringLiteral("] ") +
+                     entry.message);
+    }
+    if (lines.isEmpty())
+        return {QStringLiteral("No entries")};
+    return lines.mid(std::max<qsizetype>(0, lines.size() - limit));
+}
+
+} // namespace DiagnosticReport

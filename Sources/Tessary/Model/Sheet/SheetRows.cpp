@@ -1,0 +1,174 @@
+#include "Model/Sheet/Sheet.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString actionName(const char *text)
+{
+    //: An action's name, as Edit › Undo shows it
+    return QCoreApplication::translate("Sheet", text);
+}
+
+} // namespace
+
+QString Sheet::binName(int n) const
+{
+    return QStringLiteral("_bin_") + identifier() + u'_' + QString::number(n);
+}
+
+QCoro::Task<bool> Sheet::addRow(bool atEnd)
+{
+    const Working working(this);
+    QPointer<Sheet> self(this);
+    co_await afterQueued();
+    if (!self)
+        co_return false;
+    const Turn turn = co_await takeTurn(true);
+    if (!self || !canChangeRows())
+        co_return false;
+    const bool base = showsBase();
+    std::optional<qint64> after;
+    if (base && !atEnd && m_selection.size() == 1)
+        after = m_selection.first();
+    setRestructuring(true);
+    const qint64 id = -(++m_added);
+    std::optional<Engine::AddedRow> added;
+    std::optional<QString> failure;
+    try {
+        auto task = m_engine.addRow(m_base.name, originTable(),
+                                    base ? std::nullopt : std::optional(m_shown.name), after, id);
+        added = co_await std::move(task);
+    } catch (const EngineError &error) {
+        failure = error.message;
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        setError(failure);
+        setRestructuring(false);
+        co_return false;
+    }
+    m_moved = true;
+    record(Change::added(added->row, id, 1));
+    co_await keepToo(1);
+    if (!self)
+        co_return false;
+    Q_EMIT announced();
+    setBase(added->table);
+    setShown(added->view ? *added->view : added->table);
+    m_arrival = added->view ? added->view->rowCount - 1 : added->row;
+    raiseVersion();
+    setError(std::nullopt);
+    registerUndo(actionName(QT_TRANSLATE_NOOP("Sheet", "Add Row")));
+    setRestructuring(false);
+    co_return true;
+}
+
+QCoro::Task<bool> Sheet::deleteRows(QList<qint64> rows)
+{
+    return deleteRows(ranges(rows), false);
+}
+
+QCoro::Task<bool> Sheet::deleteRows(QList<Engine::RowRange> rows, bool ofTable)
+{
+    const Working working(this);
+    QPointer<Sheet> self(this);
+    const qint64 version = m_version;
+    co_await afterQueued();
+    if (!self)
+        co_return false;
+    const Turn turn = co_await takeTurn(true);
+    if (!self || !canChangeRows() || rows.isEmpty())
+        co_return false;
+    if (!ofTable && m_version != version) {
+        setError(rowsChanged());
+        co_return false;
+    }
+    const std::optional<QString> through =
+        !showsBase() && !ofTable ? std::optional(m_shown.name) : std::nullopt;
+    setRestructuring(true);
+    const QString bin = binName(++m_bins);
+    const qint64 before = m_base.rowCount;
+    std::optional<Relation> relation;
+    std::optional<QString> failure;
+    try {
+        auto task =
+            m_engine.deleteRows(m_base.name, originTable(), bin,
+                                {.ranges = rows, .through = through, .listed = std::nullopt});
+        relation = co_await std::move(task);
+    } catch (const EngineError &error) {
+        failure = error.message;
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        setError(failure);
+        setRestructuring(false);
+        co_return false;
+    }
+    m_moved = true;
+    const qint64 removed = before - relation->rowCount;
+    record(Change::deleted(bin, removed));
+    settle(*relation, rows.first().lo);
+    setError(std::nullopt);
+    registerUndo(removed == 1 ? actionName(QT_TRANSLATE_NOOP("Sheet", "Delete Row"))
+                              : actionName(QT_TRANSLATE_NOOP("Sheet", "Delete Rows")));
+    setRestructuring(false);
+    co_return true;
+}
+
+QCoro::Task<bool> Sheet::duplicateRows(QList<qint64> rows)
+{
+    const Working working(this);
+    QPointer<Sheet> self(this);
+    const qint64 version = m_version;
+    co_await afterQueued();
+    if (!self)
+        co_return false;
+    const Turn turn = co_await takeTurn(true);
+    if (!self || !canChangeRows() || rows.isEmpty())
+        co_return false;
+    if (m_version != version) {
+        setError(rowsChanged());
+        co_return false;
+    }
+    setRestructuring(true);
+    const QString bin = binName(++m_bins);
+    const bool base = showsBase();
+    const qint64 start = m_added + 1;
+    std::optional<Engine::DuplicatedRows> copies;
+    std::optional<QString> failure;
+    try {
+        auto task = m_engine.duplicateRows(m_base.name, originTable(),
+                                           base ? std::nullopt : std::optional(m_shown.name),
+                                           ranges(rows), start, copiesTable());
+        copies = co_await std::move(task);
+    } catch (const EngineError &error) {
+        failure = error.message;
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        setError(failure);
+        setRestructuring(false);
+        co_return false;
+    }
+    m_copyStarts.insert(bin, start);
+    m_added += copies->count;
+    m_moved = true;
+    record(Change::duplicated(copies->first, copies->count, bin));
+    co_await keepToo(copies->count);
+    if (!self)
+        co_return false;
+    Q_EMIT announced();
+    setBase(copies->table);
+    setShown(copies->view ? *copies->view : copies->table);
+    m_arrival = copies->view ? copies->view->rowCount - copies->count : copies->first;
+    raiseVersion();
+    setError(std::nullopt);
+    registerUndo(copies->count == 1 ? actionName(QT_TRANSLATE_NOOP("Sheet", "Duplicate Row"))
+                                    : actionName(QT_TRANSLATE_NOOP("Sheet", "Duplicate Rows")));
+    setRestructuring(false);
+    co_return true;
+}

@@ -1,0 +1,473 @@
+#include "Model/Sheet/Sheet.h"
+
+#include "Base/Log.h"
+#include "Model/Structure/StructureModel.h"
+#include "Platform/Defaults.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <QFileInfo>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString optionsPrefix = QStringLiteral("readOptions:");
+
+QString fileName(const QString &url)
+{
+    return QFileInfo(url).fileName();
+}
+
+// The rewrite reads and writes the whole file: off the GUI thread.
+QFuture<void> rewriting(QString file, qsizetype rows, QList<JSONRewrite::Step> steps,
+                        QList<qint64> order, QStringList keys, bool reorder)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([=] {
+        try {
+            JSONRewrite::rewrite(file, rows, steps, order, keys, reorder);
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+// The file's owner has no write bit, or this user may not write it: root may write anything,
+// yet a 0444 file is meant to stay.
+bool readOnly(const QString &url)
+{
+    const QByteArray path = QFile::encodeName(url);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return false;
+    return (info.st_mode & S_IWUSR) == 0 ||
+           ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0;
+}
+
+} // namespace
+
+bool Sheet::isPending() const
+{
+    return !m_changes.isEmpty() || (m_isUntitled && m_holdsRows);
+}
+
+bool Sheet::needsDestination() const
+{
+    return savingKind() == Saving::workbook && !m_copy;
+}
+
+QCoro::Task<void> Sheet::untilIdle(QList<QPointer<Sheet>> sheets)
+{
+    for (bool waited = true; waited;) {
+        waited = false;
+        for (const QPointer<Sheet> &sheet : sheets) {
+            if (sheet && !sheet->queued().isFinished()) {
+                QFuture<void> queued = sheet->queued();
+                co_await queued;
+                waited = true;
+            }
+            if (sheet && !sheet->idle().isFinished()) {
+                QFuture<void> idle = sheet->idle();
+                co_await idle;
+                waited = true;
+            }
+        }
+    }
+}
+
+QCoro::Task<bool> Sheet::save(QList<Sheet *> book)
+{
+    QPointer<Sheet> self(this);
+    // A command still under way when Save is chosen may be the first change: wait for it
+    // before asking whether anything is pending.
+    auto waiting = untilIdle(QList<QPointer<Sheet>>{self});
+    co_await std::move(waiting);
+    if (!self)
+        co_return false;
+    if (!m_url || !isPending() || m_saving || !savingKind()) {
+        // Nothing to write is a save done: an earlier refusal is no longer the news.
+        if (!isPending())
+            setError(std::nullopt);
+        co_return !isPending();
+    }
+    const Saving kind = *savingKind();
+    if (kind == Saving::workbook && !m_copy)
+        co_return false;
+
+    QList<QPointer<Sheet>> others;
+    QList<QPointer<Sheet>> written;
+    for (Sheet *sheet : std::as_const(book)) {
+        if (!sheet)
+            continue;
+        written.append(sheet);
+        if (sheet != this)
+            others.append(sheet);
+    }
+    if (written.isEmpty())
+        written = {self};
+    QList<QPointer<Sheet>> holding = {self};
+    holding += others;
+    // Waiting for the others may let this sheet's own queue grow again: wait for all at once.
+    co_await untilIdle(holding);
+    if (!self)
+        co_return false;
+    // From here on to the marks nothing suspends, so the checks still hold when they are set.
+    const bool busy =
+        std::any_of(holding.cbegin(), holding.cend(),
+                    [](const QPointer<Sheet> &sheet) { return sheet && sheet->m_saving; });
+    if (!m_url || !isPending() || busy)
+        co_return !isPending();
+    const QString url = *m_url;
+    // The tables of a database that stopped working can't be trusted to hold the edits.
+    if (m_engine.invalidated()) {
+        setError(tr("%1 wasn't saved: Tessary's database stopped working, so the edits can't be "
+                    "written. Read the file again to go on.")
+                     .arg(fileName(url)));
+        co_return false;
+    }
+    // A file deleted while open is no file another app changed: there is nothing to save into.
+    if (kind != Saving::workbook && !QFileInfo::exists(url)) {
+        setError(tr("“%1” is no longer there, so it wasn't saved. Use Export to keep your edits in "
+                    "a new file.")
+                     .arg(fileName(url)));
+        co_return false;
+    }
+    // A save replaces the file by a rename, which the folder allows whatever the file's own
+    // mode: a file its owner may not write is left as it is, as editors leave it.
+    if (kind != Saving::workbook && readOnly(url)) {
+        setError(tr("“%1” is read-only, so it wasn't saved. Use Export to keep your edits in a "
+                    "new file.")
+                     .arg(fileName(url)));
+        co_return false;
+    }
+    if (kind != Saving::workbook && modificationDate(url) != m_modified) {
+        setError(tr("%1 was changed by another app since you opened it, so it wasn't saved. Use "
+                    "Export to keep your edits in a new file.")
+                     .arg(fileName(url)));
+        co_return false;
+    }
+    // A workbook's copy holds every open sheet of it: none of them may change while it is
+    // written, so all of them count as saving.
+    if (kind != Saving::workbook)
+        holding = {self};
+    holding.removeIf([](const QPointer<Sheet> &sheet) { return !sheet; });
+    for (const QPointer<Sheet> &sheet : std::as_const(holding))
+        sheet->setSaving(true);
+    auto release = [&holding] {
+        for (const QPointer<Sheet> &sheet : std::as_const(holding))
+            if (sheet)
+                sheet->setSaving(false);
+    };
+
+    const Ledger ledger = this->ledger();
+    std::optional<QString> failure;
+    try {
+        auto writing = write(ledger, written);
+        co_await std::move(writing);
+    } catch (const std::exception &error) {
+        // An EngineError's sentence, or what the file system said.
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self) {
+        release();
+        co_return false;
+    }
+    if (failure) {
+        setError(failure);
+        release();
+        co_return false;
+    }
+    if (kind == Saving::workbook) {
+        for (const QPointer<Sheet> &other : std::as_const(others)) {
+            if (!other)
+                continue;
+            other->setCopy(m_copy);
+            if (!other->isPending())
+                continue;
+            auto starting = other->saved(other->ledger().spent, url);
+            co_await std::move(starting);
+        }
+        if (!self) {
+            release();
+            co_return false;
+        }
+    }
+    auto starting = saved(ledger.spent, url);
+    co_await std::move(starting);
+    release();
+    co_return true;
+}
+
+QCoro::Task<void> Sheet::write(Ledger ledger, QList<QPointer<Sheet>> sheets)
+{
+    const QString url = *m_url;
+    switch (*savingKind()) {
+    case Saving::delimited: {
+        QList<Engine::SaveEdit> edits;
+        edits.reserve(ledger.edits.size());
+        for (const Ledger::Entry &entry : std::as_const(ledger.edits))
+            edits.append({entry.row, entry.column, entry.text});
+        std::optional<QList<Engine::SaveColumn>> layout;
+        if (m_reshaped) {
+            layout.emplace();
+            for (int i = 0; i < m_base.columns.size(); ++i) {
+                const int slot = m_slots.value(i, -1);
+                layout->append({m_base.columns[i].name,
+                                slot >= 0 ? std::optional<qint64>(slot) : std::nullopt});
+            }
+        }
+        const std::optional<QString> table =
+            m_moved || m_reshaped ? std::optional(m_base.name) : std::nullopt;
+        const std::optional<QString> origin = m_moved ? std::optional(originTable()) : std::nullopt;
+        auto saving = m_engine.save({.file = url,
+                                     .edits = edits,
+                                     .rows = m_fileRows,
+                                     .columns = m_fileColumns,
+                                     .table = table,
+                                     .origin = origin,
+                                     .layout = layout,
+                                     .options = m_options,
+                                     .copies = copiesTable()});
+        co_await std::move(saving);
+        co_return;
+    }
+    case Saving::json: {
+        auto saving = saveJSON(url);
+        co_await std::move(saving);
+        co_return;
+    }
+    case Saving::parquet: {
+        auto writing = m_engine.write(m_base.name, url, Engine::ExportFormat::parquet);
+        co_await std::move(writing);
+        co_return;
+    }
+    case Saving::workbook: {
+        QList<Engine::WorkbookSheet> entries;
+        for (const QPointer<Sheet> &sheet : std::as_const(sheets))
+            if (sheet)
+                entries.append({sheet->m_workbookSheet.value_or(QStringLiteral("Sheet1")),
+                                sheet->m_base.name});
+        auto writing = m_engine.writeWorkbook(entries, *m_copy);
+        co_await std::move(writing);
+        co_return;
+    }
+    }
+}
+
+QCoro::Task<void> Sheet::saved(QStringList spent, QString url)
+{
+    QPointer<Sheet> self(this);
+    setChanges({});
+    forgetUndone();
+    // The log is empty: the window's steps of this table would find nothing left to take back.
+    if (m_undoManager)
+        m_undoManager->removeAllActions(this);
+    QStringList tables = spent;
+    tables.append(copiesTable());
+    // After the save a row's identity is its place in the saved file. Kept and hidden rows are
+    // listed by identity, so the lists follow and the origin table is made again at once;
+    // without them it is made again when a row edit next needs it.
+    if (m_keptRows || m_hiddenRows != 0) {
+        auto renumbering =
+            m_engine.renumber({keepTable(), hideTable()}, originTable(), m_base.name);
+        co_await std::move(renumbering);
+        if (!self)
+            co_return;
+    } else {
+        tables.append(originTable());
+    }
+    for (const QString &table : std::as_const(tables)) {
+        auto dropping = m_engine.drop(table);
+        co_await std::move(dropping);
+        if (!self)
+            co_return;
+    }
+    m_moved = false;
+    m_reshaped = false;
+    m_copyStarts.clear();
+    m_slots.clear();
+    m_fileNames.clear();
+    for (int slot = 0; slot < m_base.columns.size(); ++slot) {
+        m_slots.append(slot);
+        m_fileNames.append(m_base.columns[slot].name);
+    }
+    m_fileColumns = int(m_base.columns.size());
+    m_fileRows = m_base.rowCount;
+    m_modified = modificationDate(url);
+    renewStructure();
+    setError(std::nullopt);
+}
+
+void Sheet::adopt(const QString &url)
+{
+    if (m_url && !m_options.isGuess()) {
+        keep(m_options, url);
+        Defaults::standard().remove(optionsPrefix + *m_url);
+    }
+    m_url = url;
+    setTitle(fileName(url));
+    setUntitled(false);
+    m_holdsRows = false;
+    m_modified = modificationDate(url);
+    watchFile();
+    renewStructure();
+    Q_EMIT announced();
+}
+
+void Sheet::renewStructure()
+{
+    if (!m_structure)
+        return;
+    if (m_showsStructure && m_url)
+        m_structure = std::make_shared<StructureModel>(*m_url);
+    else
+        m_structure.reset();
+    Q_EMIT structureChanged();
+}
+
+QCoro::Task<void> Sheet::saveJSON(QString url)
+{
+    QPointer<Sheet> self(this);
+    auto reading = m_engine.copies(copiesTable());
+    const QHash<qint64, qint64> duplicates = co_await std::move(reading);
+    if (!self)
+        co_return;
+    JSONPlan planned =
+        plan(flat(m_changes), m_fileNames, m_base.columns, m_slots, m_copyStarts, duplicates);
+
+    QList<qint64> order;
+    if (m_moved) {
+        auto listing = m_engine.identities(originTable());
+        order = co_await std::move(listing);
+        if (!self)
+            co_return;
+    } else {
+        order.reserve(m_fileRows);
+        for (qint64 id = 0; id < m_fileRows; ++id)
+            order.append(id);
+    }
+
+    const Relation base = m_base;
+    for (int position : std::as_const(planned.made)) {
+        const ColumnInfo column = base.columns.value(position);
+        QList<Engine::RowRange> all;
+        if (base.rowCount > 0)
+            all.append({0, base.rowCount - 1});
+        auto values = m_engine.rows(base.name, all, {column.name}, base.rowCount);
+        const Rows rows = co_await std::move(values);
+        if (!self)
+            co_return;
+        TESSARY_CHECK(qsizetype(rows.size()) == order.size(), continue);
+        for (qsizetype i = 0; i < order.size(); ++i)
+            planned.steps.append(JSONRewrite::Step::set(
+                order[i], column.name, JSONRewrite::value(rows[size_t(i)].at(0), column.type)));
+        if (!m_fileNames.contains(column.name))
+            planned.reorder = true;
+    }
+
+    QStringList keys;
+    for (const ColumnInfo &column : base.columns)
+        keys.append(column.name);
+    QFuture<void> done = rewriting(url, m_fileRows, planned.steps, order, keys, planned.reorder);
+    co_await done;
+}
+
+Sheet::JSONPlan Sheet::plan(const QList<Change> &changes, const QStringList &fileNames,
+                            const QList<ColumnInfo> &columns, const QList<int> &slots,
+                            const QHash<QString, qint64> &copyStarts,
+                            const QHash<qint64, qint64> &duplicates)
+{
+    using K = Change::Kind;
+    using Step = JSONRewrite::Step;
+    JSONPlan planned;
+
+    QHash<int, QString> keyNames;
+    for (int slot = 0; slot < fileNames.size(); ++slot)
+        keyNames.insert(slot, fileNames[slot]);
+    QSet<int> madeKeys;
+    for (const Change &change : changes)
+        if (const auto *made = change.as<Change::ColumnMade>())
+            madeKeys.insert(made->key);
+    QSet<QString> madeNames;
+    for (int i = 0; i < columns.size(); ++i)
+        if (i < slots.size() && madeKeys.contains(slots[i])) {
+            planned.made.append(i);
+            madeNames.insert(columns[i].name);
+        }
+    auto typeOf = [&](int slot) {
+        const qsizetype at = slots.indexOf(slot);
+        return at >= 0 && at < columns.size() ? columns[at].type : QStringLiteral("VARCHAR");
+    };
+    auto setting = [&](const Edit &edit) {
+        const auto key = keyNames.constFind(edit.column);
+        if (key != keyNames.constEnd())
+            planned.steps.append(
+                Step::set(edit.id, *key, JSONRewrite::value(edit.text, typeOf(edit.column))));
+    };
+
+    for (const Change &change : changes) {
+        switch (change.kind()) {
+        case K::cell: setting(change.get<Change::Cell>().edit); break;
+        case K::cells:
+            for (const Edit &edit : change.get<Change::Cells>().edits)
+                setting(edit);
+            break;
+        case K::added: {
+            const auto &added = change.get<Change::Added>();
+            for (qint64 k = 0; k < added.count; ++k)
+                planned.steps.append(Step::add(added.id - k));
+            break;
+        }
+        case K::deleted: break;
+        case K::duplicated: {
+            const auto &duplicated = change.get<Change::Duplicated>();
+            const auto start = copyStarts.constFind(duplicated.bin);
+            if (start == copyStarts.constEnd())
+                break;
+            for (qint64 j = *start; j < *start + duplicated.count; ++j) {
+                const auto source = duplicates.constFind(-j);
+                planned.steps.append(source != duplicates.constEnd() ? Step::copy(-j, *source)
+                                                                     : Step::add(-j));
+            }
+            break;
+        }
+        case K::columnAdded: {
+            const auto &added = change.get<Change::ColumnAdded>();
+            keyNames.insert(added.key, added.name);
+            break;
+        }
+        case K::columnDeleted: {
+            const auto &deleted = change.get<Change::ColumnDeleted>();
+            if (!madeNames.contains(deleted.name) && keyNames.contains(deleted.key))
+                planned.steps.append(Step::removeKey(deleted.name));
+            keyNames.remove(deleted.key);
+            break;
+        }
+        case K::columnMade:
+            if (!madeNames.contains(change.get<Change::ColumnMade>().name))
+                planned.reorder = true;
+            break;
+        case K::columnRenamed: {
+            const auto &renamed = change.get<Change::ColumnRenamed>();
+            planned.steps.append(Step::renameKey(renamed.fromName, renamed.toName));
+            for (QString &name : keyNames)
+                if (name == renamed.fromName)
+                    name = renamed.toName;
+            break;
+        }
+        case K::columnMoved: planned.reorder = true; break;
+        case K::group: qCWarning(lcChecks) << "a group reached the JSON save unflattened"; break;
+        }
+    }
+    return planned;
+}
