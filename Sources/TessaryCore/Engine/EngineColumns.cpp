@@ -94,7 +94,7 @@ QCoro::Task<Relation> Engine::addColumn(QString table, QString name, std::option
 
 QCoro::Task<Relation> Engine::dropColumn(QString table, QString name, QString bin)
 {
-    auto future = run([table, name, bin](Connection &c) {
+    auto future = runOn({table}, [table, name, bin](Connection &c) {
         const Relation relation = describe(table, c);
         if (relation.columns.size() < 2)
             throw EngineError(
@@ -119,7 +119,7 @@ SELECT rowid AS __tessary_pos, %3 AS value FROM %4)")
 
 QCoro::Task<Relation> Engine::restoreColumn(QString table, QString name, int at, QString bin)
 {
-    auto future = run([table, name, at, bin](Connection &c) {
+    auto future = runOn({table}, [table, name, at, bin](Connection &c) {
         const Relation before = describe(table, c);
         QStringList list = quotedNames(before.columns, QStringLiteral("t."));
         list.insert(std::clamp(at, 0, int(list.size())),

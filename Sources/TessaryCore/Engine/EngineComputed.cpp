@@ -6,7 +6,7 @@
 
 QCoro::Task<Relation> Engine::addColumns(QString table, QList<NewColumn> columns, int at)
 {
-    auto future = run([table, columns, at](Connection &c) {
+    auto future = runOn({table}, [table, columns, at](Connection &c) {
         const Relation relation = describe(table, c);
         QList<ColumnInfo> known = relation.columns;
         QStringList made;
@@ -45,6 +45,8 @@ QCoro::Task<Rows> Engine::glimpse(QString of, QString in, QStringList expression
             .arg(values.join(QStringLiteral(", ")), quote(in), join, where, order,
                  QString::number(limit));
 
-    auto future = run([statement](Connection &c) { return c.rows(statement); });
+    // The expressions may read other tables too.
+    auto future = runOn(
+        {of, in}, [statement](Connection &c) { return c.rows(statement); }, statement);
     co_return co_await future;
 }

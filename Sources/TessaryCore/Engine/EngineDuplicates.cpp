@@ -26,7 +26,7 @@ QCoro::Task<qint64> Engine::repeats(QString of, QString in, QStringList columns,
                                         .arg(quote(of), quote(in));
     const QString order = direct ? QStringLiteral("b.rowid") : QStringLiteral("v.rowid");
 
-    auto future = run([key, source, order, list](Connection &c) {
+    auto future = runOn({of, in}, [key, source, order, list](Connection &c) {
         const Room room(c);
         if (!list)
             return SQLText::integer(

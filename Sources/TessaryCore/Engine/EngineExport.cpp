@@ -186,7 +186,7 @@ std::optional<Engine::ExportFormat> Engine::exportFormat(QStringView rawValue)
 QCoro::Task<void> Engine::exported(QString table, QString to, ExportFormat as,
                                    std::optional<QStringList> columns)
 {
-    auto future = run([table, to, as, columns, views = m_views](Connection &c) {
+    auto future = runOn({table}, [table, to, as, columns, views = m_views](Connection &c) {
         exportTo({.table = table, .path = to, .as = as, .columns = columns}, *views, c);
     });
     co_await future;
@@ -198,9 +198,10 @@ QCoro::Task<void> Engine::write(QString table, QString to, ExportFormat as)
     const QFileInfo place(destination);
     Platform::HiddenSibling sibling(destination, place.completeBaseName(),
                                     u'.' + fileExtension(as));
-    auto future = run([table, path = sibling.path(), as, views = m_views](Connection &c) {
+    const auto body = [table, path = sibling.path(), as, views = m_views](Connection &c) {
         exportTo({.table = table, .path = path, .as = as, .sibling = true}, *views, c);
-    });
+    };
+    auto future = runOn({table}, body);
     try {
         co_await future;
     } catch (const EngineError &error) {
@@ -231,7 +232,7 @@ QCoro::Task<std::optional<Relation>> Engine::makeFile(NewFile file)
     // Read once into memory, written out and kept from there: a table written to the database
     // file as it is read takes twice as long as one copied there whole.
     opening.temporary = true;
-    auto future = run([opening, file, views = m_views](Connection &c) -> std::optional<Relation> {
+    const auto body = [opening, file, views = m_views](Connection &c) -> std::optional<Relation> {
         const Room room(c);
         const auto dropping = qScopeGuard([&] {
             try {
@@ -248,13 +249,17 @@ QCoro::Task<std::optional<Relation>> Engine::makeFile(NewFile file)
                       .arg(table(), quote(file.as), quote(file.work)));
         checkpoint(c);
         return describe(file.as, c);
-    });
+    };
+    auto future = runOn({file.work, file.as}, body);
     co_return co_await future;
 }
 
 QCoro::Task<void> Engine::writeWorkbook(QList<WorkbookSheet> sheets, QString to)
 {
-    auto future = run([sheets, to, views = m_views](Connection &c) {
+    QStringList tables;
+    for (const WorkbookSheet &entry : sheets)
+        tables.append(entry.table);
+    auto future = runOn(tables, [sheets, to, views = m_views](Connection &c) {
         WorkbookWriter writer;
         for (const WorkbookSheet &entry : sheets)
             sheet(entry.table, entry.name, std::nullopt, writer, c, *views);

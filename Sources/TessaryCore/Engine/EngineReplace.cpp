@@ -198,7 +198,7 @@ QCoro::Task<QList<Engine::Replaced>> Engine::replace(Replacement replacement)
             throw EngineError(*problem);
         stillOpen(alive);
     }
-    auto future = run([replacement](Connection &c) {
+    auto future = runOn({replacement.in}, [replacement](Connection &c) {
         const auto &[match, with, in, view, origin, column, limit] = replacement;
         try {
             return rewriting(c, {.in = in,
@@ -217,6 +217,6 @@ QCoro::Task<QList<Engine::Replaced>> Engine::replace(Replacement replacement)
 
 QCoro::Task<QList<Engine::Replaced>> Engine::rewrite(Rewrite rewrite)
 {
-    auto future = run([rewrite](Connection &c) { return rewriting(c, rewrite); });
+    auto future = runOn({rewrite.in}, [rewrite](Connection &c) { return rewriting(c, rewrite); });
     co_return co_await future;
 }

@@ -42,7 +42,7 @@ Rows runAgentText(const Connection &c, const QString &sql)
 
 QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
 {
-    auto future = run([assignment](Connection &c) {
+    const auto body = [assignment](Connection &c) {
         const auto &[expression, where, in, origin, column, limit, sample, apply] = assignment;
         const Relation relation = describe(in, c);
         const WorkTable work(c, QStringLiteral("_tessary_assigned"));
@@ -115,14 +115,18 @@ QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
             result.cells.append({*r, *id, row.at(2), row.at(3), row.at(4)});
         }
         return result;
-    });
+    };
+    // The expression and the condition may read other tables too.
+    auto future = runOn({assignment.in}, body,
+                        QStringLiteral("SELECT ") + assignment.expression + u'\n' +
+                            assignment.where.value_or(QString()));
     co_return co_await future;
 }
 
 QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qint64 limit,
                                                qint64 sample)
 {
-    auto future = run([condition, in, limit, sample](Connection &c) {
+    const auto body = [condition, in, limit, sample](Connection &c) {
         const QString select = QStringLiteral("SELECT rowid FROM %1 WHERE (%2\n) ORDER BY rowid")
                                    .arg(quote(in), condition);
         checkAgentText(c, select);
@@ -151,6 +155,7 @@ QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qi
                                                      "(%2\n) ORDER BY rowid LIMIT %3")
                                           .arg(quote(in), condition, QString::number(sample)));
         return result;
-    });
+    };
+    auto future = runOn({in}, body, QStringLiteral("SELECT ") + condition);
     co_return co_await future;
 }

@@ -48,7 +48,7 @@ qint64 countParts(const QString &table, const QString &column, const QString &se
 
 QCoro::Task<std::optional<Engine::Separator>> Engine::separator(QString in, QString column)
 {
-    auto future = run([in, column](Connection &c) -> std::optional<Separator> {
+    auto future = runOn({in}, [in, column](Connection &c) -> std::optional<Separator> {
         const QString v = textForm(column);
         QStringList counts;
         for (QLatin1StringView candidate : candidates)
@@ -85,8 +85,9 @@ QCoro::Task<qint64> Engine::parts(QString in, QString column, QString separator)
 {
     if (separator.isEmpty())
         co_return 1;
-    auto future = run(
-        [in, column, separator](Connection &c) { return countParts(in, column, separator, c); });
+    auto future = runOn({in}, [in, column, separator](Connection &c) {
+        return countParts(in, column, separator, c);
+    });
     co_return co_await future;
 }
 

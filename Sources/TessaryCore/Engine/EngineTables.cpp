@@ -133,7 +133,7 @@ QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::opt
         return describe(name, c);
     };
     // A view reads its table through the map; any other statement finds rowids as positions.
-    auto future = over ? runMapped(body) : run(body);
+    auto future = over ? runMapped(body) : runOn({name}, body, select);
     co_return co_await future;
 }
 
