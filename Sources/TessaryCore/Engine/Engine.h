@@ -762,11 +762,20 @@ public:
     // table's pin lifted meanwhile: in one transaction, so no checkpoint moves a row.
     static void unpinned(const QString &table, const Connection &on, const Views &in,
                          const std::function<void()> &change);
+    // Runs a statement dropping a column of the table, which DuckDB takes on a mapped table only
+    // once the pin's drop is committed: no checkpoint runs until the pin is back.
+    static void unpinnedDrop(const QString &table, const Connection &on, const Views &in,
+                             const QString &drop);
     // Puts a mapped table (and its origin table and its views) back in row order; with columns,
     // a select list, the table's rows are written again as that list makes them, in the same pass.
     static void putBack(const QString &table, const Connection &on, Views &in,
                         const QString &columns = {});
     static void putInRowOrder(const Connection &on, Views &in);
+    // Readies a table for cells written by rowid and answered by position through its map: a
+    // rebuild of nested values, or an origin table that doesn't share its rowids, finds it put
+    // back in row order.
+    static void writingCells(const QString &table, const std::optional<QString> &origin,
+                             const ColumnInfo &column, const Connection &on, Views &in);
     // Only the mapped tables among tables (named themselves, by a view table or by their origin
     // table).
     static void putInRowOrder(const Connection &on, Views &in, const QStringList &tables);

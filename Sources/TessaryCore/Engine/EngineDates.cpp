@@ -107,7 +107,8 @@ QCoro::Task<std::optional<Engine::DateReading>> Engine::dates(QString in, Column
             return storedDates(table, name, isDate, c);
         return writtenDates(table, name, c);
     };
-    auto future = runOn({in}, body);
+    // A guess from values read in any order: through the map.
+    auto future = runMapped(body);
     co_return co_await future;
 }
 

@@ -36,19 +36,28 @@ void exportTo(const Export &what, const Engine::Views &views, const Connection &
 {
     const auto &[table, path, as, columns, sibling] = what;
     const QString own = sibling ? QStringLiteral(", USE_TMP_FILE false") : QString();
-    // A table is scanned in rowid order, its shown order; only a view table's rows are sorted
-    // into their positions.
+    // A table is scanned in rowid order, its shown order, and so is a mapped one while no row
+    // was added since its map was made; only a view table's rows and added rows are sorted into
+    // their positions.
     const bool view = views.base.contains(table);
-    QString list = view ? QStringLiteral("* EXCLUDE (__tessary_ord)") : QStringLiteral("*");
+    const bool mapped = !view && Engine::mapOf(table, views);
+    QString list = view     ? QStringLiteral("* EXCLUDE (__tessary_ord)")
+                   : mapped ? QStringLiteral("* EXCLUDE (%1)").arg(Engine::pinKey)
+                            : QStringLiteral("*");
     if (columns) {
         QStringList quoted;
         for (const QString &name : *columns)
             quoted.append(Engine::quote(name));
         list = quoted.join(QStringLiteral(", "));
     }
-    const QString rows = view ? QStringLiteral("SELECT %1 FROM (%2) ORDER BY __tessary_ord")
-                                    .arg(list, Engine::rows(table, views, {}))
-                              : QStringLiteral("SELECT %1 FROM %2").arg(list, Engine::quote(table));
+    QString rows = view ? QStringLiteral("SELECT %1 FROM (%2) ORDER BY __tessary_ord")
+                              .arg(list, Engine::rows(table, views, {}))
+                        : QStringLiteral("SELECT %1 FROM %2").arg(list, Engine::quote(table));
+    if (mapped) {
+        const QStringList order = Engine::order(table, views, QStringLiteral("rowid"));
+        if (order != QStringList{QStringLiteral("rowid")})
+            rows += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    }
     const QString to = Engine::literal(path);
     switch (as) {
     case Engine::ExportFormat::csv:
@@ -71,6 +80,20 @@ void exportTo(const Export &what, const Engine::Views &views, const Connection &
         break;
     }
     }
+}
+
+// Readies a table for an export through its map: one with too many runs of added rows to sort
+// by is put back in row order; true when the export sorts rows into their positions.
+bool sorting(const QString &table, const Connection &c, Engine::Views &views)
+{
+    if (!Engine::mapOf(table, views))
+        return false;
+    const QStringList order = Engine::order(table, views, QStringLiteral("rowid"));
+    if (order.isEmpty()) {
+        Engine::putBack(table, c, views);
+        return false;
+    }
+    return order != QStringList{QStringLiteral("rowid")};
 }
 
 // A guess of DuckDB's that says nothing: absent, empty or "(empty)".
@@ -186,7 +209,11 @@ std::optional<Engine::ExportFormat> Engine::exportFormat(QStringView rawValue)
 QCoro::Task<void> Engine::exported(QString table, QString to, ExportFormat as,
                                    std::optional<QStringList> columns)
 {
-    auto future = runOn({table}, [table, to, as, columns, views = m_views](Connection &c) {
+    // Through the map: a table put back in row order first would cost more than the export.
+    auto future = runMapped([table, to, as, columns, views = m_views](Connection &c) {
+        std::optional<Room> room;
+        if (sorting(table, c, *views))
+            room.emplace(c);
         exportTo({.table = table, .path = to, .as = as, .columns = columns}, *views, c);
     });
     co_await future;
@@ -199,9 +226,12 @@ QCoro::Task<void> Engine::write(QString table, QString to, ExportFormat as)
     Platform::HiddenSibling sibling(destination, place.completeBaseName(),
                                     u'.' + fileExtension(as));
     const auto body = [table, path = sibling.path(), as, views = m_views](Connection &c) {
+        std::optional<Room> room;
+        if (sorting(table, c, *views))
+            room.emplace(c);
         exportTo({.table = table, .path = path, .as = as, .sibling = true}, *views, c);
     };
-    auto future = runOn({table}, body);
+    auto future = runMapped(body);
     try {
         co_await future;
     } catch (const EngineError &error) {
@@ -256,10 +286,8 @@ QCoro::Task<std::optional<Relation>> Engine::makeFile(NewFile file)
 
 QCoro::Task<void> Engine::writeWorkbook(QList<WorkbookSheet> sheets, QString to)
 {
-    QStringList tables;
-    for (const WorkbookSheet &entry : sheets)
-        tables.append(entry.table);
-    auto future = runOn(tables, [sheets, to, views = m_views](Connection &c) {
+    // Each sheet reads its rows by position, through the map.
+    auto future = runMapped([sheets, to, views = m_views](Connection &c) {
         WorkbookWriter writer;
         for (const WorkbookSheet &entry : sheets)
             sheet(entry.table, entry.name, std::nullopt, writer, c, *views);

@@ -674,10 +674,13 @@ QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, Rea
 
 QCoro::Task<Relation> Engine::setTypes(QString table, QList<QPair<QString, QString>> types)
 {
-    auto future = runOn({table}, [table, types](Connection &c) {
-        for (const auto &[column, type] : types)
-            c.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DATA TYPE %3")
-                          .arg(quote(table), quote(column), type));
+    // A column's type changed in place keeps every rowid: a table's map of positions stays.
+    auto future = runMapped([table, types, views = m_views](Connection &c) {
+        unpinned(table, c, *views, [&] {
+            for (const auto &[column, type] : types)
+                c.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DATA TYPE %3")
+                              .arg(quote(table), quote(column), type));
+        });
         return describe(table, c);
     });
     co_return co_await future;
@@ -685,7 +688,8 @@ QCoro::Task<Relation> Engine::setTypes(QString table, QList<QPair<QString, QStri
 
 QCoro::Task<Relation> Engine::summarize(QString source, QString as)
 {
-    auto future = runOn({source, as}, [source, as, views = m_views](Connection &c) {
+    // Reads its rows through the map.
+    auto future = runOn({as}, [source, as, views = m_views](Connection &c) {
         c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM (SUMMARIZE SELECT * "
                                  "EXCLUDE (__tessary_ord) FROM (%3))")
                       .arg(Engine::table(), quote(as), rows(source, *views, {})));

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <limits>
@@ -370,6 +371,38 @@ void Engine::unpinned(const QString &table, const Connection &on, const Views &i
     });
 }
 
+void Engine::unpinnedDrop(const QString &table, const Connection &on, const Views &in,
+                          const QString &drop)
+{
+    if (!mapOf(table, in)) {
+        on.execute(drop);
+        return;
+    }
+    const QString before = rowidsOf(table, on);
+    // A checkpoint while the pin is off could close the gaps deleted rows left.
+    const QString threshold =
+        on.scalar(QStringLiteral("SELECT current_setting('checkpoint_threshold')"))
+            .value_or(QStringLiteral("16.0 MiB"));
+    on.execute(QStringLiteral("SET checkpoint_threshold = '1000 TB'"));
+    const auto back = qScopeGuard([&] {
+        try {
+            pin(table, tablePin(), on);
+        } catch (const EngineError &error) {
+            qCCritical(lcEngine) << "pin of" << table << "not set again:" << error.message;
+        }
+        try {
+            on.execute(
+                QStringLiteral("SET checkpoint_threshold = %1").arg(Engine::literal(threshold)));
+        } catch (const EngineError &error) {
+            qCWarning(lcEngine) << "checkpoint threshold not set back:" << error.message;
+        }
+    });
+    on.execute(QStringLiteral("DROP INDEX %1").arg(pinIndex(table)));
+    on.execute(drop);
+    if (rowidsOf(table, on) != before)
+        qCCritical(lcEngine) << "a column's drop moved the rows of" << table;
+}
+
 void Engine::putBack(const QString &table, const Connection &on, Views &in, const QString &columns)
 {
     const auto found = in.maps.constFind(table);
@@ -415,6 +448,14 @@ void Engine::putInRowOrder(const Connection &on, Views &in)
     }
     if (rebuilt)
         checkpoint(on);
+}
+
+void Engine::writingCells(const QString &table, const std::optional<QString> &origin,
+                          const ColumnInfo &column, const Connection &on, Views &in)
+{
+    const RowMap *map = mapOf(table, in);
+    if (map && (isNested(column.type) || (origin && map->origin != origin)))
+        putBack(table, on, in);
 }
 
 void Engine::putInRowOrder(const Connection &on, Views &in, const QStringList &tables)
