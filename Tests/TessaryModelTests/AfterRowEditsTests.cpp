@@ -328,7 +328,7 @@ private Q_SLOTS:
     }
 
     // A statement that doesn't name a table leaves its map alone; one that names it finds it
-    // in row order.
+    // in row order; a query reads it in row order without writing it again.
     void statements_data() { stepsAfterRowEdits_data(); }
     void statements()
     {
@@ -354,6 +354,8 @@ private Q_SLOTS:
         QCOMPARE(all.columns.size(), 3);
         QCOMPARE(all.rowCount, o->rows.size());
         QCOMPARE(read(QStringLiteral("SELECT * FROM _query_next ORDER BY rowid")), o->rows);
+        // Rows added since the map was made need a sort, so the query finds them put back.
+        QCOMPARE(mapped(o->s.table), !adding);
 
         await(m_engine->execute(
             QStringLiteral("UPDATE %1 SET city = 'Rome' WHERE rowid = 3").arg(t)));
