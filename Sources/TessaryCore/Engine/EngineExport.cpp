@@ -83,9 +83,12 @@ void exportTo(const Export &what, const Engine::Views &views, const Connection &
 }
 
 // Readies a table for an export through its map: one with too many runs of added rows to sort
-// by is put back in row order; true when the export sorts rows into their positions.
+// by is put back in row order. True when the export sorts rows into their positions, as a view
+// table's always are: at tens of millions of rows that takes more than the working limit.
 bool sorting(const QString &table, const Connection &c, Engine::Views &views)
 {
+    if (views.base.contains(table))
+        return true;
     if (!Engine::mapOf(table, views))
         return false;
     const QStringList order = Engine::order(table, views, QStringLiteral("rowid"));
