@@ -6,11 +6,13 @@
 // its last line beside a clean open, pages of the base table and of views, a heading click, a
 // filter and a search of every column to their first page through a sheet, edits with their
 // checkpoint, a replace refused past the cell limit, row edits through the map of positions
-// beside DuckDB's own statements, and the engine folder's size after each edit.
+// beside DuckDB's own statements, the engine folder's size after each edit, and the first step
+// after a row delete beside the same step with no row edits.
 //
 //   engine_bench [rows] [runs] [part] [folder]   default 2,000,000 rows, 5 runs; prints medians
 //                                                and ratios; part: all (default), or edits,
-//                                                views, opens or open alone; folder: where the
+//                                                the steps after a row delete (after), views,
+//                                                opens or open alone; folder: where the
 //                                                generated files go (a temporary folder)
 
 #include "BenchSupport.h"
@@ -653,6 +655,186 @@ QCoro::Task<void> edits(Engine &engine, Direct &direct, qint64 rows, int runs)
     folder("after a row added in the middle");
 }
 
+// The first step after a row delete, beside the same step on the table with no row edits and
+// beside DuckDB alone. Each run of either kind finds the table as a person would: in row order
+// with no map, then (for the second) with one row deleted through its map.
+QCoro::Task<void> stepsAfterADelete(Engine &engine, Direct &direct, const QTemporaryDir &dir,
+                                    qint64 rows, int runs)
+{
+    const QString t = QStringLiteral("t");
+    const QString origin = QStringLiteral("t_origin");
+    const QString file = dir.filePath(QStringLiteral("exported.csv"));
+    const QString sorted =
+        *ViewQuery::select({.from = t, .sorts = {Sort{QStringLiteral("amount"), false}}});
+    struct Step {
+        const char *what;
+        std::function<QCoro::Task<void>()> engine;
+        std::function<void()> direct;
+        std::function<QCoro::Task<void>()> engineAfter = {};
+        std::function<void()> directBefore = {};
+        std::function<void()> directAfter = {};
+        bool view = false; // the sorted view is built (untimed) before the step
+    };
+    const auto noFile = [file] { QFile::remove(file); };
+    const std::vector<Step> steps = {
+        {"SQL count(*)",
+         [&]() -> QCoro::Task<void> {
+             auto q = engine.materialize(QStringLiteral("_query_next"),
+                                         QStringLiteral("SELECT count(*) FROM t"), std::nullopt);
+             co_await std::move(q);
+         },
+         [&] {
+             direct.run(QStringLiteral("CREATE OR REPLACE TABLE q AS SELECT count(*) FROM t"));
+         }},
+        {"Delete Column",
+         [&]() -> QCoro::Task<void> {
+             auto d = engine.dropColumn(t, QStringLiteral("note"), QStringLiteral("column_bin"));
+             co_await std::move(d);
+         },
+         [&] { direct.run(QStringLiteral("ALTER TABLE t2 DROP COLUMN note")); },
+         [&]() -> QCoro::Task<void> {
+             auto r =
+                 engine.restoreColumn(t, QStringLiteral("note"), 8, QStringLiteral("column_bin"));
+             co_await std::move(r);
+         },
+         [&] { direct.run(QStringLiteral("CREATE OR REPLACE TABLE t2 AS FROM t")); },
+         [&] { direct.run(QStringLiteral("DROP TABLE t2")); }},
+        {"Export of the table",
+         [&]() -> QCoro::Task<void> {
+             auto e = engine.exported(t, file, Engine::ExportFormat::csv, std::nullopt);
+             co_await std::move(e);
+         },
+         [&] {
+             direct.run(
+                 QStringLiteral("COPY t TO %1 (FORMAT CSV, HEADER)").arg(Engine::literal(file)));
+         },
+         [&]() -> QCoro::Task<void> {
+             noFile();
+             co_return;
+         },
+         {},
+         noFile},
+        {"Export of a sorted view",
+         [&]() -> QCoro::Task<void> {
+             auto e = engine.exported(QStringLiteral("vs"), file, Engine::ExportFormat::csv,
+                                      std::nullopt);
+             co_await std::move(e);
+         },
+         [&] {
+             direct.run(QStringLiteral("COPY (FROM t ORDER BY amount DESC) TO %1 (FORMAT CSV, "
+                                       "HEADER)")
+                            .arg(Engine::literal(file)));
+         },
+         [&]() -> QCoro::Task<void> {
+             noFile();
+             co_return;
+         },
+         {},
+         noFile,
+         true},
+        {"Remove Duplicates, counted",
+         [&]() -> QCoro::Task<void> {
+             auto r = engine.repeats(t, t, {QStringLiteral("city"), QStringLiteral("code")}, false,
+                                     std::nullopt);
+             co_await std::move(r);
+         },
+         [&] {
+             direct.run(QStringLiteral("SELECT sum(n - 1) FROM (SELECT count(*) AS n FROM t GROUP "
+                                       "BY city, code HAVING count(*) > 1)"));
+         }},
+        {"a column made (split)",
+         [&]() -> QCoro::Task<void> {
+             auto a = engine.addColumns(
+                 t, {{QStringLiteral("part"), QStringLiteral("upper(CAST(code AS VARCHAR))")}}, 8);
+             co_await std::move(a);
+         },
+         [&] {
+             direct.run(QStringLiteral("CREATE OR REPLACE TABLE t2 AS SELECT * EXCLUDE (note), "
+                                       "upper(code) AS part, note FROM t"));
+         },
+         [&]() -> QCoro::Task<void> {
+             auto d = engine.dropColumn(t, QStringLiteral("part"), QStringLiteral("column_bin"));
+             co_await std::move(d);
+         },
+         {},
+         [&] { direct.run(QStringLiteral("DROP TABLE t2")); }},
+    };
+    // Every table in row order, with no map.
+    const auto inOrder = [&]() -> QCoro::Task<void> {
+        auto o = engine.run([](Connection &) {});
+        co_await std::move(o);
+    };
+    // What each step cost first before it read through the map: the table put back in row order.
+    std::vector<double> back;
+    for (int run = 0; run < runs; ++run) {
+        auto ordering = inOrder();
+        co_await std::move(ordering);
+        auto d =
+            engine.deleteRows(t, origin, QStringLiteral("bin"), {.ranges = {{rows / 2, rows / 2}}});
+        co_await std::move(d);
+        QElapsedTimer timer;
+        timer.start();
+        auto putting = inOrder();
+        co_await std::move(putting);
+        back.push_back(timer.nsecsElapsed() / 1e6);
+        auto r = engine.restoreRows(t, origin, QStringLiteral("bin"));
+        co_await std::move(r);
+    }
+    std::printf("\n%-28s %12.2f\n", "put back after a row delete", median(back));
+    std::printf("\nthe first step after a row delete\n%-28s %12s %12s %8s %12s %8s\n",
+                "median of runs", "no edit ms", "a delete ms", "ratio", "duckdb ms", "ratio");
+    std::vector<double> writeOut;
+    for (const Step &step : steps) {
+        std::vector<double> plain, edited, theirs;
+        for (int run = 0; run < runs; ++run) {
+            for (const bool deleting : {false, true}) {
+                auto ordering = inOrder();
+                co_await std::move(ordering);
+                if (deleting) {
+                    auto d = engine.deleteRows(t, origin, QStringLiteral("bin"),
+                                               {.ranges = {{rows / 2, rows / 2}}});
+                    co_await std::move(d);
+                    // The delete's write-out, which the first checkpoint after it takes, apart.
+                    QElapsedTimer timer;
+                    timer.start();
+                    auto w = engine.runMapped([](Connection &c) { Engine::checkpoint(c); });
+                    co_await std::move(w);
+                    writeOut.push_back(timer.nsecsElapsed() / 1e6);
+                }
+                if (step.view) {
+                    auto v = engine.materialize(QStringLiteral("vs"), sorted, t);
+                    co_await std::move(v);
+                }
+                QElapsedTimer timer;
+                timer.start();
+                auto task = step.engine();
+                co_await std::move(task);
+                (deleting ? edited : plain).push_back(timer.nsecsElapsed() / 1e6);
+                if (step.engineAfter) {
+                    auto after = step.engineAfter();
+                    co_await std::move(after);
+                }
+                if (deleting) {
+                    auto r = engine.restoreRows(t, origin, QStringLiteral("bin"));
+                    co_await std::move(r);
+                }
+            }
+            if (step.directBefore)
+                step.directBefore();
+            QElapsedTimer timer;
+            timer.start();
+            step.direct();
+            theirs.push_back(timer.nsecsElapsed() / 1e6);
+            if (step.directAfter)
+                step.directAfter();
+        }
+        const double a = median(plain), b = median(edited), c = median(theirs);
+        std::printf("%-28s %12.2f %12.2f %8.2f %12.2f %8.2f\n", step.what, a, b, b / a, c, b / c);
+        std::fflush(stdout);
+    }
+    std::printf("%-28s %12s %12.2f\n", "a delete's write-out", "-", median(writeOut));
+}
+
 // The generated table of the files, made by SQL.
 QString generated(qint64 rows)
 {
@@ -728,12 +910,12 @@ QCoro::Task<void> only(qint64 rows, int runs, QString part, QString folder)
     engine.discard();
 }
 
-QCoro::Task<void> bench(qint64 rows, int runs, bool editsOnly)
+QCoro::Task<void> bench(qint64 rows, int runs, bool editsOnly, bool afterOnly = false)
 {
     QTemporaryDir dir;
     Engine engine;
     Direct direct(dir.filePath(QStringLiteral("direct.duckdb")));
-    if (editsOnly) {
+    if (editsOnly || afterOnly) {
         std::printf("making %lld rows by SQL ...\n", qlonglong(rows));
         std::fflush(stdout);
         auto making = engine.execute(generated(rows));
@@ -744,8 +926,12 @@ QCoro::Task<void> bench(qint64 rows, int runs, bool editsOnly)
         auto opening = opens(engine, direct, dir, rows, runs);
         co_await std::move(opening);
     }
-    auto editing = edits(engine, direct, rows, runs);
-    co_await std::move(editing);
+    if (!afterOnly) {
+        auto editing = edits(engine, direct, rows, runs);
+        co_await std::move(editing);
+    }
+    auto after = stepsAfterADelete(engine, direct, dir, rows, runs);
+    co_await std::move(after);
     engine.discard();
 }
 
@@ -760,6 +946,9 @@ int main(int argc, char **argv)
     const QString part = argc > 3 ? QString::fromUtf8(argv[3]) : QStringLiteral("all");
     const QString folder = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     const bool editsOnly = part == QLatin1StringView("edits");
+    const bool afterOnly = part == QLatin1StringView("after");
+    if (afterOnly)
+        return runBench([rows, runs] { return bench(rows, runs, false, true); });
     if (part != QLatin1StringView("all") && !editsOnly)
         return runBench([rows, runs, part, folder] { return only(rows, runs, part, folder); });
     return runBench([rows, runs, editsOnly] { return bench(rows, runs, editsOnly); });

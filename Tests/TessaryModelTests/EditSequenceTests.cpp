@@ -1,3 +1,4 @@
+#include "PlainCSV.h"
 #include "SheetSupport.h"
 #include "TestRegistry.h"
 
@@ -16,66 +17,6 @@ struct Model {
     QList<QStringList> rows; // "∅" for no value
     QList<qint64> ids;       // each row's identity in the origin table
 };
-
-const QString none = QStringLiteral("∅");
-
-// The rows of a saved file read from its bytes alone, sharing nothing with the engine: the
-// header's names, then each record's fields ("∅" for an empty one, as the grid reads it).
-struct Read {
-    QStringList columns;
-    QList<QStringList> rows;
-    QString problem;
-
-    static Read fault(const QString &problem) { return {{}, {}, problem}; }
-};
-
-Read readCSV(const QByteArray &bytes)
-{
-    Read read;
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    bool wasQuoted = false;
-    const QString text = QString::fromUtf8(bytes);
-    const auto endField = [&] {
-        record.append(field.isEmpty() && !wasQuoted ? none : field);
-        field.clear();
-        wasQuoted = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = wasQuoted = true;
-        } else if (c == u',') {
-            endField();
-        } else if (c == u'\n') {
-            endField();
-            records.append(record);
-            record.clear();
-        } else if (c != u'\r') {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !record.isEmpty()) {
-        endField();
-        records.append(record);
-    }
-    if (records.isEmpty())
-        return Read::fault(QStringLiteral("no header"));
-    read.columns = records.takeFirst();
-    read.rows = records;
-    return read;
-}
 
 Read readJSON(const QByteArray &bytes, const QStringList &columns)
 {

@@ -804,7 +804,8 @@ bool onePass(const Connection &c, const Plan &plan, const CSVMerge &merge, const
 void wholeWay(const Connection &c, const Plan &plan, const Engine &engine, Engine::Views &views,
               CSVMerge merge, const Dialect &dialect, QElapsedTimer &clock)
 {
-    Engine::putInRowOrder(c, views);
+    if (plan.request.table)
+        Engine::putInRowOrder(c, views, {*plan.request.table});
     const Engine::Room room(c);
     // The whole way reads the whole file in UTF-8.
     const Platform::ScratchFile wholeCopy(

@@ -91,6 +91,12 @@ public:
     // tables keep their maps. Every other body finds each table in row order, rowid = position.
     template <typename Body>
     auto runMapped(Body body) -> QFuture<std::invoke_result_t<Body &, Connection &>>;
+    // As run, for a body that reaches only the tables named (a view table or an origin table
+    // stands for the table it belongs to) and those a statement's text names: only they are put
+    // back in row order, and every other table keeps its map.
+    template <typename Body>
+    auto runOn(QStringList tables, Body body, QString statement = {})
+        -> QFuture<std::invoke_result_t<Body &, Connection &>>;
 
     // Lend a body the larger memory limit, and set it back.
     static void makeRoom(const Connection &connection);
@@ -756,11 +762,27 @@ public:
     // table's pin lifted meanwhile: in one transaction, so no checkpoint moves a row.
     static void unpinned(const QString &table, const Connection &on, const Views &in,
                          const std::function<void()> &change);
+    // Runs a statement dropping a column of the table, which DuckDB takes on a mapped table only
+    // once the pin's drop is committed: no checkpoint runs until the pin is back.
+    static void unpinnedDrop(const QString &table, const Connection &on, const Views &in,
+                             const QString &drop);
     // Puts a mapped table (and its origin table and its views) back in row order; with columns,
     // a select list, the table's rows are written again as that list makes them, in the same pass.
     static void putBack(const QString &table, const Connection &on, Views &in,
                         const QString &columns = {});
     static void putInRowOrder(const Connection &on, Views &in);
+    // Readies a table for cells written by rowid and answered by position through its map: a
+    // rebuild of nested values, or an origin table that doesn't share its rowids, finds it put
+    // back in row order.
+    static void writingCells(const QString &table, const std::optional<QString> &origin,
+                             const ColumnInfo &column, const Connection &on, Views &in);
+    // Only the mapped tables among tables (named themselves, by a view table or by their origin
+    // table).
+    static void putInRowOrder(const Connection &on, Views &in, const QStringList &tables);
+    // The mapped tables a statement may read or write: those its text names (as themselves, a
+    // view table or their origin table); every one for a statement that can reach tables it
+    // doesn't name (EXPORT DATABASE, ATTACH, ...).
+    static QStringList reached(const QString &statement, const Views &in);
     // Rows placed by keys: a condition on the rowid expression and, for the rows it holds, their
     // position; through a work table past a few hundred runs, which join then names.
     struct Placed {
@@ -850,8 +872,10 @@ private:
     // passed with no import under way.
     void writeOutSoon();
 
+    // Which tables a body finds in row order: every one (the reach absent), or those it answers.
+    using Reach = std::function<QStringList(const Views &)>;
     template <typename Body>
-    auto runBody(Body body, bool mapped) -> QFuture<std::invoke_result_t<Body &, Connection &>>;
+    auto runBody(Body body, Reach reach) -> QFuture<std::invoke_result_t<Body &, Connection &>>;
     void submit(std::function<void()> job);
     // EngineError and TooManyCells as they are; anything else as an EngineError.
     static std::exception_ptr translate(std::exception_ptr error);
@@ -889,30 +913,41 @@ private:
 template <typename Body>
 auto Engine::run(Body body) -> QFuture<std::invoke_result_t<Body &, Connection &>>
 {
-    return runBody(std::move(body), false);
+    return runBody(std::move(body), nullptr);
 }
 
 template <typename Body>
 auto Engine::runMapped(Body body) -> QFuture<std::invoke_result_t<Body &, Connection &>>
 {
-    return runBody(std::move(body), true);
+    return runBody(std::move(body), [](const Views &) { return QStringList(); });
 }
 
 template <typename Body>
-auto Engine::runBody(Body body, bool mapped) -> QFuture<std::invoke_result_t<Body &, Connection &>>
+auto Engine::runOn(QStringList tables, Body body, QString statement)
+    -> QFuture<std::invoke_result_t<Body &, Connection &>>
+{
+    return runBody(std::move(body), [tables, statement](const Views &in) {
+        return statement.isEmpty() ? tables : tables + reached(statement, in);
+    });
+}
+
+template <typename Body>
+auto Engine::runBody(Body body, Reach reach) -> QFuture<std::invoke_result_t<Body &, Connection &>>
 {
     using Result = std::invoke_result_t<Body &, Connection &>;
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
-    submit([promise, body = std::move(body), link = m_link.get(), views = m_views, mapped,
-            state = m_state]() mutable {
+    submit([promise, body = std::move(body), link = m_link.get(), views = m_views,
+            reach = std::move(reach), state = m_state]() mutable {
         Connection connection{link, state.get()};
         try {
             // Asked for once the engine closes, or after the database was invalidated.
             state->mayStart();
-            if (!mapped)
+            if (!reach)
                 putInRowOrder(connection, *views);
+            else if (!views->maps.isEmpty())
+                putInRowOrder(connection, *views, reach(*views));
             if constexpr (std::is_void_v<Result>) {
                 body(connection);
             } else {

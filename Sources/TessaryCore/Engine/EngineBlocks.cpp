@@ -59,7 +59,7 @@ QCoro::Task<QList<QList<Engine::BlockChange>>>
 Engine::setBlock(QString table, std::optional<QString> view, std::optional<QString> origin,
                  QList<ColumnInfo> columns, QList<qint64> places, QList<QList<Cell>> values)
 {
-    auto future = run([table, view, origin, columns, places, values](Connection &c) {
+    auto future = runOn({table}, [table, view, origin, columns, places, values](Connection &c) {
         const qsizetype k = columns.size();
         const qsizetype pairs = std::min(places.size(), values.size());
         QList<QList<BlockChange>> changes;

@@ -78,11 +78,14 @@ QCoro::Task<Relation> Engine::addColumn(QString table, QString name, std::option
             c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 VARCHAR")
                           .arg(quote(table), quote(trimmed)));
         } else {
-            putInRowOrder(c, *views);
             QStringList list = quotedNames(relation.columns);
             list.insert(std::max(0, *at),
                         QStringLiteral("CAST(NULL AS VARCHAR) AS ") + quote(trimmed));
-            reshape(table, list, std::nullopt, c);
+            // After row edits the table is written again once, in row order with the column.
+            if (mapOf(table, *views))
+                putBack(table, c, *views, list.join(QStringLiteral(", ")));
+            else
+                reshape(table, list, std::nullopt, c);
             checkpoint(c);
             // The whole table was written again: its blocks needn't stay in memory.
             letGo(c);
@@ -94,7 +97,8 @@ QCoro::Task<Relation> Engine::addColumn(QString table, QString name, std::option
 
 QCoro::Task<Relation> Engine::dropColumn(QString table, QString name, QString bin)
 {
-    auto future = run([table, name, bin](Connection &c) {
+    // A column dropped moves no row: a table's map of positions stays.
+    auto future = runMapped([table, name, bin, views = m_views](Connection &c) {
         const Relation relation = describe(table, c);
         if (relation.columns.size() < 2)
             throw EngineError(
@@ -104,13 +108,25 @@ QCoro::Task<Relation> Engine::dropColumn(QString table, QString name, QString bi
                         [&](const ColumnInfo &column) { return column.name == name; });
         if (!exists)
             throw EngineError(noSuchColumn());
-        transaction(c, [&] {
-            c.execute(QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
-SELECT rowid AS __tessary_pos, %3 AS value FROM %4)")
-                          .arg(Engine::table(), quote(bin), quote(name), quote(table)));
-            c.execute(
-                QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quote(table), quote(name)));
-        });
+        // The bin keeps each value's position, which holds whatever becomes of the rowids.
+        const RowMap *map = mapOf(table, *views);
+        const QString keep = QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
+SELECT %3 AS __tessary_pos, %4 AS value FROM %5)")
+                                 .arg(Engine::table(), quote(bin),
+                                      map ? positionExpression(*map, QStringLiteral("rowid"))
+                                          : QStringLiteral("rowid"),
+                                      quote(name), quote(table));
+        const QString drop =
+            QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quote(table), quote(name));
+        if (map) {
+            c.execute(keep);
+            unpinnedDrop(table, c, *views, drop);
+        } else {
+            transaction(c, [&] {
+                c.execute(keep);
+                c.execute(drop);
+            });
+        }
         checkpoint(c);
         return describe(table, c);
     });
@@ -119,7 +135,7 @@ SELECT rowid AS __tessary_pos, %3 AS value FROM %4)")
 
 QCoro::Task<Relation> Engine::restoreColumn(QString table, QString name, int at, QString bin)
 {
-    auto future = run([table, name, at, bin](Connection &c) {
+    auto future = runOn({table}, [table, name, at, bin](Connection &c) {
         const Relation before = describe(table, c);
         QStringList list = quotedNames(before.columns, QStringLiteral("t."));
         list.insert(std::clamp(at, 0, int(list.size())),

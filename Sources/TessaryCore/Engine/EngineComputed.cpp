@@ -6,7 +6,13 @@
 
 QCoro::Task<Relation> Engine::addColumns(QString table, QList<NewColumn> columns, int at)
 {
-    auto future = run([table, columns, at](Connection &c) {
+    QString expressions;
+    for (const NewColumn &column : columns)
+        expressions += QStringLiteral(", ") + column.expression;
+    const auto body = [table, columns, at, expressions, views = m_views](Connection &c) {
+        // A rowid an expression names is a position only in row order.
+        if (expressions.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive))
+            putBack(table, c, *views);
         const Relation relation = describe(table, c);
         QList<ColumnInfo> known = relation.columns;
         QStringList made;
@@ -23,9 +29,17 @@ QCoro::Task<Relation> Engine::addColumns(QString table, QList<NewColumn> columns
         const qsizetype place = std::clamp<qsizetype>(at, 0, list.size());
         for (qsizetype i = 0; i < made.size(); ++i)
             list.insert(place + i, made[i]);
-        reshape(table, list, std::nullopt, c);
+        // After row edits the table is written again once, in row order with the new columns.
+        if (mapOf(table, *views)) {
+            putBack(table, c, *views, list.join(QStringLiteral(", ")));
+            checkpoint(c);
+        } else {
+            reshape(table, list, std::nullopt, c);
+        }
         return describe(table, c);
-    });
+    };
+    // The expressions may read other tables, which are put back in row order.
+    auto future = runOn({}, body, QStringLiteral("SELECT ") + expressions.mid(2));
     co_return co_await future;
 }
 
@@ -45,6 +59,8 @@ QCoro::Task<Rows> Engine::glimpse(QString of, QString in, QStringList expression
             .arg(values.join(QStringLiteral(", ")), quote(in), join, where, order,
                  QString::number(limit));
 
-    auto future = run([statement](Connection &c) { return c.rows(statement); });
+    // The expressions may read other tables too.
+    auto future = runOn(
+        {of, in}, [statement](Connection &c) { return c.rows(statement); }, statement);
     co_return co_await future;
 }

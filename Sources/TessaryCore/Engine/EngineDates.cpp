@@ -101,12 +101,14 @@ QCoro::Task<std::optional<Engine::DateReading>> Engine::dates(QString in, Column
     if (!stored && type != QLatin1StringView("VARCHAR"))
         co_return std::nullopt;
 
-    auto future = run([table = quote(in), name = quote(column.name), isDate,
+    const auto body = [table = quote(in), name = quote(column.name), isDate,
                        stored](Connection &c) -> std::optional<DateReading> {
         if (stored)
             return storedDates(table, name, isDate, c);
         return writtenDates(table, name, c);
-    });
+    };
+    // A guess from values read in any order: through the map.
+    auto future = runMapped(body);
     co_return co_await future;
 }
 

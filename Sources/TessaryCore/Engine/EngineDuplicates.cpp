@@ -24,9 +24,20 @@ QCoro::Task<qint64> Engine::repeats(QString of, QString in, QStringList columns,
     const QString source = direct ? quote(in) + QStringLiteral(" b")
                                   : QStringLiteral("%1 v JOIN %2 b ON b.rowid = v.__tessary_row")
                                         .arg(quote(of), quote(in));
-    const QString order = direct ? QStringLiteral("b.rowid") : QStringLiteral("v.rowid");
 
-    auto future = run([key, source, order, list](Connection &c) {
+    // Through the map: the list holds positions, and the first of repeats is the one shown first.
+    auto future = runMapped([key, source, direct, in, list, views = m_views](Connection &c) {
+        QString order = direct ? QStringLiteral("b.rowid") : QStringLiteral("v.rowid");
+        QString place = QStringLiteral("b.rowid");
+        if (direct && mapOf(in, *views)) {
+            const QStringList terms = Engine::order(in, *views, QStringLiteral("b.rowid"));
+            if (terms.isEmpty())
+                putBack(in, c, *views);
+            else
+                order = terms.join(QStringLiteral(", "));
+        }
+        if (const RowMap *map = mapOf(in, *views))
+            place = positionExpression(*map, QStringLiteral("b.rowid"));
         const Room room(c);
         if (!list)
             return SQLText::integer(
@@ -36,9 +47,9 @@ QCoro::Task<qint64> Engine::repeats(QString of, QString in, QStringList columns,
                                     .arg(source, key)))
                 .value_or(0);
         c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT place AS __tessary_pos FROM (\n"
-                                 "    SELECT b.rowid AS place, row_number() OVER (PARTITION BY %3 "
-                                 "ORDER BY %4) AS n FROM %5\n) WHERE n > 1")
-                      .arg(table(), quote(*list), key, order, source));
+                                 "    SELECT %3 AS place, row_number() OVER (PARTITION BY %4 "
+                                 "ORDER BY %5) AS n FROM %6\n) WHERE n > 1")
+                      .arg(table(), quote(*list), place, key, order, source));
         return SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM ") + quote(*list)))
             .value_or(0);
     });

@@ -135,7 +135,7 @@ SELECT * REPLACE (CASE WHEN rowid = %3 THEN %4 ELSE %5 END AS %5) FROM %2 ORDER 
         return change;
     };
     // The nested rebuild reads rowids as positions; an update in place touches only its row.
-    auto future = isNested(column.type) ? run(body) : runMapped(body);
+    auto future = isNested(column.type) ? runOn({table}, body) : runMapped(body);
     co_return co_await future;
 }
 
@@ -448,7 +448,7 @@ QCoro::Task<void> Engine::setCells(QString table, ColumnInfo column, QList<CellT
         }
     };
     // Nested values are rebuilt in row order; others change in place.
-    auto future = isNested(column.type) ? run(body) : runMapped(body);
+    auto future = isNested(column.type) ? runOn({table}, body) : runMapped(body);
     co_await future;
 }
 

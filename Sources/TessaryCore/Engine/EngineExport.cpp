@@ -36,19 +36,28 @@ void exportTo(const Export &what, const Engine::Views &views, const Connection &
 {
     const auto &[table, path, as, columns, sibling] = what;
     const QString own = sibling ? QStringLiteral(", USE_TMP_FILE false") : QString();
-    // A table is scanned in rowid order, its shown order; only a view table's rows are sorted
-    // into their positions.
+    // A table is scanned in rowid order, its shown order, and so is a mapped one while no row
+    // was added since its map was made; only a view table's rows and added rows are sorted into
+    // their positions.
     const bool view = views.base.contains(table);
-    QString list = view ? QStringLiteral("* EXCLUDE (__tessary_ord)") : QStringLiteral("*");
+    const bool mapped = !view && Engine::mapOf(table, views);
+    QString list = view     ? QStringLiteral("* EXCLUDE (__tessary_ord)")
+                   : mapped ? QStringLiteral("* EXCLUDE (%1)").arg(Engine::pinKey)
+                            : QStringLiteral("*");
     if (columns) {
         QStringList quoted;
         for (const QString &name : *columns)
             quoted.append(Engine::quote(name));
         list = quoted.join(QStringLiteral(", "));
     }
-    const QString rows = view ? QStringLiteral("SELECT %1 FROM (%2) ORDER BY __tessary_ord")
-                                    .arg(list, Engine::rows(table, views, {}))
-                              : QStringLiteral("SELECT %1 FROM %2").arg(list, Engine::quote(table));
+    QString rows = view ? QStringLiteral("SELECT %1 FROM (%2) ORDER BY __tessary_ord")
+                              .arg(list, Engine::rows(table, views, {}))
+                        : QStringLiteral("SELECT %1 FROM %2").arg(list, Engine::quote(table));
+    if (mapped) {
+        const QStringList order = Engine::order(table, views, QStringLiteral("rowid"));
+        if (order != QStringList{QStringLiteral("rowid")})
+            rows += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    }
     const QString to = Engine::literal(path);
     switch (as) {
     case Engine::ExportFormat::csv:
@@ -71,6 +80,23 @@ void exportTo(const Export &what, const Engine::Views &views, const Connection &
         break;
     }
     }
+}
+
+// Readies a table for an export through its map: one with too many runs of added rows to sort
+// by is put back in row order. True when the export sorts rows into their positions, as a view
+// table's always are: at tens of millions of rows that takes more than the working limit.
+bool sorting(const QString &table, const Connection &c, Engine::Views &views)
+{
+    if (views.base.contains(table))
+        return true;
+    if (!Engine::mapOf(table, views))
+        return false;
+    const QStringList order = Engine::order(table, views, QStringLiteral("rowid"));
+    if (order.isEmpty()) {
+        Engine::putBack(table, c, views);
+        return false;
+    }
+    return order != QStringList{QStringLiteral("rowid")};
 }
 
 // A guess of DuckDB's that says nothing: absent, empty or "(empty)".
@@ -186,7 +212,11 @@ std::optional<Engine::ExportFormat> Engine::exportFormat(QStringView rawValue)
 QCoro::Task<void> Engine::exported(QString table, QString to, ExportFormat as,
                                    std::optional<QStringList> columns)
 {
-    auto future = run([table, to, as, columns, views = m_views](Connection &c) {
+    // Through the map: a table put back in row order first would cost more than the export.
+    auto future = runMapped([table, to, as, columns, views = m_views](Connection &c) {
+        std::optional<Room> room;
+        if (sorting(table, c, *views))
+            room.emplace(c);
         exportTo({.table = table, .path = to, .as = as, .columns = columns}, *views, c);
     });
     co_await future;
@@ -198,9 +228,13 @@ QCoro::Task<void> Engine::write(QString table, QString to, ExportFormat as)
     const QFileInfo place(destination);
     Platform::HiddenSibling sibling(destination, place.completeBaseName(),
                                     u'.' + fileExtension(as));
-    auto future = run([table, path = sibling.path(), as, views = m_views](Connection &c) {
+    const auto body = [table, path = sibling.path(), as, views = m_views](Connection &c) {
+        std::optional<Room> room;
+        if (sorting(table, c, *views))
+            room.emplace(c);
         exportTo({.table = table, .path = path, .as = as, .sibling = true}, *views, c);
-    });
+    };
+    auto future = runMapped(body);
     try {
         co_await future;
     } catch (const EngineError &error) {
@@ -231,7 +265,7 @@ QCoro::Task<std::optional<Relation>> Engine::makeFile(NewFile file)
     // Read once into memory, written out and kept from there: a table written to the database
     // file as it is read takes twice as long as one copied there whole.
     opening.temporary = true;
-    auto future = run([opening, file, views = m_views](Connection &c) -> std::optional<Relation> {
+    const auto body = [opening, file, views = m_views](Connection &c) -> std::optional<Relation> {
         const Room room(c);
         const auto dropping = qScopeGuard([&] {
             try {
@@ -248,13 +282,15 @@ QCoro::Task<std::optional<Relation>> Engine::makeFile(NewFile file)
                       .arg(table(), quote(file.as), quote(file.work)));
         checkpoint(c);
         return describe(file.as, c);
-    });
+    };
+    auto future = runOn({file.work, file.as}, body);
     co_return co_await future;
 }
 
 QCoro::Task<void> Engine::writeWorkbook(QList<WorkbookSheet> sheets, QString to)
 {
-    auto future = run([sheets, to, views = m_views](Connection &c) {
+    // Each sheet reads its rows by position, through the map.
+    auto future = runMapped([sheets, to, views = m_views](Connection &c) {
         WorkbookWriter writer;
         for (const WorkbookSheet &entry : sheets)
             sheet(entry.table, entry.name, std::nullopt, writer, c, *views);

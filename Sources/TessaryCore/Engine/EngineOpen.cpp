@@ -511,7 +511,8 @@ void Engine::writeOutSoon()
             return;
         // The imports left the opening limit on, so the tables are written out of memory
         // before the working limit holds again; the job's end is nobody's to wait for.
-        run([](Connection &c) {
+        // The pins hold every mapped table's rows through it.
+        runMapped([](Connection &c) {
             checkpoint(c);
             // The tables just read are in the file now: their blocks needn't stay in memory.
             letGo(c);
@@ -588,7 +589,7 @@ QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions opt
         m_unwritten = true;
         try {
             // Imports still queued as the engine closes have nobody to give their table to.
-            auto future = run([opening, alive](Connection &c) {
+            auto future = runOn({as}, [opening, alive](Connection &c) {
                 stillOpen(alive);
                 // Kept until the imports under way are written out: a working limit set at
                 // once would first move the new table's blocks out of memory, and the
@@ -673,10 +674,13 @@ QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, Rea
 
 QCoro::Task<Relation> Engine::setTypes(QString table, QList<QPair<QString, QString>> types)
 {
-    auto future = run([table, types](Connection &c) {
-        for (const auto &[column, type] : types)
-            c.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DATA TYPE %3")
-                          .arg(quote(table), quote(column), type));
+    // A column's type changed in place keeps every rowid: a table's map of positions stays.
+    auto future = runMapped([table, types, views = m_views](Connection &c) {
+        unpinned(table, c, *views, [&] {
+            for (const auto &[column, type] : types)
+                c.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DATA TYPE %3")
+                              .arg(quote(table), quote(column), type));
+        });
         return describe(table, c);
     });
     co_return co_await future;
@@ -684,7 +688,8 @@ QCoro::Task<Relation> Engine::setTypes(QString table, QList<QPair<QString, QStri
 
 QCoro::Task<Relation> Engine::summarize(QString source, QString as)
 {
-    auto future = run([source, as, views = m_views](Connection &c) {
+    // Reads its rows through the map.
+    auto future = runOn({as}, [source, as, views = m_views](Connection &c) {
         c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM (SUMMARIZE SELECT * "
                                  "EXCLUDE (__tessary_ord) FROM (%3))")
                       .arg(Engine::table(), quote(as), rows(source, *views, {})));
@@ -696,7 +701,8 @@ QCoro::Task<Relation> Engine::summarize(QString source, QString as)
 
 QCoro::Task<void> Engine::execute(QString statement)
 {
-    auto future = run([statement](Connection &c) { c.execute(statement); });
+    auto future = runOn(
+        {}, [statement](Connection &c) { c.execute(statement); }, statement);
     co_await future;
 }
 

@@ -6,6 +6,8 @@
 #include "Engine/WorkTable.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <limits>
@@ -369,6 +371,38 @@ void Engine::unpinned(const QString &table, const Connection &on, const Views &i
     });
 }
 
+void Engine::unpinnedDrop(const QString &table, const Connection &on, const Views &in,
+                          const QString &drop)
+{
+    if (!mapOf(table, in)) {
+        on.execute(drop);
+        return;
+    }
+    const QString before = rowidsOf(table, on);
+    // A checkpoint while the pin is off could close the gaps deleted rows left.
+    const QString threshold =
+        on.scalar(QStringLiteral("SELECT current_setting('checkpoint_threshold')"))
+            .value_or(QStringLiteral("16.0 MiB"));
+    on.execute(QStringLiteral("SET checkpoint_threshold = '1000 TB'"));
+    const auto back = qScopeGuard([&] {
+        try {
+            pin(table, tablePin(), on);
+        } catch (const EngineError &error) {
+            qCCritical(lcEngine) << "pin of" << table << "not set again:" << error.message;
+        }
+        try {
+            on.execute(
+                QStringLiteral("SET checkpoint_threshold = %1").arg(Engine::literal(threshold)));
+        } catch (const EngineError &error) {
+            qCWarning(lcEngine) << "checkpoint threshold not set back:" << error.message;
+        }
+    });
+    on.execute(QStringLiteral("DROP INDEX %1").arg(pinIndex(table)));
+    on.execute(drop);
+    if (rowidsOf(table, on) != before)
+        qCCritical(lcEngine) << "a column's drop moved the rows of" << table;
+}
+
 void Engine::putBack(const QString &table, const Connection &on, Views &in, const QString &columns)
 {
     const auto found = in.maps.constFind(table);
@@ -414,6 +448,90 @@ void Engine::putInRowOrder(const Connection &on, Views &in)
     }
     if (rebuilt)
         checkpoint(on);
+}
+
+void Engine::writingCells(const QString &table, const std::optional<QString> &origin,
+                          const ColumnInfo &column, const Connection &on, Views &in)
+{
+    const RowMap *map = mapOf(table, in);
+    if (map && (isNested(column.type) || (origin && map->origin != origin)))
+        putBack(table, on, in);
+}
+
+void Engine::putInRowOrder(const Connection &on, Views &in, const QStringList &tables)
+{
+    bool rebuilt = false;
+    for (const QString &table : in.maps.keys()) {
+        const RowMap map = in.maps.value(table);
+        const bool named = std::any_of(tables.begin(), tables.end(), [&](const QString &name) {
+            return name == table || (map.origin && name == *map.origin) ||
+                   in.base.value(name) == table;
+        });
+        if (!named)
+            continue;
+        rebuilt = rebuilt || !map.isIdentity();
+        putBack(table, on, in);
+    }
+    if (rebuilt)
+        checkpoint(on);
+}
+
+namespace {
+
+bool nameCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// Whether text holds name as a whole name, in any letter case, bare, quoted or in a literal.
+bool names(const QString &text, const QString &name)
+{
+    for (const QString &form : {name, QString(name).replace(u'"', QStringLiteral("\"\"")),
+                                QString(name).replace(u'\'', QStringLiteral("''"))}) {
+        for (qsizetype at = text.indexOf(form, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(form, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype end = at + form.size();
+            if ((at == 0 || !nameCharacter(text[at - 1])) &&
+                (end >= text.size() || !nameCharacter(text[end])))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList Engine::reached(const QString &statement, const Views &in)
+{
+    // Statements that reach only the tables they name; any other (EXPORT DATABASE, ATTACH, a
+    // macro's CALL) may read every table.
+    static const QSet<QString> naming = {
+        QStringLiteral("select"),   QStringLiteral("with"),       QStringLiteral("from"),
+        QStringLiteral("values"),   QStringLiteral("table"),      QStringLiteral("insert"),
+        QStringLiteral("update"),   QStringLiteral("delete"),     QStringLiteral("create"),
+        QStringLiteral("drop"),     QStringLiteral("alter"),      QStringLiteral("describe"),
+        QStringLiteral("show"),     QStringLiteral("summarize"),  QStringLiteral("pivot"),
+        QStringLiteral("unpivot"),  QStringLiteral("explain"),    QStringLiteral("copy"),
+        QStringLiteral("truncate"), QStringLiteral("begin"),      QStringLiteral("commit"),
+        QStringLiteral("rollback"), QStringLiteral("checkpoint"), QStringLiteral("set"),
+        QStringLiteral("reset")};
+    QString text = statement.trimmed();
+    while (text.startsWith(u'('))
+        text = text.mid(1).trimmed();
+    const bool everything =
+        !naming.contains(ViewQuery::firstWord(text)) ||
+        text.contains(QRegularExpression(QStringLiteral("\\bdatabase\\b"),
+                                         QRegularExpression::CaseInsensitiveOption));
+    QStringList found;
+    for (auto it = in.maps.constBegin(); it != in.maps.constEnd(); ++it) {
+        bool named =
+            everything || names(text, it.key()) || (it->origin && names(text, *it->origin));
+        for (auto view = in.base.constBegin(); !named && view != in.base.constEnd(); ++view)
+            named = view.value() == it.key() && names(text, view.key());
+        if (named)
+            found.append(it.key());
+    }
+    return found;
 }
 
 Engine::Placed Engine::placed(const std::vector<RowMap::Keys> &keys, const QString &rowid,

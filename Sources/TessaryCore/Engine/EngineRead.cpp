@@ -146,14 +146,16 @@ QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit,
     const QString s = *keepable;
 
     if (!m_sideReads) {
-        auto future = run([s, limit, stop, within](Connection &c) {
+        const auto body = [s, limit, stop, within](Connection &c) {
             return agentRows(c, s, limit, *stop, within);
-        });
+        };
+        auto future = runOn({}, body, s);
         co_return co_await future;
     }
-    // The tables first in row order, as the queue's reading bodies find them, so rows come in
-    // the order the person sees.
-    auto ordering = run([](Connection &) {});
+    // The tables it reads first in row order, as the queue's reading bodies find them, so rows
+    // come in the order the person sees.
+    auto ordering = runOn(
+        {}, [](Connection &) {}, s);
     co_await ordering;
     if (stop->requested())
         throw stopped(*stop, within);

@@ -27,7 +27,9 @@ QString tooMany(qint64 count, qint64 limit)
         .arg(QLocale().toString(qlonglong(count)), QLocale().toString(qlonglong(limit)));
 }
 
-QList<Engine::Replaced> rewriting(const Connection &c, const Engine::Rewrite &rewrite)
+// Rows are read and written by rowid, and answered by position in position order.
+QList<Engine::Replaced> rewriting(const Connection &c, const Engine::Rewrite &rewrite,
+                                  const Engine::Views &views)
 {
     const auto &[table, view, origin, column, limit, to, where] = rewrite;
     const WorkTable work(c, replacedTable);
@@ -64,19 +66,22 @@ QList<Engine::Replaced> rewriting(const Connection &c, const Engine::Rewrite &re
                               .arg(column.name, column.type.toLower()));
     }
     const QString read =
-        origin ? QStringLiteral("SELECT x.r, COALESCE(o.id, x.r), x.old, x.new FROM "
-                                "_tessary_replaced x LEFT JOIN %1 o ON o.rowid = x.r ORDER BY x.r")
+        origin ? QStringLiteral("SELECT x.r, o.id, x.old, x.new FROM _tessary_replaced x LEFT JOIN "
+                                "%1 o ON o.rowid = x.r ORDER BY x.r")
                      .arg(Engine::quote(*origin))
-               : QStringLiteral("SELECT x.r, x.r, x.old, x.new FROM _tessary_replaced x ORDER BY "
+               : QStringLiteral("SELECT x.r, NULL, x.old, x.new FROM _tessary_replaced x ORDER BY "
                                 "x.r");
     QList<Engine::Replaced> changes;
     for (const Row &row : c.rows(read)) {
         const std::optional<qint64> r = SQLText::integer(row.at(0));
-        const std::optional<qint64> id = SQLText::integer(row.at(1));
-        if (!r || !id)
+        const std::optional<qint64> at = r ? Engine::positionOf(table, *r, views) : std::nullopt;
+        if (!at)
             continue;
-        changes.append({*r, *id, row.at(2), row.at(3)});
+        // Without an origin table a row's identity is its position.
+        changes.append({*at, SQLText::integer(row.at(1)).value_or(*at), row.at(2), row.at(3)});
     }
+    std::sort(changes.begin(), changes.end(),
+              [](const Engine::Replaced &a, const Engine::Replaced &b) { return a.row < b.row; });
     return changes;
 }
 
@@ -198,16 +203,19 @@ QCoro::Task<QList<Engine::Replaced>> Engine::replace(Replacement replacement)
             throw EngineError(*problem);
         stillOpen(alive);
     }
-    auto future = run([replacement](Connection &c) {
+    auto future = runMapped([replacement, views = m_views](Connection &c) {
         const auto &[match, with, in, view, origin, column, limit] = replacement;
+        writingCells(in, origin, column, c, *views);
         try {
-            return rewriting(c, {.in = in,
-                                 .view = view,
-                                 .origin = origin,
-                                 .column = column,
-                                 .limit = limit,
-                                 .to = [&](const QString &x) { return match.replaced(x, with); },
-                                 .where = [&](const QString &x) { return match.condition(x); }});
+            return rewriting(c,
+                             {.in = in,
+                              .view = view,
+                              .origin = origin,
+                              .column = column,
+                              .limit = limit,
+                              .to = [&](const QString &x) { return match.replaced(x, with); },
+                              .where = [&](const QString &x) { return match.condition(x); }},
+                             *views);
         } catch (const TooManyCells &many) {
             throw EngineError(tooMany(many.count, limit));
         }
@@ -217,6 +225,9 @@ QCoro::Task<QList<Engine::Replaced>> Engine::replace(Replacement replacement)
 
 QCoro::Task<QList<Engine::Replaced>> Engine::rewrite(Rewrite rewrite)
 {
-    auto future = run([rewrite](Connection &c) { return rewriting(c, rewrite); });
+    auto future = runMapped([rewrite, views = m_views](Connection &c) {
+        writingCells(rewrite.in, rewrite.origin, rewrite.column, c, *views);
+        return rewriting(c, rewrite, *views);
+    });
     co_return co_await future;
 }

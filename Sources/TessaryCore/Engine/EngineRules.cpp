@@ -42,8 +42,13 @@ Rows runAgentText(const Connection &c, const QString &sql)
 
 QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
 {
-    auto future = run([assignment](Connection &c) {
+    const auto body = [assignment, views = m_views](Connection &c) {
         const auto &[expression, where, in, origin, column, limit, sample, apply] = assignment;
+        writingCells(in, origin, column, c, *views);
+        // Rowids the agent's text names are positions only in row order.
+        if ((expression + where.value_or(QString()))
+                .contains(QLatin1StringView("rowid"), Qt::CaseInsensitive))
+            putBack(in, c, *views);
         const Relation relation = describe(in, c);
         const WorkTable work(c, QStringLiteral("_tessary_assigned"));
         const QString label =
@@ -97,11 +102,11 @@ QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
                       QStringLiteral("new"));
 
         QString read =
-            origin ? QStringLiteral("SELECT x.r, COALESCE(o.id, x.r), x.label, x.old, x.new FROM "
+            origin ? QStringLiteral("SELECT x.r, o.id, x.label, x.old, x.new FROM "
                                     "_tessary_assigned x LEFT JOIN (SELECT rowid AS place, id "
                                     "FROM %1) o ON o.place = x.r ORDER BY x.r")
                          .arg(quote(*origin))
-                   : QStringLiteral("SELECT x.r, x.r, x.label, x.old, x.new FROM "
+                   : QStringLiteral("SELECT x.r, NULL, x.label, x.old, x.new FROM "
                                     "_tessary_assigned x ORDER BY x.r");
         if (!apply)
             read += QStringLiteral(" LIMIT ") + QString::number(sample);
@@ -109,20 +114,29 @@ QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
         result.count = count;
         for (const Row &row : c.rows(read)) {
             const std::optional<qint64> r = SQLText::integer(row.at(0));
-            const std::optional<qint64> id = SQLText::integer(row.at(1));
-            if (!r || !id)
+            const std::optional<qint64> at = r ? positionOf(in, *r, *views) : std::nullopt;
+            if (!at)
                 continue;
-            result.cells.append({*r, *id, row.at(2), row.at(3), row.at(4)});
+            // Without an origin table a row's identity is its position.
+            result.cells.append(
+                {*at, SQLText::integer(row.at(1)).value_or(*at), row.at(2), row.at(3), row.at(4)});
         }
+        std::sort(result.cells.begin(), result.cells.end(),
+                  [](const CellChange &a, const CellChange &b) { return a.row < b.row; });
         return result;
-    });
+    };
+    // Through the map; the expression and the condition may read other tables, which are put
+    // back in row order.
+    auto future = runOn({}, body,
+                        QStringLiteral("SELECT ") + assignment.expression + u'\n' +
+                            assignment.where.value_or(QString()));
     co_return co_await future;
 }
 
 QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qint64 limit,
                                                qint64 sample)
 {
-    auto future = run([condition, in, limit, sample](Connection &c) {
+    const auto body = [condition, in, limit, sample](Connection &c) {
         const QString select = QStringLiteral("SELECT rowid FROM %1 WHERE (%2\n) ORDER BY rowid")
                                    .arg(quote(in), condition);
         checkAgentText(c, select);
@@ -151,6 +165,7 @@ QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qi
                                                      "(%2\n) ORDER BY rowid LIMIT %3")
                                           .arg(quote(in), condition, QString::number(sample)));
         return result;
-    });
+    };
+    auto future = runOn({in}, body, QStringLiteral("SELECT ") + condition);
     co_return co_await future;
 }

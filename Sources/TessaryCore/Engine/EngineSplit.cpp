@@ -48,7 +48,8 @@ qint64 countParts(const QString &table, const QString &column, const QString &se
 
 QCoro::Task<std::optional<Engine::Separator>> Engine::separator(QString in, QString column)
 {
-    auto future = run([in, column](Connection &c) -> std::optional<Separator> {
+    // A guess from values read in any order: through the map.
+    auto future = runMapped([in, column](Connection &c) -> std::optional<Separator> {
         const QString v = textForm(column);
         QStringList counts;
         for (QLatin1StringView candidate : candidates)
@@ -85,7 +86,7 @@ QCoro::Task<qint64> Engine::parts(QString in, QString column, QString separator)
 {
     if (separator.isEmpty())
         co_return 1;
-    auto future = run(
+    auto future = runMapped(
         [in, column, separator](Connection &c) { return countParts(in, column, separator, c); });
     co_return co_await future;
 }

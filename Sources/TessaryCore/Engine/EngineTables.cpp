@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -31,6 +34,96 @@ QString ordered(QString select, const QString &over, const Connection &on, Engin
         Engine::putBack(over, on, views);
     }
     return select;
+}
+
+// What DuckDB's parse of a query reads: its tables by lower-case name (true where any reference
+// names a schema or database), the names of its common table expressions, and whether it calls
+// a table function, which may read a table by a name given as text.
+struct Reads {
+    QHash<QString, bool> tables;
+    QSet<QString> named;
+    bool functions = false;
+};
+
+void walk(const QJsonValue &value, Reads &reads)
+{
+    if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            walk(item, reads);
+        return;
+    }
+    if (!value.isObject())
+        return;
+    const QJsonObject object = value.toObject();
+    const QString type = object.value(QLatin1StringView("type")).toString();
+    if (type == QLatin1StringView("BASE_TABLE")) {
+        const QString name = object.value(QLatin1StringView("table_name")).toString().toLower();
+        const bool qualified =
+            !object.value(QLatin1StringView("schema_name")).toString().isEmpty() ||
+            !object.value(QLatin1StringView("catalog_name")).toString().isEmpty();
+        reads.tables[name] = reads.tables.value(name) || qualified;
+    }
+    if (type == QLatin1StringView("TABLE_FUNCTION"))
+        reads.functions = true;
+    const QJsonValue ctes = object.value(QLatin1StringView("cte_map"));
+    if (ctes.isObject())
+        for (const QJsonValue &entry : ctes.toObject().value(QLatin1StringView("map")).toArray())
+            reads.named.insert(
+                entry.toObject().value(QLatin1StringView("key")).toString().toLower());
+    for (const QJsonValue &child : object)
+        walk(child, reads);
+}
+
+// A query over mapped tables, each read as it stands through a common table expression of its
+// own name that leaves out the pin: while no row was added since a table's map was made, a scan
+// gives its rows in row order. kept names the tables so read; the query reads the others put
+// back in row order. Only a plain SELECT that never names a rowid, reads tables by name alone
+// and calls no table function is read so.
+struct Through {
+    QString statement;
+    QStringList kept;
+};
+
+Through through(const QString &select, const Connection &on, const Engine::Views &views)
+{
+    Through read{select, {}};
+    const QString word = ViewQuery::firstWord(select.trimmed());
+    if ((word != QLatin1StringView("select") && word != QLatin1StringView("from")) ||
+        select.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive))
+        return read;
+    const QJsonDocument tree = QJsonDocument::fromJson(
+        on.scalar(QStringLiteral("SELECT json_serialize_sql(%1)").arg(Engine::literal(select)))
+            .value_or(QString())
+            .toUtf8());
+    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))
+        return read;
+    Reads reads;
+    walk(tree.object(), reads);
+    if (reads.functions)
+        return read;
+    QStringList named;
+    for (auto it = views.maps.constBegin(); it != views.maps.constEnd(); ++it) {
+        const QString lower = it.key().toLower();
+        const auto found = reads.tables.constFind(lower);
+        if (found == reads.tables.constEnd() || *found || reads.named.contains(lower) ||
+            Engine::order(it.key(), views, QStringLiteral("rowid")) !=
+                QStringList{QStringLiteral("rowid")})
+            continue;
+        const Rows place = on.rows(QStringLiteral("SELECT database_name, schema_name FROM "
+                                                  "duckdb_tables() WHERE table_name = %1")
+                                       .arg(Engine::literal(it.key())));
+        if (place.size() != 1 || place.front().size() != 2)
+            continue;
+        named.append(QStringLiteral("%1 AS NOT MATERIALIZED (SELECT * EXCLUDE (%2) FROM %3.%4.%1)")
+                         .arg(Engine::quote(it.key()), Engine::pinKey,
+                              Engine::quote(place.front()[0].value_or(QString())),
+                              Engine::quote(place.front()[1].value_or(QString()))));
+        read.kept.append(it.key());
+    }
+    if (!named.isEmpty())
+        read.statement =
+            QStringLiteral("WITH ") + named.join(QStringLiteral(", ")) + u'\n' + select;
+    return read;
 }
 
 } // namespace
@@ -111,7 +204,19 @@ QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::opt
         std::optional<Room> room;
         if (over && mapOf(*over, *views))
             room.emplace(c);
-        const QString statement = over ? ordered(select, *over, c, *views) : select;
+        QString statement = select;
+        if (over) {
+            statement = ordered(select, *over, c, *views);
+        } else {
+            // A query reads the tables it can as they stand; the rest of what it names is put
+            // back in row order first.
+            const Through read = through(select, c, *views);
+            QStringList rest = reached(select, *views);
+            for (const QString &kept : read.kept)
+                rest.removeAll(kept);
+            putInRowOrder(c, *views, rest + QStringList{name});
+            statement = read.statement;
+        }
         c.execute(
             QStringLiteral("CREATE OR REPLACE %1 %2 AS %3").arg(table(), quote(name), statement));
         // Pages, edits and views count positions by rowid, which such a column would shadow.
@@ -132,8 +237,8 @@ QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::opt
         views->base.remove(name);
         return describe(name, c);
     };
-    // A view reads its table through the map; any other statement finds rowids as positions.
-    auto future = over ? runMapped(body) : run(body);
+    // A view reads its table through the map; a query, the tables it can.
+    auto future = runMapped(body);
     co_return co_await future;
 }
 

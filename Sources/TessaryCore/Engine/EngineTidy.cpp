@@ -12,7 +12,7 @@ QCoro::Task<std::optional<QString>> Engine::problem(QString pattern)
 {
     QString reason;
     try {
-        auto future = run([pattern](Connection &c) {
+        auto future = runMapped([pattern](Connection &c) {
             c.execute(QStringLiteral("SELECT regexp_matches('', ") + literal(pattern) + u')');
         });
         co_await future;

@@ -1,0 +1,371 @@
+#include "PlainCSV.h"
+#include "SheetSupport.h"
+#include "TestRegistry.h"
+
+#include <algorithm>
+
+// The steps a person takes after row edits: each reads or writes the rows where the person sees
+// them, the table keeps its map of positions where the step can go through it, the step's undo
+// puts everything back, and a save then writes the file the person sees, read back by a reader
+// of its own.
+class AfterRowEditsTests final : public QObject {
+    Q_OBJECT
+
+    TestEngine m_engine;
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    static constexpr int generated = 30;
+    static inline const QStringList cities = {QStringLiteral("Oslo"), QStringLiteral("Lima"),
+                                              QStringLiteral("Bern")};
+
+    // The sheet over a file of rows id, name, city, and the rows as the person sees them.
+    struct Opened {
+        QString path;
+        OpenSheet s;
+        QList<QStringList> rows;
+    };
+
+    std::unique_ptr<Opened> open()
+    {
+        QByteArray text = "id,name,city\n";
+        QList<QStringList> rows;
+        for (int id = 0; id < generated; ++id) {
+            rows.append({QString::number(id), QStringLiteral("n%1").arg(id), cities[id % 3]});
+            text += rows.back().join(u',').toUtf8() + '\n';
+        }
+        const QString path = writeFile(m_dir, QStringLiteral("rows%1.csv").arg(++m_files), text);
+        auto opened = std::unique_ptr<Opened>(new Opened{
+            path, OpenSheet(*m_engine, path, QStringLiteral("after_%1").arg(m_files)), rows});
+        return opened;
+    }
+
+    // A row deleted and, when adding, one added after row 4 and typed into: the table reads
+    // through its map from then on.
+    void edit(Opened &o, bool adding)
+    {
+        QVERIFY(await(o.s->deleteRows(QList<qint64>{2})));
+        o.rows.removeAt(2);
+        if (adding) {
+            o.s->setSelection({4});
+            QVERIFY(await(o.s->addRow(false)));
+            const QStringList cells = {QStringLiteral("99"), QStringLiteral("n99"),
+                                       QStringLiteral("Oslo")};
+            for (int column = 0; column < cells.size(); ++column)
+                QCOMPARE(await(o.s->edit(5, column, cells[column])), std::optional(cells[column]));
+            o.rows.insert(5, cells);
+        }
+        settle(*o.s.sheet);
+        QVERIFY(mapped(o.s.table));
+    }
+
+    bool mapped(const QString &table)
+    {
+        return await(m_engine->runMapped([&views = m_engine->views(), table](Connection &) {
+            const RowMap *map = Engine::mapOf(table, views);
+            return map && !map->isIdentity();
+        }));
+    }
+
+    // Rows of a statement, every table left as it stands.
+    QList<QStringList> read(const QString &sql)
+    {
+        QList<QStringList> rows;
+        for (const Row &row :
+             await(m_engine->runMapped([sql](Connection &c) { return c.rows(sql); }))) {
+            QStringList cells;
+            for (const Cell &cell : row)
+                cells.append(cell.value_or(none));
+            rows.append(cells);
+        }
+        return rows;
+    }
+
+    // The rows the sheet shows, through its own paging.
+    static QList<QStringList> shown(Sheet &sheet)
+    {
+        QList<QStringList> rows;
+        for (const Row &row : await(sheet.page(0, 1000))) {
+            QStringList cells;
+            for (const Cell &cell : row)
+                cells.append(cell.value_or(none));
+            rows.append(cells);
+        }
+        return rows;
+    }
+
+    static QList<QStringList> without(QList<QStringList> rows, int column)
+    {
+        for (QStringList &row : rows)
+            row.removeAt(column);
+        return rows;
+    }
+
+    // The file as the plain reader finds it: the header, then the rows.
+    static void compareFile(const QString &path, const QStringList &columns,
+                            const QList<QStringList> &rows)
+    {
+        const Read read = readCSV(fileBytes(path));
+        QCOMPARE(read.problem, QString());
+        QCOMPARE(read.columns, columns);
+        QCOMPARE(read.rows, rows);
+    }
+
+    static void undo(OpenSheet &s)
+    {
+        s.undo->undo();
+        settle(*s.sheet);
+    }
+
+    static void saved(Opened &o, const QStringList &columns)
+    {
+        QVERIFY(await(o.s->save({})));
+        settle(*o.s.sheet);
+        QVERIFY(!o.s->error());
+        compareFile(o.path, columns, o.rows);
+    }
+
+    static const QStringList &header()
+    {
+        static const QStringList names = {QStringLiteral("id"), QStringLiteral("name"),
+                                          QStringLiteral("city")};
+        return names;
+    }
+
+private Q_SLOTS:
+    void stepsAfterRowEdits_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("a row deleted") << false;
+        QTest::newRow("a row deleted, one added") << true;
+    }
+
+    // Delete Column leaves every row where it is: the map stays, the column's undo puts its
+    // values back on their rows, and the save writes the rows in the order shown.
+    void aColumnDeleted_data() { stepsAfterRowEdits_data(); }
+    void aColumnDeleted()
+    {
+        QFETCH(bool, adding);
+        auto o = open();
+        edit(*o, adding);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(await(o->s->deleteColumn(1)));
+        settle(*o->s.sheet);
+        QVERIFY(mapped(o->s.table));
+        QCOMPARE(shown(*o->s.sheet), without(o->rows, 1));
+        // Typed into after the drop, through the map.
+        QCOMPARE(await(o->s->edit(6, 1, QStringLiteral("Rome"))),
+                 std::optional(QStringLiteral("Rome")));
+        QCOMPARE(shown(*o->s.sheet).at(6).at(1), QStringLiteral("Rome"));
+        undo(o->s);
+        undo(o->s);
+        QCOMPARE(shown(*o->s.sheet), o->rows);
+        QCOMPARE(o->s.broken(), QString());
+        saved(*o, header());
+    }
+
+    // An export writes what the person sees, in the order shown: a table's rows by position, a
+    // sorted view's in the view's order, with the table still reading through its map.
+    void exports_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<bool>("sorted");
+        QTest::newRow("the table, a row deleted") << false << false;
+        QTest::newRow("the table, a row added") << true << false;
+        QTest::newRow("a sorted view, a row deleted") << false << true;
+        QTest::newRow("a sorted view, a row added") << true << true;
+    }
+    void exports()
+    {
+        QFETCH(bool, adding);
+        QFETCH(bool, sorted);
+        auto o = open();
+        edit(*o, adding);
+        if (QTest::currentTestFailed())
+            return;
+        QList<QStringList> expected = o->rows;
+        if (sorted) {
+            o->s->setSorts({{QStringLiteral("city"), true}});
+            o->s->refresh();
+            settle(*o->s.sheet);
+            std::stable_sort(
+                expected.begin(), expected.end(),
+                [](const QStringList &a, const QStringList &b) { return a[2] < b[2]; });
+        }
+        const QString to = m_dir.filePath(QStringLiteral("exported%1.csv").arg(m_files));
+        await(m_engine->exported(o->s->shown().name, to, Engine::ExportFormat::csv, std::nullopt));
+        compareFile(to, header(), expected);
+        QVERIFY(mapped(o->s.table));
+        o->s->setSorts({});
+        o->s->refresh();
+        settle(*o->s.sheet);
+        undo(o->s);
+        if (adding) {
+            undo(o->s);
+            undo(o->s);
+            undo(o->s);
+            undo(o->s);
+            o->rows.removeAt(5);
+        }
+        o->rows.insert(2, {QStringLiteral("2"), QStringLiteral("n2"), cities[2]});
+        QCOMPARE(shown(*o->s.sheet), o->rows);
+        saved(*o, header());
+    }
+
+    // Cells changed by a clean-up, a rule edit or a replace after row edits land on the rows
+    // shown, and their undo finds each of them again.
+    void cellSteps_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("step");
+        for (const char *step : {"tidy", "rule", "replace"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, a row deleted").arg(step)))
+                << false << QString::fromLatin1(step);
+            QTest::newRow(qPrintable(QStringLiteral("%1, a row added").arg(step)))
+                << true << QString::fromLatin1(step);
+        }
+    }
+    void cellSteps()
+    {
+        QFETCH(bool, adding);
+        QFETCH(QString, step);
+        auto o = open();
+        edit(*o, adding);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<QStringList> before = o->rows;
+        QList<QStringList> after = o->rows;
+        if (step == QLatin1StringView("tidy")) {
+            for (QStringList &row : after)
+                row[1] = row[1].toUpper();
+            QCOMPARE(await(o->s->tidy(TextChange::upper, 1)), std::optional<qint64>(after.size()));
+        } else if (step == QLatin1StringView("rule")) {
+            for (QStringList &row : after)
+                if (row[2] == QLatin1StringView("Lima"))
+                    row[1] = row[1] + QStringLiteral("!");
+            const qint64 lima = std::count_if(after.begin(), after.end(), [](const QStringList &r) {
+                return r[2] == QLatin1StringView("Lima");
+            });
+            QCOMPARE(
+                await(o->s->assign(QStringLiteral("name || '!'"), QStringLiteral("city = 'Lima'"),
+                                   1, QStringLiteral("Rule"))),
+                lima);
+        } else {
+            for (QStringList &row : after)
+                row[2].replace(QStringLiteral("Oslo"), QStringLiteral("Turku"));
+            const Engine::TextMatch match{.find = QStringLiteral("Oslo")};
+            QVERIFY(await(o->s->replace(match, QStringLiteral("Turku"), 2)));
+        }
+        settle(*o->s.sheet);
+        QVERIFY(!o->s->error());
+        QVERIFY(mapped(o->s.table));
+        QCOMPARE(shown(*o->s.sheet), after);
+        undo(o->s);
+        QCOMPARE(shown(*o->s.sheet), before);
+        o->s.undo->redo();
+        settle(*o->s.sheet);
+        QCOMPARE(shown(*o->s.sheet), after);
+        o->rows = after;
+        saved(*o, header());
+    }
+
+    // Remove Duplicates keeps the first of each on show, by position, and its undo brings the
+    // others back where they were.
+    void removeDuplicates_data() { stepsAfterRowEdits_data(); }
+    void removeDuplicates()
+    {
+        QFETCH(bool, adding);
+        auto o = open();
+        edit(*o, adding);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<QStringList> before = o->rows;
+        QList<QStringList> kept;
+        QStringList seen;
+        for (const QStringList &row : before)
+            if (!seen.contains(row[2])) {
+                seen.append(row[2]);
+                kept.append(row);
+            }
+        QCOMPARE(await(o->s->removeRepeats({QStringLiteral("city")}, false)),
+                 std::optional<qint64>(before.size() - kept.size()));
+        settle(*o->s.sheet);
+        QCOMPARE(shown(*o->s.sheet), kept);
+        undo(o->s);
+        QCOMPARE(shown(*o->s.sheet), before);
+        o->s.undo->redo();
+        settle(*o->s.sheet);
+        QCOMPARE(shown(*o->s.sheet), kept);
+        o->rows = kept;
+        saved(*o, header());
+    }
+
+    // A split (new columns from an expression, the source dropped) writes the table once, in
+    // the order shown.
+    void aSplit_data() { stepsAfterRowEdits_data(); }
+    void aSplit()
+    {
+        QFETCH(bool, adding);
+        auto o = open();
+        edit(*o, adding);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<QStringList> before = o->rows;
+        QList<QStringList> after;
+        for (const QStringList &row : before)
+            after.append({row[0], row[1].mid(1), row[2]});
+        QVERIFY(await(o->s->make(
+            {{QStringLiteral("number"), QStringLiteral("substr(%1, 2)").arg(Engine::text("name"))}},
+            1, {1}, QStringLiteral("Split"))));
+        settle(*o->s.sheet);
+        QVERIFY(!o->s->error());
+        QCOMPARE(shown(*o->s.sheet), after);
+        undo(o->s);
+        QCOMPARE(shown(*o->s.sheet), before);
+        QCOMPARE(o->s.broken(), QString());
+        saved(*o, header());
+    }
+
+    // A statement that doesn't name a table leaves its map alone; one that names it finds it
+    // in row order; a query reads it in row order without writing it again.
+    void statements_data() { stepsAfterRowEdits_data(); }
+    void statements()
+    {
+        QFETCH(bool, adding);
+        auto o = open();
+        edit(*o, adding);
+        if (QTest::currentTestFailed())
+            return;
+        const QString t = Engine::quote(o->s.table);
+        await(m_engine->execute(
+            QStringLiteral("CREATE OR REPLACE TABLE elsewhere AS SELECT 1 AS x")));
+        QVERIFY(mapped(o->s.table));
+
+        const Relation counted = await(
+            m_engine->materialize(QStringLiteral("_query_next"),
+                                  QStringLiteral("SELECT count(*) AS n FROM ") + t, std::nullopt));
+        QCOMPARE(counted.columns.size(), 1);
+        QCOMPARE(read(QStringLiteral("SELECT n::VARCHAR FROM _query_next")),
+                 QList<QStringList>{{QString::number(o->rows.size())}});
+        const Relation all = await(m_engine->materialize(
+            QStringLiteral("_query_next"),
+            QStringLiteral("SELECT id::VARCHAR, name, city FROM ") + t, std::nullopt));
+        QCOMPARE(all.columns.size(), 3);
+        QCOMPARE(all.rowCount, o->rows.size());
+        QCOMPARE(read(QStringLiteral("SELECT * FROM _query_next ORDER BY rowid")), o->rows);
+        // Rows added since the map was made need a sort, so the query finds them put back.
+        QCOMPARE(mapped(o->s.table), !adding);
+
+        await(m_engine->execute(
+            QStringLiteral("UPDATE %1 SET city = 'Rome' WHERE rowid = 3").arg(t)));
+        QVERIFY(!mapped(o->s.table));
+        o->rows[3][2] = QStringLiteral("Rome");
+        QCOMPARE(shown(*o->s.sheet), o->rows);
+        await(m_engine->drop(QStringLiteral("elsewhere")));
+        await(m_engine->drop(QStringLiteral("_query_next")));
+    }
+};
+
+TESSARY_TEST(AfterRowEditsTests);
+#include "AfterRowEditsTests.moc"
