@@ -683,6 +683,28 @@ private:
                                   QString column);
     QCoro::Task<bool> makeTask(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
                                QString name);
+    // A new column can't take the name of a column it replaces while that column exists: it
+    // stands by under another name and takes its own once the old one is gone.
+    QList<Engine::NewColumn> standingColumns(const QList<Engine::NewColumn> &columns,
+                                             const QList<int> &dropping) const;
+    // The engine's steps of makeTask: the new columns added under their standing names, the
+    // dropped ones removed, the new ones given their own names. Each step done is noted, so
+    // that a failure part way is taken back. None once the sheet is gone.
+    QCoro::Task<std::optional<Relation>> reshapeSteps(QList<Engine::NewColumn> columns,
+                                                      QList<Engine::NewColumn> standing, int at,
+                                                      QList<int> dropping,
+                                                      std::vector<Change> *noted);
+    // The view of the rows before a change of columns.
+    struct ViewKept {
+        QList<Filter> filters;
+        QList<Sort> sorts;
+        QSet<QString> hidden;
+        QList<int> columnSlots;
+    };
+    // The noted steps reverted, last first, and the view as it was; then the failure is said.
+    QCoro::Task<void> takeBack(std::vector<Change> noted, ViewKept kept, QString failure);
+    // The view after a change of columns, less what was on columns now gone.
+    void keepView(const Relation &relation, const ViewKept &kept);
 
     // Saving, reloading and the file watch.
     void watchFile();
