@@ -720,6 +720,15 @@ private:
     QCoro::Task<void> write(Ledger ledger, QList<QPointer<Sheet>> sheets);
     QCoro::Task<void> saveJSON(QString url);
     QCoro::Task<void> saved(QStringList spent, QString url);
+    // Why the file can't be saved now, in a sentence for the person; none when it can.
+    std::optional<QString> saveRefusal(Saving kind, const QString &url) const;
+    QList<QPointer<Sheet>> bookOrSelf(const QList<Sheet *> &book);
+    // The save's writing, once its checks are passed and the sheets are marked as saving; then
+    // the changes are noted as saved.
+    QCoro::Task<bool> writeAndNote(Saving kind, QString url, QList<QPointer<Sheet>> written,
+                                   QList<QPointer<Sheet>> others);
+    // The other sheets of a workbook, once its copy holds their changes too.
+    QCoro::Task<void> othersSaved(QList<QPointer<Sheet>> others, QString url);
     void begin(const Relation &relation, std::optional<FileDate> written, bool holding);
     bool isPending() const;
 
@@ -742,15 +751,6 @@ private:
     std::optional<QString> m_error;
     std::optional<double> m_seconds;
     std::optional<QList<Change>> m_gathering;
-    // Why the file can't be saved now, in a sentence for the person; none when it can.
-    std::optional<QString> saveRefusal(Saving kind, const QString &url) const;
-    QList<QPointer<Sheet>> bookOrSelf(const QList<Sheet *> &book);
-    // The save's writing, once its checks are passed and the sheets are marked as saving; then
-    // the changes are noted as saved.
-    QCoro::Task<bool> writeAndNote(Saving kind, QString url, QList<QPointer<Sheet>> written,
-                                   QList<QPointer<Sheet>> others);
-    // The other sheets of a workbook, once its copy holds their changes too.
-    QCoro::Task<void> othersSaved(QList<QPointer<Sheet>> others, QString url);
     QList<Change> m_changes;
     QList<Change> m_undone;
     bool m_restructuring = false;
