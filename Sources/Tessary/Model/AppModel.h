@@ -222,6 +222,13 @@ private:
     void setRecents(const QStringList &value);
     Sheet *sheet(const QString &url) const;
     QSet<QString> taken() const;
+    // "Untitled", or "Untitled 2" and on while others are open.
+    QString untitledName() const;
+    // A new table's file in its folder, made private, and the sheet that shows it.
+    QCoro::Task<Sheet *> makeTable(NewTableDraft draft, QString folder, QString file);
+    // The pasted rows written as the new table's file; the table they were read into.
+    QCoro::Task<std::optional<Relation>> makePasted(NewTableDraft draft, QString folder,
+                                                    QString file, std::optional<ReadOptions> kept);
     bool isTaken(const QString &name) const;
     // A table name for a base text: as if a file of that name with the extension.
     QString nameFor(QString base, const QString &extension) const;
