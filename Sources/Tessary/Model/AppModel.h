@@ -222,6 +222,14 @@ private:
     void setRecents(const QStringList &value);
     Sheet *sheet(const QString &url) const;
     QSet<QString> taken() const;
+    // The table that was on show in the last run, opened ahead of the others, and its first
+    // page read.
+    QCoro::Task<void> openFront(QString path, QVariant front);
+    // The restored tables in the places of their files in the last run's list.
+    void placeRestored(const QStringList &paths);
+    // Shows the table that was on show in the last run, unless one was chosen since; whether
+    // it did.
+    bool showFront(const QVariant &front);
     // "Untitled", or "Untitled 2" and on while others are open.
     QString untitledName() const;
     // A new table's file in its folder, made private, and the sheet that shows it.
