@@ -611,18 +611,36 @@ QCoro::Task<Engine::Imported> Engine::importGuessing(QString file, QString as, R
     return counted(readGuessing(std::move(file), std::move(as), std::move(options)));
 }
 
+namespace {
+
+// A file of no kind a reader takes: told by its extension, or by its having none.
+EngineError unknownKind(const QString &file)
+{
+    const QFileInfo info(file);
+    if (info.suffix().isEmpty())
+        return EngineError(QCoreApplication::translate(
+                               "Engine", "Tessary doesn't open %1: its name has no extension, "
+                                         "such as .csv, that says what kind of file it is.")
+                               .arg(info.fileName()));
+    return EngineError(QCoreApplication::translate("Engine", "Tessary doesn't open .%1 files.")
+                           .arg(info.suffix()));
+}
+
+// DuckDB's own decoder refuses what the copy reads: Latin-1's control range, UTF-16 past the
+// basic plane.
+bool decoderRefused(const std::optional<EngineError> &failure,
+                    const std::optional<QString> &encoding)
+{
+    return failure && encoding &&
+           failure->detail.contains(QStringLiteral("is not %1 encoded").arg(*encoding));
+}
+
+} // namespace
+
 QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions options)
 {
-    if (readers(file, ReadOptions(), std::nullopt).isEmpty()) {
-        const QFileInfo info(file);
-        if (info.suffix().isEmpty())
-            throw EngineError(QCoreApplication::translate(
-                                  "Engine", "Tessary doesn't open %1: its name has no extension, "
-                                            "such as .csv, that says what kind of file it is.")
-                                  .arg(info.fileName()));
-        throw EngineError(QCoreApplication::translate("Engine", "Tessary doesn't open .%1 files.")
-                              .arg(info.suffix()));
-    }
+    if (readers(file, ReadOptions(), std::nullopt).isEmpty())
+        throw unknownKind(file);
 
     // Checking a compressed file whole and re-encoding can take a while on a large file: they run
     // off the caller's thread, and ahead of the queue, so other tables stay usable.
@@ -681,12 +699,7 @@ QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions opt
         }
         if (made.prepared.copy)
             QFile::remove(*made.prepared.copy);
-        // DuckDB's own decoder refuses what the copy reads: Latin-1's control range, UTF-16
-        // past the basic plane.
-        const bool refused = failure && made.prepared.encoding &&
-                             failure->detail.contains(
-                                 QStringLiteral("is not %1 encoded").arg(*made.prepared.encoding));
-        if (!refused || alive.expired())
+        if (!decoderRefused(failure, made.prepared.encoding) || alive.expired())
             break;
     }
     if (link)
