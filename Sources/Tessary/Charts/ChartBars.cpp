@@ -276,11 +276,20 @@ void BarsPlot::buildSingle()
 
 void BarsPlot::buildSplit()
 {
+    const QHash<QString, int> order = gatherParts();
+    findSplitRange(order);
+    if (m_lineLike)
+        addSplitLines(order);
+    else
+        addSplitBars(order);
+}
+
+QHash<QString, int> BarsPlot::gatherParts()
+{
     const QList<Chart::Point> &points = m_input.points;
     const Chart::Data &data = m_input.data;
-    const qsizetype n = points.size();
     QHash<QString, int> order;
-    for (qsizetype i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < points.size(); ++i)
         if (!order.contains(points.at(i).label))
             order.insert(points.at(i).label, int(i));
     for (const Engine::ChartData::Part &part : data.parts) {
@@ -302,8 +311,13 @@ void BarsPlot::buildSplit()
         m_seriesColors.append(data.series.at(i) == Engine::otherSeries()
                                   ? QColor::fromRgbF(0.56f, 0.56f, 0.58f, 0.55f)
                                   : m_ink.at(i));
+    return order;
+}
 
-    // The value range: stacked groups reach as far as their parts added up, on either side.
+void BarsPlot::findSplitRange(const QHash<QString, int> &order)
+{
+    // Stacked groups reach as far as their parts added up, on either side.
+    const qsizetype n = m_input.points.size();
     QList<double> above(n, 0);
     QList<double> below(n, 0);
     m_lo = 0;
@@ -319,36 +333,43 @@ void BarsPlot::buildSplit()
             m_hi = std::max(m_hi, part.value);
         }
     }
+}
 
-    if (!m_lineLike) {
-        QAbstractBarSeries *series = nullptr;
-        if (m_horizontal)
-            series = m_stacking ? static_cast<QAbstractBarSeries *>(new QHorizontalStackedBarSeries)
-                                : new QHorizontalBarSeries;
-        else
-            series = m_stacking ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries)
-                                : new QBarSeries;
-        for (qsizetype s = 0; s < data.series.size(); ++s) {
-            QList<double> values(n, 0);
-            for (const Part &part : std::as_const(m_parts))
-                if (part.series == data.series.at(s))
-                    values[order.value(part.label)] += part.value;
-            auto *set = new QBarSet(data.series.at(s));
-            for (qsizetype c = 0; c < n; ++c)
-                set->append(values.at(m_horizontal ? n - 1 - c : c));
-            set->setPen(Qt::NoPen);
-            set->setColor(m_seriesColors.at(s));
-            set->setSelectedColor(m_seriesColors.at(s));
-            m_sets.append(set);
-        }
-        // Side by side, Qt draws the first set lowest in a band of horizontal bars: the
-        // series then read from the top in their order.
-        const bool upward = m_horizontal && !m_stacking;
-        for (qsizetype s = 0; s < m_sets.size(); ++s)
-            series->append(m_sets.at(upward ? m_sets.size() - 1 - s : s));
-        m_chart->addSeries(series);
-        return;
+void BarsPlot::addSplitBars(const QHash<QString, int> &order)
+{
+    const Chart::Data &data = m_input.data;
+    const qsizetype n = m_input.points.size();
+    QAbstractBarSeries *series = nullptr;
+    if (m_horizontal)
+        series = m_stacking ? static_cast<QAbstractBarSeries *>(new QHorizontalStackedBarSeries)
+                            : new QHorizontalBarSeries;
+    else
+        series =
+            m_stacking ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries) : new QBarSeries;
+    for (qsizetype s = 0; s < data.series.size(); ++s) {
+        QList<double> values(n, 0);
+        for (const Part &part : std::as_const(m_parts))
+            if (part.series == data.series.at(s))
+                values[order.value(part.label)] += part.value;
+        auto *set = new QBarSet(data.series.at(s));
+        for (qsizetype c = 0; c < n; ++c)
+            set->append(values.at(m_horizontal ? n - 1 - c : c));
+        set->setPen(Qt::NoPen);
+        set->setColor(m_seriesColors.at(s));
+        set->setSelectedColor(m_seriesColors.at(s));
+        m_sets.append(set);
     }
+    // Side by side, Qt draws the first set lowest in a band of horizontal bars: the
+    // series then read from the top in their order.
+    const bool upward = m_horizontal && !m_stacking;
+    for (qsizetype s = 0; s < m_sets.size(); ++s)
+        series->append(m_sets.at(upward ? m_sets.size() - 1 - s : s));
+    m_chart->addSeries(series);
+}
+
+void BarsPlot::addSplitLines(const QHash<QString, int> &order)
+{
+    const Chart::Data &data = m_input.data;
     for (qsizetype s = 0; s < data.series.size(); ++s) {
         QList<QPointF> through;
         for (const Part &part : std::as_const(m_parts))
@@ -364,7 +385,7 @@ void BarsPlot::buildSplit()
         pen.setJoinStyle(Qt::RoundJoin);
         line->setPen(pen);
         m_chart->addSeries(line);
-        if (n <= 24) {
+        if (m_input.points.size() <= 24) {
             auto *dots = new QScatterSeries;
             dots->append(through);
             dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
@@ -487,44 +508,53 @@ void BarsPlot::relayout()
     const QSizeF size = m_view->size();
     if (size.isEmpty())
         return;
-    const qsizetype n = m_input.points.size();
+    m_chart->setPlotArea(plotFor(size));
+    // The axes take the new area at once, not at the next turn of the event loop.
+    m_chart->layout()->invalidate();
+    m_chart->layout()->activate();
+    sizeBars();
+    placeTexts();
+    placeHighlight();
+}
+
+bool BarsPlot::annotated() const
+{
+    return !m_split && !m_lineLike && (m_horizontal || m_input.points.size() <= 14);
+}
+
+qreal BarsPlot::legendHeight(qreal width) const
+{
+    // Entries flow in lines across the width.
+    const QFontMetricsF entry(PlotFont::of(10.5));
+    qreal x = 0;
+    int lines = 1;
+    for (const QString &name : m_input.data.series) {
+        const qreal entryWidth = 8 + 5 + entry.horizontalAdvance(name) + 14;
+        if (x > 0 && x + entryWidth > width) {
+            ++lines;
+            x = 0;
+        }
+        x += entryWidth;
+    }
+    return lines * (entry.height() + 2) + 8;
+}
+
+QRectF BarsPlot::plotFor(const QSizeF &size) const
+{
     const QFontMetricsF category(PlotFont::of(10.5));
     const QFontMetricsF value(PlotFont::of(10, QFont::Normal, true));
-    const QFontMetricsF title(PlotFont::of(10.5, QFont::Medium));
     const QFontMetricsF note(PlotFont::of(10, QFont::Normal, true));
-    const QFontMetricsF rule(PlotFont::of(9.5));
-
-    qreal valueWidth = 0;
-    for (double tick : std::as_const(m_ticks))
-        valueWidth =
-            std::max(valueWidth, value.horizontalAdvance(Chart::scale(tick, m_input.unit)));
-    const bool titled = !m_split;
-    const qreal titleRoom = titled ? title.height() + 4 : 0;
-
-    qreal legendRoom = 0;
-    if (m_split) {
-        // Entries flow in lines across the width.
-        const QFontMetricsF entry(PlotFont::of(10.5));
-        qreal x = 0;
-        int lines = 1;
-        for (const QString &name : m_input.data.series) {
-            const qreal width = 8 + 5 + entry.horizontalAdvance(name) + 14;
-            if (x > 0 && x + width > size.width()) {
-                ++lines;
-                x = 0;
-            }
-            x += width;
-        }
-        legendRoom = lines * (entry.height() + 2) + 8;
-    }
-    const bool annotated = !m_split && !m_lineLike && (m_horizontal || n <= 14);
+    const qreal titleRoom =
+        m_split ? 0 : QFontMetricsF(PlotFont::of(10.5, QFont::Medium)).height() + 4;
+    // Above: room for the values over columns, the average's text and the legend.
     qreal top = 6;
-    if (annotated && !m_horizontal)
+    if (annotated() && !m_horizontal)
         top = std::max(top, note.height() + 6);
     if (m_showsAverage && m_horizontal)
-        top = std::max(top, rule.height() + 4);
-    top += legendRoom;
-
+        top = std::max(top, QFontMetricsF(PlotFont::of(9.5)).height() + 4);
+    if (m_split)
+        top += legendHeight(size.width());
+    // Beside and under: the category labels or the value axis, the values at bars' ends.
     qreal left = 0;
     qreal right = 10;
     qreal bottom = 0;
@@ -533,25 +563,29 @@ void BarsPlot::relayout()
         for (const Chart::Point &point : m_input.points)
             widest = std::max(widest, category.horizontalAdvance(cut(point.label)));
         left = std::min(widest, size.width() * 0.4) + 10;
-        if (annotated) {
-            qreal note_ = 0;
+        if (annotated()) {
+            qreal notes = 0;
             for (const Chart::Point &point : m_input.points)
-                note_ = std::max(
-                    note_, note.horizontalAdvance(Chart::shortened(point.value, m_input.unit)));
-            right = note_ + 12;
+                notes = std::max(
+                    notes, note.horizontalAdvance(Chart::shortened(point.value, m_input.unit)));
+            right = notes + 12;
         }
         bottom = value.height() + 6 + titleRoom;
     } else {
+        qreal valueWidth = 0;
+        for (double tick : std::as_const(m_ticks))
+            valueWidth =
+                std::max(valueWidth, value.horizontalAdvance(Chart::scale(tick, m_input.unit)));
         left = valueWidth + 8;
         bottom = category.height() + 6 + titleRoom;
     }
-    const QRectF plot(left, top, std::max<qreal>(1, size.width() - left - right),
-                      std::max<qreal>(1, size.height() - top - bottom));
-    m_chart->setPlotArea(plot);
-    // The axes take the new area at once, not at the next turn of the event loop.
-    m_chart->layout()->invalidate();
-    m_chart->layout()->activate();
+    return QRectF(left, top, std::max<qreal>(1, size.width() - left - right),
+                  std::max<qreal>(1, size.height() - top - bottom));
+}
 
+void BarsPlot::sizeBars()
+{
+    const qsizetype n = m_input.points.size();
     const double width = band();
     for (QAbstractSeries *series : m_chart->series()) {
         auto *bars = qobject_cast<QAbstractBarSeries *>(series);
@@ -566,8 +600,6 @@ void BarsPlot::relayout()
         // Neighbours keep a gap of a fifth of their band, however many share the plot.
         bars->setBarWidth(std::clamp(ratio, 0.01, 0.8));
     }
-    placeTexts();
-    placeHighlight();
 }
 
 void BarsPlot::clearTexts()
@@ -594,24 +626,47 @@ QStringList BarsPlot::categoryLabels() const
     return m_categoryLabels;
 }
 
+QGraphicsSimpleTextItem *BarsPlot::addText(const QString &text, const QFont &font,
+                                           const QColor &color)
+{
+    QGraphicsSimpleTextItem *item = textItem(m_chart, text, font, color);
+    m_texts.append(item);
+    return item;
+}
+
+void BarsPlot::dropLastText()
+{
+    delete m_texts.takeLast();
+}
+
 void BarsPlot::placeTexts()
 {
     clearTexts();
-    const QRectF plot = plotArea();
-    const QSizeF size = m_view->size();
-    const qsizetype n = m_input.points.size();
-    const QFont categoryFont = PlotFont::of(10.5);
-    const QFont valueFont = PlotFont::of(10, QFont::Normal, true);
-    auto add = [this](const QString &text, const QFont &font, const QColor &color) {
-        QGraphicsSimpleTextItem *item = textItem(m_chart, text, font, color);
-        m_texts.append(item);
-        return item;
-    };
+    placeValueAxis();
+    // The category axis: thinned labels under columns, every label beside bars, none closer
+    // to the last one written than six points.
+    if (m_horizontal)
+        placeBarLabels();
+    else
+        placeColumnLabels();
+    if (!m_split)
+        placeAxisTitle();
+    // Values at the ends of single bars and over columns up to 14.
+    if (annotated())
+        placeValues();
+    if (!m_split && m_showsAverage)
+        placeAverage();
+    if (m_split)
+        placeLegend();
+}
 
-    // The value axis.
+void BarsPlot::placeValueAxis()
+{
+    const QRectF plot = plotArea();
+    const QFont valueFont = PlotFont::of(10, QFont::Normal, true);
     for (double tick : std::as_const(m_ticks)) {
         QGraphicsSimpleTextItem *item =
-            add(Chart::scale(tick, m_input.unit), valueFont, m_ink.label);
+            addText(Chart::scale(tick, m_input.unit), valueFont, m_ink.label);
         const QRectF box = item->boundingRect();
         const QPointF mark = at(0, tick);
         if (m_horizontal)
@@ -619,146 +674,158 @@ void BarsPlot::placeTexts()
         else
             item->setPos(plot.left() - 6 - box.width(), mark.y() - box.height() / 2);
     }
+}
 
-    // The category axis: thinned labels under columns, every label beside bars, none closer
-    // to the last one written than six points.
+void BarsPlot::placeBarLabels()
+{
+    const QRectF plot = plotArea();
+    const QFont categoryFont = PlotFont::of(10.5);
     qreal reached = -1e9;
-    if (m_horizontal) {
-        for (qsizetype i = 0; i < n; ++i) {
-            const QString label = cut(m_input.points.at(i).label);
-            QGraphicsSimpleTextItem *item = add(label, categoryFont, m_ink.label);
-            const QRectF box = item->boundingRect();
-            const qreal y = at(double(i), 0).y() - box.height() / 2;
-            if (y < reached) {
-                m_texts.removeLast();
-                delete item;
-                continue;
-            }
-            const qreal widest = plot.left() - 10;
-            if (box.width() > widest)
-                item->setText(
-                    QFontMetricsF(categoryFont).elidedText(label, Qt::ElideRight, widest));
-            item->setPos(plot.left() - 8 - item->boundingRect().width(), y);
-            reached = y + box.height();
-            m_categoryLabels.append(item->text());
-            m_categoryBoxes.append(item->mapRectToScene(item->boundingRect()));
+    for (qsizetype i = 0; i < m_input.points.size(); ++i) {
+        const QString label = cut(m_input.points.at(i).label);
+        QGraphicsSimpleTextItem *item = addText(label, categoryFont, m_ink.label);
+        const QRectF box = item->boundingRect();
+        const qreal y = at(double(i), 0).y() - box.height() / 2;
+        if (y < reached) {
+            dropLastText();
+            continue;
         }
-    } else {
-        QStringList labels;
-        for (const Chart::Point &point : m_input.points)
-            labels.append(point.label);
-        const QStringList kept = Chart::ticks(labels);
-        QHash<QString, qsizetype> place;
-        for (qsizetype i = 0; i < n; ++i)
-            place.insert(labels.at(i), i);
-        for (const QString &label : kept) {
-            QGraphicsSimpleTextItem *item = add(label, categoryFont, m_ink.label);
-            const QRectF box = item->boundingRect();
-            qreal x = at(double(place.value(label)), 0).x() - box.width() / 2;
-            x = std::clamp(x, 0.0, std::max(0.0, size.width() - box.width()));
-            if (x < reached + 6) {
-                m_texts.removeLast();
-                delete item;
-                continue;
-            }
-            item->setPos(x, plot.bottom() + 4);
-            reached = x + box.width();
-            m_categoryLabels.append(label);
-            m_categoryBoxes.append(item->mapRectToScene(box));
-        }
+        const qreal widest = plot.left() - 10;
+        if (box.width() > widest)
+            item->setText(QFontMetricsF(categoryFont).elidedText(label, Qt::ElideRight, widest));
+        item->setPos(plot.left() - 8 - item->boundingRect().width(), y);
+        reached = y + box.height();
+        m_categoryLabels.append(item->text());
+        m_categoryBoxes.append(item->mapRectToScene(item->boundingRect()));
     }
+}
 
-    // The axis title under the plot.
-    if (!m_split) {
-        QString title = m_input.measured;
-        if (!m_horizontal) {
-            title = m_input.setup.group;
-            if (m_input.data.grouping)
-                title += QStringLiteral(", ") + Chart::grouped(*m_input.data.grouping);
+void BarsPlot::placeColumnLabels()
+{
+    const QRectF plot = plotArea();
+    const QSizeF size = m_view->size();
+    const QFont categoryFont = PlotFont::of(10.5);
+    QStringList labels;
+    for (const Chart::Point &point : m_input.points)
+        labels.append(point.label);
+    const QStringList kept = Chart::ticks(labels);
+    QHash<QString, qsizetype> place;
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        place.insert(labels.at(i), i);
+    qreal reached = -1e9;
+    for (const QString &label : kept) {
+        QGraphicsSimpleTextItem *item = addText(label, categoryFont, m_ink.label);
+        const QRectF box = item->boundingRect();
+        qreal x = at(double(place.value(label)), 0).x() - box.width() / 2;
+        x = std::clamp(x, 0.0, std::max(0.0, size.width() - box.width()));
+        if (x < reached + 6) {
+            dropLastText();
+            continue;
         }
+        item->setPos(x, plot.bottom() + 4);
+        reached = x + box.width();
+        m_categoryLabels.append(label);
+        m_categoryBoxes.append(item->mapRectToScene(box));
+    }
+}
+
+// The axis title under the plot, below the labels of the axis there.
+void BarsPlot::placeAxisTitle()
+{
+    const QRectF plot = plotArea();
+    QString title = m_input.measured;
+    if (!m_horizontal) {
+        title = m_input.setup.group;
+        if (m_input.data.grouping)
+            title += QStringLiteral(", ") + Chart::grouped(*m_input.data.grouping);
+    }
+    QGraphicsSimpleTextItem *item =
+        addText(title, PlotFont::of(10.5, QFont::Medium), m_ink.secondary);
+    const QRectF box = item->boundingRect();
+    const QFont labelFont =
+        m_horizontal ? PlotFont::of(10, QFont::Normal, true) : PlotFont::of(10.5);
+    const qreal labels = QFontMetricsF(labelFont).height();
+    item->setPos(plot.center().x() - box.width() / 2, plot.bottom() + 4 + labels + 4);
+}
+
+void BarsPlot::placeValues()
+{
+    // One that would touch a value already written is left out, so many thin bars carry every
+    // second or third value.
+    const QFont noteFont = PlotFont::of(10, QFont::Normal, true);
+    QList<QRectF> written;
+    for (qsizetype i = 0; i < m_input.points.size(); ++i) {
+        const double v = m_input.points.at(i).value;
         QGraphicsSimpleTextItem *item =
-            add(title, PlotFont::of(10.5, QFont::Medium), m_ink.secondary);
+            addText(Chart::shortened(v, m_input.unit), noteFont, m_ink.secondary);
         const QRectF box = item->boundingRect();
-        const qreal labels = QFontMetricsF(m_horizontal ? valueFont : categoryFont).height();
-        item->setPos(plot.center().x() - box.width() / 2, plot.bottom() + 4 + labels + 4);
-    }
-
-    // Values at the ends of single bars and over columns up to 14; one that would touch a value
-    // already written is left out, so many thin bars carry every second or third value.
-    const bool annotated = !m_split && !m_lineLike && (m_horizontal || n <= 14);
-    if (annotated) {
-        const QFont noteFont = PlotFont::of(10, QFont::Normal, true);
-        QList<QRectF> written;
-        for (qsizetype i = 0; i < n; ++i) {
-            const double v = m_input.points.at(i).value;
-            QGraphicsSimpleTextItem *item =
-                add(Chart::shortened(v, m_input.unit), noteFont, m_ink.secondary);
-            const QRectF box = item->boundingRect();
-            const QPointF end = at(double(i), v);
-            if (m_horizontal)
-                item->setPos(v >= 0 ? end.x() + 5 : end.x() - 5 - box.width(),
-                             end.y() - box.height() / 2);
-            else
-                item->setPos(end.x() - box.width() / 2,
-                             v >= 0 ? end.y() - 4 - box.height() : end.y() + 4);
-            const QRectF placed = item->mapRectToScene(box);
-            const bool touches = std::any_of(written.begin(), written.end(), [&](const QRectF &r) {
-                return r.adjusted(-2, -1, 2, 1).intersects(placed);
-            });
-            if (touches) {
-                m_texts.removeLast();
-                delete item;
-                continue;
-            }
-            written.append(placed);
-            m_annotations.append(item->text());
-            m_annotationBoxes.append(placed);
-        }
-    }
-
-    // The average rule.
-    if (!m_split && m_showsAverage) {
-        QPen dash(faded(m_ink.label, 0.28), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        dash.setDashPattern({3, 3});
-        const QPointF mark = at(0, m_average);
-        auto *line =
-            m_horizontal
-                ? new QGraphicsLineItem(mark.x(), plot.top(), mark.x(), plot.bottom(), m_chart)
-                : new QGraphicsLineItem(plot.left(), mark.y(), plot.right(), mark.y(), m_chart);
-        line->setPen(dash);
-        line->setZValue(4);
-        m_texts.append(line);
-        //: Beside a chart's dashed line at the average; the value is the average
-        const QString text = tr("average %1").arg(Chart::shortened(m_average, m_input.unit));
-        QGraphicsSimpleTextItem *item = add(text, PlotFont::of(9.5), m_ink.secondary);
-        const QRectF box = item->boundingRect();
+        const QPointF end = at(double(i), v);
         if (m_horizontal)
-            item->setPos(mark.x() - box.width() / 2, plot.top() - 2 - box.height());
+            item->setPos(v >= 0 ? end.x() + 5 : end.x() - 5 - box.width(),
+                         end.y() - box.height() / 2);
         else
-            item->setPos(plot.right() - box.width(), mark.y() - 2 - box.height());
-    }
-
-    // The split's legend, above the plot from the leading edge.
-    if (m_split) {
-        const QFont entryFont = PlotFont::of(10.5);
-        const QFontMetricsF entry(entryFont);
-        qreal x = 0;
-        qreal y = 0;
-        for (qsizetype s = 0; s < m_input.data.series.size(); ++s) {
-            const QString &name = m_input.data.series.at(s);
-            const qreal width = 8 + 5 + entry.horizontalAdvance(name) + 14;
-            if (x > 0 && x + width > size.width()) {
-                x = 0;
-                y += entry.height() + 2;
-            }
-            auto *swatch = new QGraphicsEllipseItem(x, y + entry.height() / 2 - 4, 8, 8, m_chart);
-            swatch->setBrush(seriesColor(s));
-            swatch->setPen(Qt::NoPen);
-            m_texts.append(swatch);
-            QGraphicsSimpleTextItem *item = add(name, entryFont, m_ink.secondary);
-            item->setPos(x + 13, y);
-            x += width;
+            item->setPos(end.x() - box.width() / 2,
+                         v >= 0 ? end.y() - 4 - box.height() : end.y() + 4);
+        const QRectF placed = item->mapRectToScene(box);
+        const bool touches = std::any_of(written.begin(), written.end(), [&](const QRectF &r) {
+            return r.adjusted(-2, -1, 2, 1).intersects(placed);
+        });
+        if (touches) {
+            dropLastText();
+            continue;
         }
+        written.append(placed);
+        m_annotations.append(item->text());
+        m_annotationBoxes.append(placed);
+    }
+}
+
+// The dashed rule at the average, its value beside it.
+void BarsPlot::placeAverage()
+{
+    const QRectF plot = plotArea();
+    QPen dash(faded(m_ink.label, 0.28), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    dash.setDashPattern({3, 3});
+    const QPointF mark = at(0, m_average);
+    auto *line =
+        m_horizontal
+            ? new QGraphicsLineItem(mark.x(), plot.top(), mark.x(), plot.bottom(), m_chart)
+            : new QGraphicsLineItem(plot.left(), mark.y(), plot.right(), mark.y(), m_chart);
+    line->setPen(dash);
+    line->setZValue(4);
+    m_texts.append(line);
+    //: Beside a chart's dashed line at the average; the value is the average
+    const QString text = tr("average %1").arg(Chart::shortened(m_average, m_input.unit));
+    QGraphicsSimpleTextItem *item = addText(text, PlotFont::of(9.5), m_ink.secondary);
+    const QRectF box = item->boundingRect();
+    if (m_horizontal)
+        item->setPos(mark.x() - box.width() / 2, plot.top() - 2 - box.height());
+    else
+        item->setPos(plot.right() - box.width(), mark.y() - 2 - box.height());
+}
+
+// The split's legend, above the plot from the leading edge.
+void BarsPlot::placeLegend()
+{
+    const QSizeF size = m_view->size();
+    const QFont entryFont = PlotFont::of(10.5);
+    const QFontMetricsF entry(entryFont);
+    qreal x = 0;
+    qreal y = 0;
+    for (qsizetype s = 0; s < m_input.data.series.size(); ++s) {
+        const QString &name = m_input.data.series.at(s);
+        const qreal width = 8 + 5 + entry.horizontalAdvance(name) + 14;
+        if (x > 0 && x + width > size.width()) {
+            x = 0;
+            y += entry.height() + 2;
+        }
+        auto *swatch = new QGraphicsEllipseItem(x, y + entry.height() / 2 - 4, 8, 8, m_chart);
+        swatch->setBrush(seriesColor(s));
+        swatch->setPen(Qt::NoPen);
+        m_texts.append(swatch);
+        QGraphicsSimpleTextItem *item = addText(name, entryFont, m_ink.secondary);
+        item->setPos(x + 13, y);
+        x += width;
     }
 }
 

@@ -12,6 +12,7 @@ class QChart;
 class QGraphicsEllipseItem;
 class QGraphicsItem;
 class QGraphicsLineItem;
+class QGraphicsSimpleTextItem;
 class QScatterSeries;
 class ChartReadOut;
 
@@ -62,9 +63,37 @@ private:
     void build();
     void buildSingle();
     void buildSplit();
+    // The parts of a split in the order of their categories, then of their series, and the
+    // series' colours; the place of each category.
+    QHash<QString, int> gatherParts();
+    void findSplitRange(const QHash<QString, int> &order);
+    void addSplitBars(const QHash<QString, int> &order);
+    void addSplitLines(const QHash<QString, int> &order);
     void buildAxes();
     void relayout();
+    // Whether values are written at the ends of bars or over columns: single bars, and
+    // columns up to 14.
+    bool annotated() const;
+    // The legend of a split, its entries in lines across the width.
+    qreal legendHeight(qreal width) const;
+    // The plot area in a view of this size, the room for the texts around it left out.
+    QRectF plotFor(const QSizeF &size) const;
+    // The bars' widths for their band, after the plot area changed.
+    void sizeBars();
     void placeTexts();
+    // A text of the chart, removed with the others when they are placed again.
+    QGraphicsSimpleTextItem *addText(const QString &text, const QFont &font, const QColor &color);
+    // Takes back the text added last, which found no room.
+    void dropLastText();
+    void placeValueAxis();
+    // The categories beside bars, each shortened to the room left of the plot.
+    void placeBarLabels();
+    // The categories under columns, thinned to those that have room.
+    void placeColumnLabels();
+    void placeAxisTitle();
+    void placeValues();
+    void placeAverage();
+    void placeLegend();
     void placeHighlight();
     // The scene position of a category (its place in the point list) at a value.
     QPointF at(double category, double value) const;

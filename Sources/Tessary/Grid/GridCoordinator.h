@@ -177,6 +177,19 @@ private:
     QCoro::Task<void> copyTask(QList<qint64> rows, QList<int> columns, std::function<void()> then);
     QCoro::Task<void> pasteTask(QString text);
     QCoro::Task<void> copyAsTask(QList<qint64> rows, RowText::Format as);
+    // The row menu's steps, by group of items.
+    void selectForMenu(GridTableView *in, int row, int position);
+    void addCellItems(QMenu *menu, qint64 n);
+    void addRowItems(QMenu *menu, qint64 n);
+    void addLinkItem(QMenu *menu, GridTableView *in, int row, int position);
+    void addCopyItems(QMenu *menu, qint64 n);
+    void addDuplicateItems(QMenu *menu, GridTableView *in, int position, qint64 n);
+    void addKeepItems(QMenu *menu, qint64 n);
+    // The heading menu's steps.
+    void addColumnEditItems(QMenu *menu, int column);
+    void addColumnLookItems(QMenu *menu, int column);
+    void addFreezeItems(QMenu *menu, int column);
+    void addHideItems(QMenu *menu, int column);
     void fillSort(QMenu *menu, int column);
     void fillCleanUp(QMenu *menu, int column);
     QCoro::Task<void> clearTask();

@@ -57,6 +57,23 @@ QMenu *GridView::Coordinator::menu(GridTableView *in, int row, int position)
 {
     if (!table || !in)
         return nullptr;
+    selectForMenu(in, row, position);
+    const qint64 n = selectedRows().size();
+    auto *menu = new QMenu(in);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    addCellItems(menu, n);
+    addRowItems(menu, n);
+    addLinkItem(menu, in, row, position);
+    addCopyItems(menu, n);
+    addDuplicateItems(menu, in, position, n);
+    addKeepItems(menu, n);
+    return menu;
+}
+
+void GridView::Coordinator::selectForMenu(GridTableView *in, int row, int position)
+{
+    // A right click outside the selection selects what it is on, as a left click would; inside,
+    // the menu acts on the whole selection.
     const std::optional<Spot> at = spot(row, position, in);
     if (const auto block = m_sheet.cells()) {
         const bool inside = at && at->row >= block->rows.lo && at->row <= block->rows.hi &&
@@ -75,41 +92,53 @@ QMenu *GridView::Coordinator::menu(GridTableView *in, int row, int position)
             selectRows({row});
         }
     }
-    const qint64 n = selectedRows().size();
-    const bool editable = m_sheet.savingKind().has_value();
-    const bool canChange = m_sheet.canChangeRows();
+}
+
+void GridView::Coordinator::addCellItems(QMenu *menu, qint64 n)
+{
     const auto block = m_sheet.cells();
+    if (!block)
+        return;
+    command(menu, u"action:copy", n, true, [this] { copySelection(false); });
+    if (m_sheet.savingKind()) {
+        const bool canChange = m_sheet.canChangeRows();
+        command(menu, u"action:paste", n, !QApplication::clipboard()->text().isEmpty() && canChange,
+                [this] { paste(); });
+        const qint64 cells = (block->rows.hi - block->rows.lo + 1) * block->columns.size();
+        item(menu, cells == 1 ? says("Clear Cell") : says("Clear %1 Cells").arg(grouped(cells)),
+             canChange, [this] { clearBlock(); });
+    }
+    menu->addSeparator();
+}
+
+void GridView::Coordinator::addRowItems(QMenu *menu, qint64 n)
+{
+    if (!m_sheet.savingKind())
+        return;
     QPointer<Sheet> sheet(&m_sheet);
-    auto *menu = new QMenu(in);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (block) {
-        command(menu, u"action:copy", n, true, [this] { copySelection(false); });
-        if (editable) {
-            command(menu, u"action:paste", n,
-                    !QApplication::clipboard()->text().isEmpty() && canChange, [this] { paste(); });
-            const qint64 cells = (block->rows.hi - block->rows.lo + 1) * block->columns.size();
-            item(menu, cells == 1 ? says("Clear Cell") : says("Clear %1 Cells").arg(grouped(cells)),
-                 canChange, [this] { clearBlock(); });
-        }
-        menu->addSeparator();
-    }
-    if (editable) {
-        command(menu, u"action:addRow", n, true, [sheet] {
-            if (sheet)
-                start(sheet->addRow(false));
-        });
-        command(menu, u"action:deleteRows", n, n >= 1, [this] { deleteSelection(); });
-        menu->addSeparator();
-    }
-    if (const auto url = link(row, position, in)) {
-        QAction *open =
-            item(menu, says("Open Link"), true, [url] { QDesktopServices::openUrl(*url); });
-        open->setData(*url);
-        open->setToolTip(
-            says("%1  (Ctrl-click opens it too)", "The tooltip of Open Link; the value is the link")
-                .arg(url->toString()));
-        menu->addSeparator();
-    }
+    command(menu, u"action:addRow", n, true, [sheet] {
+        if (sheet)
+            start(sheet->addRow(false));
+    });
+    command(menu, u"action:deleteRows", n, n >= 1, [this] { deleteSelection(); });
+    menu->addSeparator();
+}
+
+void GridView::Coordinator::addLinkItem(QMenu *menu, GridTableView *in, int row, int position)
+{
+    const auto url = link(row, position, in);
+    if (!url)
+        return;
+    QAction *open = item(menu, says("Open Link"), true, [url] { QDesktopServices::openUrl(*url); });
+    open->setData(*url);
+    open->setToolTip(
+        says("%1  (Ctrl-click opens it too)", "The tooltip of Open Link; the value is the link")
+            .arg(url->toString()));
+    menu->addSeparator();
+}
+
+void GridView::Coordinator::addCopyItems(QMenu *menu, qint64 n)
+{
     item(menu, n <= 1 ? says("Copy Row") : says("Copy Rows"), n >= 1,
          [this] { copySelection(true); });
     QMenu *formats = menu->addMenu(says("Copy As", "A submenu of formats to copy rows in"));
@@ -121,28 +150,39 @@ QMenu *GridView::Coordinator::menu(GridTableView *in, int row, int position)
         if (hooks.exportRows)
             hooks.exportRows();
     });
-    if (editable) {
-        menu->addSeparator();
-        command(menu, u"action:duplicateRows", n, n >= 1 && canChange, [this, sheet] {
+}
+
+void GridView::Coordinator::addDuplicateItems(QMenu *menu, GridTableView *in, int position,
+                                              qint64 n)
+{
+    if (!m_sheet.savingKind())
+        return;
+    QPointer<Sheet> sheet(&m_sheet);
+    menu->addSeparator();
+    command(menu, u"action:duplicateRows", n, n >= 1 && m_sheet.canChangeRows(), [this, sheet] {
+        if (sheet)
+            start(sheet->duplicateRows(selectedRows()));
+    });
+    const std::optional<int> column =
+        position >= 1 && position < in->horizontalHeader()->count()
+            ? columnIndex(in->horizontalHeader()->logicalIndex(position))
+            : std::nullopt;
+    if (n < 2 || !column || !m_sheet.canEdit(*column))
+        return;
+    QAction *fill = item(
+        menu,
+        says("Fill Down in “%1”", "The value is a column's name").arg(m_columns.at(*column).name),
+        true, [this, sheet, c = *column] {
             if (sheet)
-                start(sheet->duplicateRows(selectedRows()));
+                start(sheet->fillDown(selectedRows(), c));
         });
-        const std::optional<int> column =
-            position >= 1 && position < in->horizontalHeader()->count()
-                ? columnIndex(in->horizontalHeader()->logicalIndex(position))
-                : std::nullopt;
-        if (n >= 2 && column && m_sheet.canEdit(*column)) {
-            QAction *fill = item(menu,
-                                 says("Fill Down in “%1”", "The value is a column's name")
-                                     .arg(m_columns.at(*column).name),
-                                 true, [this, sheet, c = *column] {
-                                     if (sheet)
-                                         start(sheet->fillDown(selectedRows(), c));
-                                 });
-            fill->setData(*column);
-            fill->setToolTip(says("Gives every selected row the first one's value in this column"));
-        }
-    }
+    fill->setData(*column);
+    fill->setToolTip(says("Gives every selected row the first one's value in this column"));
+}
+
+void GridView::Coordinator::addKeepItems(QMenu *menu, qint64 n)
+{
+    QPointer<Sheet> sheet(&m_sheet);
     menu->addSeparator();
     command(menu, u"action:keepRows", n, n >= 1 && n < m_sheet.shown().rowCount, [this, sheet] {
         if (sheet)
@@ -157,7 +197,6 @@ QMenu *GridView::Coordinator::menu(GridTableView *in, int row, int position)
             if (sheet)
                 sheet->showAllRows();
         });
-    return menu;
 }
 
 void GridView::Coordinator::copySelection(RowText::Format as)
@@ -187,47 +226,69 @@ QMenu *GridView::Coordinator::menu(int position, GridTableView *of)
     if (!found)
         return nullptr;
     const int column = *found;
-    const QString name = m_columns.at(column).name;
-    const bool editable = m_sheet.savingKind().has_value();
-    const bool canChange = m_sheet.canChangeRows();
-    const int count = int(m_columns.size());
-    QPointer<Sheet> sheet(&m_sheet);
     auto *menu = new QMenu(of);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (editable) {
-        item(menu,
-             says("Rename “%1”…", "A column heading's menu; the value is the column's name")
-                 .arg(name),
-             canChange, [this, column] { renameColumn(column); });
-        command(menu, u"action:addColumn", 1, canChange, [sheet, column] {
-            if (sheet)
-                start(sheet->addColumn(column));
-        });
-        command(menu, u"action:replace", 1, canChange && m_sheet.canEdit(column), [this, name] {
-            if (hooks.replace)
-                hooks.replace(name);
-        });
-        QMenu *clean = menu->addMenu(
-            says("Clean Up", "A column heading's submenu of changes to the column's text"));
-        clean->setEnabled(canChange);
-        fillCleanUp(clean, column);
-        command(menu, u"action:duplicates", 1, canChange, [this, column] {
-            if (hooks.rework)
-                hooks.rework(Rework::Tool::repeats, column);
-        });
+    if (m_sheet.savingKind())
+        addColumnEditItems(menu, column);
+    addColumnLookItems(menu, column);
+    menu->addSeparator();
+    addFreezeItems(menu, column);
+    menu->addSeparator();
+    addHideItems(menu, column);
+    if (m_sheet.savingKind()) {
+        QPointer<Sheet> sheet(&m_sheet);
         menu->addSeparator();
-        item(menu, says("Move Left", "Moves a column one place left"), canChange && column != 0,
+        item(menu, says("Delete Column"), m_sheet.canChangeRows() && m_columns.size() > 1,
              [sheet, column] {
                  if (sheet)
-                     start(sheet->moveColumn(column, column - 1));
+                     start(sheet->deleteColumn(column));
              });
-        item(menu, says("Move Right", "Moves a column one place right"),
-             canChange && column < count - 1, [sheet, column] {
-                 if (sheet)
-                     start(sheet->moveColumn(column, column + 1));
-             });
-        menu->addSeparator();
     }
+    return menu;
+}
+
+void GridView::Coordinator::addColumnEditItems(QMenu *menu, int column)
+{
+    const QString name = m_columns.at(column).name;
+    const bool canChange = m_sheet.canChangeRows();
+    QPointer<Sheet> sheet(&m_sheet);
+    item(menu,
+         says("Rename “%1”…", "A column heading's menu; the value is the column's name").arg(name),
+         canChange, [this, column] { renameColumn(column); });
+    command(menu, u"action:addColumn", 1, canChange, [sheet, column] {
+        if (sheet)
+            start(sheet->addColumn(column));
+    });
+    command(menu, u"action:replace", 1, canChange && m_sheet.canEdit(column), [this, name] {
+        if (hooks.replace)
+            hooks.replace(name);
+    });
+    QMenu *clean = menu->addMenu(
+        says("Clean Up", "A column heading's submenu of changes to the column's text"));
+    clean->setEnabled(canChange);
+    fillCleanUp(clean, column);
+    command(menu, u"action:duplicates", 1, canChange, [this, column] {
+        if (hooks.rework)
+            hooks.rework(Rework::Tool::repeats, column);
+    });
+    menu->addSeparator();
+    item(menu, says("Move Left", "Moves a column one place left"), canChange && column != 0,
+         [sheet, column] {
+             if (sheet)
+                 start(sheet->moveColumn(column, column - 1));
+         });
+    item(menu, says("Move Right", "Moves a column one place right"),
+         canChange && column < int(m_columns.size()) - 1, [sheet, column] {
+             if (sheet)
+                 start(sheet->moveColumn(column, column + 1));
+         });
+    menu->addSeparator();
+}
+
+void GridView::Coordinator::addColumnLookItems(QMenu *menu, int column)
+{
+    const QString name = m_columns.at(column).name;
+    QPointer<Sheet> sheet(&m_sheet);
     QMenu *sorting = menu->addMenu(says("Sort", "A column heading's submenu"));
     fillSort(sorting, column);
     item(menu, says("Column Insight"), true, [this, sheet, name] {
@@ -240,7 +301,11 @@ QMenu *GridView::Coordinator::menu(int position, GridTableView *of)
         if (hooks.chart)
             hooks.chart(m_columns.value(column));
     });
-    menu->addSeparator();
+}
+
+void GridView::Coordinator::addFreezeItems(QMenu *menu, int column)
+{
+    QPointer<Sheet> sheet(&m_sheet);
     const QList<int> shown = order();
     const int place = std::max<int>(0, int(shown.indexOf(column)));
     if (m_sheet.frozen() != place + 1)
@@ -257,9 +322,15 @@ QMenu *GridView::Coordinator::menu(int position, GridTableView *of)
                 sheet->setFrozen(0);
             layoutPinned();
         });
-    menu->addSeparator();
+}
+
+void GridView::Coordinator::addHideItems(QMenu *menu, int column)
+{
+    const QString name = m_columns.at(column).name;
+    QPointer<Sheet> sheet(&m_sheet);
     const qsizetype hidden = m_sheet.hidden().size();
-    item(menu, says("Hide Column"), count - hidden > 1, [sheet, name] {
+    // The last column on show stays: a table with none on show can't be worked on.
+    item(menu, says("Hide Column"), m_columns.size() - hidden > 1, [sheet, name] {
         if (!sheet)
             return;
         QSet<QString> names = sheet->hidden();
@@ -271,14 +342,6 @@ QMenu *GridView::Coordinator::menu(int position, GridTableView *of)
             if (sheet)
                 sheet->setHidden({});
         });
-    if (editable) {
-        menu->addSeparator();
-        item(menu, says("Delete Column"), canChange && count > 1, [sheet, column] {
-            if (sheet)
-                start(sheet->deleteColumn(column));
-        });
-    }
-    return menu;
 }
 
 void GridView::Coordinator::fillSort(QMenu *menu, int column)

@@ -48,6 +48,12 @@ const Glyph &symbolOf(const Sheet &sheet)
     return Icons::csv();
 }
 
+// The keys of a command of the catalogue, as the palette shows them beside its title.
+QString keys(const char16_t *id)
+{
+    return CommandKeys::text(id);
+}
+
 // A table the palette was gathered over, while the model still holds it: a closed one may not be
 // deleted yet.
 bool held(const QPointer<AppModel> &model, const QPointer<Sheet> &sheet)
@@ -123,6 +129,12 @@ private:
     void tables();
     void columns();
     void actions();
+    void fileActions();
+    void findActions();
+    void viewActions();
+    void editActions();
+    void showActions();
+    void saveActions();
     void rowActions();
     void columnActions(int column);
     void recents();
@@ -177,10 +189,23 @@ void Gathering::columns()
 
 void Gathering::actions()
 {
-    Sheet *const c = m_current;
-    const bool saving = c && c->savingKind();
-    const auto keys = [](const char16_t *id) { return CommandKeys::text(id); };
+    fileActions();
+    findActions();
+    viewActions();
+    editActions();
+    rowActions();
+    showActions();
+    saveActions();
+    onModel(QStringLiteral("agents"), PaletteModel::tr("AI Agents"), keys(u"action:agents"),
+            Role::agent(), [](AppModel &model) { model.setShowsAgents(true); });
+    if (m_current)
+        onTable(QStringLiteral("close"), PaletteModel::tr("Close This Table"),
+                keys(u"action:close"), Icons::close(),
+                [](AppModel &model, Sheet &sheet) { start(model.close(&sheet), &model); });
+}
 
+void Gathering::fileActions()
+{
     onModel(QStringLiteral("open"), PaletteModel::tr("Open a File…"), keys(u"action:open"),
             Icons::plus(), [](AppModel &model) { start(model.chooseFiles(), &model); });
     onModel(QStringLiteral("new"), PaletteModel::tr("New Table…"), keys(u"action:new"),
@@ -188,6 +213,12 @@ void Gathering::actions()
     onModel(QStringLiteral("paste-table"), PaletteModel::tr("New Table from Clipboard"),
             keys(u"action:paste-table"), Icons::clipboard(),
             [](AppModel &model) { model.startNewTable(true); });
+}
+
+// Filters and queries.
+void Gathering::findActions()
+{
+    Sheet *const c = m_current;
     if (c)
         onTable(QStringLiteral("filter"), PaletteModel::tr("Filter the Rows"),
                 keys(u"action:filter"), Icons::filter(),
@@ -211,6 +242,12 @@ void Gathering::actions()
                     model.setSql(sql);
                     model.runQuery();
                 });
+}
+
+// The chart, the summary and the inspector.
+void Gathering::viewActions()
+{
+    Sheet *const c = m_current;
     if (c) {
         onTable(QStringLiteral("chart"),
                 c->showsChart() ? PaletteModel::tr("Hide the Chart")
@@ -225,6 +262,13 @@ void Gathering::actions()
                                       : PaletteModel::tr("Read One Row in the Inspector"),
             keys(u"action:inspector"), Role::inspector(),
             [](AppModel &model) { model.setShowsInspector(!model.showsInspector()); });
+}
+
+// The changes and tools of a table that can be saved.
+void Gathering::editActions()
+{
+    Sheet *const c = m_current;
+    const bool saving = c && c->savingKind();
     if (saving) {
         onTable(QStringLiteral("addRow"), PaletteModel::tr("Add a Row"), keys(u"action:addRow"),
                 Role::addRow(),
@@ -255,7 +299,12 @@ void Gathering::actions()
         if (column && *column >= 0 && *column < c->base().columns.size())
             columnActions(*column);
     }
-    rowActions();
+}
+
+// The rows and columns put out of sight back on show, and how the file is read.
+void Gathering::showActions()
+{
+    Sheet *const c = m_current;
     if (c && c->picksRows())
         onTable(QStringLiteral("showAllRows"), PaletteModel::tr("Show All Rows"), QString(),
                 Icons::eye(), [](AppModel &, Sheet &sheet) { sheet.showAllRows(); });
@@ -267,6 +316,11 @@ void Gathering::actions()
                 PaletteModel::tr("Reading Options: Delimiter, Header, Encoding"), QString(),
                 Role::readingOptions(),
                 [](AppModel &model, Sheet &sheet) { model.setSettingOptions(&sheet); });
+}
+
+void Gathering::saveActions()
+{
+    Sheet *const c = m_current;
     if (c && (!c->changes().isEmpty() || (c->isUntitled() && c->holdsRows())))
         onTable(QStringLiteral("save"), PaletteModel::tr("Save"), keys(u"action:save"),
                 Icons::save(),
@@ -286,12 +340,6 @@ void Gathering::actions()
                     });
         }
     }
-    onModel(QStringLiteral("agents"), PaletteModel::tr("AI Agents"), keys(u"action:agents"),
-            Role::agent(), [](AppModel &model) { model.setShowsAgents(true); });
-    if (c)
-        onTable(QStringLiteral("close"), PaletteModel::tr("Close This Table"),
-                keys(u"action:close"), Icons::close(),
-                [](AppModel &model, Sheet &sheet) { start(model.close(&sheet), &model); });
 }
 
 // The tools on the one picked column of a table that can be saved.

@@ -464,16 +464,47 @@ void GraphCanvas::drawCardBody(QPainter &painter, qsizetype index, qreal scale, 
                                const std::optional<Path> &selected, const Findings *marks)
 {
     const GraphLayout::Card &shown = layout().cards.at(index);
+    const QColor ink = tint(*shown.value).resolve(palette());
+    drawCardFrame(painter, index, scale, isSelected, isHovered);
+    drawRowBands(painter, index, isHovered ? hover : std::nullopt, selected, marks);
+    drawCardOutline(painter, index, isSelected, isHovered);
+    // Far out a card is its shape and its colour; its words come as they can be read.
+    if (scale <= 0.22) {
+        painter.fillPath(headOf(shown.frame, corner), faded(ink, 0.5));
+        return;
+    }
+    drawCardHead(painter, index);
+    if (scale <= 0.42)
+        return;
+    const CardText &words = text(index);
     const QRectF &frame = shown.frame;
-    const qreal x = frame.left();
-    const qreal y = frame.top();
-    const qreal w = frame.width();
+    for (qsizetype j = 0; j < shown.rows.size(); ++j) {
+        const QRectF band(frame.left(),
+                          frame.top() + GraphLayout::head + GraphLayout::rowHeight * j,
+                          frame.width(), GraphLayout::rowHeight);
+        drawCardRow(painter, shown.rows.at(j), words.rows.at(j), band);
+    }
+    if (shown.more > 0) {
+        const QRectF band(frame.left(),
+                          frame.top() + GraphLayout::head +
+                              GraphLayout::rowHeight * shown.rows.size(),
+                          frame.width(), GraphLayout::rowHeight);
+        single(words.more, m_fonts.more, SystemColor::tertiaryLabel())
+            .draw(&painter, QRectF(band.left() + 12, band.top() + 5, band.width() - 24, 14),
+                  palette());
+    }
+}
+
+void GraphCanvas::drawCardFrame(QPainter &painter, qsizetype index, qreal scale, bool isSelected,
+                                bool isHovered)
+{
+    const GraphLayout::Card &shown = layout().cards.at(index);
+    const QRectF &frame = shown.frame;
     const QPalette &colours = palette();
     const QColor ink = tint(*shown.value).resolve(colours);
     const QColor label = SystemColor::label().resolve(colours);
     QPainterPath outline;
     outline.addRoundedRect(frame, corner, corner);
-
     if (scale > 0.4) {
         if (isSelected)
             CardShadow::draw(painter, frame, corner, faded(ink, 0.32), QPointF(0, 8), 26);
@@ -482,9 +513,20 @@ void GraphCanvas::drawCardBody(QPainter &painter, qsizetype index, qreal scale, 
                              QPointF(0, 5), 16);
     }
     painter.fillPath(outline, card().resolve(colours));
-    const QPainterPath head = headOf(frame, corner);
-    painter.fillPath(head, faded(ink, 0.085));
-    painter.fillRect(QRectF(x, y + 35.5, w, 0.5), faded(label, 0.08));
+    painter.fillPath(headOf(frame, corner), faded(ink, 0.085));
+    painter.fillRect(QRectF(frame.left(), frame.top() + 35.5, frame.width(), 0.5),
+                     faded(label, 0.08));
+}
+
+void GraphCanvas::drawRowBands(QPainter &painter, qsizetype index, const std::optional<Hit> &hover,
+                               const std::optional<Path> &selected, const Findings *marks)
+{
+    const GraphLayout::Card &shown = layout().cards.at(index);
+    const QRectF &frame = shown.frame;
+    const QPalette &colours = palette();
+    const QColor label = SystemColor::label().resolve(colours);
+    QPainterPath outline;
+    outline.addRoundedRect(frame, corner, corner);
     for (qsizetype j = 0; j < shown.rows.size(); ++j) {
         const GraphLayout::Row &row = shown.rows.at(j);
         QColor fill;
@@ -492,12 +534,13 @@ void GraphCanvas::drawCardBody(QPainter &painter, qsizetype index, qreal scale, 
             fill = faded(DynamicColor::role(QPalette::Highlight).resolve(colours), 0.16);
         else if (marks && marks->places.contains(row.path))
             fill = faded(found().resolve(colours), 0.2);
-        else if (isHovered && hover->row == j)
+        else if (hover && hover->row == j)
             fill = faded(label, 0.05);
         if (!fill.isValid())
             continue;
-        const QRectF band(x, y + GraphLayout::head + GraphLayout::rowHeight * j, w,
-                          GraphLayout::rowHeight);
+        const QRectF band(frame.left(),
+                          frame.top() + GraphLayout::head + GraphLayout::rowHeight * j,
+                          frame.width(), GraphLayout::rowHeight);
         // Only the last row can reach into the rounded corners.
         if (band.bottom() + corner > frame.bottom()) {
             painter.save();
@@ -508,21 +551,36 @@ void GraphCanvas::drawCardBody(QPainter &painter, qsizetype index, qreal scale, 
             painter.fillRect(band, fill);
         }
     }
+}
+
+void GraphCanvas::drawCardOutline(QPainter &painter, qsizetype index, bool isSelected,
+                                  bool isHovered)
+{
+    const GraphLayout::Card &shown = layout().cards.at(index);
+    const QColor ink = tint(*shown.value).resolve(palette());
+    QPainterPath outline;
+    outline.addRoundedRect(shown.frame, corner, corner);
     painter.setBrush(Qt::NoBrush);
     if (isSelected)
         painter.setPen(QPen(ink, 2));
     else if (isHovered)
         painter.setPen(QPen(faded(ink, 0.7), 1.4));
     else
-        painter.setPen(QPen(faded(label, 0.14), 0.75));
+        painter.setPen(QPen(faded(SystemColor::label().resolve(palette()), 0.14), 0.75));
     painter.drawPath(outline);
+}
 
-    if (scale <= 0.22) {
-        painter.fillPath(head, faded(ink, 0.5));
-        return;
-    }
+void GraphCanvas::drawCardHead(QPainter &painter, qsizetype index)
+{
+    // The kind's badge, the size pill, the table's tag and the title.
+    const GraphLayout::Card &shown = layout().cards.at(index);
+    const qreal x = shown.frame.left();
+    const qreal y = shown.frame.top();
+    const qreal w = shown.frame.width();
+    const QPalette &colours = palette();
+    const QColor ink = tint(*shown.value).resolve(colours);
+    const QColor label = SystemColor::label().resolve(colours);
     const CardText &words = text(index);
-    // The head: the kind's badge, the size pill, the table's tag and the title.
     const QRectF badge(x + 10, y + 8, 20, 20);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ink);
@@ -544,57 +602,48 @@ void GraphCanvas::drawCardBody(QPainter &painter, qsizetype index, qreal scale, 
     words.title.draw(&painter,
                      QRectF(x + 39, y + 9.5, w - 39 - 10 - words.pillWidth - tagWidth - 8, 18),
                      colours);
-    if (scale <= 0.42)
-        return;
+}
 
-    for (qsizetype j = 0; j < shown.rows.size(); ++j) {
-        const GraphLayout::Row &row = shown.rows.at(j);
-        const RowText &line = words.rows.at(j);
-        const QRectF band(x, y + GraphLayout::head + GraphLayout::rowHeight * j, w,
-                          GraphLayout::rowHeight);
-        line.label.draw(&painter, QRectF(band.left() + 12, band.top() + 4.5, line.labelWidth, 16),
-                        colours);
-        if (!line.nested) {
-            const qreal right = band.right() - 12;
-            const qreal room = right - (band.left() + 12 + line.labelWidth + 12);
-            const qreal drawn = std::min(room, line.valueWidth + 2);
-            // A value that fits whole is drawn however short: a one-digit value is 8 points.
-            if (drawn > 8 || (drawn > 0 && drawn >= line.valueWidth + 2))
-                line.value.draw(&painter, QRectF(right - drawn, band.top() + 4, drawn, 16),
-                                colours);
-            continue;
-        }
-        qreal right = band.right() - 26 - line.sizeWidth;
-        single(line.size, m_fonts.pill, SystemColor::secondaryLabel())
-            .draw(&painter, QRectF(right, band.top() + 5, line.sizeWidth + 2, 14), colours);
-        const qreal left = band.left() + 12 + line.labelWidth + 10;
-        const qreal room = right - 10 - left;
-        if (room > 40) {
-            painter.save();
-            painter.setClipRect(QRectF(left, band.top(), room, GraphLayout::rowHeight),
-                                Qt::IntersectClip);
-            painter.setOpacity(painter.opacity() * 0.75);
-            line.value.draw(&painter, QRectF(left, band.top() + 4, 2000, 16), colours);
-            painter.restore();
-        }
-        const QColor marker = tint(*row.value).resolve(colours);
-        const QRectF knob(band.right() - 17, band.center().y() - 4, 8, 8);
-        if (row.child) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(marker);
-            painter.drawEllipse(knob);
-        } else {
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(faded(marker, 0.8), 1.3));
-            painter.drawEllipse(knob.adjusted(0.65, 0.65, -0.65, -0.65));
-        }
+void GraphCanvas::drawCardRow(QPainter &painter, const GraphLayout::Row &row, const RowText &line,
+                              const QRectF &band)
+{
+    const QPalette &colours = palette();
+    line.label.draw(&painter, QRectF(band.left() + 12, band.top() + 4.5, line.labelWidth, 16),
+                    colours);
+    if (!line.nested) {
+        const qreal right = band.right() - 12;
+        const qreal room = right - (band.left() + 12 + line.labelWidth + 12);
+        const qreal drawn = std::min(room, line.valueWidth + 2);
+        // A value that fits whole is drawn however short: a one-digit value is 8 points.
+        if (drawn > 8 || (drawn > 0 && drawn >= line.valueWidth + 2))
+            line.value.draw(&painter, QRectF(right - drawn, band.top() + 4, drawn, 16), colours);
+        return;
     }
-    if (shown.more > 0) {
-        const QRectF band(x, y + GraphLayout::head + GraphLayout::rowHeight * shown.rows.size(), w,
-                          GraphLayout::rowHeight);
-        single(words.more, m_fonts.more, SystemColor::tertiaryLabel())
-            .draw(&painter, QRectF(band.left() + 12, band.top() + 5, band.width() - 24, 14),
-                  colours);
+    // A nested value: its size, a faded preview where there is room, and the knob its
+    // connector leaves from, filled when its card is drawn.
+    const qreal right = band.right() - 26 - line.sizeWidth;
+    single(line.size, m_fonts.pill, SystemColor::secondaryLabel())
+        .draw(&painter, QRectF(right, band.top() + 5, line.sizeWidth + 2, 14), colours);
+    const qreal left = band.left() + 12 + line.labelWidth + 10;
+    const qreal room = right - 10 - left;
+    if (room > 40) {
+        painter.save();
+        painter.setClipRect(QRectF(left, band.top(), room, GraphLayout::rowHeight),
+                            Qt::IntersectClip);
+        painter.setOpacity(painter.opacity() * 0.75);
+        line.value.draw(&painter, QRectF(left, band.top() + 4, 2000, 16), colours);
+        painter.restore();
+    }
+    const QColor marker = tint(*row.value).resolve(colours);
+    const QRectF knob(band.right() - 17, band.center().y() - 4, 8, 8);
+    if (row.child) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(marker);
+        painter.drawEllipse(knob);
+    } else {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(faded(marker, 0.8), 1.3));
+        painter.drawEllipse(knob.adjusted(0.65, 0.65, -0.65, -0.65));
     }
 }
 

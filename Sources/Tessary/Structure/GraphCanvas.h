@@ -189,6 +189,16 @@ private:
     void drawCardBody(QPainter &painter, qsizetype index, qreal scale, bool selected, bool hovered,
                       const std::optional<Hit> &hover, const std::optional<Path> &selectedPath,
                       const Findings *found);
+    // The card's shadow, its ground and its head's ground.
+    void drawCardFrame(QPainter &painter, qsizetype index, qreal scale, bool selected,
+                       bool hovered);
+    // The grounds of the selected, found and pointed rows.
+    void drawRowBands(QPainter &painter, qsizetype index, const std::optional<Hit> &hover,
+                      const std::optional<Path> &selectedPath, const Findings *found);
+    void drawCardOutline(QPainter &painter, qsizetype index, bool selected, bool hovered);
+    void drawCardHead(QPainter &painter, qsizetype index);
+    void drawCardRow(QPainter &painter, const GraphLayout::Row &row, const RowText &line,
+                     const QRectF &band);
     void drawMap(QPainter &painter, const QRectF &visible);
 
     QPointF canvasPoint(const QPointF &view) const;

@@ -385,32 +385,44 @@ void StructureScreen::updateFoot()
     const std::shared_ptr<JSONNode> &root = m_model->state().root;
     const std::optional<StructureModel::Path> &selected = m_model->selected();
     const std::shared_ptr<JSONNode> value = selected ? root->value(*selected) : nullptr;
+    if (value)
+        footOfValue(line, *selected, value);
+    else
+        footOfFile(line, *root);
+}
+
+void StructureScreen::footOfFile(QHBoxLayout *line, const JSONNode &root)
+{
     const QFont font = AppFont::interface(11.5, QFont::Normal);
-    if (!value) {
-        m_footTexts.append(about(*root));
-        line->addWidget(new FigureLabel(about(*root), font, SystemColor::secondaryLabel(), m_foot));
-        line->addStretch(1);
-        line->addSpacing(12);
-        if (const std::optional<StructureModel::Path> &table = m_model->tablePath()) {
-            const qint64 rows = m_sheet ? m_sheet->base().rowCount : 0;
-            auto *shown = new FigureLabel(tableLine(m_model->name(*table), rows), font,
-                                          Brand::tint(), m_foot, [this] {
-                                              if (m_sheet)
-                                                  m_sheet->setShowsStructure(false);
-                                          });
-            shown->setToolTip(tr("Show it as a table"));
-            m_footTexts.append(shown->text());
-            line->addWidget(shown);
-        }
+    m_footTexts.append(about(root));
+    line->addWidget(new FigureLabel(about(root), font, SystemColor::secondaryLabel(), m_foot));
+    line->addStretch(1);
+    line->addSpacing(12);
+    const std::optional<StructureModel::Path> &table = m_model->tablePath();
+    if (!table)
         return;
-    }
-    const QString place = m_model->name(*selected);
+    const qint64 rows = m_sheet ? m_sheet->base().rowCount : 0;
+    auto *shown = new FigureLabel(tableLine(m_model->name(*table), rows), font, Brand::tint(),
+                                  m_foot, [this] {
+                                      if (m_sheet)
+                                          m_sheet->setShowsStructure(false);
+                                  });
+    shown->setToolTip(tr("Show it as a table"));
+    m_footTexts.append(shown->text());
+    line->addWidget(shown);
+}
+
+void StructureScreen::footOfValue(QHBoxLayout *line, const QList<qint64> &selected,
+                                  const std::shared_ptr<JSONNode> &value)
+{
+    const QString place = m_model->name(selected);
     auto *icon = new QLabel(m_foot);
     icon->setPixmap(tinted(JSONLook::glyph(*value), 13, JSONLook::tint(*value).resolve(this),
                            devicePixelRatioF()));
     line->addWidget(icon);
     line->addWidget(new Place(place, m_foot), 0);
-    line->addWidget(new FigureLabel(about(*value), font, SystemColor::tertiaryLabel(), m_foot));
+    line->addWidget(new FigureLabel(about(*value), AppFont::interface(11.5, QFont::Normal),
+                                    SystemColor::tertiaryLabel(), m_foot));
     m_footTexts.append({place, about(*value)});
     line->addStretch(1);
     line->addSpacing(12);
@@ -420,6 +432,13 @@ void StructureScreen::updateFoot()
             [this, place] { m_app.dialogs().setClipboardText(place); });
     line->addWidget(path);
     m_footTexts.append(path->text());
+    addCopyButton(line, value);
+    if (value->isRecords())
+        addTableButton(line, selected, value);
+}
+
+void StructureScreen::addCopyButton(QHBoxLayout *line, const std::shared_ptr<JSONNode> &value)
+{
     const bool list = value->kind() == JSONNode::Kind::array;
     const bool nested = list || value->kind() == JSONNode::Kind::object;
     const QString copyHelp = !nested ? tr("Copy the value (Ctrl+C)")
@@ -432,21 +451,25 @@ void StructureScreen::updateFoot()
             [this, value] { m_app.dialogs().setClipboardText(JSONLook::copied(*value)); });
     line->addWidget(copy);
     m_footTexts.append(copy->text());
-    if (value->isRecords()) {
-        const bool shown = m_model->tablePath() == *selected;
-        auto *table = flat(shown ? tr("Show as Table") : tr("Open as Table"), Brand::tint(),
-                           QString(), m_foot);
-        connect(table, &QPushButton::clicked, this, [this, shown, value, place] {
-            if (shown) {
-                if (m_sheet)
-                    m_sheet->setShowsStructure(false);
-                return;
-            }
-            m_app.openList(value->bytes(), place, m_sheet);
-        });
-        line->addWidget(table);
-        m_footTexts.append(table->text());
-    }
+}
+
+void StructureScreen::addTableButton(QHBoxLayout *line, const QList<qint64> &selected,
+                                     const std::shared_ptr<JSONNode> &value)
+{
+    const QString place = m_model->name(selected);
+    const bool shown = m_model->tablePath() == selected;
+    auto *table =
+        flat(shown ? tr("Show as Table") : tr("Open as Table"), Brand::tint(), QString(), m_foot);
+    connect(table, &QPushButton::clicked, this, [this, shown, value, place] {
+        if (shown) {
+            if (m_sheet)
+                m_sheet->setShowsStructure(false);
+            return;
+        }
+        m_app.openList(value->bytes(), place, m_sheet);
+    });
+    line->addWidget(table);
+    m_footTexts.append(table->text());
 }
 
 QString StructureScreen::about(const JSONNode &value)

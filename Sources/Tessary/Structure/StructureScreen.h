@@ -7,6 +7,7 @@
 
 class AppModel;
 class JSONNode;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -50,6 +51,15 @@ private:
     void showState();
     void updateBar();
     void updateFoot();
+    // The foot with nothing selected: what the file holds, and the part that is the table.
+    void footOfFile(QHBoxLayout *line, const JSONNode &root);
+    // The foot of a selected value: where it is, what it holds and what can be done with it.
+    void footOfValue(QHBoxLayout *line, const QList<qint64> &selected,
+                     const std::shared_ptr<JSONNode> &value);
+    void addCopyButton(QHBoxLayout *line, const std::shared_ptr<JSONNode> &value);
+    // Open as Table, or Show as Table for the list that is the table already.
+    void addTableButton(QHBoxLayout *line, const QList<qint64> &selected,
+                        const std::shared_ptr<JSONNode> &value);
     void buildViewer();
 
     AppModel &m_app;

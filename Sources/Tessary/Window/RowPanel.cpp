@@ -112,6 +112,24 @@ void RowInspector::reconcile()
     Sheet &sheet = *m_sheet;
     const QList<ColumnInfo> columns = sheet.base().columns;
     const std::optional<Sheet::Inspected> inspected = sheet.inspected();
+    showHeading(sheet, inspected);
+    m_search->setVisible(columns.size() >= searchFrom);
+    keepEntries(columns);
+    const QString find = m_find->text().trimmed();
+    int at = 0;
+    bool any = false;
+    for (int offset = 0; offset < columns.size(); ++offset) {
+        const bool matches =
+            find.isEmpty() || columns.at(offset).name.contains(find, Qt::CaseInsensitive);
+        any = any || matches;
+        at = placeEntry(sheet, offset, matches, inspected, at);
+    }
+    m_none->setVisible(!any && !columns.isEmpty());
+    m_help->setVisible(!inspected && m_find->text().isEmpty());
+}
+
+void RowInspector::showHeading(const Sheet &sheet, const std::optional<Sheet::Inspected> &inspected)
+{
     const QLocale locale;
     if (inspected) {
         //: Inspector heading: the selected row's number
@@ -120,11 +138,13 @@ void RowInspector::reconcile()
         m_count->setText(tr("of %1").arg(locale.toString(sheet.shown().rowCount)));
     } else {
         m_title->setText(sheet.title());
-        const int count = int(columns.size());
+        const int count = int(sheet.base().columns.size());
         m_count->setText(count == 1 ? tr("1 column") : tr("%n columns", nullptr, count));
     }
-    m_search->setVisible(columns.size() >= searchFrom);
+}
 
+void RowInspector::keepEntries(const QList<ColumnInfo> &columns)
+{
     // Entries stay by position; only the ones past the new column count go.
     while (m_entries.size() > columns.size()) {
         const Entry gone = m_entries.takeLast();
@@ -143,60 +163,56 @@ void RowInspector::reconcile()
                 [this, offset](QPoint at) { menu(offset)->popup(at); });
         m_entries.append(entry);
     }
+}
 
-    const QString find = m_find->text().trimmed();
-    const QSet<QString> hidden = sheet.hidden();
+int RowInspector::placeEntry(Sheet &sheet, int offset, bool matches,
+                             const std::optional<Sheet::Inspected> &inspected, int at)
+{
+    const ColumnInfo column = sheet.base().columns.at(offset);
     const Engine::Labels labels = sheet.labels();
-    int at = 0;
-    bool any = false;
-    for (int offset = 0; offset < columns.size(); ++offset) {
-        const ColumnInfo &column = columns.at(offset);
-        Entry &entry = m_entries[offset];
-        const bool matches = find.isEmpty() || column.name.contains(find, Qt::CaseInsensitive);
-        any = any || matches;
-        std::optional<qint64> count;
-        if (!inspected && labels.contains(column.name))
-            count = labels.value(column.name).size();
-        const bool open = sheet.insightColumn() == column.name;
-        entry.line->set(column, count, hidden.contains(column.name), open);
-        entry.line->setVisible(matches);
-        m_list->insertWidget(at++, entry.line);
-        if (entry.value) {
-            entry.value->deleteLater();
-            entry.value = nullptr;
-        }
-        if (inspected && matches) {
-            const Cell value =
-                offset < inspected->values.size() ? inspected->values.at(offset) : Cell();
-            const QHash<QString, int> map = labels.value(column.name);
-            const ValueDisplay display =
-                ValueDisplay::of(value, column, labels.contains(column.name) ? &map : nullptr);
-            auto *holder = new QWidget(content);
-            auto *inset = new QHBoxLayout(holder);
-            inset->setContentsMargins(45, 0, 14, 9);
-            inset->addWidget(new ValueView(display, value, holder), 1);
-            entry.value = holder;
-            m_list->insertWidget(at++, holder);
-            holder->show();
-        }
-        if (entry.insight && !open) {
-            entry.insight->deleteLater();
-            entry.insight = nullptr;
-        }
-        if (open && matches) {
-            // The insight card, under its line; a card kept open follows its column.
-            if (!entry.insight) {
-                entry.insight = new InsightView(sheet, column, content);
-                entry.insight->show();
-            }
-            entry.insight->setColumn(column);
-            m_list->insertWidget(at++, entry.insight);
-        }
-        entry.line->show();
-        entry.line->setVisible(matches);
+    Entry &entry = m_entries[offset];
+    std::optional<qint64> count;
+    if (!inspected && labels.contains(column.name))
+        count = labels.value(column.name).size();
+    const bool open = sheet.insightColumn() == column.name;
+    entry.line->set(column, count, sheet.hidden().contains(column.name), open);
+    entry.line->setVisible(matches);
+    m_list->insertWidget(at++, entry.line);
+    if (entry.value) {
+        entry.value->deleteLater();
+        entry.value = nullptr;
     }
-    m_none->setVisible(!any && !columns.isEmpty());
-    m_help->setVisible(!inspected && m_find->text().isEmpty());
+    QWidget *content = m_none->parentWidget();
+    if (inspected && matches) {
+        const Cell value =
+            offset < inspected->values.size() ? inspected->values.at(offset) : Cell();
+        const QHash<QString, int> map = labels.value(column.name);
+        const ValueDisplay display =
+            ValueDisplay::of(value, column, labels.contains(column.name) ? &map : nullptr);
+        auto *holder = new QWidget(content);
+        auto *inset = new QHBoxLayout(holder);
+        inset->setContentsMargins(45, 0, 14, 9);
+        inset->addWidget(new ValueView(display, value, holder), 1);
+        entry.value = holder;
+        m_list->insertWidget(at++, holder);
+        holder->show();
+    }
+    if (entry.insight && !open) {
+        entry.insight->deleteLater();
+        entry.insight = nullptr;
+    }
+    if (open && matches) {
+        // The insight card, under its line; a card kept open follows its column.
+        if (!entry.insight) {
+            entry.insight = new InsightView(sheet, column, content);
+            entry.insight->show();
+        }
+        entry.insight->setColumn(column);
+        m_list->insertWidget(at++, entry.insight);
+    }
+    entry.line->show();
+    entry.line->setVisible(matches);
+    return at;
 }
 
 ColumnLine *RowInspector::line(int offset) const

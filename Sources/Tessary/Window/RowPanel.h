@@ -44,6 +44,14 @@ private:
     };
     void schedule();
     void reconcile();
+    // The row's number and the count of rows, or the table's title and its count of columns.
+    void showHeading(const Sheet &sheet, const std::optional<Sheet::Inspected> &inspected);
+    // One entry per column, made or removed at the end.
+    void keepEntries(const QList<ColumnInfo> &columns);
+    // A column's line in the list at a place, with the inspected row's value and the column's
+    // insight card under it where they show; the place after them.
+    int placeEntry(Sheet &sheet, int offset, bool matches,
+                   const std::optional<Sheet::Inspected> &inspected, int at);
     // A click on a line: its insight card opens or closes, and the grid scrolls to it.
     void showColumn(int offset);
 

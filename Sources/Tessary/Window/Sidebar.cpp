@@ -201,6 +201,18 @@ void Sidebar::reconcile()
     // kept beside the lines that show it, so a change costs a comparison of lists and the work
     // of what changed, not a look-up per file.
     const QList<Sheet *> sheets = m_model.sheets();
+    const bool appended = keepSheetRows(sheets);
+    keepReadingLines(m_model.opening());
+    arrange(lineOrder(sheets));
+    showSelected(!appended);
+    m_agents->setChecked(m_model.showsAgents());
+    const bool empty = sheets.isEmpty() && m_opening.isEmpty();
+    m_empty->setVisible(empty);
+    m_scroll->setVisible(!empty);
+}
+
+bool Sidebar::keepSheetRows(const QList<Sheet *> &sheets)
+{
     const bool appended =
         sheets.size() >= m_sheets.size() &&
         std::equal(m_sheets.cbegin(), m_sheets.cend(), sheets.cbegin(),
@@ -225,9 +237,12 @@ void Sidebar::reconcile()
         m_sheetRows.append(rowOf(sheets[at]));
         m_sheets.append(sheets[at]->id());
     }
+    return appended;
+}
 
-    // The files being read: reads end about in the order they began, and new ones come last.
-    const QStringList opening = m_model.opening();
+void Sidebar::keepReadingLines(const QStringList &opening)
+{
+    // Reads end about in the order they began, and new ones come last.
     QList<QWidget *> reading;
     reading.reserve(opening.size());
     qsizetype next = 0;
@@ -243,9 +258,12 @@ void Sidebar::reconcile()
         reading.append(readingLine(opening[next]));
     m_opening = opening;
     m_readingLines = reading;
+}
 
+QList<QWidget *> Sidebar::lineOrder(const QList<Sheet *> &sheets)
+{
     QList<QWidget *> order;
-    order.reserve(sheets.size() + opening.size() + 2);
+    order.reserve(sheets.size() + m_opening.size() + 2);
     order.append(m_files);
     bool results = false;
     for (qsizetype at = 0; at < sheets.size(); ++at) {
@@ -254,29 +272,27 @@ void Sidebar::reconcile()
         else
             results = true;
     }
-    m_files->setVisible(order.size() > 1 || !opening.isEmpty());
-    order.append(reading);
+    m_files->setVisible(order.size() > 1 || !m_opening.isEmpty());
+    order.append(m_readingLines);
     m_results->setVisible(results);
     order.append(m_results);
     for (qsizetype at = 0; results && at < sheets.size(); ++at)
         if (sheets[at]->kind() != Sheet::Kind::file)
             order.append(m_sheetRows[at]);
-    arrange(order);
+    return order;
+}
 
+void Sidebar::showSelected(bool rowsRemade)
+{
     const std::optional<QUuid> selected =
         m_model.showsAgents() ? std::nullopt : m_model.selection();
-    if (selected != m_selected || !appended) {
-        if (SidebarRow *was = m_selected ? m_rows.value(*m_selected) : nullptr)
-            was->setSelected(false);
-        if (SidebarRow *now = selected ? m_rows.value(*selected) : nullptr)
-            now->setSelected(true);
-        m_selected = selected;
-    }
-    m_agents->setChecked(m_model.showsAgents());
-
-    const bool empty = sheets.isEmpty() && opening.isEmpty();
-    m_empty->setVisible(empty);
-    m_scroll->setVisible(!empty);
+    if (selected == m_selected && !rowsRemade)
+        return;
+    if (SidebarRow *was = m_selected ? m_rows.value(*m_selected) : nullptr)
+        was->setSelected(false);
+    if (SidebarRow *now = selected ? m_rows.value(*selected) : nullptr)
+        now->setSelected(true);
+    m_selected = selected;
 }
 
 void Sidebar::drop(QWidget *line)
@@ -335,7 +351,17 @@ void Sidebar::arrange(const QList<QWidget *> &order)
            order[order.size() - 1 - last] == m_order[m_order.size() - 1 - last])
         ++last;
     m_order = order;
+    QList<QWidget *> moved = placeLines(order, first, order.size() - last);
+    moved += splitFullBlocks();
+    // A new line, or one that changed parent, is hidden; a heading may be hidden on purpose.
+    for (QWidget *line : std::as_const(moved))
+        if (!line->isHidden() || !line->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            line->show();
+    placeBlocks();
+}
 
+QList<QWidget *> Sidebar::placeLines(const QList<QWidget *> &order, qsizetype first, qsizetype end)
+{
     // Walking that part, the lines placed so far are the first ones shown; each next line
     // either follows the one before it already or is moved (or put) right after it, in that
     // line's block.
@@ -347,7 +373,7 @@ void Sidebar::arrange(const QList<QWidget *> &order)
         block = m_blocks.indexOf(before->parentWidget());
         place = lines(m_blocks[block])->indexOf(before);
     }
-    for (qsizetype at = first; at < order.size() - last; ++at) {
+    for (qsizetype at = first; at < end; ++at) {
         QWidget *line = order[at];
         qsizetype next = block;
         int into = place + 1;
@@ -370,9 +396,14 @@ void Sidebar::arrange(const QList<QWidget *> &order)
         ++place;
         moved.append(line);
     }
+    return moved;
+}
 
+QList<QWidget *> Sidebar::splitFullBlocks()
+{
     // A full block gives lines to a new one beside it; the line holding the focus stays, as
     // leaving its block would hide it and end a rename being typed. Empty blocks go.
+    QList<QWidget *> moved;
     const QWidget *focused = QApplication::focusWidget();
     for (qsizetype at = 0; at < m_blocks.size(); ++at) {
         QVBoxLayout *full = lines(m_blocks[at]);
@@ -400,11 +431,7 @@ void Sidebar::arrange(const QList<QWidget *> &order)
             empty->deleteLater();
         }
     }
-    // A new line, or one that changed parent, is hidden; a heading may be hidden on purpose.
-    for (QWidget *line : std::as_const(moved))
-        if (!line->isHidden() || !line->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            line->show();
-    placeBlocks();
+    return moved;
 }
 
 void Sidebar::addItems(QMenu *menu)

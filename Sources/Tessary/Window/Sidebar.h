@@ -41,6 +41,16 @@ Q_SIGNALS:
 private:
     void schedule();
     void reconcile();
+    // The rows of the model's sheets, made for new ones and dropped for those gone; whether
+    // the sheets only grew at the end, so that the rows kept their places.
+    bool keepSheetRows(const QList<Sheet *> &sheets);
+    // The lines of the files being read, kept for those still read.
+    void keepReadingLines(const QStringList &opening);
+    // The files' heading, their rows and the files being read, then the results' heading and
+    // rows; each heading is on show while it has lines under it.
+    QList<QWidget *> lineOrder(const QList<Sheet *> &sheets);
+    // The selected sheet's row marked, again after its rows were remade.
+    void showSelected(bool rowsRemade);
     SidebarRow *rowOf(Sheet *sheet);
     QWidget *readingLine(const QString &name);
     // Takes a line out of its block and deletes it.
@@ -48,6 +58,10 @@ private:
     void addItems(QMenu *menu);
     // Puts the lines in this order, moving only those out of place.
     void arrange(const QList<QWidget *> &lines);
+    // The lines from first to end put in that order; the lines it moved or put.
+    QList<QWidget *> placeLines(const QList<QWidget *> &order, qsizetype first, qsizetype end);
+    // Blocks past their number of lines split, empty ones removed; the lines it moved.
+    QList<QWidget *> splitFullBlocks();
     QWidget *addBlock(qsizetype at);
     // Stacks the blocks at their heights, at once: a list laid out later, at a height it has
     // outgrown, squeezes every line in it.

@@ -392,114 +392,155 @@ ElidedLabel *StatusBar::add(const Part &part)
     return text;
 }
 
-void StatusBar::reconcile()
+ElidedLabel *StatusBar::addClickable(const Part &part, void (*act)(Sheet &))
 {
-    // The line is a handful of labels without focus, so it is laid out afresh.
+    ElidedLabel *piece = add(part);
+    piece->setClickable(true);
+    connect(piece, &ElidedLabel::clicked, this, [this, act] {
+        if (m_sheet)
+            act(*m_sheet);
+    });
+    return piece;
+}
+
+void StatusBar::clearLine()
+{
     for (QWidget *widget : std::as_const(m_pieces))
         widget->deleteLater();
     m_pieces.clear();
     m_texts.clear();
     while (m_layout->count() > 0)
         delete m_layout->takeAt(0);
+}
+
+void StatusBar::keep(QWidget *widget)
+{
+    m_pieces.append(widget);
+    m_layout->addWidget(widget);
+}
+
+void StatusBar::reconcile()
+{
+    // The line is a handful of labels without focus, so it is laid out afresh.
+    clearLine();
     if (!m_sheet)
         return;
-    Sheet &sheet = *m_sheet;
+    const Sheet &sheet = *m_sheet;
     const bool unsaved = !sheet.changes().isEmpty() || (sheet.isUntitled() && sheet.holdsRows());
     m_layout->setContentsMargins(14, 0, unsaved ? 8 : 14, 0);
-    auto keep = [this](QWidget *widget) {
-        m_pieces.append(widget);
-        m_layout->addWidget(widget);
-        return widget;
-    };
     if (sheet.busy() || sheet.saving()) {
         //: status line, the table is being read or saved
         auto *busy = new QLabel(tr("…"), this);
         busy->setContentsMargins(0, 0, 8, 0);
         keep(busy);
     }
+    // A failure takes the place of everything that tells about the rows on show.
     if (const std::optional<QString> error = sheet.error()) {
-        // However long the failure, it shortens to the line; the whole text is its tip.
-        ElidedLabel *text = add({.text = *error,
-                                 .symbol = Icons::warning(),
-                                 .color = SystemColor::red(),
-                                 .dot = false,
-                                 .help = *error});
-        text->setElideMode(Qt::ElideRight);
-        auto *dismiss = new QToolButton(this);
-        dismiss->setIcon(Icons::close().image(12));
-        dismiss->setAutoRaise(true);
-        dismiss->setToolTip(tr("Dismiss"));
-        dismiss->setAccessibleName(tr("Dismiss"));
-        connect(dismiss, &QToolButton::clicked, this, [this] {
-            if (m_sheet)
-                m_sheet->setError(std::nullopt);
-        });
-        m_layout->addSpacing(8);
-        keep(dismiss);
+        addError(*error);
     } else {
-        add({.text = rows(sheet), .color = SystemColor::label(), .dot = false})
-            ->setFont(lineFont(QFont::Medium));
-        const int columns = int(sheet.base().columns.size());
-        add({.text = columns == 1 ? tr("1 column") : tr("%n columns", nullptr, columns)});
-        const std::optional<Sheet::Cells> cells = sheet.cells();
-        const qint64 block =
-            cells ? (cells->rows.hi - cells->rows.lo + 1) * qint64(cells->columns.size()) : 0;
-        if (block >= 2)
-            //: status line, how many cells are selected
-            add({.text = tr("%1 cells").arg(grouped(block)), .tinted = true});
-        else if (!cells && !sheet.selection().isEmpty())
-            //: status line, how many rows are selected
-            add({.text = tr("%1 selected").arg(grouped(sheet.selection().size())), .tinted = true});
-        if (const std::optional<QString> text = figures(sheet)) {
-            ElidedLabel *piece = add({.text = *text, .tinted = true, .help = figuresHelp(sheet)});
-            piece->setClickable(true);
-            connect(piece, &ElidedLabel::clicked, this, &StatusBar::nextFigureColumn);
-            piece->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(piece, &QWidget::customContextMenuRequested, this,
-                    [this, piece](QPoint at) { figuresMenu()->popup(piece->mapToGlobal(at)); });
-        }
-        const QString help = sortHelp(sheet);
-        for (const Sort &sort : sheet.sorts()) {
-            ElidedLabel *piece =
-                add({.text = sort.column,
-                     .symbol = sort.ascending ? Icons::arrowUp() : Icons::arrowDown(),
-                     .help = help});
-            piece->setClickable(true);
-            connect(piece, &ElidedLabel::clicked, this, [this] {
-                if (m_sheet)
-                    m_sheet->setSorts({});
-            });
-        }
-        const int filters = sheet.activeFilters();
-        if (filters == 1)
-            //: Status line
-            add({.text = tr("1 filter"), .symbol = Icons::filter()});
-        else if (filters > 1)
-            //: Status line
-            add({.text = tr("%1 filters").arg(filters), .symbol = Icons::filter()});
-        if (!sheet.search().isEmpty())
-            add({.text = QStringLiteral("“") + sheet.search() + QStringLiteral("”"),
-                 .symbol = Icons::search(),
-                 .help = tr("Searching every column")});
-        if (sheet.keptRows() || sheet.hiddenRows() >= 1) {
-            const QString text = sheet.keptRows()
-                                     //: status line, rows the person chose to keep
-                                     ? tr("%1 kept by hand").arg(grouped(*sheet.keptRows()))
-                                     //: status line, rows the person chose to hide
-                                     : tr("%1 hidden by hand").arg(grouped(sheet.hiddenRows()));
-            ElidedLabel *piece =
-                add({.text = text,
-                     .symbol = Icons::eyeOff(),
-                     .help = tr("Rows you chose to keep or hide. Click to show all rows again.")});
-            piece->setClickable(true);
-            connect(piece, &ElidedLabel::clicked, this, [this] {
-                if (m_sheet)
-                    m_sheet->showAllRows();
-            });
-        }
+        addCounts(sheet);
+        addFigures(sheet);
+        addSorts(sheet);
+        addNarrowing(sheet);
     }
     m_layout->addSpacing(12);
     m_layout->addStretch();
+    addAboutFile(sheet);
+    if (unsaved)
+        addSave(sheet);
+}
+
+void StatusBar::addError(const QString &error)
+{
+    // However long the failure, it shortens to the line; the whole text is its tip.
+    ElidedLabel *text = add({.text = error,
+                             .symbol = Icons::warning(),
+                             .color = SystemColor::red(),
+                             .dot = false,
+                             .help = error});
+    text->setElideMode(Qt::ElideRight);
+    auto *dismiss = new QToolButton(this);
+    dismiss->setIcon(Icons::close().image(12));
+    dismiss->setAutoRaise(true);
+    dismiss->setToolTip(tr("Dismiss"));
+    dismiss->setAccessibleName(tr("Dismiss"));
+    connect(dismiss, &QToolButton::clicked, this, [this] {
+        if (m_sheet)
+            m_sheet->setError(std::nullopt);
+    });
+    m_layout->addSpacing(8);
+    keep(dismiss);
+}
+
+void StatusBar::addCounts(const Sheet &sheet)
+{
+    add({.text = rows(sheet), .color = SystemColor::label(), .dot = false})
+        ->setFont(lineFont(QFont::Medium));
+    const int columns = int(sheet.base().columns.size());
+    add({.text = columns == 1 ? tr("1 column") : tr("%n columns", nullptr, columns)});
+    const std::optional<Sheet::Cells> cells = sheet.cells();
+    const qint64 block =
+        cells ? (cells->rows.hi - cells->rows.lo + 1) * qint64(cells->columns.size()) : 0;
+    if (block >= 2)
+        //: status line, how many cells are selected
+        add({.text = tr("%1 cells").arg(grouped(block)), .tinted = true});
+    else if (!cells && !sheet.selection().isEmpty())
+        //: status line, how many rows are selected
+        add({.text = tr("%1 selected").arg(grouped(sheet.selection().size())), .tinted = true});
+}
+
+void StatusBar::addFigures(const Sheet &sheet)
+{
+    const std::optional<QString> text = figures(sheet);
+    if (!text)
+        return;
+    ElidedLabel *piece = add({.text = *text, .tinted = true, .help = figuresHelp(sheet)});
+    piece->setClickable(true);
+    connect(piece, &ElidedLabel::clicked, this, &StatusBar::nextFigureColumn);
+    piece->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(piece, &QWidget::customContextMenuRequested, this,
+            [this, piece](QPoint at) { figuresMenu()->popup(piece->mapToGlobal(at)); });
+}
+
+void StatusBar::addSorts(const Sheet &sheet)
+{
+    const QString help = sortHelp(sheet);
+    for (const Sort &sort : sheet.sorts())
+        addClickable({.text = sort.column,
+                      .symbol = sort.ascending ? Icons::arrowUp() : Icons::arrowDown(),
+                      .help = help},
+                     [](Sheet &clicked) { clicked.setSorts({}); });
+}
+
+void StatusBar::addNarrowing(const Sheet &sheet)
+{
+    const int filters = sheet.activeFilters();
+    if (filters == 1)
+        //: Status line
+        add({.text = tr("1 filter"), .symbol = Icons::filter()});
+    else if (filters > 1)
+        //: Status line
+        add({.text = tr("%1 filters").arg(filters), .symbol = Icons::filter()});
+    if (!sheet.search().isEmpty())
+        add({.text = QStringLiteral("“") + sheet.search() + QStringLiteral("”"),
+             .symbol = Icons::search(),
+             .help = tr("Searching every column")});
+    if (sheet.keptRows() || sheet.hiddenRows() >= 1) {
+        const QString text = sheet.keptRows()
+                                 //: status line, rows the person chose to keep
+                                 ? tr("%1 kept by hand").arg(grouped(*sheet.keptRows()))
+                                 //: status line, rows the person chose to hide
+                                 : tr("%1 hidden by hand").arg(grouped(sheet.hiddenRows()));
+        addClickable({.text = text,
+                      .symbol = Icons::eyeOff(),
+                      .help = tr("Rows you chose to keep or hide. Click to show all rows again.")},
+                     [](Sheet &clicked) { clicked.showAllRows(); });
+    }
+}
+
+void StatusBar::addAboutFile(const Sheet &sheet)
+{
+    // Each piece on the right takes a dot only after one that is on show before it.
     const bool timed = sheet.seconds() && !sheet.error();
     if (timed)
         add({.text = seconds(*sheet.seconds()),
@@ -509,61 +550,57 @@ void StatusBar::reconcile()
     const bool hiding = !sheet.hidden().isEmpty();
     if (hiding) {
         const qsizetype count = sheet.hidden().size();
-        ElidedLabel *piece =
-            add({.text = count == 1 ? tr("1 hidden column") : tr("%1 hidden columns").arg(count),
-                 .symbol = Icons::eyeOff(),
-                 .dot = timed,
-                 .help = tr("Show the hidden columns")});
-        piece->setClickable(true);
-        connect(piece, &ElidedLabel::clicked, this, [this] {
-            if (m_sheet)
-                m_sheet->setHidden({});
-        });
+        addClickable(
+            {.text = count == 1 ? tr("1 hidden column") : tr("%1 hidden columns").arg(count),
+             .symbol = Icons::eyeOff(),
+             .dot = timed,
+             .help = tr("Show the hidden columns")},
+            [](Sheet &clicked) { clicked.setHidden({}); });
     }
     const std::optional<QString> aboutText = about(sheet, m_size);
     if (aboutText) {
-        if (sheet.savingKind() == Sheet::Saving::delimited) {
-            ElidedLabel *piece =
-                add({.text = *aboutText,
-                     .dot = timed || hiding,
-                     .help = tr("Reading options: delimiter, header row and encoding")});
-            piece->setClickable(true);
-            connect(piece, &ElidedLabel::clicked, this, [this] {
-                if (m_sheet)
-                    AppModel::shared().setSettingOptions(m_sheet);
-            });
-        } else {
+        if (sheet.savingKind() == Sheet::Saving::delimited)
+            addClickable({.text = *aboutText,
+                          .dot = timed || hiding,
+                          .help = tr("Reading options: delimiter, header row and encoding")},
+                         [](Sheet &clicked) { AppModel::shared().setSettingOptions(&clicked); });
+        else
             add({.text = *aboutText, .dot = timed || hiding});
-        }
     }
-    const bool placeDot = aboutText.has_value() || sheet.seconds().has_value();
+    addWhereChangesGo(sheet, aboutText.has_value() || sheet.seconds().has_value());
+}
+
+void StatusBar::addWhereChangesGo(const Sheet &sheet, bool dot)
+{
     if (sheet.kind() == Sheet::Kind::file && !sheet.savingKind()) {
         //: status line, the table can't be edited
         add({.text = tr("Read only"),
              .symbol = Icons::lock(),
-             .dot = placeDot,
+             .dot = dot,
              .help = GridView::Coordinator::whyNotEditable(sheet, ColumnInfo())});
     } else if (const std::optional<QString> copy = sheet.copy()) {
         //: status line, the file changes are saved to
         add({.text = tr("Saves to %1").arg(QFileInfo(*copy).fileName()),
              .symbol = Icons::save(),
-             .dot = placeDot,
+             .dot = dot,
              .help = tr("Changes are saved to %1. The original workbook is left as it is.")
                          .arg(*copy)});
     }
-    if (unsaved) {
-        m_layout->addSpacing(14);
-        add({.text = sheet.pending(), .color = SystemColor::orange(), .dot = false});
-        auto *save = new QPushButton(tr("Save"), this);
-        save->setEnabled(!sheet.saving());
-        connect(save, &QPushButton::clicked, this, [this] {
-            if (!m_sheet)
-                return;
-            // The answer is not needed: a failed save leaves its text in the sheet's error.
-            auto saving = AppModel::shared().save(m_sheet);
-            QCoro::connect(std::move(saving), this, [](bool) {});
-        });
-        m_layout->addSpacing(8);
-        keep(save);
-    }
+}
+
+void StatusBar::addSave(const Sheet &sheet)
+{
+    m_layout->addSpacing(14);
+    add({.text = sheet.pending(), .color = SystemColor::orange(), .dot = false});
+    auto *save = new QPushButton(tr("Save"), this);
+    save->setEnabled(!sheet.saving());
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (!m_sheet)
+            return;
+        // The answer is not needed: a failed save leaves its text in the sheet's error.
+        auto saving = AppModel::shared().save(m_sheet);
+        QCoro::connect(std::move(saving), this, [](bool) {});
+    });
+    m_layout->addSpacing(8);
+    keep(save);
 }

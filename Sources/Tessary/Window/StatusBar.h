@@ -66,6 +66,24 @@ private:
     void readSize();
     // One piece of the line: the separator dot, the symbol and the text, in one ink.
     ElidedLabel *add(const Part &part);
+    // A piece that acts on the sheet when clicked, while the sheet is still there.
+    ElidedLabel *addClickable(const Part &part, void (*act)(Sheet &));
+    void clearLine();
+    // A widget of the line that is not a text piece (the busy mark, Dismiss, Save).
+    void keep(QWidget *widget);
+    void addError(const QString &error);
+    // Rows on show, columns and what is selected.
+    void addCounts(const Sheet &sheet);
+    void addFigures(const Sheet &sheet);
+    void addSorts(const Sheet &sheet);
+    // Filters, the search and rows kept or hidden by hand.
+    void addNarrowing(const Sheet &sheet);
+    // The right side: the last pass's time, hidden columns, the file's kind and size, and
+    // whether and where changes are saved.
+    void addAboutFile(const Sheet &sheet);
+    void addWhereChangesGo(const Sheet &sheet, bool dot);
+    // What is not saved yet and the Save button.
+    void addSave(const Sheet &sheet);
 
     QPointer<Sheet> m_sheet;
     StatusLine *m_layout = nullptr;

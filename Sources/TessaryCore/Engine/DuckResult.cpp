@@ -21,19 +21,12 @@ DuckResult::DuckResult(duckdb_connection link, const QString &sql)
     throw EngineError(Engine::tidy(message));
 }
 
-QString Engine::tidy(const QString &message)
+namespace {
+
+// DuckDB follows its sentence with the line it failed on, the statement with a caret under the
+// place, its advice and the options it guessed; a person needs the sentence.
+QString sentenceOf(const QString &message)
 {
-    // The database's own account of its buffers means nothing to a person; the log keeps it,
-    // but for the lowered limit that hands blocks back, which fails so on purpose.
-    if (message.startsWith(QLatin1StringView("Out of Memory Error"))) {
-        if (!message.contains(QLatin1StringView("Failed to change memory limit")))
-            qCInfo(lcEngine) << "out of memory:" << message;
-        return QCoreApplication::translate("Engine",
-                                           "There wasn't enough memory for that. Close some "
-                                           "tables or other programs, and try again.");
-    }
-    // DuckDB follows its sentence with the line it failed on, the statement with a caret under
-    // the place, its advice and the options it guessed; a person needs the sentence.
     QStringList kept;
     for (const QString &line : message.split(u'\n')) {
         const QString trimmed = line.trimmed();
@@ -50,8 +43,12 @@ QString Engine::tidy(const QString &message)
     // A CSV error quotes the lines it failed on between its heading and its sentence.
     if (kept.size() > 2 && kept.first().contains(QLatin1StringView("CSV Error")))
         kept = QStringList{kept.first(), kept.last()};
-    QString text = kept.isEmpty() ? message.trimmed() : kept.join(u' ');
-    // Values DuckDB quotes back, cut to a readable length.
+    return kept.isEmpty() ? message.trimmed() : kept.join(u' ');
+}
+
+// Values DuckDB quotes back, cut to a readable length, and the whole to 400 characters.
+QString shortened(const QString &text)
+{
     constexpr qsizetype longest = 80;
     QString cut;
     qsizetype from = 0;
@@ -71,6 +68,22 @@ QString Engine::tidy(const QString &message)
     if (cut.size() > 400)
         cut = cut.left(400) + QChar(0x2026);
     return cut;
+}
+
+} // namespace
+
+QString Engine::tidy(const QString &message)
+{
+    // The database's own account of its buffers means nothing to a person; the log keeps it,
+    // but for the lowered limit that hands blocks back, which fails so on purpose.
+    if (message.startsWith(QLatin1StringView("Out of Memory Error"))) {
+        if (!message.contains(QLatin1StringView("Failed to change memory limit")))
+            qCInfo(lcEngine) << "out of memory:" << message;
+        return QCoreApplication::translate("Engine",
+                                           "There wasn't enough memory for that. Close some "
+                                           "tables or other programs, and try again.");
+    }
+    return shortened(sentenceOf(message));
 }
 
 DuckDatabase::~DuckDatabase()

@@ -856,6 +856,8 @@ public:
                                               const Connection &on);
 
 private:
+    // The steps of openTable, over the state its reader tries share.
+    struct OpenTries;
     static void unwrap(const QString &table, const Connection &on);
     // A JSON file past the reader's object limit: its list of records copied into a file of its
     // own, which the reader takes. Absent when the file holds no such list.

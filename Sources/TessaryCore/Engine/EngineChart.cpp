@@ -203,6 +203,46 @@ void split(Grouping &grouping, const QString &column, const QString &f, const QS
     grouping.data.series = list;
 }
 
+// The figure of a group in SQL: its count of rows, or the measure over the value column.
+QString figureOf(const Engine::ChartSpec &wanted)
+{
+    if (!wanted.value || wanted.measure == Measure::count)
+        return QStringLiteral("count(*)");
+    const QString v = QStringLiteral("CAST(%1 AS DOUBLE)").arg(Engine::quote(wanted.value->name));
+    switch (wanted.measure) {
+    case Measure::count: break;
+    case Measure::sum: return QStringLiteral("sum(%1)").arg(v);
+    case Measure::average: return QStringLiteral("avg(%1)").arg(v);
+    case Measure::least: return QStringLiteral("min(%1)").arg(v);
+    case Measure::most: return QStringLiteral("max(%1)").arg(v);
+    }
+    return QStringLiteral("count(*)");
+}
+
+// A group column that isn't a time: its values as categories, or ranges of a number column
+// with more than 40 of them.
+Grouping valueGroups(const QString &g, const QString &f, const QString &src, bool numeric,
+                     int limit, const Connection &c)
+{
+    // Groups are counted by the same key the categories show, so NULL and the empty
+    // text, both "(empty)", count once.
+    const QString k = QStringLiteral("COALESCE(NULLIF(CAST(%1 AS VARCHAR), ''), '(empty)')").arg(g);
+    // The ranges span the finite values, the only ones they count.
+    const QString extent = numeric ? QStringLiteral(", min(%1) FILTER (isfinite(%1)), max(%1) "
+                                                    "FILTER (isfinite(%1))")
+                                         .arg(QStringLiteral("CAST(%1 AS DOUBLE)").arg(g))
+                                   : QString();
+    const Rows counted =
+        c.rows(QStringLiteral("SELECT count(DISTINCT %1)%2 FROM %3").arg(k, extent, src));
+    const Row row = counted.empty() ? Row() : counted[0];
+    const qint64 groups = SQLText::integer(at(row, 0)).value_or(0);
+    const std::optional<double> least = finite(at(row, 1));
+    const std::optional<double> most = finite(at(row, 2));
+    if (numeric && groups >= 41 && least && most && *least < *most)
+        return ranges(g, f, src, *least, *most, c);
+    return categories(k, f, src, groups, limit, c);
+}
+
 } // namespace
 
 QList<Measure> Engine::ChartSpec::allCases()
@@ -263,17 +303,7 @@ QCoro::Task<Engine::ChartData> Engine::chart(QString of, ChartSpec wanted)
 {
     qCDebug(lcEngine) << "chart of" << of << "by" << wanted.group.name;
     const QString g = quote(wanted.group.name);
-    QString f = QStringLiteral("count(*)");
-    if (wanted.value && wanted.measure != Measure::count) {
-        const QString v = QStringLiteral("CAST(%1 AS DOUBLE)").arg(quote(wanted.value->name));
-        switch (wanted.measure) {
-        case Measure::count: break;
-        case Measure::sum: f = QStringLiteral("sum(%1)").arg(v); break;
-        case Measure::average: f = QStringLiteral("avg(%1)").arg(v); break;
-        case Measure::least: f = QStringLiteral("min(%1)").arg(v); break;
-        case Measure::most: f = QStringLiteral("max(%1)").arg(v); break;
-        }
-    }
+    const QString f = figureOf(wanted);
     const bool whole =
         !wanted.value || wanted.measure == Measure::count || wanted.measure == Measure::sum;
     const QString upper = wanted.group.type.toUpper();
@@ -284,34 +314,11 @@ QCoro::Task<Engine::ChartData> Engine::chart(QString of, ChartSpec wanted)
     if (wanted.split && wanted.split->name != wanted.group.name)
         splitting = wanted.split->name;
 
-    auto future = runMapped([of, wanted, g, f, whole, timeLike, numeric, splitting,
+    auto future = runMapped([of, limit = wanted.limit, g, f, whole, timeLike, numeric, splitting,
                              views = m_views](Connection &c) {
         const QString src = u'(' + rows(of, *views, {}) + u')';
-        Grouping grouping;
-        if (timeLike) {
-            grouping = buckets(g, f, src, c);
-        } else {
-            // Groups are counted by the same key the categories show, so NULL and the empty
-            // text, both "(empty)", count once.
-            const QString k =
-                QStringLiteral("COALESCE(NULLIF(CAST(%1 AS VARCHAR), ''), '(empty)')").arg(g);
-            // The ranges span the finite values, the only ones they count.
-            const QString extent =
-                numeric ? QStringLiteral(", min(%1) FILTER (isfinite(%1)), max(%1) FILTER "
-                                         "(isfinite(%1))")
-                              .arg(QStringLiteral("CAST(%1 AS DOUBLE)").arg(g))
-                        : QString();
-            const Rows counted =
-                c.rows(QStringLiteral("SELECT count(DISTINCT %1)%2 FROM %3").arg(k, extent, src));
-            const Row row = counted.empty() ? Row() : counted[0];
-            const qint64 groups = SQLText::integer(at(row, 0)).value_or(0);
-            const std::optional<double> least = finite(at(row, 1));
-            const std::optional<double> most = finite(at(row, 2));
-            if (numeric && groups >= 41 && least && most && *least < *most)
-                grouping = ranges(g, f, src, *least, *most, c);
-            else
-                grouping = categories(k, f, src, groups, wanted.limit, c);
-        }
+        Grouping grouping =
+            timeLike ? buckets(g, f, src, c) : valueGroups(g, f, src, numeric, limit, c);
         if (splitting && !grouping.data.points.isEmpty())
             split(grouping, *splitting, f, src, c);
         if (whole)

@@ -237,6 +237,53 @@ bool Engine::isReserved(const QString &name)
            name.startsWith(QLatin1StringView("__tessary"), Qt::CaseInsensitive);
 }
 
+namespace {
+
+EngineError notReadAs(const QString &name, const ReadOptions &options)
+{
+    //: Stands in for an encoding's name in “file doesn't read as …”
+    const QString which = options.encoding ? *options.encoding
+                                           : QCoreApplication::translate("Engine", "that encoding");
+    return EngineError(
+        QCoreApplication::translate("Engine", "%1 doesn't read as %2.").arg(name, which));
+}
+
+EngineError copyNotWritten(const QString &name, const QSaveFile &copy)
+{
+    return EngineError(
+        QCoreApplication::translate("Engine", "Tessary can't write its copy of %1: %2")
+            .arg(name, copy.errorString()));
+}
+
+// Hands on a file that isn't compressed in pieces, the last one marked. With a sample, reading
+// ends at the first line end past that many bytes.
+void readPlain(QFile &source, const QByteArray &encoding, qint64 sample,
+               const std::function<void(QByteArrayView, bool)> &write,
+               const std::function<EngineError()> &fail)
+{
+    qint64 read = 0;
+    std::optional<bool> bigEndian; // UTF-16's byte order
+    for (;;) {
+        QByteArray piece = source.read(4 << 20);
+        if (source.error() != QFileDevice::NoError)
+            throw fail();
+        if (read == 0 && encoding == "UTF-16")
+            bigEndian = Platform::writtenForm(piece, encoding).encoding == "UTF-16BE";
+        const qint64 offset = read;
+        read += piece.size();
+        const bool enough = sample >= 0 && read >= sample && !piece.isEmpty();
+        if (const qsizetype cut = enough ? pastLastLine(piece, offset, bigEndian) : -1; cut >= 0)
+            piece.truncate(cut);
+        write(piece, piece.isEmpty());
+        if (enough)
+            write({}, true);
+        if (piece.isEmpty() || enough)
+            break;
+    }
+}
+
+} // namespace
+
 std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &options,
                                         qint64 sample) const
 {
@@ -249,24 +296,14 @@ std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &op
     const QString path = m_folder + QStringLiteral("/utf8-") + shortId() +
                          plainSuffix(isCompression(extension) ? QStringList{QStringLiteral("csv")}
                                                               : QStringList{extension});
-    auto fail = [&]() -> EngineError {
-        //: Stands in for an encoding's name in “file doesn't read as …”
-        const QString which = options.encoding
-                                  ? *options.encoding
-                                  : QCoreApplication::translate("Engine", "that encoding");
-        return EngineError(
-            QCoreApplication::translate("Engine", "%1 doesn't read as %2.").arg(name, which));
-    };
-
+    const auto fail = [&] { return notReadAs(name, options); };
     QFile source(of);
     if (!source.open(QIODevice::ReadOnly))
         throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
                               .arg(name, source.errorString()));
     QSaveFile copy(path);
     if (!copy.open(QIODevice::WriteOnly))
-        throw EngineError(
-            QCoreApplication::translate("Engine", "Tessary can't write its copy of %1: %2")
-                .arg(name, copy.errorString()));
+        throw copyNotWritten(name, copy);
     copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     Platform::TextConverter converter(*encoding);
     if (!converter.isValid())
@@ -280,9 +317,7 @@ std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &op
             throw fail();
         ends.see(converted);
         if (copy.write(converted) != converted.size())
-            throw EngineError(
-                QCoreApplication::translate("Engine", "Tessary can't write its copy of %1: %2")
-                    .arg(name, copy.errorString()));
+            throw copyNotWritten(name, copy);
         converted.clear();
     };
     const QString compression = suffixes(of).value(suffixes(of).size() - 1);
@@ -294,33 +329,12 @@ std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &op
             throw EngineError(cutShort(name));
         write({}, true);
     } else {
-        qint64 read = 0;
-        std::optional<bool> bigEndian; // UTF-16's byte order
-        for (;;) {
-            QByteArray piece = source.read(4 << 20);
-            if (source.error() != QFileDevice::NoError)
-                throw fail();
-            if (read == 0 && *encoding == "UTF-16")
-                bigEndian = Platform::writtenForm(piece, *encoding).encoding == "UTF-16BE";
-            const qint64 offset = read;
-            read += piece.size();
-            const bool enough = sample >= 0 && read >= sample && !piece.isEmpty();
-            if (const qsizetype cut = enough ? pastLastLine(piece, offset, bigEndian) : -1;
-                cut >= 0)
-                piece.truncate(cut);
-            write(piece, piece.isEmpty());
-            if (enough)
-                write({}, true);
-            if (piece.isEmpty() || enough)
-                break;
-        }
+        readPlain(source, *encoding, sample, write, fail);
     }
     if (ends.isCut() && extension.startsWith(QLatin1StringView("json")))
         throw EngineError(cutValue(name));
     if (!copy.commit())
-        throw EngineError(
-            QCoreApplication::translate("Engine", "Tessary can't write its copy of %1: %2")
-                .arg(name, copy.errorString()));
+        throw copyNotWritten(name, copy);
     return path;
 }
 
@@ -401,14 +415,57 @@ std::optional<QString> Engine::plainLink(const QString &file) const
     return link;
 }
 
-Engine::Prepared Engine::prepare(const QString &file, const ReadOptions &options,
-                                 bool copying) const
+namespace {
+
+// What a first look at a file's text finds: its first two bytes, its size, and whether a JSON
+// file ends inside a value.
+struct FirstLook {
+    QByteArray head;
+    Ends ends;
+    qint64 size = 0;
+};
+
+// Decompressed files are read whole; a plain one only at its start, and a JSON one at its end
+// too. A file that can't be opened plain is left for the reader to tell.
+FirstLook lookAt(const QString &file, bool json, const std::function<void()> &mayGoOn)
 {
     const QString name = QFileInfo(file).fileName();
     const QStringList kept = suffixes(file);
     const QString last = kept.value(kept.size() - 1);
+    FirstLook found;
+    auto look = [&](QByteArrayView piece) {
+        mayGoOn();
+        found.size += piece.size();
+        if (found.head.size() < 2)
+            found.head += piece.first(std::min<qsizetype>(piece.size(), 2 - found.head.size()));
+        if (json)
+            found.ends.see(piece);
+    };
+    QFile source(file);
+    const bool compressed = last == QLatin1StringView("gz") || last == QLatin1StringView("zst");
+    if (compressed) {
+        if (!source.open(QIODevice::ReadOnly))
+            throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
+                                  .arg(name, source.errorString()));
+        const bool whole =
+            last == QLatin1StringView("gz") ? inflateFile(source, look) : unzstdFile(source, look);
+        if (!whole)
+            throw EngineError(cutShort(name));
+    } else if (source.open(QIODevice::ReadOnly)) {
+        look(source.read(4096));
+        found.size = source.size();
+        if (json && found.size > 4096 && source.seek(std::max<qint64>(4096, found.size - 4096)))
+            found.ends.see(source.read(4096));
+    }
+    return found;
+}
+
+} // namespace
+
+Engine::Prepared Engine::prepare(const QString &file, const ReadOptions &options,
+                                 bool copying) const
+{
     const bool json = readerExtension(file).startsWith(QLatin1StringView("json"));
-    const std::optional<QByteArray> encoding = options.textEncoding();
     // DuckDB decodes Latin-1 and little-endian UTF-16 itself; other encodings, and UTF-16 that
     // doesn't say it is little-endian, go through a copy. A file DuckDB's own decoder refuses
     // (Latin-1's control range, UTF-16 beyond the basic plane) is copied after all.
@@ -417,47 +474,18 @@ Engine::Prepared Engine::prepare(const QString &file, const ReadOptions &options
         native = QStringLiteral("latin-1");
     if (!copying && !json && options.encoding == QLatin1StringView("utf-16"))
         native = QStringLiteral("utf-16");
-
-    QByteArray head;
-    Ends ends;
-    qint64 size = 0;
-    auto look = [&](QByteArrayView piece) {
+    const FirstLook look = lookAt(file, json, [this] {
         // A file an engine that closes would read is checked no further.
         if (m_state->closing())
             throw EngineError(EngineState::closedMessage());
-        size += piece.size();
-        if (head.size() < 2)
-            head += piece.first(std::min<qsizetype>(piece.size(), 2 - head.size()));
-        if (json)
-            ends.see(piece);
-    };
-    QFile source(file);
-    if (last == QLatin1StringView("gz")) {
-        if (!source.open(QIODevice::ReadOnly))
-            throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
-                                  .arg(name, source.errorString()));
-        if (!inflateFile(source, look))
-            throw EngineError(cutShort(name));
-    } else if (last == QLatin1StringView("zst")) {
-        if (!source.open(QIODevice::ReadOnly))
-            throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
-                                  .arg(name, source.errorString()));
-        if (!unzstdFile(source, look))
-            throw EngineError(cutShort(name));
-    } else if (source.open(QIODevice::ReadOnly)) {
-        look(source.read(4096));
-        size = source.size();
-        if (json && size > 4096 && source.seek(std::max<qint64>(4096, size - 4096)))
-            ends.see(source.read(4096));
-    }
-    if (json && ends.isCut())
-        throw EngineError(cutValue(name));
-
+    });
+    if (json && look.ends.isCut())
+        throw EngineError(cutValue(QFileInfo(file).fileName()));
     Prepared prepared;
-    if (!encoding)
+    if (!options.textEncoding())
         return prepared;
     if (native == QLatin1StringView("utf-16") &&
-        (head != QByteArrayView("\xff\xfe") || size % 2 != 0))
+        (look.head != QByteArrayView("\xff\xfe") || look.size % 2 != 0))
         native.reset();
     if (native) {
         prepared.encoding = native;

@@ -331,24 +331,47 @@ std::optional<qint64> Engine::records(const Opening &opening, const QString &ext
     return std::max<qint64>(0, counted.finish() - (header ? 1 : 0));
 }
 
-Relation Engine::openTable(const Opening &opening, const Connection &c)
+namespace {
+
+QString encodingArgument(const Engine::Opening &opening)
 {
-    const QString &as = opening.as;
-    const bool json = isJson(readerExtension(opening.file));
-    const QString kind = opening.temporary && !json ? QStringLiteral("TEMP TABLE") : table();
-    QString extra = opening.encoding
-                        ? QStringLiteral(", encoding = %1").arg(literal(*opening.encoding))
-                        : QString();
-    const QString reading = opening.reading.value_or(opening.file);
-    std::optional<EngineError> first;
-    std::optional<Relation> relation;
-    qsizetype succeeded = -1;
-    const bool delimited = !json && readers(opening.file, opening.options, opening.reading)
-                                        .value(0)
-                                        .startsWith(QLatin1StringView("read_csv("));
-    Lessons lessons;
+    return opening.encoding
+               ? QStringLiteral(", encoding = %1").arg(Engine::literal(*opening.encoding))
+               : QString();
+}
+
+} // namespace
+
+// openTable's reader tries and what they learn on the way, shared by its steps.
+struct Engine::OpenTries {
+    OpenTries(const Opening &opening, const Connection &on)
+        : opening(opening)
+        , on(on)
+        , json(isJson(readerExtension(opening.file)))
+        , delimited(!json && readers(opening.file, opening.options, opening.reading)
+                                 .value(0)
+                                 .startsWith(QLatin1StringView("read_csv(")))
+        , kind(opening.temporary && !json ? QStringLiteral("TEMP TABLE") : table())
+        , reading(opening.reading.value_or(opening.file))
+        , extra(encodingArgument(opening))
+    {
+    }
+
     // A field past DuckDB's line limit: the tries again with room for it, a few times at most.
-    for (int round = 0; round < 3 && !relation; ++round) {
+    void readInRounds()
+    {
+        for (int round = 0; round < 3 && !relation; ++round) {
+            const std::optional<EngineError> failed = tryReaders();
+            if (!first)
+                first = failed;
+            if (!makeRoomForLine(failed))
+                break;
+        }
+    }
+
+    // The reader tries in turn until one reads the file; the round's first failure.
+    std::optional<EngineError> tryReaders()
+    {
         std::optional<EngineError> failed;
         const qsizetype count =
             readers(opening.file, opening.options, opening.reading, extra).size();
@@ -359,14 +382,7 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
                                                extra + (allText ? QString() : lessons.arguments()))
                                            .at(i);
             try {
-                c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM %3")
-                              .arg(kind, quote(as), expression));
-                Relation described = describe(as, c);
-                if (json) {
-                    unwrap(as, c);
-                    described = describe(as, c);
-                }
-                relation = described;
+                read(expression);
                 succeeded = i;
                 break;
             } catch (const EngineError &error) {
@@ -376,71 +392,100 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
                 // A line past the limit stops every try alike: on to a round with room for it.
                 if (error.message.contains(QLatin1StringView("Actual Size")))
                     break;
-                // DuckDB's decoder refused the bytes: every try would; the copy reads them.
-                if (opening.encoding &&
-                    error.message.contains(
-                        QStringLiteral("is not %1 encoded").arg(*opening.encoding)))
-                    throw EngineError(unread(), error.message);
-                // Bytes that aren't UTF-8 fail every try alike.
-                if (!opening.encoding &&
-                    error.message.contains(QLatin1StringView("is not utf-8 encoded"))) {
-                    const QString detail = first ? first->message : failed->message;
-                    qCInfo(lcEngine) << "file not read:" << detail;
-                    throw EngineError(notUtf8(), detail);
-                }
+                refuseUndecodable(error, first ? first->message : failed->message);
                 // One value the sample didn't see: the same try again, read to hold it.
-                if (delimited && !allText && lessons.learn(error.message, c))
+                if (delimited && !allText && lessons.learn(error.message, on))
                     --i;
             }
         }
-        if (!first)
-            first = failed;
+        return failed;
+    }
+
+    void read(const QString &expression)
+    {
+        on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM %3")
+                       .arg(kind, quote(opening.as), expression));
+        Relation described = describe(opening.as, on);
+        if (json) {
+            unwrap(opening.as, on);
+            described = describe(opening.as, on);
+        }
+        relation = described;
+    }
+
+    // Bytes the reader can't decode fail every try alike: the file is not read.
+    void refuseUndecodable(const EngineError &error, const QString &detail) const
+    {
+        // DuckDB's decoder refused the bytes: every try would; the copy reads them.
+        if (opening.encoding &&
+            error.message.contains(QStringLiteral("is not %1 encoded").arg(*opening.encoding)))
+            throw EngineError(unread(), error.message);
+        if (!opening.encoding &&
+            error.message.contains(QLatin1StringView("is not utf-8 encoded"))) {
+            qCInfo(lcEngine) << "file not read:" << detail;
+            throw EngineError(notUtf8(), detail);
+        }
+    }
+
+    // Whether a round failed on a line past the limit and the next one has room for it.
+    bool makeRoomForLine(const std::optional<EngineError> &failed)
+    {
         const std::optional<qint64> actual =
             failed ? numberAfter(failed->message, QLatin1StringView("Actual Size")) : std::nullopt;
         if (relation || !actual || json)
-            break;
+            return false;
         const qint64 room =
             std::min<qint64>(std::max(*actual * 2, QFileInfo(reading).size() + 1), 1 << 30);
-        extra =
-            (opening.encoding ? QStringLiteral(", encoding = %1").arg(literal(*opening.encoding))
-                              : QString()) +
-            QStringLiteral(", max_line_size = %1").arg(QString::number(room));
+        extra = encodingArgument(opening) +
+                QStringLiteral(", max_line_size = %1").arg(QString::number(room));
+        return true;
     }
-    if (!relation && json && first &&
-        first->message.contains(QLatin1StringView("maximum_object_size"))) {
-        // One value past the reader's 16 MB: read again with room for the whole file, its
-        // list of records apart when it has one, so that a wrapper is never one huge row.
+
+    bool valueTooLargeForReader() const
+    {
+        return !relation && json && first &&
+               first->message.contains(QLatin1StringView("maximum_object_size"));
+    }
+
+    // One value past the reader's 16 MB: read again with room for the whole file, its list of
+    // records apart when it has one, so that a wrapper is never one huge row.
+    void readLargeValue()
+    {
         const qint64 size = QFileInfo(reading).size();
         const qint64 limit = objectLimit(size);
         if (size >= limit) {
             qCInfo(lcEngine) << "file not read:" << first->message;
             throw EngineError(valueTooLarge(size, limit), first->message);
         }
-        relation = importRecords(reading, as, opening.folder, limit, c);
-        if (!relation) {
-            try {
-                c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM "
-                                         "read_json_auto(%3, maximum_object_size = %4)")
-                              .arg(kind, quote(as), literal(reading), QString::number(limit)));
-                unwrap(as, c);
-                relation = describe(as, c);
-            } catch (const EngineError &error) {
-                qCInfo(lcEngine) << "file not read with room for one value:" << error.message;
-                if (error.message.contains(QLatin1StringView("Out of Memory"), Qt::CaseInsensitive))
-                    //: A JSON file that is one value too large for the memory; the value is its
-                    //: size
-                    throw EngineError(
-                        QCoreApplication::translate("Engine",
-                                                    "The file holds one JSON value of %1, more "
-                                                    "than the memory free for reading it.")
-                            .arg(QLocale().formattedDataSize(size, 1, QLocale::DataSizeSIFormat)),
-                        error.message);
-                first = error;
-            }
+        relation = importRecords(reading, opening.as, opening.folder, limit, on);
+        if (relation)
+            return;
+        try {
+            on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM "
+                                      "read_json_auto(%3, maximum_object_size = %4)")
+                           .arg(kind, quote(opening.as), literal(reading), QString::number(limit)));
+            unwrap(opening.as, on);
+            relation = describe(opening.as, on);
+        } catch (const EngineError &error) {
+            qCInfo(lcEngine) << "file not read with room for one value:" << error.message;
+            if (error.message.contains(QLatin1StringView("Out of Memory"), Qt::CaseInsensitive))
+                //: A JSON file that is one value too large for the memory; the value is its
+                //: size
+                throw EngineError(
+                    QCoreApplication::translate("Engine",
+                                                "The file holds one JSON value of %1, more "
+                                                "than the memory free for reading it.")
+                        .arg(QLocale().formattedDataSize(size, 1, QLocale::DataSizeSIFormat)),
+                    error.message);
+            first = error;
         }
     }
+
     // A person reads one sentence; what DuckDB said goes to the log and the error's detail.
-    if (!relation) {
+    void refuseUnread() const
+    {
+        if (relation)
+            return;
         const QString detail =
             first ? first->message : QCoreApplication::translate("Engine", "The statement failed.");
         qCInfo(lcEngine) << "file not read:" << detail;
@@ -449,28 +494,36 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
 
     // A looser try may not lose rows a stricter one saw: a quote left open swallows the lines
     // after it, which the strict tries refused.
-    const bool typeOnly = first && first->message.contains(QLatin1StringView("convert"));
-    if (succeeded > 0 && first && !typeOnly && !json) {
+    void refuseLostRows() const
+    {
+        const bool typeOnly = first && first->message.contains(QLatin1StringView("convert"));
+        if (succeeded <= 0 || !first || typeOnly || json)
+            return;
         // A quote left open is what a count of lines shows; otherwise a quoted line break is
         // no row of its own, and the records are counted as the file's dialect has them.
         const bool unclosed =
             first->message.contains(QLatin1StringView("unterminated quote"), Qt::CaseInsensitive);
         std::optional<qint64> seen;
         try {
-            seen = unclosed ? std::optional(physicalLines(reading, opening.options, extra, c) - 1)
-                            : records(opening, extra, c);
+            seen = unclosed ? std::optional(physicalLines(reading, opening.options, extra, on) - 1)
+                            : records(opening, extra, on);
         } catch (const EngineError &error) {
             qCWarning(lcEngine) << "rows not counted:" << error.message;
         }
         if (seen && relation->rowCount < *seen) {
             qCInfo(lcEngine) << "file not read:" << relation->rowCount << "rows read of" << *seen
                              << "after" << first->message;
-            c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(as)));
+            on.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(opening.as)));
             throw EngineError(unread(), first->message);
         }
     }
-    if (const std::optional<QString> reserved = reservedColumn(as, c)) {
-        c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(as)));
+
+    void refuseReservedColumn() const
+    {
+        const std::optional<QString> reserved = reservedColumn(opening.as, on);
+        if (!reserved)
+            return;
+        on.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(opening.as)));
         if (json || readerExtension(opening.file) == QLatin1StringView("parquet") ||
             readerExtension(opening.file) == QLatin1StringView("pq"))
             throw EngineError(QCoreApplication::translate(
@@ -482,7 +535,33 @@ Relation Engine::openTable(const Opening &opening, const Connection &c)
                                         "Read the file without a header row to open it.")
                               .arg(*reserved));
     }
-    return *relation;
+
+    const Opening &opening;
+    const Connection &on;
+    const bool json;
+    const bool delimited;
+    const QString kind;
+    const QString reading;
+    // More arguments of every reader: the encoding, and room for a long line once one failed.
+    QString extra;
+    Lessons lessons;
+    // The first failure of all the tries, which the person is told about.
+    std::optional<EngineError> first;
+    std::optional<Relation> relation;
+    // The reader try that read the file.
+    qsizetype succeeded = -1;
+};
+
+Relation Engine::openTable(const Opening &opening, const Connection &on)
+{
+    OpenTries tries(opening, on);
+    tries.readInRounds();
+    if (tries.valueTooLargeForReader())
+        tries.readLargeValue();
+    tries.refuseUnread();
+    tries.refuseLostRows();
+    tries.refuseReservedColumn();
+    return *tries.relation;
 }
 
 template <typename Result> QCoro::Task<Result> Engine::counted(QCoro::Task<Result> importing)
@@ -533,18 +612,36 @@ QCoro::Task<Engine::Imported> Engine::importGuessing(QString file, QString as, R
     return counted(readGuessing(std::move(file), std::move(as), std::move(options)));
 }
 
+namespace {
+
+// A file of no kind a reader takes: told by its extension, or by its having none.
+EngineError unknownKind(const QString &file)
+{
+    const QFileInfo info(file);
+    if (info.suffix().isEmpty())
+        return EngineError(QCoreApplication::translate(
+                               "Engine", "Tessary doesn't open %1: its name has no extension, "
+                                         "such as .csv, that says what kind of file it is.")
+                               .arg(info.fileName()));
+    return EngineError(QCoreApplication::translate("Engine", "Tessary doesn't open .%1 files.")
+                           .arg(info.suffix()));
+}
+
+// DuckDB's own decoder refuses what the copy reads: Latin-1's control range, UTF-16 past the
+// basic plane.
+bool decoderRefused(const std::optional<EngineError> &failure,
+                    const std::optional<QString> &encoding)
+{
+    return failure && encoding &&
+           failure->detail.contains(QStringLiteral("is not %1 encoded").arg(*encoding));
+}
+
+} // namespace
+
 QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions options)
 {
-    if (readers(file, ReadOptions(), std::nullopt).isEmpty()) {
-        const QFileInfo info(file);
-        if (info.suffix().isEmpty())
-            throw EngineError(QCoreApplication::translate(
-                                  "Engine", "Tessary doesn't open %1: its name has no extension, "
-                                            "such as .csv, that says what kind of file it is.")
-                                  .arg(info.fileName()));
-        throw EngineError(QCoreApplication::translate("Engine", "Tessary doesn't open .%1 files.")
-                              .arg(info.suffix()));
-    }
+    if (readers(file, ReadOptions(), std::nullopt).isEmpty())
+        throw unknownKind(file);
 
     // Checking a compressed file whole and re-encoding can take a while on a large file: they run
     // off the caller's thread, and ahead of the queue, so other tables stay usable.
@@ -603,12 +700,7 @@ QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions opt
         }
         if (made.prepared.copy)
             QFile::remove(*made.prepared.copy);
-        // DuckDB's own decoder refuses what the copy reads: Latin-1's control range, UTF-16
-        // past the basic plane.
-        const bool refused = failure && made.prepared.encoding &&
-                             failure->detail.contains(
-                                 QStringLiteral("is not %1 encoded").arg(*made.prepared.encoding));
-        if (!refused || alive.expired())
+        if (!decoderRefused(failure, made.prepared.encoding) || alive.expired())
             break;
     }
     if (link)

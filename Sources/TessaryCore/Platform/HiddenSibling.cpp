@@ -307,28 +307,13 @@ void HiddenSibling::waitForRemovals()
     removals().waitForDone();
 }
 
-void HiddenSibling::sweep(const QString &target)
-{
-    // Through a link, the siblings lie beside the file it leads to.
-    const QFileInfo named(target);
-    const QFileInfo info(named.isSymLink() && !named.canonicalFilePath().isEmpty()
-                             ? named.canonicalFilePath()
-                             : named.absoluteFilePath());
-    const QString name = info.fileName();
-    if (name.isEmpty())
-        return;
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return;
-    const FileDescriptor folderFile(dir);
-    struct stat file {};
-    const bool exists = ::stat(QFile::encodeName(target).constData(), &file) == 0;
-    const uid_t self = ::geteuid();
-    const time_t now = ::time(nullptr);
+namespace {
 
-    // Only what this program names so: a merged copy or draft of the file, or a whole file
-    // written for it under its name less the extension.
+// Only what this program names so: a merged copy or draft of the file, or a whole file written
+// for it under its name less the extension.
+QList<QByteArray> siblingsNamedFor(int dir, const QFileInfo &info)
+{
+    const QString name = info.fileName();
     const QString base = info.completeBaseName();
     const QString extension = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     QList<QByteArray> candidates;
@@ -343,33 +328,69 @@ void HiddenSibling::sweep(const QString &target)
         if (merged || whole)
             candidates.append(entry);
     }
+    return candidates;
+}
 
-    for (const QByteArray &entry : std::as_const(candidates)) {
-        struct stat seen {};
-        if (::fstatat(dir, entry.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(seen.st_mode))
-            continue;
-        if (seen.st_uid != self && !(exists && seen.st_uid == file.st_uid))
-            continue;
-        if (now - seen.st_mtim.tv_sec < staleAfter)
-            continue;
-        const FileDescriptor opened(
-            ::openat(dir, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        // Locked: a save at work, here or in another process.
-        if (!opened.isOpen() || ::flock(opened.get(), LOCK_EX | LOCK_NB) != 0)
-            continue;
-        struct stat locked {};
-        if (::fstat(opened.get(), &locked) != 0 || locked.st_dev != seen.st_dev ||
-            locked.st_ino != seen.st_ino)
-            continue;
-        if (::unlinkat(dir, entry.constData(), 0) == 0)
-            qCInfo(lcPlatform) << "removed what a killed save left:"
-                               << QFile::decodeName(folder + '/' + entry);
-        else
-            qCWarning(lcPlatform) << "couldn't remove what a killed save left:"
-                                  << QFile::decodeName(folder + '/' + entry) << "-"
-                                  << std::generic_category().message(errno).c_str();
-    }
+// Who may have left a sibling behind: this user, or the owner of the file when it exists.
+struct Leaver {
+    uid_t self;
+    std::optional<uid_t> owner;
+};
+
+// Removes a sibling that is a plain file of a leaver, older than a save takes and not locked by
+// one: what a killed save left.
+void removeIfLeftOver(int dir, const QByteArray &folder, const QByteArray &entry,
+                      const Leaver &leaver, time_t now)
+{
+    struct stat seen {};
+    if (::fstatat(dir, entry.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(seen.st_mode))
+        return;
+    if (seen.st_uid != leaver.self && seen.st_uid != leaver.owner)
+        return;
+    if (now - seen.st_mtim.tv_sec < staleAfter)
+        return;
+    const FileDescriptor opened(
+        ::openat(dir, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    // Locked: a save at work, here or in another process.
+    if (!opened.isOpen() || ::flock(opened.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    struct stat locked {};
+    if (::fstat(opened.get(), &locked) != 0 || locked.st_dev != seen.st_dev ||
+        locked.st_ino != seen.st_ino)
+        return;
+    if (::unlinkat(dir, entry.constData(), 0) == 0)
+        qCInfo(lcPlatform) << "removed what a killed save left:"
+                           << QFile::decodeName(folder + '/' + entry);
+    else
+        qCWarning(lcPlatform) << "couldn't remove what a killed save left:"
+                              << QFile::decodeName(folder + '/' + entry) << "-"
+                              << std::generic_category().message(errno).c_str();
+}
+
+} // namespace
+
+void HiddenSibling::sweep(const QString &target)
+{
+    // Through a link, the siblings lie beside the file it leads to.
+    const QFileInfo named(target);
+    const QFileInfo info(named.isSymLink() && !named.canonicalFilePath().isEmpty()
+                             ? named.canonicalFilePath()
+                             : named.absoluteFilePath());
+    if (info.fileName().isEmpty())
+        return;
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    const FileDescriptor folderFile(dir);
+    struct stat file {};
+    Leaver leaver{::geteuid(), std::nullopt};
+    if (::stat(QFile::encodeName(target).constData(), &file) == 0)
+        leaver.owner = file.st_uid;
+    const time_t now = ::time(nullptr);
+    for (const QByteArray &entry : siblingsNamedFor(dir, info))
+        removeIfLeftOver(dir, folder, entry, leaver, now);
 }
 
 std::optional<QString> HiddenSibling::standsFor(const QString &path)

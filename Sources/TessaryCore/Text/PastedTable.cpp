@@ -124,9 +124,8 @@ std::optional<PastedTable> markdown(QStringView table)
     return PastedTable{joinedLines(out), u'\t', rows.size(), rows.front().size()};
 }
 
-} // namespace
-
-qsizetype PastedTable::count(QStringView line, QChar delimiter)
+// The delimiters of a line outside quotes.
+qsizetype delimitersIn(QStringView line, QChar delimiter)
 {
     qsizetype found = 0;
     bool inside = false;
@@ -139,20 +138,15 @@ qsizetype PastedTable::count(QStringView line, QChar delimiter)
     return found;
 }
 
-std::optional<PastedTable> PastedTable::from(const QString &pasted)
+qsizetype feedsIn(QStringView part)
 {
-    const Scan scanned = scan(pasted, limit);
-    if (!scanned.fits)
-        return std::nullopt;
+    return qsizetype(std::count(part.utf16(), part.utf16() + part.size(), u'\n'));
+}
 
-    // The text stays one string, shared where it can be: up to 200 MiB is read as views into it,
-    // never split into a list of lines.
-    const QString folded = scanned.returns ? TextRules::foldLineEnds(pasted) : pasted;
-    const QStringView all(folded);
-    const auto feeds = [](QStringView part) {
-        return qsizetype(std::count(part.utf16(), part.utf16() + part.size(), u'\n'));
-    };
-    // Blank lines at either end go; the table is the lines from first to last.
+// Where the table is in the text, blank lines at either end left out: from the start of its
+// first line to the end of its last. None for a text of blank lines.
+std::optional<std::pair<qsizetype, qsizetype>> tableSpan(QStringView all)
+{
     qsizetype first = -1;
     for (Lines lines(all); !lines.atEnd();) {
         const qsizetype at = lines.position();
@@ -170,47 +164,39 @@ std::optional<PastedTable> PastedTable::from(const QString &pasted)
             break;
         last = start - 1;
     }
-    const QStringView table = all.sliced(first, last - first);
-    // The line feeds of the text found, but those of the blank lines around the table.
-    const qsizetype count =
-        (scanned.returns ? feeds(table)
-                         : scanned.feeds - feeds(all.first(first)) - feeds(all.sliced(last))) +
-        1;
-    if (count < 2)
-        return std::nullopt;
+    return std::pair{first, last};
+}
 
+bool isMarkdown(QStringView table)
+{
     bool pipes = true;
     for (Lines lines(table); pipes && !lines.atEnd();)
         pipes = TextRules::trimmed(lines.next()).startsWith(u'|');
-    if (pipes)
-        return markdown(table);
+    return pipes;
+}
 
-    // The lines joined by line feeds, ending with one: the pasted text itself when it is that.
-    const auto text = [&]() -> QString {
-        if (first == 0 && last + 1 == all.size())
-            return folded;
-        return table.toString() + u'\n';
-    };
-
-    QList<QStringView> sample;
-    for (Lines lines(table); sample.size() < 50 && !lines.atEnd();)
-        sample.append(lines.next());
+// The delimiter that splits the first line and at least 80 % of the sample into as many
+// fields, tried in the order of how often tables use them; with its count in the first line.
+std::optional<std::pair<char16_t, qsizetype>> sharedDelimiter(const QList<QStringView> &sample)
+{
     static constexpr std::array<char16_t, 4> candidates = {u'\t', u',', u';', u'|'};
     for (const char16_t candidate : candidates) {
-        const qsizetype k = PastedTable::count(sample.front(), candidate);
+        const qsizetype k = delimitersIn(sample.front(), candidate);
         if (k == 0)
             continue;
         const qsizetype same = std::count_if(sample.begin(), sample.end(), [&](QStringView line) {
-            return PastedTable::count(line, candidate) == k;
+            return delimitersIn(line, candidate) == k;
         });
         // At least 80 % of the sample, in whole numbers.
         if (5 * same >= 4 * sample.size())
-            return PastedTable{text(), candidate, count, k + 1};
+            return std::pair{candidate, k};
     }
+    return std::nullopt;
+}
 
-    for (const QStringView line : std::as_const(sample))
-        if (line.contains(u'\t'))
-            return std::nullopt;
+// Lines with no delimiter in common: one column of CSV, each line a quoted field.
+QString oneColumn(QStringView table, qsizetype count)
+{
     QString quoted;
     quoted.reserve(table.size() + 3 * count);
     for (Lines lines(table); !lines.atEnd();) {
@@ -225,5 +211,54 @@ std::optional<PastedTable> PastedTable::from(const QString &pasted)
         quoted += line.sliced(from);
         quoted += QStringLiteral("\"\n");
     }
-    return PastedTable{quoted, u',', count, 1};
+    return quoted;
+}
+
+} // namespace
+
+qsizetype PastedTable::count(QStringView line, QChar delimiter)
+{
+    return delimitersIn(line, delimiter);
+}
+
+std::optional<PastedTable> PastedTable::from(const QString &pasted)
+{
+    const Scan scanned = scan(pasted, limit);
+    if (!scanned.fits)
+        return std::nullopt;
+
+    // The text stays one string, shared where it can be: up to 200 MiB is read as views into it,
+    // never split into a list of lines.
+    const QString folded = scanned.returns ? TextRules::foldLineEnds(pasted) : pasted;
+    const QStringView all(folded);
+    const std::optional<std::pair<qsizetype, qsizetype>> span = tableSpan(all);
+    if (!span)
+        return std::nullopt;
+    const qsizetype first = span->first;
+    const qsizetype last = span->second;
+    const QStringView table = all.sliced(first, last - first);
+    // The line feeds of the text found, but those of the blank lines around the table.
+    const qsizetype count =
+        (scanned.returns ? feedsIn(table)
+                         : scanned.feeds - feedsIn(all.first(first)) - feedsIn(all.sliced(last))) +
+        1;
+    if (count < 2)
+        return std::nullopt;
+    if (isMarkdown(table))
+        return markdown(table);
+
+    QList<QStringView> sample;
+    for (Lines lines(table); sample.size() < 50 && !lines.atEnd();)
+        sample.append(lines.next());
+    if (const auto shared = sharedDelimiter(sample)) {
+        // The lines joined by line feeds, ending with one: the pasted text itself when it is
+        // that.
+        const bool whole = first == 0 && last + 1 == all.size();
+        return PastedTable{whole ? folded : table.toString() + u'\n', shared->first, count,
+                           shared->second + 1};
+    }
+    for (const QStringView line : std::as_const(sample))
+        if (line.contains(u'\t'))
+            return std::nullopt;
+    return PastedTable{oneColumn(table, count), u',', count, 1};
 }

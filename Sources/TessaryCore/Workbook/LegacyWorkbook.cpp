@@ -398,6 +398,145 @@ std::vector<Cell> cells(const Worksheet &sheet)
     return result;
 }
 
+namespace {
+
+// What the globals pass gathers for the worksheets after it.
+struct Globals {
+    bool date1904 = false;
+    QByteArray textEncoding = encoding(0);
+    // The number format of each XF record, in their order.
+    std::vector<qint64> formats;
+    QHash<qint64, Workbook::DateKind> formatMap;
+    Workbook::SharedTable shared;
+    std::vector<SheetEntry> list;
+
+    // The date kind of each XF record, through its number format.
+    std::vector<Workbook::DateKind> kinds() const
+    {
+        std::vector<Workbook::DateKind> found;
+        found.reserve(formats.size());
+        for (const qint64 f : formats)
+            found.push_back(formatMap.value(f, Workbook::builtInKind(f)));
+        return found;
+    }
+};
+
+Globals readGlobals(const Bytes &stream, const QString &fileName, bool biff8)
+{
+    Globals globals;
+    bool first = true;
+    walk(stream, 0, [&](qint64 id, qint64 data, qint64 length) {
+        if (first) {
+            first = false;
+            return true;
+        }
+        switch (id) {
+        case dateMode: globals.date1904 = stream.u16(data) == 1; break;
+        case filePass: throw EngineError(passwordSentence(fileName));
+        case codePage: globals.textEncoding = encoding(stream.u16(data)); break;
+        case boundSheet: {
+            if (length < 7 || (stream.byte(data + 5) & 0x0F) != 0)
+                break;
+            Cursor cursor(stream, {{data + 6, data + length}});
+            QString name = cursor.string(1, biff8, globals.textEncoding).value_or(QString());
+            if (name.isEmpty())
+                name = QStringLiteral("Sheet") + QString::number(globals.list.size() + 1);
+            globals.list.push_back(SheetEntry{stream.u32(data), name});
+            break;
+        }
+        case xf: globals.formats.push_back(stream.u16(data + 2)); break;
+        case sst: {
+            Cursor cursor(stream, withContinues(stream, data, length));
+            const qint64 declared = stream.u32(data + 4);
+            cursor.skip(8);
+            for (qint64 i = 0; i < declared; ++i) {
+                const auto text = cursor.string(2, true, globals.textEncoding);
+                if (!text)
+                    break;
+                globals.shared.add(CSVWriter::escaped(QStringView(*text)));
+            }
+            break;
+        }
+        case format: {
+            Cursor cursor(stream, {{data + 2, data + length}});
+            if (const auto text = cursor.string(biff8 ? 2 : 1, biff8, globals.textEncoding))
+                globals.formatMap.insert(stream.u16(data), Workbook::kind(*text));
+            break;
+        }
+        case eof: return false;
+        default: break;
+        }
+        return true;
+    });
+    return globals;
+}
+
+// Cells in row order into a CSV file, a row begun at each new row number; counts the rows
+// written that hold something. Left unfinished, what was pending is lost.
+class SheetOut final {
+public:
+    explicit SheetOut(const QString &path)
+        : m_writer(path)
+    {
+    }
+
+    void add(qint64 place, QByteArrayView bytes)
+    {
+        if (place >> 16 != m_row) {
+            if (m_row >= 0 && m_writer.endRow())
+                ++m_rows;
+            m_writer.beginRow();
+            m_row = place >> 16;
+        }
+        m_writer.field(place & 0xFFFF, bytes);
+    }
+
+    qint64 finish()
+    {
+        if (m_row >= 0 && m_writer.endRow())
+            ++m_rows;
+        m_writer.close();
+        return m_rows;
+    }
+
+private:
+    CSVWriter m_writer;
+    qint64 m_row = -1;
+    qint64 m_rows = 0;
+};
+
+// Cells come in row order in files Excel writes: they are streamed straight into the file.
+// None when one comes out of order.
+std::optional<qint64> streamedRows(const Worksheet &sheet, const QString &path)
+{
+    SheetOut out(path);
+    bool ordered = true;
+    qint64 lastPlace = -1;
+    eachCell(sheet, [&](qint64 place, QByteArray &&bytes) {
+        if (place <= lastPlace) {
+            ordered = false;
+            return false;
+        }
+        lastPlace = place;
+        out.add(place, bytes);
+        return true;
+    });
+    if (!ordered)
+        return std::nullopt;
+    return out.finish();
+}
+
+// The whole sheet gathered and sorted, then written.
+qint64 sortedRows(const Worksheet &sheet, const QString &path)
+{
+    SheetOut out(path);
+    for (const Cell &cell : cells(sheet))
+        out.add(cell.place, cell.value);
+    return out.finish();
+}
+
+} // namespace
+
 QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, const QString &folder)
 {
     QList<Workbook::Sheet> result;
@@ -410,122 +549,23 @@ QList<Workbook::Sheet> sheets(const Bytes &stream, const QString &fileName, cons
                                                       "Tessary reads. Save it as .xlsx first.")
                               .arg(fileName));
     const bool biff8 = stream.byte(4 + 1) > 5;
-    bool date1904 = false;
-    QByteArray textEncoding = encoding(0);
-    std::vector<qint64> formats;
-    QHash<qint64, Workbook::DateKind> formatMap;
-    Workbook::SharedTable shared;
-    std::vector<SheetEntry> list;
-
-    bool first = true;
-    walk(stream, 0, [&](qint64 id, qint64 data, qint64 length) {
-        if (first) {
-            first = false;
-            return true;
-        }
-        switch (id) {
-        case dateMode: date1904 = stream.u16(data) == 1; break;
-        case filePass: throw EngineError(passwordSentence(fileName));
-        case codePage: textEncoding = encoding(stream.u16(data)); break;
-        case boundSheet: {
-            if (length < 7 || (stream.byte(data + 5) & 0x0F) != 0)
-                break;
-            Cursor cursor(stream, {{data + 6, data + length}});
-            QString name = cursor.string(1, biff8, textEncoding).value_or(QString());
-            if (name.isEmpty())
-                name = QStringLiteral("Sheet") + QString::number(list.size() + 1);
-            list.push_back(SheetEntry{stream.u32(data), name});
-            break;
-        }
-        case xf: formats.push_back(stream.u16(data + 2)); break;
-        case sst: {
-            Cursor cursor(stream, withContinues(stream, data, length));
-            const qint64 declared = stream.u32(data + 4);
-            cursor.skip(8);
-            for (qint64 i = 0; i < declared; ++i) {
-                const auto text = cursor.string(2, true, textEncoding);
-                if (!text)
-                    break;
-                shared.add(CSVWriter::escaped(QStringView(*text)));
-            }
-            break;
-        }
-        case format: {
-            Cursor cursor(stream, {{data + 2, data + length}});
-            if (const auto text = cursor.string(biff8 ? 2 : 1, biff8, textEncoding))
-                formatMap.insert(stream.u16(data), Workbook::kind(*text));
-            break;
-        }
-        case eof: return false;
-        default: break;
-        }
-        return true;
-    });
-
-    std::vector<Workbook::DateKind> kinds;
-    kinds.reserve(formats.size());
-    for (const qint64 f : formats)
-        kinds.push_back(formatMap.value(f, Workbook::builtInKind(f)));
-
+    const Globals globals = readGlobals(stream, fileName, biff8);
+    const std::vector<Workbook::DateKind> kinds = globals.kinds();
     QSet<qint64> converted; // sheets listed at one position are one sheet, converted once
-    for (const SheetEntry &entry : list) {
+    for (const SheetEntry &entry : globals.list) {
         if (converted.contains(entry.position))
             continue;
         converted.insert(entry.position);
         const Worksheet sheet{.of = stream,
                               .from = entry.position,
                               .biff8 = biff8,
-                              .encoding = textEncoding,
-                              .shared = shared,
+                              .encoding = globals.textEncoding,
+                              .shared = globals.shared,
                               .kinds = kinds,
-                              .date1904 = date1904};
+                              .date1904 = globals.date1904};
         const QString path = Workbook::sheetFile(folder);
-        qint64 rows = 0;
-        // Cells come in row order in files Excel writes: stream them straight into the file,
-        // and only when one comes out of order gather the sheet and sort it.
-        bool ordered = true;
-        {
-            CSVWriter writer(path);
-            qint64 lastPlace = -1;
-            qint64 currentRow = -1;
-            eachCell(sheet, [&](qint64 place, QByteArray &&bytes) {
-                if (place <= lastPlace) {
-                    ordered = false;
-                    return false;
-                }
-                lastPlace = place;
-                if (place >> 16 != currentRow) {
-                    if (currentRow >= 0 && writer.endRow())
-                        ++rows;
-                    writer.beginRow();
-                    currentRow = place >> 16;
-                }
-                writer.field(place & 0xFFFF, bytes);
-                return true;
-            });
-            if (ordered) {
-                if (currentRow >= 0 && writer.endRow())
-                    ++rows;
-                writer.close();
-            }
-        }
-        if (!ordered) {
-            rows = 0;
-            CSVWriter writer(path);
-            qint64 currentRow = -1;
-            for (const Cell &cell : cells(sheet)) {
-                if (cell.place >> 16 != currentRow) {
-                    if (currentRow >= 0 && writer.endRow())
-                        ++rows;
-                    writer.beginRow();
-                    currentRow = cell.place >> 16;
-                }
-                writer.field(cell.place & 0xFFFF, cell.value);
-            }
-            if (currentRow >= 0 && writer.endRow())
-                ++rows;
-            writer.close();
-        }
+        const std::optional<qint64> streamed = streamedRows(sheet, path);
+        const qint64 rows = streamed ? *streamed : sortedRows(sheet, path);
         if (rows == 0) {
             QFile::remove(path);
             continue;

@@ -62,15 +62,9 @@ std::optional<QString> relationshipId(const Elements::Element &sheet)
     return plain;
 }
 
-QList<Sheet> package(const QString &path, const QString &folder)
+// The workbook's relationships: each id with the part it targets.
+QHash<QString, QString> relationshipTargets(const Archive &archive)
 {
-    const QString fileName = QFileInfo(path).fileName();
-    const Archive archive(path);
-    const auto workbookPart = archive.read(QStringLiteral("xl/workbook.xml"), largestWholePart);
-    if (!workbookPart)
-        throw notAWorkbook(fileName);
-    const Elements workbook = Elements::parse(*workbookPart);
-
     QHash<QString, QString> targets;
     const Elements relationships =
         Elements::parse(archive.read(QStringLiteral("xl/_rels/workbook.xml.rels"), largestWholePart)
@@ -83,24 +77,82 @@ QList<Sheet> package(const QString &path, const QString &folder)
         if (id != element.attributes.constEnd() && target != element.attributes.constEnd())
             targets.insert(*id, *target);
     }
+    return targets;
+}
 
-    bool date1904 = false;
+bool usesDate1904(const Elements &workbook)
+{
     for (const Elements::Element &element : workbook.elements) {
         if (element.name == u"workbookPr") {
             const QString value =
                 element.attributes.value(QStringLiteral("date1904"), QStringLiteral("0"));
-            date1904 = value == u"1" || value == u"true";
-            break;
+            return value == u"1" || value == u"true";
         }
     }
+    return false;
+}
 
+// The worksheet part a sheet element leads to through its relationship; none for a sheet of
+// another kind or one that leads nowhere.
+std::optional<QString> worksheetPart(const Elements::Element &sheet,
+                                     const QHash<QString, QString> &targets)
+{
+    const std::optional<QString> id = relationshipId(sheet);
+    if (!id)
+        return std::nullopt;
+    const auto target = targets.constFind(*id);
+    if (target == targets.constEnd())
+        return std::nullopt;
+    const QString part =
+        target->startsWith(u'/') ? target->mid(1) : QStringLiteral("xl/") + *target;
+    if (!part.contains(QLatin1StringView("worksheets/")))
+        return std::nullopt;
+    return part;
+}
+
+// What every worksheet's cells are read with.
+struct SheetReading {
     SharedTable shared;
+    std::vector<DateKind> kinds;
+    bool date1904 = false;
+};
+
+// One worksheet into a CSV file in folder; none when it holds no rows.
+std::optional<Sheet> convertSheet(ByteSource &stream, const QString &name,
+                                  const SheetReading &reading, const QString &folder)
+{
+    const QString csv = sheetFile(folder);
+    qint64 lines = 0;
+    try {
+        CSVWriter writer(csv);
+        lines = scan(stream, reading.shared, reading.kinds, reading.date1904, writer);
+        writer.close();
+    } catch (...) {
+        QFile::remove(csv); // half a sheet is no use to anyone
+        throw;
+    }
+    if (lines > 0)
+        return Sheet{name, csv, lines};
+    QFile::remove(csv);
+    return std::nullopt;
+}
+
+QList<Sheet> package(const QString &path, const QString &folder)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    const Archive archive(path);
+    const auto workbookPart = archive.read(QStringLiteral("xl/workbook.xml"), largestWholePart);
+    if (!workbookPart)
+        throw notAWorkbook(fileName);
+    const Elements workbook = Elements::parse(*workbookPart);
+    const QHash<QString, QString> targets = relationshipTargets(archive);
+    SheetReading reading;
+    reading.date1904 = usesDate1904(workbook);
     if (const auto strings = archive.open(QStringLiteral("xl/sharedStrings.xml")))
         sharedStrings(*strings, [&](const QString &text) {
-            shared.add(CSVWriter::escaped(QStringView(text)));
+            reading.shared.add(CSVWriter::escaped(QStringView(text)));
         });
-
-    const std::vector<DateKind> kinds = dateKinds(Elements::parse(
+    reading.kinds = dateKinds(Elements::parse(
         archive.read(QStringLiteral("xl/styles.xml"), largestWholePart).value_or(QByteArray())));
 
     QList<Sheet> result;
@@ -112,34 +164,15 @@ QList<Sheet> package(const QString &path, const QString &folder)
         ++position;
         const QString name = element.attributes.value(
             QStringLiteral("name"), QStringLiteral("Sheet") + QString::number(position));
-        const std::optional<QString> id = relationshipId(element);
-        if (!id)
+        const std::optional<QString> part = worksheetPart(element, targets);
+        if (!part || converted.contains(*part))
             continue;
-        const auto target = targets.constFind(*id);
-        if (target == targets.constEnd())
-            continue;
-        const QString part =
-            target->startsWith(u'/') ? target->mid(1) : QStringLiteral("xl/") + *target;
-        if (!part.contains(QLatin1StringView("worksheets/")) || converted.contains(part))
-            continue;
-        const auto stream = archive.open(part);
+        const auto stream = archive.open(*part);
         if (!stream)
             continue;
-        converted.insert(part);
-        const QString csv = sheetFile(folder);
-        qint64 lines = 0;
-        try {
-            CSVWriter writer(csv);
-            lines = scan(*stream, shared, kinds, date1904, writer);
-            writer.close();
-        } catch (...) {
-            QFile::remove(csv); // half a sheet is no use to anyone
-            throw;
-        }
-        if (lines > 0)
-            result.append(Sheet{name, csv, lines});
-        else
-            QFile::remove(csv);
+        converted.insert(*part);
+        if (const std::optional<Sheet> sheet = convertSheet(*stream, name, reading, folder))
+            result.append(*sheet);
     }
     // A package whose workbook leads to no worksheet we could read is no workbook we read,
     // never an empty success.

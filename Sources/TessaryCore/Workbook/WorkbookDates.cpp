@@ -54,9 +54,13 @@ DateKind builtInKind(qint64 id)
     return DateKind::none;
 }
 
-DateKind kind(QStringView format)
+namespace {
+
+// The codes of a number format that say what it shows: quoted text, escaped characters and
+// bracketed tags left out, but for elapsed-time fields such as [h] and [mm]; colours,
+// conditions and locale tags don't count.
+QString formatCodes(const QString &code)
 {
-    const QString code = format.toString().toLower();
     QString plain;
     QString bracket;
     bool escaped = false;
@@ -73,8 +77,6 @@ DateKind kind(QStringView format)
             bracket.clear();
             inBrackets = true;
         } else if (c == u']' && !quoted) {
-            // Elapsed-time fields such as [h] and [mm] count; colours, conditions and locale
-            // tags don't.
             bool elapsed = !bracket.isEmpty();
             for (const QChar b : bracket)
                 elapsed = elapsed && (b == u'h' || b == u'm' || b == u's');
@@ -87,6 +89,14 @@ DateKind kind(QStringView format)
             plain += c;
         }
     }
+    return plain;
+}
+
+} // namespace
+
+DateKind kind(QStringView format)
+{
+    const QString plain = formatCodes(format.toString().toLower());
     if (plain.contains(QLatin1StringView("general")) || plain.contains(QLatin1StringView("e+")) ||
         plain.contains(QLatin1StringView("e-")))
         return DateKind::none;
@@ -98,6 +108,7 @@ DateKind kind(QStringView format)
         return DateKind::date;
     if (hasTime)
         return DateKind::time;
+    // Minutes never stand alone: an m without hours or seconds is a month.
     return plain.contains(u'm') ? DateKind::date : DateKind::none;
 }
 

@@ -389,13 +389,13 @@ bool WorkbookWriter::isNumber(QStringView text)
     return parseDouble(text, value) && std::isfinite(value);
 }
 
-std::optional<std::pair<QString, int>> WorkbookWriter::serial(QStringView value,
-                                                              const QString &type)
+namespace {
+
+// The day serial of "yyyy-mm-dd" at the start of the text, counted from 1899-12-30; none for
+// a date not told so or before March 1900, where the serials of the 1900 date system are off
+// by the day it has that never was.
+std::optional<qint64> daySerial(QStringView value)
 {
-    const bool isDate = type == u"DATE";
-    if (!isDate && type != u"TIMESTAMP" && type != u"TIMESTAMP_S" && type != u"TIMESTAMP_MS" &&
-        type != u"TIMESTAMP_NS")
-        return std::nullopt;
     if (value.size() < 10 || value[4] != u'-' || value[7] != u'-')
         return std::nullopt;
     const int year = digitsAt(value, 0, 4);
@@ -408,9 +408,13 @@ std::optional<std::pair<QString, int>> WorkbookWriter::serial(QStringView value,
         daysFromCivil(year, month, 1) + (day - 1) - daysFromCivil(1899, 12, 30);
     if (dayNumber <= 60)
         return std::nullopt;
-    if (value.size() == 10)
-        return std::pair{QString::number(dayNumber), 2};
-    if (isDate || value.size() < 19 || value[10] != u' ' || value[13] != u':' || value[16] != u':')
+    return dayNumber;
+}
+
+// The seconds into the day of " hh:mm:ss" with an optional fraction, after the date.
+std::optional<double> secondsOfDay(QStringView value)
+{
+    if (value.size() < 19 || value[10] != u' ' || value[13] != u':' || value[16] != u':')
         return std::nullopt;
     const int hours = digitsAt(value, 11, 2);
     const int minutes = digitsAt(value, 14, 2);
@@ -427,8 +431,28 @@ std::optional<std::pair<QString, int>> WorkbookWriter::serial(QStringView value,
             return std::nullopt;
         seconds += fraction;
     }
+    return seconds;
+}
+
+} // namespace
+
+std::optional<std::pair<QString, int>> WorkbookWriter::serial(QStringView value,
+                                                              const QString &type)
+{
+    const bool isDate = type == u"DATE";
+    if (!isDate && type != u"TIMESTAMP" && type != u"TIMESTAMP_S" && type != u"TIMESTAMP_MS" &&
+        type != u"TIMESTAMP_NS")
+        return std::nullopt;
+    const std::optional<qint64> dayNumber = daySerial(value);
+    if (!dayNumber)
+        return std::nullopt;
+    if (value.size() == 10)
+        return std::pair{QString::number(*dayNumber), 2};
+    const std::optional<double> seconds = isDate ? std::nullopt : secondsOfDay(value);
+    if (!seconds)
+        return std::nullopt;
     char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, double(dayNumber) + seconds / 86400,
+    const auto end = std::to_chars(text, text + sizeof text, double(*dayNumber) + *seconds / 86400,
                                    std::chars_format::fixed, 10)
                          .ptr;
     return std::pair{QString::fromLatin1(text, end - text), 3};
@@ -476,15 +500,10 @@ QByteArray WorkbookWriter::central(const QByteArray &name, quint32 crc, qint64 s
     return out;
 }
 
-void WorkbookWriter::finish(const QString &destination)
-{
-    if (m_parts.empty())
-        begin(QStringLiteral("Sheet1"), {});
-    close();
+namespace {
 
-    const qsizetype n = qsizetype(m_parts.size());
-    if (n + 5 > entryLimit)
-        throw tooLarge();
+QByteArray contentTypes(qsizetype sheets)
+{
     QByteArray types = declaration;
     types += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
              "<Default Extension=\"rels\" "
@@ -493,7 +512,7 @@ void WorkbookWriter::finish(const QString &destination)
              "<Override PartName=\"/xl/workbook.xml\" "
              "ContentType=\"application/"
              "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
-    for (qsizetype i = 1; i <= n; ++i)
+    for (qsizetype i = 1; i <= sheets; ++i)
         types += "<Override PartName=\"/xl/worksheets/sheet" + QByteArray::number(i) +
                  ".xml\" ContentType=\"application/"
                  "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
@@ -501,33 +520,51 @@ void WorkbookWriter::finish(const QString &destination)
         "<Override PartName=\"/xl/styles.xml\" "
         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
         "</Types>";
+    return types;
+}
 
+QByteArray packageRelationships()
+{
     QByteArray rels = declaration;
     rels += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
             "<Relationship Id=\"rId1\" "
             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
             "officeDocument\" "
             "Target=\"xl/workbook.xml\"/></Relationships>";
+    return rels;
+}
 
+// The list of sheets by name, each pointing through its relationship at its part.
+QByteArray workbookPart(const std::vector<std::unique_ptr<WorkbookWriter::Part>> &parts)
+{
     QByteArray workbook = declaration;
     workbook += QByteArray("<workbook xmlns=\"") + mainNamespace + "\" xmlns:r=\"" +
                 relationshipsNamespace + "\"><sheets>";
-    for (qsizetype i = 1; i <= n; ++i)
-        workbook += "<sheet name=\"" + escapedAttribute(m_parts[size_t(i - 1)]->name).toUtf8() +
-                    "\" sheetId=\"" + QByteArray::number(i) + "\" r:id=\"rId" +
-                    QByteArray::number(i) + "\"/>";
+    for (size_t i = 1; i <= parts.size(); ++i)
+        workbook += "<sheet name=\"" + escapedAttribute(parts[i - 1]->name).toUtf8() +
+                    "\" sheetId=\"" + QByteArray::number(qsizetype(i)) + "\" r:id=\"rId" +
+                    QByteArray::number(qsizetype(i)) + "\"/>";
     workbook += "</sheets></workbook>";
+    return workbook;
+}
 
+QByteArray workbookRelationships(qsizetype sheets)
+{
     QByteArray workbookRels = declaration;
     workbookRels +=
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    for (qsizetype i = 1; i <= n; ++i)
+    for (qsizetype i = 1; i <= sheets; ++i)
         workbookRels += "<Relationship Id=\"rId" + QByteArray::number(i) + "\" Type=\"" +
                         relationshipsNamespace + "/worksheet\" Target=\"worksheets/sheet" +
                         QByteArray::number(i) + ".xml\"/>";
-    workbookRels += "<Relationship Id=\"rId" + QByteArray::number(n + 1) + "\" Type=\"" +
+    workbookRels += "<Relationship Id=\"rId" + QByteArray::number(sheets + 1) + "\" Type=\"" +
                     relationshipsNamespace + "/styles\" Target=\"styles.xml\"/></Relationships>";
+    return workbookRels;
+}
 
+// The cell styles the sheets use: 0 plain, 1 the bold header, 2 a date, 3 a date and time.
+QByteArray stylesPart()
+{
     QByteArray styles = declaration;
     styles +=
         QByteArray("<styleSheet xmlns=\"") + mainNamespace +
@@ -549,67 +586,111 @@ void WorkbookWriter::finish(const QString &destination)
         "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
         "applyNumberFormat=\"1\"/>"
         "</cellXfs></styleSheet>";
+    return styles;
+}
 
-    // An export is an ordinary file of the user's; a replaced file lends the draft its bits.
-    Platform::Draft draft(destination);
+// A zip of stored entries written in order: each entry's local header before its bytes, then
+// the central directory of them all.
+class ZipOut final {
+public:
+    explicit ZipOut(Platform::Draft &draft)
+        : m_draft(draft)
+    {
+    }
+
+    // The local header of an entry whose bytes are written next.
+    void entry(const QByteArray &name, quint32 crc, qint64 size)
+    {
+        if (size > zipLimit || m_offset > zipLimit)
+            throw tooLarge();
+        const QByteArray header = WorkbookWriter::local(name, crc, size);
+        m_draft.write(header);
+        m_written.push_back(Written{name, crc, size, m_offset});
+        m_offset += header.size() + size;
+    }
+
+    void directory()
+    {
+        if (m_offset > zipLimit)
+            throw tooLarge();
+        QByteArray directory;
+        for (const Written &w : m_written)
+            directory += WorkbookWriter::central(w.name, w.crc, w.size, w.offset);
+        QByteArray end;
+        le32(end, 0x06054B50);
+        le16(end, 0);
+        le16(end, 0);
+        le16(end, qint64(m_written.size()));
+        le16(end, qint64(m_written.size()));
+        le32(end, directory.size());
+        le32(end, m_offset);
+        le16(end, 0);
+        directory += end;
+        m_draft.write(directory);
+    }
+
+private:
     struct Written {
         QByteArray name;
         quint32 crc;
         qint64 size;
         qint64 offset;
     };
-    std::vector<Written> written;
-    qint64 offset = 0;
-    const auto entry = [&](const QByteArray &name, quint32 crc, qint64 size) {
-        if (size > zipLimit || offset > zipLimit)
-            throw tooLarge();
-        const QByteArray header = local(name, crc, size);
-        draft.write(header);
-        written.push_back(Written{name, crc, size, offset});
-        offset += header.size() + size;
-    };
+    Platform::Draft &m_draft;
+    std::vector<Written> m_written;
+    qint64 m_offset = 0;
+};
+
+// A sheet's XML from its temporary file, as many bytes as it was written with.
+void copyPart(Platform::Draft &draft, const WorkbookWriter::Part &part, QByteArray &chunk)
+{
+    const auto in = Platform::FileDescriptor::openForReading(part.file);
+    qint64 copied = 0;
+    while (copied < part.size) {
+        const ssize_t got = ::read(in.get(), chunk.data(), size_t(chunk.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            throw Platform::fileError(Platform::FileAction::read, part.file, got < 0 ? errno : EIO);
+        const qint64 take = std::min<qint64>(got, part.size - copied);
+        draft.write(QByteArrayView(chunk.constData(), take));
+        copied += take;
+    }
+}
+
+} // namespace
+
+void WorkbookWriter::finish(const QString &destination)
+{
+    if (m_parts.empty())
+        begin(QStringLiteral("Sheet1"), {});
+    close();
+    const qsizetype n = qsizetype(m_parts.size());
+    if (n + 5 > entryLimit)
+        throw tooLarge();
+    const QByteArray types = contentTypes(n);
+    const QByteArray rels = packageRelationships();
+    const QByteArray workbook = workbookPart(m_parts);
+    const QByteArray workbookRels = workbookRelationships(n);
+    const QByteArray styles = stylesPart();
+    // An export is an ordinary file of the user's; a replaced file lends the draft its bits.
+    Platform::Draft draft(destination);
+    ZipOut zip(draft);
     const std::pair<const char *, const QByteArray *> fixed[] = {
         {"[Content_Types].xml", &types}, {"_rels/.rels", &rels},
         {"xl/workbook.xml", &workbook},  {"xl/_rels/workbook.xml.rels", &workbookRels},
         {"xl/styles.xml", &styles},
     };
     for (const auto &[name, bytes] : fixed) {
-        entry(name, crcOf(0, bytes->constData(), bytes->size()), bytes->size());
+        zip.entry(name, crcOf(0, bytes->constData(), bytes->size()), bytes->size());
         draft.write(*bytes);
     }
     QByteArray chunk(1 << 20, Qt::Uninitialized);
     for (qsizetype i = 1; i <= n; ++i) {
         const Part &part = *m_parts[size_t(i - 1)];
-        entry("xl/worksheets/sheet" + QByteArray::number(i) + ".xml", part.crc, part.size);
-        const auto in = Platform::FileDescriptor::openForReading(part.file);
-        qint64 copied = 0;
-        while (copied < part.size) {
-            const ssize_t got = ::read(in.get(), chunk.data(), size_t(chunk.size()));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                throw Platform::fileError(Platform::FileAction::read, part.file,
-                                          got < 0 ? errno : EIO);
-            const qint64 take = std::min<qint64>(got, part.size - copied);
-            draft.write(QByteArrayView(chunk.constData(), take));
-            copied += take;
-        }
+        zip.entry("xl/worksheets/sheet" + QByteArray::number(i) + ".xml", part.crc, part.size);
+        copyPart(draft, part, chunk);
     }
-    if (offset > zipLimit)
-        throw tooLarge();
-    QByteArray directory;
-    for (const Written &w : written)
-        directory += central(w.name, w.crc, w.size, w.offset);
-    QByteArray end;
-    le32(end, 0x06054B50);
-    le16(end, 0);
-    le16(end, 0);
-    le16(end, qint64(written.size()));
-    le16(end, qint64(written.size()));
-    le32(end, directory.size());
-    le32(end, offset);
-    le16(end, 0);
-    directory += end;
-    draft.write(directory);
+    zip.directory();
     draft.commit();
 }

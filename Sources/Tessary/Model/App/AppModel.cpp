@@ -385,72 +385,40 @@ void AppModel::remember()
         m_settings.remove(frontTableKey);
 }
 
+namespace {
+
+// Whether the file at path is the one the table of this title was read from: its name alone,
+// or before a workbook sheet's name.
+bool showedTitle(const QString &path, const QString &title)
+{
+    const QString name = QFileInfo(path).fileName();
+    return title == name || title.startsWith(name + QStringLiteral(" "));
+}
+
+} // namespace
+
 QCoro::Task<void> AppModel::restore()
 {
-    QStringList paths = m_settings.value(openFilesKey).toStringList();
+    const QStringList paths = m_settings.value(openFilesKey).toStringList();
     if (!reopens() || paths.isEmpty())
         co_return;
     const QVariant front = m_settings.value(frontTableKey);
-    const QString title = front.toString();
     setRestoring(true);
     QPointer<AppModel> self(this);
     QStringList order = paths;
     // The table on show opens first and shows its first page; the others are read behind it.
     const auto shown = std::find_if(order.begin(), order.end(), [&](const QString &path) {
-        const QString name = QFileInfo(path).fileName();
-        return front.isValid() && (title == name || title.startsWith(name + QStringLiteral(" ")));
+        return front.isValid() && showedTitle(path, front.toString());
     });
-    if (shown != order.end())
+    const bool frontFirst = shown != order.end();
+    if (frontFirst)
         std::rotate(order.begin(), shown, shown + 1);
-    // Restored tables take the places of their files in the last run's list, however their
-    // reads end.
-    const auto place = [this, paths] {
-        QList<Sheet *> list = m_sheets;
-        QList<Sheet *> restored;
-        QList<qsizetype> slots;
-        for (qsizetype at = 0; at < list.size(); ++at) {
-            if (list[at]->url() && paths.contains(*list[at]->url())) {
-                restored.append(list[at]);
-                slots.append(at);
-            }
-        }
-        std::stable_sort(restored.begin(), restored.end(), [&](const Sheet *a, const Sheet *b) {
-            return paths.indexOf(*a->url()) < paths.indexOf(*b->url());
-        });
-        for (qsizetype at = 0; at < slots.size(); ++at)
-            list[slots[at]] = restored[at];
-        setSheets(list);
-    };
-    const auto showFront = [this, front, title] {
-        if (m_asked || !front.isValid())
-            return false;
-        for (Sheet *sheet : std::as_const(m_sheets)) {
-            if (sheet->title() == title) {
-                setSelection(sheet->id());
-                return true;
-            }
-        }
-        return false;
-    };
     qsizetype next = 0;
-    if (shown != order.end() && !QFileInfo::exists(order.front()))
+    if (frontFirst) {
         ++next;
-    else if (shown != order.end()) {
-        ++next;
-        try {
-            auto opening = openFile(order.front(), false, true);
+        if (QFileInfo::exists(order.front())) {
+            auto opening = openFront(order.front(), front);
             co_await std::move(opening);
-        } catch (const EngineError &error) {
-            qCInfo(lcModel) << "A table of the last run didn't open again:" << error.message;
-        }
-        if (!self)
-            co_return;
-        // Its first page is asked as the window shows it, and read ahead of the other files;
-        // with no window to ask, they don't wait long.
-        Sheet *sheet = showFront() ? current() : nullptr;
-        if (sheet && !sheet->pageAsked()) {
-            QFuture<void> asked = pageAsked(sheet, this, 1000);
-            co_await asked;
             if (!self)
                 co_return;
         }
@@ -468,12 +436,67 @@ QCoro::Task<void> AppModel::restore()
         }
         if (!self)
             co_return;
-        place();
+        placeRestored(paths);
     }
-    place();
+    placeRestored(paths);
     setRestoring(false);
-    showFront();
+    showFront(front);
     remember();
+}
+
+QCoro::Task<void> AppModel::openFront(QString path, QVariant front)
+{
+    QPointer<AppModel> self(this);
+    try {
+        auto opening = openFile(path, false, true);
+        co_await std::move(opening);
+    } catch (const EngineError &error) {
+        qCInfo(lcModel) << "A table of the last run didn't open again:" << error.message;
+    }
+    if (!self)
+        co_return;
+    // Its first page is asked as the window shows it, and read ahead of the other files;
+    // with no window to ask, they don't wait long.
+    Sheet *sheet = showFront(front) ? current() : nullptr;
+    if (sheet && !sheet->pageAsked()) {
+        QFuture<void> asked = pageAsked(sheet, this, 1000);
+        co_await asked;
+    }
+}
+
+void AppModel::placeRestored(const QStringList &paths)
+{
+    // Restored tables take the places of their files in the last run's list, however their
+    // reads end.
+    QList<Sheet *> list = m_sheets;
+    QList<Sheet *> restored;
+    QList<qsizetype> places;
+    for (qsizetype at = 0; at < list.size(); ++at) {
+        if (list[at]->url() && paths.contains(*list[at]->url())) {
+            restored.append(list[at]);
+            places.append(at);
+        }
+    }
+    std::stable_sort(restored.begin(), restored.end(), [&](const Sheet *a, const Sheet *b) {
+        return paths.indexOf(*a->url()) < paths.indexOf(*b->url());
+    });
+    for (qsizetype at = 0; at < places.size(); ++at)
+        list[places[at]] = restored[at];
+    setSheets(list);
+}
+
+bool AppModel::showFront(const QVariant &front)
+{
+    // Files the person opened meanwhile stay on show.
+    if (m_asked || !front.isValid())
+        return false;
+    for (Sheet *sheet : std::as_const(m_sheets)) {
+        if (sheet->title() == front.toString()) {
+            setSelection(sheet->id());
+            return true;
+        }
+    }
+    return false;
 }
 
 void AppModel::noteRecent(const QString &url)

@@ -222,6 +222,21 @@ private:
     void setRecents(const QStringList &value);
     Sheet *sheet(const QString &url) const;
     QSet<QString> taken() const;
+    // The table that was on show in the last run, opened ahead of the others, and its first
+    // page read.
+    QCoro::Task<void> openFront(QString path, QVariant front);
+    // The restored tables in the places of their files in the last run's list.
+    void placeRestored(const QStringList &paths);
+    // Shows the table that was on show in the last run, unless one was chosen since; whether
+    // it did.
+    bool showFront(const QVariant &front);
+    // "Untitled", or "Untitled 2" and on while others are open.
+    QString untitledName() const;
+    // A new table's file in its folder, made private, and the sheet that shows it.
+    QCoro::Task<Sheet *> makeTable(NewTableDraft draft, QString folder, QString file);
+    // The pasted rows written as the new table's file; the table they were read into.
+    QCoro::Task<std::optional<Relation>> makePasted(NewTableDraft draft, QString folder,
+                                                    QString file, std::optional<ReadOptions> kept);
     bool isTaken(const QString &name) const;
     // A table name for a base text: as if a file of that name with the extension.
     QString nameFor(QString base, const QString &extension) const;

@@ -153,13 +153,53 @@ void AppModel::startNewTable(bool fromClipboard)
     setNewTable(draft);
 }
 
-QCoro::Task<void> AppModel::createTable(NewTableDraft draft)
-{
-    if (!m_engine)
-        co_return;
-    Engine &engine = *m_engine;
-    QPointer<AppModel> self(this);
+namespace {
 
+// The reading options stored for a new delimited table, by which it opens as it was made; none
+// for JSON.
+std::optional<ReadOptions> keptOptions(NewTableDraft::Format format)
+{
+    if (format == NewTableDraft::Format::json)
+        return std::nullopt;
+    ReadOptions kept;
+    kept.delimiter =
+        format == NewTableDraft::Format::csv ? QStringLiteral(",") : QStringLiteral("\t");
+    kept.header = true;
+    return kept;
+}
+
+Engine::ExportFormat exportFormat(NewTableDraft::Format format)
+{
+    return format == NewTableDraft::Format::csv   ? Engine::ExportFormat::csv
+           : format == NewTableDraft::Format::tsv ? Engine::ExportFormat::tsv
+                                                  : Engine::ExportFormat::json;
+}
+
+// A table without pasted rows: the draft's empty file, its owner's alone.
+void writeEmptyFile(const NewTableDraft &draft, const QString &path)
+{
+    QSaveFile out(path);
+    const QByteArray bytes = draft.emptyFile().toUtf8();
+    if (!out.open(QIODevice::WriteOnly) ||
+        !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        out.write(bytes) != bytes.size() || !out.commit())
+        throw EngineError(out.errorString());
+}
+
+// The column types of a new JSON table, whose empty file can't say them.
+QList<QPair<QString, QString>> jsonTypes(const NewTableDraft &draft)
+{
+    QList<QPair<QString, QString>> types;
+    const QStringList names = draft.names();
+    for (qsizetype at = 0; at < names.size(); ++at)
+        types.append({names.at(at), NewTableDraft::type(draft.columns.at(at).kind)});
+    return types;
+}
+
+} // namespace
+
+QString AppModel::untitledName() const
+{
     //: The name of a new table that hasn't been saved; its file name too
     const QString base = tr("Untitled");
     qsizetype count = 0;
@@ -167,22 +207,19 @@ QCoro::Task<void> AppModel::createTable(NewTableDraft draft)
         if (sheet->isUntitled() && sheet->title().startsWith(base))
             ++count;
     //: The name of a second, third… new table that hasn't been saved
-    const QString name = count == 0 ? base : tr("Untitled %1").arg(count + 1);
-    const QString file = name + u'.' + NewTableDraft::fileExtension(draft.format);
+    return count == 0 ? base : tr("Untitled %1").arg(count + 1);
+}
+
+QCoro::Task<void> AppModel::createTable(NewTableDraft draft)
+{
+    if (!m_engine)
+        co_return;
+    QPointer<AppModel> self(this);
+    const QString file = untitledName() + u'.' + NewTableDraft::fileExtension(draft.format);
     const QString root = untitledFolder();
     const QString folder =
         QDir(root).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    const QString path = QDir(folder).filePath(file);
     const bool pasting = draft.source == NewTableDraft::Source::clipboard && draft.pasted;
-
-    std::optional<ReadOptions> kept;
-    if (draft.format != NewTableDraft::Format::json) {
-        kept = ReadOptions();
-        kept->delimiter =
-            draft.format == NewTableDraft::Format::csv ? QStringLiteral(",") : QStringLiteral("\t");
-        kept->header = true;
-    }
-
     Sheet *made = nullptr;
     try {
         // The table's file and its folders are the person's data: private, like the folder
@@ -190,64 +227,8 @@ QCoro::Task<void> AppModel::createTable(NewTableDraft draft)
         if (root.isEmpty() || !Platform::makePrivateFolder(folder))
             throw Platform::fileError(Platform::FileAction::create, folder,
                                       errno != 0 ? errno : EACCES);
-        std::optional<Relation> relation;
-        if (pasting) {
-            const QString pasted = QDir(folder).filePath(QStringLiteral("pasted.txt"));
-            auto removing = qScopeGuard([&] { QFile::remove(pasted); });
-            writePasted(draft.pasted->text, pasted);
-            Engine::NewFile request;
-            request.text = pasted;
-            request.options.delimiter = QString(draft.pasted->delimiter);
-            request.work = QStringLiteral("_pasted_") +
-                           QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toLower();
-            request.to = path;
-            request.format = draft.format == NewTableDraft::Format::csv ? Engine::ExportFormat::csv
-                             : draft.format == NewTableDraft::Format::tsv
-                                 ? Engine::ExportFormat::tsv
-                                 : Engine::ExportFormat::json;
-            request.kept = kept;
-            request.as = Engine::tableName(path, taken());
-            // The table is read as the file would be opened: its name taken, its file shown
-            // as being read.
-            m_reserved.insert(request.as);
-            m_opening.append(file);
-            Q_EMIT openingChanged();
-            auto release = qScopeGuard([&] {
-                if (!self)
-                    return;
-                m_reserved.remove(request.as);
-                m_opening.removeOne(file);
-                Q_EMIT openingChanged();
-            });
-            auto making = engine.makeFile(request);
-            relation = co_await std::move(making);
-            // The database writes it as any new file.
-            if (::chmod(QFile::encodeName(path).constData(), 0600) != 0)
-                throw Platform::fileError(Platform::FileAction::create, path, errno);
-        } else {
-            QSaveFile out(path);
-            const QByteArray bytes = draft.emptyFile().toUtf8();
-            if (!out.open(QIODevice::WriteOnly) ||
-                !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-                out.write(bytes) != bytes.size() || !out.commit())
-                throw EngineError(out.errorString());
-        }
-        if (!self)
-            co_return;
-        if (kept)
-            Sheet::keep(*kept, path);
-        if (relation) {
-            made = new Sheet({.kind = Sheet::Kind::file,
-                              .title = file,
-                              .url = path,
-                              .base = *relation,
-                              .engine = engine});
-            append(made);
-            setSelection(made->id());
-        } else {
-            auto opening = openFile(path, true, false);
-            made = co_await std::move(opening);
-        }
+        auto making = makeTable(draft, folder, file);
+        made = co_await std::move(making);
     } catch (const EngineError &error) {
         QDir(folder).removeRecursively();
         if (self)
@@ -262,18 +243,84 @@ QCoro::Task<void> AppModel::createTable(NewTableDraft draft)
     // reopened.
     remember();
     if (draft.format == NewTableDraft::Format::json && !pasting) {
-        QList<QPair<QString, QString>> types;
-        const QStringList names = draft.names();
-        for (qsizetype at = 0; at < names.size(); ++at)
-            types.append({names.at(at), NewTableDraft::type(draft.columns.at(at).kind)});
         QPointer<Sheet> typed(made);
-        auto typing = made->setTypes(types);
+        auto typing = made->setTypes(jsonTypes(draft));
         co_await std::move(typing);
         if (!self || !typed)
             co_return;
     }
     setShowsAgents(false);
     setNotice(std::nullopt);
+}
+
+QCoro::Task<Sheet *> AppModel::makeTable(NewTableDraft draft, QString folder, QString file)
+{
+    Engine &engine = *m_engine;
+    QPointer<AppModel> self(this);
+    const QString path = QDir(folder).filePath(file);
+    const std::optional<ReadOptions> kept = keptOptions(draft.format);
+    std::optional<Relation> relation;
+    if (draft.source == NewTableDraft::Source::clipboard && draft.pasted) {
+        auto making = makePasted(draft, folder, file, kept);
+        relation = co_await std::move(making);
+    } else {
+        writeEmptyFile(draft, path);
+    }
+    if (!self)
+        co_return nullptr;
+    if (kept)
+        Sheet::keep(*kept, path);
+    if (!relation) {
+        auto opening = openFile(path, true, false);
+        co_return co_await std::move(opening);
+    }
+    auto *made = new Sheet({.kind = Sheet::Kind::file,
+                            .title = file,
+                            .url = path,
+                            .base = *relation,
+                            .engine = engine});
+    append(made);
+    setSelection(made->id());
+    co_return made;
+}
+
+QCoro::Task<std::optional<Relation>> AppModel::makePasted(NewTableDraft draft, QString folder,
+                                                          QString file,
+                                                          std::optional<ReadOptions> kept)
+{
+    Engine &engine = *m_engine;
+    QPointer<AppModel> self(this);
+    const QString path = QDir(folder).filePath(file);
+    const QString pasted = QDir(folder).filePath(QStringLiteral("pasted.txt"));
+    auto removing = qScopeGuard([&] { QFile::remove(pasted); });
+    writePasted(draft.pasted->text, pasted);
+    Engine::NewFile request;
+    request.text = pasted;
+    request.options.delimiter = QString(draft.pasted->delimiter);
+    request.work = QStringLiteral("_pasted_") +
+                   QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toLower();
+    request.to = path;
+    request.format = exportFormat(draft.format);
+    request.kept = kept;
+    request.as = Engine::tableName(path, taken());
+    // The table is read as the file would be opened: its name taken, its file shown as being
+    // read.
+    m_reserved.insert(request.as);
+    m_opening.append(file);
+    Q_EMIT openingChanged();
+    auto release = qScopeGuard([&] {
+        if (!self)
+            return;
+        m_reserved.remove(request.as);
+        m_opening.removeOne(file);
+        Q_EMIT openingChanged();
+    });
+    auto making = engine.makeFile(request);
+    std::optional<Relation> relation = co_await std::move(making);
+    // The database writes it as any new file.
+    if (::chmod(QFile::encodeName(path).constData(), 0600) != 0)
+        throw Platform::fileError(Platform::FileAction::create, path, errno);
+    co_return relation;
 }
 
 QCoro::Task<bool> AppModel::saveUntitled(Sheet *untitled)

@@ -70,25 +70,22 @@ Frame frame(const QString &line)
     return result;
 }
 
-} // namespace
-
-QString folder()
-{
-    return Platform::logsFolder() + QStringLiteral("/CrashReports");
-}
-
-QString fromLog(const QByteArray &log, const QString &timestamp)
-{
-    const QStringList lines = QString::fromUtf8(log).split(u'\n');
-    static const QRegularExpression signalLine(
-        QStringLiteral(R"(^Tessary crashed, signal (\d+)$)"));
+// What a crash log tells: the uncaught exception's lines, the signal, the frames after it.
+struct CrashLog {
     QStringList exception;
     int number = -1;
     QList<Frame> frames;
+};
+
+CrashLog readLog(const QByteArray &log)
+{
+    static const QRegularExpression signalLine(
+        QStringLiteral(R"(^Tessary crashed, signal (\d+)$)"));
+    CrashLog read;
     bool inException = false;
-    for (const QString &line : lines) {
+    for (const QString &line : QString::fromUtf8(log).split(u'\n')) {
         if (line.startsWith(QLatin1StringView("Uncaught exception: "))) {
-            exception = {line};
+            read.exception = {line};
             inException = true;
             continue;
         }
@@ -96,42 +93,26 @@ QString fromLog(const QByteArray &log, const QString &timestamp)
         if (match.hasMatch()) {
             // The first signal is the crash; a second one (the abort after an exception) only
             // repeats its ending.
-            if (number < 0)
-                number = match.captured(1).toInt();
+            if (read.number < 0)
+                read.number = match.captured(1).toInt();
             inException = false;
             continue;
         }
         if (line.isEmpty())
             continue;
         if (inException)
-            exception.append(line);
-        else if (number >= 0 && frames.size() < 96)
-            frames.append(frame(line));
+            read.exception.append(line);
+        else if (read.number >= 0 && read.frames.size() < 96)
+            read.frames.append(frame(line));
     }
-    if (number < 0 && exception.isEmpty())
-        return {};
+    return read;
+}
 
-    QJsonObject header{{QStringLiteral("app_name"), QStringLiteral("Tessary")},
-                       {QStringLiteral("app_version"), AppInfo::version()},
-                       {QStringLiteral("build_version"), AppInfo::build()},
-                       {QStringLiteral("timestamp"), timestamp}};
-    QJsonObject body;
-    body.insert(QStringLiteral("captureTime"), timestamp);
-    if (number >= 0) {
-        body.insert(QStringLiteral("exception"),
-                    QJsonObject{{QStringLiteral("type"), signalName(number)},
-                                {QStringLiteral("signal"), signalName(number)}});
-        body.insert(
-            QStringLiteral("termination"),
-            QJsonObject{
-                {QStringLiteral("indicator"),
-                 QStringLiteral("%1: %2").arg(QString::fromUtf8(strsignal(number))).arg(number)}});
-    }
-    if (!exception.isEmpty())
-        body.insert(QStringLiteral("asiBacktraces"), QJsonArray{exception.join(u'\n')});
-    QJsonArray images;
+// The frames as a report lists them, each naming its image by its place in images.
+QJsonArray frameList(const QList<Frame> &frames, QJsonArray &images)
+{
     QHash<QString, int> imageIndex;
-    QJsonArray frameList;
+    QJsonArray list;
     for (const Frame &each : frames) {
         QJsonObject item;
         if (!each.image.isEmpty()) {
@@ -149,12 +130,48 @@ QString fromLog(const QByteArray &log, const QString &timestamp)
         } else if (each.offset >= 0) {
             item.insert(QStringLiteral("imageOffset"), each.offset);
         }
-        frameList.append(item);
+        list.append(item);
     }
+    return list;
+}
+
+} // namespace
+
+QString folder()
+{
+    return Platform::logsFolder() + QStringLiteral("/CrashReports");
+}
+
+QString fromLog(const QByteArray &log, const QString &timestamp)
+{
+    const CrashLog read = readLog(log);
+    const int number = read.number;
+    if (number < 0 && read.exception.isEmpty())
+        return {};
+    QJsonObject header{{QStringLiteral("app_name"), QStringLiteral("Tessary")},
+                       {QStringLiteral("app_version"), AppInfo::version()},
+                       {QStringLiteral("build_version"), AppInfo::build()},
+                       {QStringLiteral("timestamp"), timestamp}};
+    QJsonObject body;
+    body.insert(QStringLiteral("captureTime"), timestamp);
+    if (number >= 0) {
+        body.insert(QStringLiteral("exception"),
+                    QJsonObject{{QStringLiteral("type"), signalName(number)},
+                                {QStringLiteral("signal"), signalName(number)}});
+        body.insert(
+            QStringLiteral("termination"),
+            QJsonObject{
+                {QStringLiteral("indicator"),
+                 QStringLiteral("%1: %2").arg(QString::fromUtf8(strsignal(number))).arg(number)}});
+    }
+    if (!read.exception.isEmpty())
+        body.insert(QStringLiteral("asiBacktraces"), QJsonArray{read.exception.join(u'\n')});
+    QJsonArray images;
+    const QJsonArray frames = frameList(read.frames, images);
     body.insert(QStringLiteral("faultingThread"), 0);
     body.insert(QStringLiteral("threads"),
                 QJsonArray{QJsonObject{{QStringLiteral("triggered"), true},
-                                       {QStringLiteral("frames"), frameList}}});
+                                       {QStringLiteral("frames"), frames}}});
     body.insert(QStringLiteral("usedImages"), images);
     return QString::fromUtf8(QJsonDocument(header).toJson(QJsonDocument::Compact)) + u'\n' +
            QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Indented));

@@ -247,44 +247,54 @@ QStringList recentCrashes(int days, int limit)
     return lines;
 }
 
-QStringList summarizeCrash(const QString &text, const QString &fileName, int frames)
+namespace {
+
+// A report's first line is its header, the rest its body, each a JSON object.
+struct CrashParts {
+    QJsonObject header;
+    QJsonObject body;
+};
+
+std::optional<CrashParts> crashParts(const QString &text)
 {
-    const QStringList unreadable{fileName +
-                                 QStringLiteral(": not a crash report Tessary can read")};
     const qsizetype feed = text.indexOf(u'\n');
     if (feed < 0)
-        return unreadable;
+        return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument headerDocument = QJsonDocument::fromJson(text.left(feed).toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !headerDocument.isObject())
-        return unreadable;
-    const QJsonDocument bodyDocument = QJsonDocument::fromJson(text.mid(feed + 1).toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !bodyDocument.isObject())
-        return unreadable;
-    const QJsonObject header = headerDocument.object();
-    const QJsonObject body = bodyDocument.object();
+    const QJsonDocument header = QJsonDocument::fromJson(text.left(feed).toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !header.isObject())
+        return std::nullopt;
+    const QJsonDocument body = QJsonDocument::fromJson(text.mid(feed + 1).toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !body.isObject())
+        return std::nullopt;
+    return CrashParts{header.object(), body.object()};
+}
 
-    QStringList lines{fileName};
-    const QString version = textOf(header, QStringLiteral("app_version"));
-    const QString build = textOf(header, QStringLiteral("build_version"));
-    QString time = textOf(body, QStringLiteral("captureTime")).left(19);
-    if (!body.value(QStringLiteral("captureTime")).isString())
-        time = header.value(QStringLiteral("timestamp")).isString()
-                   ? textOf(header, QStringLiteral("timestamp"))
-                   : QStringLiteral("?");
-    lines.append(
-        QStringLiteral("Tessary %1 (%2), %3")
-            .arg(header.value(QStringLiteral("app_version")).isString() ? version
-                                                                        : QStringLiteral("?"),
-                 header.value(QStringLiteral("build_version")).isString() ? build
-                                                                          : QStringLiteral("?"),
-                 time));
+// A text field, or "?" where the report lacks it.
+QString textOr(const QJsonObject &object, const QString &key)
+{
+    return object.value(key).isString() ? textOf(object, key) : QStringLiteral("?");
+}
+
+// "Tessary 1.2 (345), 2024-05-01 10:00:00": the capture time to the second, else the header's.
+QString versionLine(const CrashParts &crash)
+{
+    const QString time = crash.body.value(QStringLiteral("captureTime")).isString()
+                             ? textOf(crash.body, QStringLiteral("captureTime")).left(19)
+                             : textOr(crash.header, QStringLiteral("timestamp"));
+    return QStringLiteral("Tessary %1 (%2), %3")
+        .arg(textOr(crash.header, QStringLiteral("app_version")),
+             textOr(crash.header, QStringLiteral("build_version")), time);
+}
+
+// What ended the process: the exception and its signal, the termination, the first frames of
+// the exception's own backtrace.
+QStringList endingLines(const QJsonObject &body)
+{
+    QStringList lines;
     if (body.value(QStringLiteral("exception")).isObject()) {
         const QJsonObject exception = body.value(QStringLiteral("exception")).toObject();
-        QString line =
-            QStringLiteral("Exception: ") + (exception.value(QStringLiteral("type")).isString()
-                                                 ? textOf(exception, QStringLiteral("type"))
-                                                 : QStringLiteral("?"));
+        QString line = QStringLiteral("Exception: ") + textOr(exception, QStringLiteral("type"));
         if (exception.value(QStringLiteral("signal")).isString())
             line += QStringLiteral(" (") + textOf(exception, QStringLiteral("signal")) + u')';
         lines.append(line);
@@ -307,20 +317,57 @@ QStringList summarizeCrash(const QString &text, const QString &fileName, int fra
                          parts.join(QStringLiteral(" | ")).left(600));
         }
     }
-    const QJsonArray threads = body.value(QStringLiteral("threads")).toArray();
-    qint64 chosen = 0;
+    return lines;
+}
+
+// The thread that crashed: the one the report names, else the first marked as triggered,
+// else the first.
+qint64 crashedThread(const QJsonObject &body, const QJsonArray &threads)
+{
     if (const std::optional<qint64> faulting =
-            integerOf(body.value(QStringLiteral("faultingThread")))) {
-        chosen = *faulting;
-    } else {
-        for (qsizetype i = 0; i < threads.size(); ++i) {
-            if (threads.at(i).toObject().value(QStringLiteral("triggered")).toBool(false) &&
-                threads.at(i).toObject().value(QStringLiteral("triggered")).isBool()) {
-                chosen = i;
-                break;
-            }
-        }
+            integerOf(body.value(QStringLiteral("faultingThread"))))
+        return *faulting;
+    for (qsizetype i = 0; i < threads.size(); ++i) {
+        const QJsonValue triggered = threads.at(i).toObject().value(QStringLiteral("triggered"));
+        if (triggered.toBool(false) && triggered.isBool())
+            return i;
     }
+    return 0;
+}
+
+// "  3 libfoo.so  symbol + 12": the frame's image, then its symbol or its offset in the image.
+QString frameLine(qsizetype at, const QJsonObject &frame, const QJsonArray &images)
+{
+    QString image = QStringLiteral("?");
+    if (const std::optional<qint64> index = integerOf(frame.value(QStringLiteral("imageIndex")))) {
+        if (*index >= 0 && *index < images.size() &&
+            images.at(*index).toObject().value(QStringLiteral("name")).isString())
+            image = images.at(*index).toObject().value(QStringLiteral("name")).toString();
+    }
+    QString line = QStringLiteral("  %1 %2").arg(at).arg(image);
+    if (frame.value(QStringLiteral("symbol")).isString()) {
+        line += QStringLiteral("  ") + textOf(frame, QStringLiteral("symbol")).left(160);
+        if (const std::optional<qint64> offset =
+                integerOf(frame.value(QStringLiteral("symbolLocation"))))
+            line += QStringLiteral(" + %1").arg(*offset);
+    } else if (const std::optional<qint64> offset =
+                   integerOf(frame.value(QStringLiteral("imageOffset")))) {
+        line += QStringLiteral(" + %1").arg(*offset);
+    }
+    return line;
+}
+
+} // namespace
+
+QStringList summarizeCrash(const QString &text, const QString &fileName, int frames)
+{
+    const std::optional<CrashParts> crash = crashParts(text);
+    if (!crash)
+        return {fileName + QStringLiteral(": not a crash report Tessary can read")};
+    QStringList lines{fileName, versionLine(*crash)};
+    lines += endingLines(crash->body);
+    const QJsonArray threads = crash->body.value(QStringLiteral("threads")).toArray();
+    const qint64 chosen = crashedThread(crash->body, threads);
     if (chosen < 0 || chosen >= threads.size())
         return lines;
     const QJsonObject thread = threads.at(chosen).toObject();
@@ -328,29 +375,10 @@ QStringList summarizeCrash(const QString &text, const QString &fileName, int fra
     if (thread.value(QStringLiteral("queue")).isString())
         threadLine += QStringLiteral(", ") + textOf(thread, QStringLiteral("queue"));
     lines.append(threadLine);
-    const QJsonArray images = body.value(QStringLiteral("usedImages")).toArray();
+    const QJsonArray images = crash->body.value(QStringLiteral("usedImages")).toArray();
     const QJsonArray list = thread.value(QStringLiteral("frames")).toArray();
-    for (qsizetype i = 0; i < list.size() && i < frames; ++i) {
-        const QJsonObject frame = list.at(i).toObject();
-        QString image = QStringLiteral("?");
-        if (const std::optional<qint64> index =
-                integerOf(frame.value(QStringLiteral("imageIndex")))) {
-            if (*index >= 0 && *index < images.size() &&
-                images.at(*index).toObject().value(QStringLiteral("name")).isString())
-                image = images.at(*index).toObject().value(QStringLiteral("name")).toString();
-        }
-        QString line = QStringLiteral("  %1 %2").arg(i).arg(image);
-        if (frame.value(QStringLiteral("symbol")).isString()) {
-            line += QStringLiteral("  ") + textOf(frame, QStringLiteral("symbol")).left(160);
-            if (const std::optional<qint64> at =
-                    integerOf(frame.value(QStringLiteral("symbolLocation"))))
-                line += QStringLiteral(" + %1").arg(*at);
-        } else if (const std::optional<qint64> at =
-                       integerOf(frame.value(QStringLiteral("imageOffset")))) {
-            line += QStringLiteral(" + %1").arg(*at);
-        }
-        lines.append(line);
-    }
+    for (qsizetype i = 0; i < list.size() && i < frames; ++i)
+        lines.append(frameLine(i, list.at(i).toObject(), images));
     return lines;
 }
 

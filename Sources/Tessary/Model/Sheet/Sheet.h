@@ -683,6 +683,28 @@ private:
                                   QString column);
     QCoro::Task<bool> makeTask(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
                                QString name);
+    // A new column can't take the name of a column it replaces while that column exists: it
+    // stands by under another name and takes its own once the old one is gone.
+    QList<Engine::NewColumn> standingColumns(const QList<Engine::NewColumn> &columns,
+                                             const QList<int> &dropping) const;
+    // The engine's steps of makeTask: the new columns added under their standing names, the
+    // dropped ones removed, the new ones given their own names. Each step done is noted, so
+    // that a failure part way is taken back. None once the sheet is gone.
+    QCoro::Task<std::optional<Relation>> reshapeSteps(QList<Engine::NewColumn> columns,
+                                                      QList<Engine::NewColumn> standing, int at,
+                                                      QList<int> dropping,
+                                                      std::vector<Change> *noted);
+    // The view of the rows before a change of columns.
+    struct ViewKept {
+        QList<Filter> filters;
+        QList<Sort> sorts;
+        QSet<QString> hidden;
+        QList<int> columnSlots;
+    };
+    // The noted steps reverted, last first, and the view as it was; then the failure is said.
+    QCoro::Task<void> takeBack(std::vector<Change> noted, ViewKept kept, QString failure);
+    // The view after a change of columns, less what was on columns now gone.
+    void keepView(const Relation &relation, const ViewKept &kept);
 
     // Saving, reloading and the file watch.
     void watchFile();
@@ -698,6 +720,15 @@ private:
     QCoro::Task<void> write(Ledger ledger, QList<QPointer<Sheet>> sheets);
     QCoro::Task<void> saveJSON(QString url);
     QCoro::Task<void> saved(QStringList spent, QString url);
+    // Why the file can't be saved now, in a sentence for the person; none when it can.
+    std::optional<QString> saveRefusal(Saving kind, const QString &url) const;
+    QList<QPointer<Sheet>> bookOrSelf(const QList<Sheet *> &book);
+    // The save's writing, once its checks are passed and the sheets are marked as saving; then
+    // the changes are noted as saved.
+    QCoro::Task<bool> writeAndNote(Saving kind, QString url, QList<QPointer<Sheet>> written,
+                                   QList<QPointer<Sheet>> others);
+    // The other sheets of a workbook, once its copy holds their changes too.
+    QCoro::Task<void> othersSaved(QList<QPointer<Sheet>> others, QString url);
     void begin(const Relation &relation, std::optional<FileDate> written, bool holding);
     bool isPending() const;
 

@@ -122,13 +122,9 @@ QCoro::Task<bool> Sheet::make(QList<Engine::NewColumn> columns, int at, QList<in
     co_return done;
 }
 
-QCoro::Task<bool> Sheet::makeTask(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
-                                  QString name)
+QList<Engine::NewColumn> Sheet::standingColumns(const QList<Engine::NewColumn> &columns,
+                                                const QList<int> &dropping) const
 {
-    QPointer<Sheet> self(this);
-    at = int(std::clamp<qsizetype>(at, 0, m_base.columns.size()));
-    std::sort(dropping.begin(), dropping.end());
-    dropping.erase(std::unique(dropping.begin(), dropping.end()), dropping.end());
     QSet<QString> dropped;
     QSet<QString> taken;
     for (int position : dropping)
@@ -137,9 +133,6 @@ QCoro::Task<bool> Sheet::makeTask(QList<Engine::NewColumn> columns, int at, QLis
         taken.insert(column.name.toLower());
     for (const Engine::NewColumn &column : columns)
         taken.insert(column.name.toLower());
-
-    // A new column can't take the name of a column it replaces while that column exists: it
-    // stands by under another name and takes its own once the old one is gone.
     QList<Engine::NewColumn> standing = columns;
     for (Engine::NewColumn &column : standing) {
         if (!dropped.contains(column.name.toLower()))
@@ -150,92 +143,35 @@ QCoro::Task<bool> Sheet::makeTask(QList<Engine::NewColumn> columns, int at, QLis
         taken.insert(candidate.toLower());
         column.name = candidate;
     }
+    return standing;
+}
 
-    const QList<Filter> filters = m_filters;
-    const QList<Sort> sorts = m_sorts;
-    const QSet<QString> hidden = m_hidden;
-    const QList<int> slots = m_slots;
+QCoro::Task<bool> Sheet::makeTask(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
+                                  QString name)
+{
+    QPointer<Sheet> self(this);
+    at = int(std::clamp<qsizetype>(at, 0, m_base.columns.size()));
+    std::sort(dropping.begin(), dropping.end());
+    dropping.erase(std::unique(dropping.begin(), dropping.end()), dropping.end());
+    const QList<Engine::NewColumn> standing = standingColumns(columns, dropping);
+    const ViewKept kept{m_filters, m_sorts, m_hidden, m_slots};
     std::vector<Change> noted;
     std::optional<Relation> relation;
     std::optional<QString> failure;
     try {
-        auto adding = m_engine.addColumns(m_base.name, standing, at);
-        relation = co_await std::move(adding);
-        if (!self)
-            co_return false;
-        for (int i = 0; i < standing.size(); ++i) {
-            const int key = -(++m_addedColumns);
-            m_slots.insert(std::clamp<qsizetype>(at + i, 0, m_slots.size()), key);
-            noted.push_back(Change::columnMade(binName(++m_bins), standing[i].name, at + i, key));
-        }
-        for (auto position = dropping.rbegin(); position != dropping.rend(); ++position) {
-            const int place = *position < at ? *position : *position + int(standing.size());
-            const QString column = relation->columns.value(place).name;
-            const QString bin = binName(++m_bins);
-            auto removing = m_engine.dropColumn(m_base.name, column, bin);
-            relation = co_await std::move(removing);
-            if (!self)
-                co_return false;
-            const int key = m_slots.value(place);
-            if (place < m_slots.size())
-                m_slots.removeAt(place);
-            noted.push_back(Change::columnDeleted(bin, column, place, key));
-        }
-        for (int i = 0; i < standing.size(); ++i) {
-            if (standing[i].name == columns[i].name)
-                continue;
-            auto renaming = m_engine.renameColumn(m_base.name, standing[i].name, columns[i].name);
-            relation = co_await std::move(renaming);
-            if (!self)
-                co_return false;
-            noted.push_back(Change::columnRenamed(standing[i].name, columns[i].name));
-        }
+        auto steps = reshapeSteps(columns, standing, at, dropping, &noted);
+        relation = co_await std::move(steps);
     } catch (const EngineError &error) {
         failure = error.message;
     }
     if (!self)
         co_return false;
     if (failure) {
-        for (auto change = noted.rbegin(); change != noted.rend(); ++change) {
-            try {
-                auto undoing = revert(*change);
-                co_await std::move(undoing);
-            } catch (const EngineError &) {
-                // Taking back is all that can be tried; the failure that stopped us is reported.
-            }
-            if (!self)
-                co_return false;
-        }
-        // The take-back's refresh clears the error when it lands; the failure is said after it.
-        auto refreshed = sameRows(m_version);
-        co_await std::move(refreshed);
-        if (!self)
-            co_return false;
-        m_slots = slots;
-        if (m_filters != filters)
-            setFilters(filters);
-        if (m_sorts != sorts) {
-            m_sorts = sorts;
-            Q_EMIT sortsChanged();
-        }
-        setHidden(hidden);
-        setError(failure);
+        auto taking = takeBack(std::move(noted), kept, *failure);
+        co_await std::move(taking);
         co_return false;
     }
-
-    QSet<QString> names;
-    for (const ColumnInfo &column : relation->columns)
-        names.insert(column.name);
-    QList<Filter> keptFilters = filters;
-    keptFilters.removeIf([&](const Filter &filter) { return !names.contains(filter.column); });
-    QList<Sort> keptSorts = sorts;
-    keptSorts.removeIf([&](const Sort &sort) { return !names.contains(sort.column); });
-    setFilters(keptFilters);
-    if (m_sorts != keptSorts) {
-        m_sorts = keptSorts;
-        Q_EMIT sortsChanged();
-    }
-    setHidden(hidden & names);
+    keepView(*relation, kept);
     m_reshaped = true;
     adopt(*relation, std::nullopt, std::nullopt);
     record(Change::group(std::move(noted), name));
@@ -243,6 +179,93 @@ QCoro::Task<bool> Sheet::makeTask(QList<Engine::NewColumn> columns, int at, QLis
     reveal(columns.first().name);
     setError(std::nullopt);
     co_return true;
+}
+
+QCoro::Task<std::optional<Relation>> Sheet::reshapeSteps(QList<Engine::NewColumn> columns,
+                                                         QList<Engine::NewColumn> standing, int at,
+                                                         QList<int> dropping,
+                                                         std::vector<Change> *noted)
+{
+    QPointer<Sheet> self(this);
+    auto adding = m_engine.addColumns(m_base.name, standing, at);
+    std::optional<Relation> relation = co_await std::move(adding);
+    if (!self)
+        co_return std::nullopt;
+    for (int i = 0; i < standing.size(); ++i) {
+        const int key = -(++m_addedColumns);
+        m_slots.insert(std::clamp<qsizetype>(at + i, 0, m_slots.size()), key);
+        noted->push_back(Change::columnMade(binName(++m_bins), standing[i].name, at + i, key));
+    }
+    for (auto position = dropping.rbegin(); position != dropping.rend(); ++position) {
+        const int place = *position < at ? *position : *position + int(standing.size());
+        const QString column = relation->columns.value(place).name;
+        const QString bin = binName(++m_bins);
+        auto removing = m_engine.dropColumn(m_base.name, column, bin);
+        relation = co_await std::move(removing);
+        if (!self)
+            co_return std::nullopt;
+        const int key = m_slots.value(place);
+        if (place < m_slots.size())
+            m_slots.removeAt(place);
+        noted->push_back(Change::columnDeleted(bin, column, place, key));
+    }
+    for (int i = 0; i < standing.size(); ++i) {
+        if (standing[i].name == columns[i].name)
+            continue;
+        auto renaming = m_engine.renameColumn(m_base.name, standing[i].name, columns[i].name);
+        relation = co_await std::move(renaming);
+        if (!self)
+            co_return std::nullopt;
+        noted->push_back(Change::columnRenamed(standing[i].name, columns[i].name));
+    }
+    co_return relation;
+}
+
+QCoro::Task<void> Sheet::takeBack(std::vector<Change> noted, ViewKept kept, QString failure)
+{
+    QPointer<Sheet> self(this);
+    for (auto change = noted.rbegin(); change != noted.rend(); ++change) {
+        try {
+            auto undoing = revert(*change);
+            co_await std::move(undoing);
+        } catch (const EngineError &) {
+            // Taking back is all that can be tried; the failure that stopped us is reported.
+        }
+        if (!self)
+            co_return;
+    }
+    // The take-back's refresh clears the error when it lands; the failure is said after it.
+    auto refreshed = sameRows(m_version);
+    co_await std::move(refreshed);
+    if (!self)
+        co_return;
+    m_slots = kept.columnSlots;
+    if (m_filters != kept.filters)
+        setFilters(kept.filters);
+    if (m_sorts != kept.sorts) {
+        m_sorts = kept.sorts;
+        Q_EMIT sortsChanged();
+    }
+    setHidden(kept.hidden);
+    setError(failure);
+}
+
+void Sheet::keepView(const Relation &relation, const ViewKept &kept)
+{
+    // Filters, sorts and hidden columns on columns that are gone go with them.
+    QSet<QString> names;
+    for (const ColumnInfo &column : relation.columns)
+        names.insert(column.name);
+    QList<Filter> keptFilters = kept.filters;
+    keptFilters.removeIf([&](const Filter &filter) { return !names.contains(filter.column); });
+    QList<Sort> keptSorts = kept.sorts;
+    keptSorts.removeIf([&](const Sort &sort) { return !names.contains(sort.column); });
+    setFilters(keptFilters);
+    if (m_sorts != keptSorts) {
+        m_sorts = keptSorts;
+        Q_EMIT sortsChanged();
+    }
+    setHidden(kept.hidden & names);
 }
 
 QCoro::Task<std::optional<qint64>> Sheet::removeRepeats(QStringList in, bool loosely)

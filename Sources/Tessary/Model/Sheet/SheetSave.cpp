@@ -85,6 +85,73 @@ QCoro::Task<void> Sheet::untilIdle(QList<QPointer<Sheet>> sheets)
     }
 }
 
+namespace {
+
+// Marks sheets as saving for as long as it lives, on every way out of the save; sheets gone by
+// then are passed over.
+class SavingMarks final {
+public:
+    explicit SavingMarks(QList<QPointer<Sheet>> sheets)
+        : m_sheets(std::move(sheets))
+    {
+        m_sheets.removeIf([](const QPointer<Sheet> &sheet) { return !sheet; });
+        for (const QPointer<Sheet> &sheet : std::as_const(m_sheets))
+            sheet->setSaving(true);
+    }
+    ~SavingMarks()
+    {
+        for (const QPointer<Sheet> &sheet : std::as_const(m_sheets))
+            if (sheet)
+                sheet->setSaving(false);
+    }
+    Q_DISABLE_COPY_MOVE(SavingMarks)
+
+private:
+    QList<QPointer<Sheet>> m_sheets;
+};
+
+} // namespace
+
+// The sheets of the book that are still there, in its order; this one alone for no book.
+QList<QPointer<Sheet>> Sheet::bookOrSelf(const QList<Sheet *> &book)
+{
+    QList<QPointer<Sheet>> written;
+    for (Sheet *sheet : book)
+        if (sheet)
+            written.append(sheet);
+    if (written.isEmpty())
+        written = {this};
+    return written;
+}
+
+std::optional<QString> Sheet::saveRefusal(Saving kind, const QString &url) const
+{
+    // The tables of a database that stopped working can't be trusted to hold the edits.
+    if (m_engine.invalidated())
+        return tr("%1 wasn't saved: Tessary's database stopped working, so the edits can't be "
+                  "written. Read the file again to go on.")
+            .arg(fileName(url));
+    // A workbook is written to its copy, whatever became of the workbook itself.
+    if (kind == Saving::workbook)
+        return std::nullopt;
+    // A file deleted while open is no file another app changed: there is nothing to save into.
+    if (!QFileInfo::exists(url))
+        return tr("“%1” is no longer there, so it wasn't saved. Use Export to keep your edits in "
+                  "a new file.")
+            .arg(fileName(url));
+    // A save replaces the file by a rename, which the folder allows whatever the file's own
+    // mode: a file its owner may not write is left as it is, as editors leave it.
+    if (readOnly(url))
+        return tr("“%1” is read-only, so it wasn't saved. Use Export to keep your edits in a "
+                  "new file.")
+            .arg(fileName(url));
+    if (modificationDate(url) != m_modified)
+        return tr("%1 was changed by another app since you opened it, so it wasn't saved. Use "
+                  "Export to keep your edits in a new file.")
+            .arg(fileName(url));
+    return std::nullopt;
+}
+
 QCoro::Task<bool> Sheet::save(QList<Sheet *> book)
 {
     QPointer<Sheet> self(this);
@@ -104,19 +171,10 @@ QCoro::Task<bool> Sheet::save(QList<Sheet *> book)
     if (kind == Saving::workbook && !m_copy)
         co_return false;
 
-    QList<QPointer<Sheet>> others;
-    QList<QPointer<Sheet>> written;
-    for (Sheet *sheet : std::as_const(book)) {
-        if (!sheet)
-            continue;
-        written.append(sheet);
-        if (sheet != this)
-            others.append(sheet);
-    }
-    if (written.isEmpty())
-        written = {self};
-    QList<QPointer<Sheet>> holding = {self};
-    holding += others;
+    const QList<QPointer<Sheet>> written = bookOrSelf(book);
+    QList<QPointer<Sheet>> others = written;
+    others.removeAll(self);
+    const QList<QPointer<Sheet>> holding = QList<QPointer<Sheet>>{self} + others;
     // Waiting for the others may let this sheet's own queue grow again: wait for all at once.
     co_await untilIdle(holding);
     if (!self)
@@ -128,47 +186,22 @@ QCoro::Task<bool> Sheet::save(QList<Sheet *> book)
     if (!m_url || !isPending() || busy)
         co_return !isPending();
     const QString url = *m_url;
-    // The tables of a database that stopped working can't be trusted to hold the edits.
-    if (m_engine.invalidated()) {
-        setError(tr("%1 wasn't saved: Tessary's database stopped working, so the edits can't be "
-                    "written. Read the file again to go on.")
-                     .arg(fileName(url)));
-        co_return false;
-    }
-    // A file deleted while open is no file another app changed: there is nothing to save into.
-    if (kind != Saving::workbook && !QFileInfo::exists(url)) {
-        setError(tr("“%1” is no longer there, so it wasn't saved. Use Export to keep your edits in "
-                    "a new file.")
-                     .arg(fileName(url)));
-        co_return false;
-    }
-    // A save replaces the file by a rename, which the folder allows whatever the file's own
-    // mode: a file its owner may not write is left as it is, as editors leave it.
-    if (kind != Saving::workbook && readOnly(url)) {
-        setError(tr("“%1” is read-only, so it wasn't saved. Use Export to keep your edits in a "
-                    "new file.")
-                     .arg(fileName(url)));
-        co_return false;
-    }
-    if (kind != Saving::workbook && modificationDate(url) != m_modified) {
-        setError(tr("%1 was changed by another app since you opened it, so it wasn't saved. Use "
-                    "Export to keep your edits in a new file.")
-                     .arg(fileName(url)));
+    if (const std::optional<QString> refusal = saveRefusal(kind, url)) {
+        setError(refusal);
         co_return false;
     }
     // A workbook's copy holds every open sheet of it: none of them may change while it is
     // written, so all of them count as saving.
-    if (kind != Saving::workbook)
-        holding = {self};
-    holding.removeIf([](const QPointer<Sheet> &sheet) { return !sheet; });
-    for (const QPointer<Sheet> &sheet : std::as_const(holding))
-        sheet->setSaving(true);
-    auto release = [&holding] {
-        for (const QPointer<Sheet> &sheet : std::as_const(holding))
-            if (sheet)
-                sheet->setSaving(false);
-    };
+    const SavingMarks marks(kind == Saving::workbook ? holding : QList<QPointer<Sheet>>{self});
 
+    auto writing = writeAndNote(kind, url, written, others);
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<bool> Sheet::writeAndNote(Saving kind, QString url, QList<QPointer<Sheet>> written,
+                                      QList<QPointer<Sheet>> others)
+{
+    QPointer<Sheet> self(this);
     const Ledger ledger = this->ledger();
     std::optional<QString> failure;
     try {
@@ -178,34 +211,35 @@ QCoro::Task<bool> Sheet::save(QList<Sheet *> book)
         // An EngineError's sentence, or what the file system said.
         failure = QString::fromUtf8(error.what());
     }
-    if (!self) {
-        release();
+    if (!self)
         co_return false;
-    }
     if (failure) {
         setError(failure);
-        release();
         co_return false;
     }
     if (kind == Saving::workbook) {
-        for (const QPointer<Sheet> &other : std::as_const(others)) {
-            if (!other)
-                continue;
-            other->setCopy(m_copy);
-            if (!other->isPending())
-                continue;
-            auto starting = other->saved(other->ledger().spent, url);
-            co_await std::move(starting);
-        }
-        if (!self) {
-            release();
+        auto marking = othersSaved(others, url);
+        co_await std::move(marking);
+        if (!self)
             co_return false;
-        }
     }
     auto starting = saved(ledger.spent, url);
     co_await std::move(starting);
-    release();
     co_return true;
+}
+
+QCoro::Task<void> Sheet::othersSaved(QList<QPointer<Sheet>> others, QString url)
+{
+    // The workbook's copy now holds the other sheets' changes too.
+    for (const QPointer<Sheet> &other : std::as_const(others)) {
+        if (!other)
+            continue;
+        other->setCopy(m_copy);
+        if (!other->isPending())
+            continue;
+        auto starting = other->saved(other->ledger().spent, url);
+        co_await std::move(starting);
+    }
 }
 
 QCoro::Task<void> Sheet::write(Ledger ledger, QList<QPointer<Sheet>> sheets)
