@@ -560,10 +560,11 @@ QCoro::Task<void> edits(Engine &engine, Direct &direct, qint64 rows, int runs)
         values.append(QStringLiteral("(%1, 'undone %2')").arg(qint64(i) * (rows / 200) + 7).arg(i));
     }
 
+    // The sheet's file name, which outlives the coroutines given it.
+    const QString csv = QStringLiteral("bench.csv");
     // The same heading click and filter on the table before any row edit: what the views
     // after one are held to.
-    auto untouched =
-        firstPages(engine, direct, QStringLiteral("bench.csv"), runs, "before any row edit");
+    auto untouched = firstPages(engine, direct, csv, runs, "before any row edit");
     co_await std::move(untouched);
 
     // A large table's rowids are pinned and its origin table made a moment after it opens, so
@@ -634,8 +635,7 @@ QCoro::Task<void> edits(Engine &engine, Direct &direct, qint64 rows, int runs)
     // putting the table back in row order would cost seconds at tens of millions of rows.
     auto removed = engineDelete();
     co_await std::move(removed);
-    auto paging =
-        firstPages(engine, direct, QStringLiteral("bench.csv"), runs, "after a row delete");
+    auto paging = firstPages(engine, direct, csv, runs, "after a row delete");
     co_await std::move(paging);
     auto restored = engineUndo();
     co_await std::move(restored);
