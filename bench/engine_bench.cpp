@@ -566,6 +566,10 @@ QCoro::Task<void> edits(Engine &engine, Direct &direct, qint64 rows, int runs)
     // after one are held to.
     auto untouched = firstPages(engine, direct, csv, runs, "before any row edit");
     co_await std::move(untouched);
+    // Its sheet pinned the table's rows a moment after it opened; a step that reads no map
+    // lets them go, so the map below is made as after an open.
+    auto unpinned = engine.run([](Connection &) {});
+    co_await unpinned;
 
     // A large table's rowids are pinned and its origin table made a moment after it opens, so
     // the person's first row edit finds its map made.

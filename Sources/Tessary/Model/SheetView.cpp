@@ -84,6 +84,8 @@ void Sheet::refresh()
 void Sheet::stopBuilding()
 {
     m_leading.reset();
+    // A change holding a pause stopped a build of the view being replaced.
+    m_paused.reset();
     if (m_building)
         std::exchange(m_building, nullptr)->request();
 }
