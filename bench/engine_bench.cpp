@@ -190,20 +190,26 @@ QCoro::Task<void> firstPages(Engine &engine, Direct &direct, const QString &csv,
         const char *whole;
         std::function<void()> ask;
         QString typed;
+        // The same rows kept as a table, as a DuckDB user would keep them.
+        QString kept;
     };
     const std::vector<Step> steps = {
         {"heading click, first page", "heading click, view built",
          [&] {
              sheet.setSorts({{QStringLiteral("amount"), false}});
          },
-         QStringLiteral("SELECT * FROM t ORDER BY amount DESC LIMIT 200")},
+         QStringLiteral("SELECT * FROM t ORDER BY amount DESC LIMIT 200"),
+         QStringLiteral("CREATE OR REPLACE TABLE kept AS SELECT rowid AS r FROM t ORDER BY amount "
+                        "DESC")},
         {"filter, first page", "filter, view built",
          [&] {
              sheet.setFilters({Filter(QStringLiteral("city"), Filter::Operation::equals,
                                       QStringLiteral("Lima"))});
              sheet.refresh();
          },
-         QStringLiteral("SELECT * FROM t WHERE city = 'Lima' LIMIT 200")},
+         QStringLiteral("SELECT * FROM t WHERE city = 'Lima' LIMIT 200"),
+         QStringLiteral("CREATE OR REPLACE TABLE kept AS SELECT rowid AS r FROM t WHERE city = "
+                        "'Lima'")},
         // Every column read as text, for a row or two.
         {"search of every column, few", "search, view built",
          [&] {
@@ -211,12 +217,13 @@ QCoro::Task<void> firstPages(Engine &engine, Direct &direct, const QString &csv,
              sheet.applySearch();
          },
          QStringLiteral("SELECT * FROM t WHERE contains(lower(concat_ws(chr(31), %1)), %2)")
-             .arg(texts.join(QStringLiteral(", ")), Engine::literal(needle))},
+             .arg(texts.join(QStringLiteral(", ")), Engine::literal(needle)),
+         QString()},
     };
     const QByteArray title = QByteArray("through a sheet, ") + (after ? after : "median of runs");
     std::printf("\n%-40s %12s %12s %8s\n", title.constData(), "engine ms", "typed ms", "ratio");
     for (const Step &step : steps) {
-        std::vector<double> first, whole, users;
+        std::vector<double> first, whole, users, keeping;
         for (int run = 0; run < runs; ++run) {
             sheet.setSorts({});
             sheet.setFilters({});
@@ -241,9 +248,12 @@ QCoro::Task<void> firstPages(Engine &engine, Direct &direct, const QString &csv,
             timer.restart();
             direct.rows(step.typed);
             users.push_back(timer.nsecsElapsed() / 1e6);
+            timer.restart();
+            direct.run(step.kept.isEmpty() ? step.typed : step.kept);
+            keeping.push_back(timer.nsecsElapsed() / 1e6);
         }
         printRow(step.what, first, users);
-        printRow(step.whole, whole, users);
+        printRow(step.whole, whole, keeping);
     }
     // The sheet's tables stay: t is the benchmark's.
     sheet.setSorts({});
@@ -552,6 +562,17 @@ QCoro::Task<void> edits(Engine &engine, Direct &direct, qint64 rows, int runs)
         values.append(QStringLiteral("(%1, 'undone %2')").arg(qint64(i) * (rows / 200) + 7).arg(i));
     }
 
+    // The sheet's file name, which outlives the coroutines given it.
+    const QString csv = QStringLiteral("bench.csv");
+    // The same heading click and filter on the table before any row edit: what the views
+    // after one are held to.
+    auto untouched = firstPages(engine, direct, csv, runs, "before any row edit");
+    co_await std::move(untouched);
+    // Its sheet pinned the table's rows a moment after it opened; a step that reads no map
+    // lets them go, so the map below is made as after an open.
+    auto unpinned = engine.run([](Connection &) {});
+    co_await unpinned;
+
     // A large table's rowids are pinned and its origin table made a moment after it opens, so
     // the person's first row edit finds its map made.
     QElapsedTimer timer;
@@ -620,8 +641,7 @@ QCoro::Task<void> edits(Engine &engine, Direct &direct, qint64 rows, int runs)
     // putting the table back in row order would cost seconds at tens of millions of rows.
     auto removed = engineDelete();
     co_await std::move(removed);
-    auto paging =
-        firstPages(engine, direct, QStringLiteral("bench.csv"), runs, "after a row delete");
+    auto paging = firstPages(engine, direct, csv, runs, "after a row delete");
     co_await std::move(paging);
     auto restored = engineUndo();
     co_await std::move(restored);

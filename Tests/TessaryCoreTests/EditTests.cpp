@@ -20,6 +20,54 @@ class EditTests final : public QObject {
     }
 
 private Q_SLOTS:
+    // A view over a table whose rows were added among its own ones, ahead of them all and two
+    // after the same row (the later one first), breaks its ties by position as the table
+    // shows it, and reads through the map rather than putting the table back in row order.
+    void aSortAfterScatteredAdds()
+    {
+        const QString t = QStringLiteral("scattered");
+        const QString origin = QStringLiteral("scattered_origin");
+        await(m_engine->execute(QStringLiteral("CREATE OR REPLACE TABLE scattered AS SELECT range "
+                                               "AS k, range %% 3 AS g FROM range(20)")
+                                    .replace(QStringLiteral("%%"), QStringLiteral("%"))));
+        await(m_engine->drop(origin));
+        await(
+            m_engine->deleteRows(t, origin, QStringLiteral("scattered_bin"), {.ranges = {{0, 0}}}));
+        await(m_engine->deleteRows(t, origin, std::nullopt, {.ranges = {{5, 6}}}));
+        await(m_engine->addRow(t, origin, std::nullopt, 2, -1));
+        await(m_engine->addRow(t, origin, std::nullopt, 2, -2));
+        await(m_engine->addRow(t, origin, std::nullopt, std::nullopt, -3));
+        await(m_engine->restoreRows(t, origin, QStringLiteral("scattered_bin")));
+        const auto mapped = [&] {
+            return await(m_engine->runMapped([&views = m_engine->views(), t](Connection &) {
+                const RowMap *map = Engine::mapOf(t, views);
+                return map && !map->isIdentity();
+            }));
+        };
+        QVERIFY(mapped());
+        // The rows in position order, read page-wise through the map: k, then g.
+        const Rows shown = await(m_engine->page(t, 0, 100));
+        QCOMPARE(shown.size(), size_t(21));
+        QCOMPARE(shown.front().at(0), Cell(QStringLiteral("0")));
+        QList<qsizetype> order;
+        for (qsizetype i = 0; i < qsizetype(shown.size()); ++i)
+            order.append(i);
+        const auto g = [&](qsizetype i) { return shown[size_t(i)].at(1); };
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            if (!g(a) || !g(b))
+                return bool(g(a)) && !g(b);
+            return g(a)->toInt() > g(b)->toInt();
+        });
+        QStringList expected;
+        for (qsizetype i : order)
+            expected.append(shown[size_t(i)].at(0).value_or(QStringLiteral("∅")));
+        const QString select =
+            *ViewQuery::select({.from = t, .sorts = {Sort{QStringLiteral("g"), false}}});
+        await(m_engine->materialize(QStringLiteral("scattered_view"), select, t));
+        const Rows viewed = await(m_engine->page(QStringLiteral("scattered_view"), 0, 100));
+        QCOMPARE(firstColumn(viewed), expected);
+        QVERIFY(mapped());
+    }
 
     void deleteAndRestore_data()
     {

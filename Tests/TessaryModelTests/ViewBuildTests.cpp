@@ -394,6 +394,122 @@ private Q_SLOTS:
         QCOMPARE(rows.front().at(1), Cell(QStringLiteral("edited")));
     }
 
+    // A change asked on the first rows of a view whose table is still being built lands at
+    // once: the build stops for it, and the view built again after it shows it in place. The
+    // table is large enough that its build is still running when the change is asked, as its
+    // first rows land.
+    void changesLandAheadOfTheBuild_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change :
+             {"cell typed", "sort key typed", "rows deleted", "row added", "row delete undone"})
+            QTest::newRow(change) << QString::fromUtf8(change);
+    }
+    void changesLandAheadOfTheBuild()
+    {
+        QFETCH(QString, change);
+        constexpr qint64 many = 1000000;
+        const QString key = QStringLiteral("md5(range::VARCHAR)");
+        const QString path = writeFile(m_dir, QStringLiteral("many.csv"), "id\n0\n");
+        OpenSheet s(*m_engine, QStringLiteral("many_%1").arg(++m_tables),
+                    QStringLiteral("SELECT range AS id, %1 AS key, 'n' || range AS note FROM "
+                                   "range(%2)")
+                        .arg(key)
+                        .arg(many),
+                    path);
+        // The ids in key order, as the view must show them, without those gone.
+        const auto sorted = [&](const QString &without, qint64 limit, bool last = false) {
+            const QString order = last ? QStringLiteral("DESC") : QStringLiteral("ASC");
+            return firstColumn(await(m_engine->run([=](Connection &c) {
+                return c.rows(QStringLiteral("SELECT range::VARCHAR FROM range(%1) WHERE range NOT "
+                                             "IN (%2) ORDER BY %3 %4 LIMIT %5")
+                                  .arg(many)
+                                  .arg(without, key, order)
+                                  .arg(limit));
+            })));
+        };
+        qint64 removed = 0;
+        if (change == QStringLiteral("row delete undone")) {
+            QVERIFY(await(s->deleteRows(QList<qint64>{7})));
+            settle(*s.sheet);
+            QCOMPARE(s->base().rowCount, many - 1);
+        }
+        const QStringList first = sorted(QStringLiteral("-1"), 3);
+        // What happens from the first rows' landing on, in order.
+        QStringList events;
+        std::optional<QCoro::Task<bool>> changing;
+        std::optional<QCoro::Task<Cell>> typing;
+        connect(s.sheet.get(), &Sheet::busyChanged, s.sheet.get(), [&] {
+            if (!events.isEmpty() && !s->busy())
+                events.append(QStringLiteral("built"));
+        });
+        // An undo leaves the log at once; its rows are back when the sheet announces them.
+        const bool undoing = change == QStringLiteral("row delete undone");
+        connect(s.sheet.get(), undoing ? &Sheet::announced : &Sheet::changesChanged, s.sheet.get(),
+                [&] { events.append(QStringLiteral("changed")); });
+        connect(s.sheet.get(), &Sheet::versionChanged, s.sheet.get(), [&] {
+            if (!events.isEmpty() || s->shown().name != s->viewTable())
+                return;
+            events.append(QStringLiteral("first rows"));
+            QVERIFY(s->busy());
+            if (change == QStringLiteral("cell typed"))
+                typing.emplace(s->edit(1, 2, QStringLiteral("typed")));
+            else if (change == QStringLiteral("sort key typed"))
+                typing.emplace(s->edit(0, 1, QStringLiteral("zz")));
+            else if (change == QStringLiteral("rows deleted"))
+                changing.emplace(s->deleteRows(QList<qint64>{0, 2}));
+            else if (change == QStringLiteral("row added"))
+                changing.emplace(s->addRow(false));
+            else
+                s->undo();
+        });
+        s->setSorts({{QStringLiteral("key"), true}});
+        QTRY_VERIFY(!events.isEmpty());
+        if (typing)
+            QVERIFY(await(std::move(*typing)));
+        if (changing)
+            QVERIFY(await(std::move(*changing)));
+        settle(*s.sheet);
+        QVERIFY(!s->error());
+        // The change went in ahead of the view's table, whose build waited for it; a sort key
+        // typed waits for the table, which keeps its row where it was typed into.
+        const bool waits = change == QStringLiteral("sort key typed");
+        QCOMPARE(events.mid(0, 2),
+                 (QStringList{QStringLiteral("first rows"),
+                              waits ? QStringLiteral("built") : QStringLiteral("changed")}));
+        QCOMPARE(events.last(), waits ? QStringLiteral("changed") : QStringLiteral("built"));
+        QCOMPARE(s->shown().name, s->viewTable());
+
+        // The view built after it holds the change.
+        QString gone = QStringLiteral("-1");
+        QStringList top = sorted(gone, 3);
+        if (change == QStringLiteral("rows deleted")) {
+            gone = first.at(0) + QStringLiteral(", ") + first.at(2);
+            top = sorted(gone, 3);
+            removed = 2;
+        }
+        if (change == QStringLiteral("row added")) {
+            // Last in the view, its empty key sorting after every other, and picked there.
+            QCOMPARE(s->shown().rowCount, many + 1);
+            QCOMPARE(firstColumn(await(s->page(many - 1, 2))),
+                     (QStringList{sorted(gone, 1, true).at(0), QStringLiteral("∅")}));
+            QCOMPARE(s->takeArrival(), std::optional<qint64>(many));
+            removed = -1;
+        }
+        QCOMPARE(s->shown().rowCount, many - removed);
+        QCOMPARE(s->base().rowCount, many - removed);
+        const Rows rows = await(s->page(0, 3));
+        QCOMPARE(firstColumn(rows), top);
+        if (change == QStringLiteral("cell typed"))
+            QCOMPARE(rows.at(1).at(2), Cell(QStringLiteral("typed")));
+        if (waits)
+            QCOMPARE(rows.at(0).at(1), Cell(QStringLiteral("zz")));
+        const QStringList tail = sorted(gone, 2, true);
+        const qint64 own = many - std::max<qint64>(removed, 0);
+        QCOMPARE(firstColumn(await(s->page(own - 2, 2))), (QStringList{tail.at(1), tail.at(0)}));
+        QCOMPARE(s.broken(), QString());
+    }
+
     // A newer sort, or closing the sheet, stops the build of a view no one will see.
     void buildsStop_data()
     {

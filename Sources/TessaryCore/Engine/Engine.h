@@ -168,6 +168,9 @@ public:
     struct FirstRows {
         Rows rows;
         std::optional<qint64> count; // answered by counting, when given
+        // The base position of each row read, so a change asked on them can land while the
+        // view table is still being built.
+        QList<qint64> positions;
         // The view table named, made from the rows read when they are all the view holds, so
         // a view of a few rows scans its table once; absent otherwise.
         std::optional<Relation> view;

@@ -128,6 +128,30 @@ QStringList orderTerms(const RowMap &map, const QString &rowid, const std::vecto
     return {anchor + QStringLiteral(" END"), place + QStringLiteral(" END")};
 }
 
+// The same order as orderTerms in one BIGINT term, which sorts as fast as the rowid alone: a
+// table's own row r as r * step, an added row as its anchor's key plus its place, every place
+// below step. Absent when the keys wouldn't fit.
+std::optional<QString> orderKey(const RowMap &map, const QString &rowid,
+                                const std::vector<Stray> &added)
+{
+    qint64 most = 0;
+    for (const Stray &stray : added)
+        most = std::max(most, stray.place + (stray.hi - stray.lo));
+    qint64 step = 1;
+    while (step <= most)
+        step *= 2;
+    if (step > (qint64(1) << 30) || map.spine >= (qint64(1) << 32))
+        return std::nullopt;
+    const QString times = QStringLiteral(" * ") + number(step);
+    QString key =
+        QStringLiteral("CASE WHEN %1 < %2 THEN %1%3").arg(rowid, number(map.spine), times);
+    for (const Stray &stray : added)
+        key += QStringLiteral(" WHEN %1 THEN %2")
+                   .arg(term(rowid, stray.lo, stray.hi),
+                        shifted(rowid, stray.anchor * step + stray.place - stray.lo));
+    return key + QStringLiteral(" END");
+}
+
 void fillRuns(const QString &table, const std::vector<RowMap::Keys> &keys, const Connection &on)
 {
     on.execute(QStringLiteral("CREATE OR REPLACE TEMP TABLE %1 (lo BIGINT, hi BIGINT, p BIGINT)")
@@ -578,6 +602,10 @@ QStringList Engine::order(const QString &table, const Views &in, const QString &
     // back in order.
     if (added.size() > 256)
         return {};
+    if (added.empty())
+        return {rowid};
+    if (const std::optional<QString> key = orderKey(*map, rowid, added))
+        return {*key};
     return orderTerms(*map, rowid, added);
 }
 

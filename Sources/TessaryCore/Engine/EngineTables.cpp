@@ -286,6 +286,16 @@ QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::Request request, qin
             first.rows = read(select->whole);
         if (counting)
             first.count = SQLText::integer(c.scalar(*counting)).value_or(0);
+        if (positioned) {
+            for (const QString &key : positions) {
+                const std::optional<qint64> at = positionOf(request.from, key.toLongLong(), *views);
+                if (!at) {
+                    first.positions.clear();
+                    break;
+                }
+                first.positions.append(*at);
+            }
+        }
         // Fewer rows than asked for are the whole view: its table lists their rowids in the
         // order read, as the view's own statement would.
         if (view && select && positioned && qint64(first.rows.size()) < select->limit &&

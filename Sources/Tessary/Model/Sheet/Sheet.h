@@ -607,6 +607,25 @@ private:
     };
     // Waits for the commands asked before, then (when waiting) for a refresh in flight.
     QCoro::Task<Turn> takeTurn(bool waiting);
+    // A change on rows of a view whose table is still being built: the build stops, the change
+    // lands on the base positions of the rows read ahead, and the build starts again once the
+    // pause goes (or the change's own refresh replaces it).
+    struct Early {
+        std::shared_ptr<Turn> pause;
+        QList<qint64> positions; // of rows, in their order
+    };
+    // Early when there are rows and every one is among the first rows on show while the view's
+    // table is built; otherwise waits for a refresh in flight, and answers none.
+    QCoro::Task<std::optional<Early>> landEarly(QList<qint64> rows);
+    // Stops the build of the view on show until the pause answered goes; none when no build
+    // runs behind first rows on show.
+    std::optional<Turn> pauseBuild();
+    // A cell written ahead of the view's table: the rows read ahead show its text.
+    void landedEarly(qint64 row, int column, const Cell &text);
+    // The view sorts or narrows by the column (a search reads every one). A cell of it typed
+    // while the view is built waits for the table, which then keeps the rows where they stand,
+    // as it does for a cell typed once it is built.
+    bool shapesView(const QString &column) const;
     // A refresh of the view on show is running: its first rows may already be on show.
     bool refreshing() const { return m_busy && m_refreshing; }
     void setRefreshing(bool value);
@@ -808,13 +827,21 @@ private:
     std::optional<QUuid> m_filterFocus;
     bool m_filtersOpen = true;
     std::unique_ptr<FileWatch> m_watch;
+    // One of the grid's pages, what a window shows at once: more would cost the first page its
+    // speed (reading 400 rows takes about 1.4 times 200), and the rows past it come from the
+    // view table once it is built.
+    static constexpr qint64 leadingRows = 200;
     // The first rows of the view on show, answering pages while its table is built.
     struct Leading {
         qint64 token = 0;
         qint64 version = 0;
         qint64 content = 0;
         Rows rows;
+        QList<qint64> positions; // each row's base position; empty when not known
     };
     std::optional<Leading> m_leading;
     std::shared_ptr<Stop> m_building;
+    // Held by a change that stopped the view's build to land first; the build starts again
+    // once every such change is done.
+    std::shared_ptr<QPromise<void>> m_paused;
 };

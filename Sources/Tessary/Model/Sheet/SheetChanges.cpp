@@ -245,6 +245,7 @@ QCoro::Task<void> Sheet::cellSteps(std::shared_ptr<CellSteps> steps)
     co_await waitForSave();
     if (!self)
         co_return;
+    const std::optional<Turn> paused = pauseBuild();
     // The text each cell ends with, the later step winning, by column slot.
     QMap<int, QMap<qint64, Cell>> last;
     for (const auto &[change, redo] : steps->steps) {
@@ -349,12 +350,28 @@ QCoro::Task<void> Sheet::waitForSave()
         co_await qCoro(this, &Sheet::savingChanged);
 }
 
+namespace {
+
+// Steps that touch only cells and rows, which land ahead of a view being built and refresh it.
+bool ofRows(const Sheet::Change &change)
+{
+    using C = Sheet::Change;
+    for (const C &step : Sheet::flat(std::vector<C>{change}))
+        if (!step.as<C::Cell>() && !step.as<C::Cells>() && !step.as<C::Added>() &&
+            !step.as<C::Deleted>() && !step.as<C::Duplicated>())
+            return false;
+    return true;
+}
+
+} // namespace
+
 QCoro::Task<void> Sheet::undoJob(Change change)
 {
     QPointer<Sheet> self(this);
     co_await waitForSave();
     if (!self)
         co_return;
+    const std::optional<Turn> paused = ofRows(change) ? pauseBuild() : std::nullopt;
     std::optional<QString> failure;
     try {
         co_await revert(change);
@@ -377,6 +394,7 @@ QCoro::Task<void> Sheet::redoJob(Change change)
     co_await waitForSave();
     if (!self)
         co_return;
+    const std::optional<Turn> paused = ofRows(change) ? pauseBuild() : std::nullopt;
     std::optional<QString> failure;
     try {
         co_await reapply(change);

@@ -68,13 +68,20 @@ QCoro::Task<Cell> Sheet::edit(qint64 row, int column, QString text)
     co_await afterQueued();
     if (!self)
         throw EngineError(refused);
-    const Turn turn = co_await takeTurn(true);
+    const Turn turn = co_await takeTurn(false);
     if (!self)
         throw EngineError(refused);
     // Saving writes what the log holds; an edit landing meanwhile would be lost.
     if (!canEdit(column) || m_restructuring || m_saving)
         throw EngineError(refused);
-    const bool same = co_await sameRows(version);
+    const QList<qint64> ahead =
+        shapesView(m_base.columns.value(column).name) ? QList<qint64>() : QList<qint64>{row};
+    std::optional<Early> early = co_await landEarly(ahead);
+    if (!self)
+        throw EngineError(refused);
+    bool same = m_version == version;
+    if (!early)
+        same = co_await sameRows(version);
     if (!self)
         throw EngineError(refused);
     if (!same)
@@ -82,8 +89,12 @@ QCoro::Task<Cell> Sheet::edit(qint64 row, int column, QString text)
 
     const Cell value = text.isEmpty() ? Cell() : Cell(text);
     const std::optional<Engine::ViewRow> view =
-        showsBase() ? std::nullopt : std::optional(Engine::ViewRow{m_shown.name, row});
-    const qint64 base = co_await basePosition(row);
+        early || showsBase() ? std::nullopt : std::optional(Engine::ViewRow{m_shown.name, row});
+    qint64 base = 0;
+    if (early)
+        base = early->positions.front();
+    else
+        base = co_await basePosition(row);
     const qint64 id = co_await identityOf(base);
     if (!self)
         throw EngineError(refused);
@@ -93,6 +104,8 @@ QCoro::Task<Cell> Sheet::edit(qint64 row, int column, QString text)
     const Engine::CellChange change = co_await std::move(task);
     if (!self)
         co_return change.updated;
+    if (early)
+        landedEarly(row, column, change.updated);
     record(Change::cell({base, id, slot, value, change.old}));
     registerUndo(actionName(QT_TRANSLATE_NOOP("Sheet", "Edit Cell")));
     setError(std::nullopt);

@@ -1,5 +1,7 @@
 #include "Model/Sheet/Sheet.h"
 
+#include <QCoro/QCoroSignal>
+
 #include <QCoreApplication>
 
 namespace {
@@ -24,7 +26,16 @@ QCoro::Task<bool> Sheet::addRow(bool atEnd)
     co_await afterQueued();
     if (!self)
         co_return false;
-    const Turn turn = co_await takeTurn(true);
+    const Turn turn = co_await takeTurn(false);
+    if (!self || !canChangeRows())
+        co_return false;
+    // Added while a view that only sorts is built, the row goes in at once, last in the table,
+    // where the view built again after it shows it too: its empty cells sort last. A view that
+    // narrows the rows waits for its table, which then shows the row last whatever it keeps.
+    const std::optional<Turn> early =
+        !showsBase() && !isFiltered() ? pauseBuild() : std::optional<Turn>();
+    while (!early && self && refreshing())
+        co_await qCoro(this, &Sheet::busyChanged);
     if (!self || !canChangeRows())
         co_return false;
     const bool base = showsBase();
@@ -36,8 +47,9 @@ QCoro::Task<bool> Sheet::addRow(bool atEnd)
     std::optional<Engine::AddedRow> added;
     std::optional<QString> failure;
     try {
-        auto task = m_engine.addRow(m_base.name, originTable(),
-                                    base ? std::nullopt : std::optional(m_shown.name), after, id);
+        auto task =
+            m_engine.addRow(m_base.name, originTable(),
+                            base || early ? std::nullopt : std::optional(m_shown.name), after, id);
         added = co_await std::move(task);
     } catch (const EngineError &error) {
         failure = error.message;
@@ -56,9 +68,14 @@ QCoro::Task<bool> Sheet::addRow(bool atEnd)
         co_return false;
     Q_EMIT announced();
     setBase(added->table);
-    setShown(added->view ? *added->view : added->table);
-    m_arrival = added->view ? added->view->rowCount - 1 : added->row;
-    raiseVersion();
+    if (early) {
+        m_arrival = added->table.rowCount - 1;
+        refresh();
+    } else {
+        setShown(added->view ? *added->view : added->table);
+        m_arrival = added->view ? added->view->rowCount - 1 : added->row;
+        raiseVersion();
+    }
     setError(std::nullopt);
     registerUndo(actionName(QT_TRANSLATE_NOOP("Sheet", "Add Row")));
     setRestructuring(false);
@@ -78,15 +95,28 @@ QCoro::Task<bool> Sheet::deleteRows(QList<Engine::RowRange> rows, bool ofTable)
     co_await afterQueued();
     if (!self)
         co_return false;
-    const Turn turn = co_await takeTurn(true);
+    const Turn turn = co_await takeTurn(false);
     if (!self || !canChangeRows() || rows.isEmpty())
+        co_return false;
+    // Rows picked on the first rows of a view still being built go at once, by their base
+    // positions; the view is built again after them.
+    QList<qint64> picked;
+    for (const Engine::RowRange &range : rows)
+        for (qint64 row = range.lo; row <= range.hi && picked.size() <= leadingRows; ++row)
+            picked.append(row);
+    if (ofTable || showsBase() || picked.size() > leadingRows)
+        picked.clear();
+    const std::optional<Early> early = co_await landEarly(picked);
+    if (!self || !canChangeRows())
         co_return false;
     if (!ofTable && m_version != version) {
         setError(rowsChanged());
         co_return false;
     }
+    if (early)
+        rows = ranges(early->positions);
     const std::optional<QString> through =
-        !showsBase() && !ofTable ? std::optional(m_shown.name) : std::nullopt;
+        !showsBase() && !ofTable && !early ? std::optional(m_shown.name) : std::nullopt;
     setRestructuring(true);
     const QString bin = binName(++m_bins);
     const qint64 before = m_base.rowCount;

@@ -4,6 +4,7 @@
 #include "Engine/Stop.h"
 #include "Engine/ViewQuery.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 
 #include <QElapsedTimer>
@@ -46,15 +47,6 @@ std::optional<QString> Sheet::frozenKey() const
     return key;
 }
 
-namespace {
-
-// One of the grid's pages, what a window shows at once: more would cost the first page its
-// speed (reading 400 rows takes about 1.4 times 200), and the rows past it come from the view
-// table once it is built.
-constexpr qint64 leadingRows = 200;
-
-} // namespace
-
 void Sheet::refresh()
 {
     const qint64 token = ++m_asked;
@@ -92,6 +84,8 @@ void Sheet::refresh()
 void Sheet::stopBuilding()
 {
     m_leading.reset();
+    // A change holding a pause stopped a build of the view being replaced.
+    m_paused.reset();
     if (m_building)
         std::exchange(m_building, nullptr)->request();
 }
@@ -142,7 +136,8 @@ QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
                 m_engine.buildView(viewTable(), *ViewQuery::select(request), request.from, stop));
         // Without a count, the rows read are all there are, or the first of many.
         const qint64 held = qint64(first.rows.size());
-        m_leading = Leading{token, m_version + 1, m_contentVersion, std::move(first.rows)};
+        m_leading = Leading{token, m_version + 1, m_contentVersion, std::move(first.rows),
+                            std::move(first.positions)};
         setShown({viewTable(), m_base.columns, first.count.value_or(held)});
         raiseVersion();
         shownFirst = true;
@@ -159,8 +154,26 @@ QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
             }
         }
         std::optional<Relation> relation = first.view;
-        if (building)
+        while (building) {
             relation = co_await std::move(*building);
+            building.reset();
+            if (!self || token != m_asked)
+                co_return;
+            if (relation || !m_paused)
+                break;
+            // Stopped for a change that lands first: built again, over the rows it left, once
+            // it is done.
+            while (m_paused && !m_paused->future().isFinished()) {
+                QFuture<void> changed = m_paused->future();
+                co_await changed;
+                if (!self || token != m_asked)
+                    co_return;
+            }
+            const auto again = std::make_shared<Stop>();
+            m_building = again;
+            building.emplace(
+                m_engine.buildView(viewTable(), *ViewQuery::select(request), request.from, again));
+        }
         if (!self || token != m_asked)
             co_return;
         m_leading.reset();
@@ -233,10 +246,69 @@ QCoro::Task<Rows> Sheet::page(qint64 offset, qint64 limit)
             co_return Rows(rows.begin() + from, rows.begin() + std::min(offset + limit, held));
         }
     }
+    // Past them, the view table: a change landing ahead of it may have stopped its build, so
+    // the read waits for it here rather than in the engine's queue.
+    QPointer<Sheet> self(this);
+    while (self && m_leading && m_busy && m_leading->token == m_asked)
+        co_await qCoro(this, &Sheet::busyChanged);
+    if (!self)
+        co_return Rows();
     auto task = m_engine.page(m_shown.name, offset, limit);
     if (!std::exchange(m_pageAsked, true))
         Q_EMIT firstPageAsked();
     co_return co_await std::move(task);
+}
+
+std::optional<Sheet::Turn> Sheet::pauseBuild()
+{
+    if (!refreshing() || !m_leading || m_leading->token != m_asked || !m_building)
+        return std::nullopt;
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    m_paused = done;
+    m_building->request();
+    return Turn(done);
+}
+
+void Sheet::landedEarly(qint64 row, int column, const Cell &text)
+{
+    if (m_leading && row >= 0 && row < qint64(m_leading->rows.size()) && column >= 0 &&
+        size_t(column) < m_leading->rows[size_t(row)].size())
+        m_leading->rows[size_t(row)][size_t(column)] = text;
+}
+
+bool Sheet::shapesView(const QString &column) const
+{
+    const auto sorted = std::any_of(m_sorts.begin(), m_sorts.end(),
+                                    [&](const Sort &sort) { return sort.column == column; });
+    const auto narrowed = std::any_of(m_filters.begin(), m_filters.end(), [&](const Filter &f) {
+        return f.isComplete() && f.column == column;
+    });
+    return sorted || narrowed || !m_searched.isEmpty();
+}
+
+QCoro::Task<std::optional<Sheet::Early>> Sheet::landEarly(QList<qint64> rows)
+{
+    QPointer<Sheet> self(this);
+    const auto held = [&] {
+        if (!refreshing() || !m_leading || m_leading->token != m_asked ||
+            m_leading->version != m_version || rows.isEmpty())
+            return false;
+        const qint64 known = qint64(m_leading->positions.size());
+        return std::all_of(rows.begin(), rows.end(),
+                           [known](qint64 row) { return row >= 0 && row < known; });
+    };
+    if (held()) {
+        if (std::optional<Turn> pause = pauseBuild()) {
+            QList<qint64> positions;
+            for (qint64 row : rows)
+                positions.append(m_leading->positions.at(row));
+            co_return Early{std::make_shared<Turn>(std::move(*pause)), positions};
+        }
+    }
+    while (self && refreshing())
+        co_await qCoro(this, &Sheet::busyChanged);
+    co_return std::nullopt;
 }
 
 void Sheet::setSorts(const QList<Sort> &value)
