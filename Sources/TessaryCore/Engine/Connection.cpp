@@ -244,13 +244,20 @@ bool Connection::execute(const QString &sql, Stop &stop) const
     });
 }
 
-std::optional<Rows> Connection::rows(const QString &sql, Stop &stop) const
+std::optional<Rows> Connection::rows(const QString &sql, Stop &stop, QStringList *names) const
 {
     return guarded(state, [&]() -> std::optional<Rows> {
         duckdb_result result{};
         const auto destroy = qScopeGuard([&] { duckdb_destroy_result(&result); });
         if (!runStoppable(link, sql, stop, result))
             return std::nullopt;
+        if (names) {
+            names->clear();
+            for (idx_t column = 0; column < duckdb_column_count(&result); ++column) {
+                const char *name = duckdb_column_name(&result, column);
+                names->append(QString::fromUtf8(name ? name : ""));
+            }
+        }
         return textRows(&result);
     });
 }
