@@ -4,19 +4,24 @@
 // (the answer's bytes, its time and the peak memory it took, median of five) beside the
 // engine's own read of the same statement. The targets: list_tables with 20 approvals waiting
 // at no more than twice its idle time, the query through the socket at no more than twice the
-// read's time.
+// read's time. Last, an agent's query of a 1,000-row table of several types (median of
+// runs), through the socket and through the MCP bridge beside DuckDB alone running the same
+// statement on a connection of its own at its default settings; the target is the bridge's
+// answer within twice DuckDB's time.
 //
-//   agent_bench [requests, default 1000]
+//   agent_bench [requests, default 1000] [query runs, default 41]
 //
 // It runs in a folder of its own: HOME and the XDG folders point there, so nothing of the
 // person's is read or written.
 
 #include "Agents/ApprovalPanel.h"
 #include "BenchSupport.h"
+#include "Engine/Engine.h"
 #include "Model/Agents/AgentService.h"
 #include "Model/App/AppModel.h"
 #include "Model/App/Dialogs.h"
 #include "Model/App/Settings.h"
+#include "Model/Sheet/Sheet.h"
 #include "Platform/Defaults.h"
 #include "TessaryWire/Wire.h"
 #include "Window/WidgetDialogs.h"
@@ -32,6 +37,11 @@
 #include <QPromise>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -42,6 +52,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -104,7 +116,96 @@ Measure middle(std::vector<Measure> runs)
     return runs[runs.size() / 2];
 }
 
-QCoro::Task<void> bench(QString folder, int requests)
+// The MCP bridge beside this program, talked to over its standard input and output as an MCP
+// client does; it finds the service's socket under HOME.
+class Bridge final {
+public:
+    explicit Bridge(const std::string &program)
+    {
+        int input[2], output[2];
+        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
+            qFatal("agent_bench: no pipes");
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+        ::posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+        std::string name = program;
+        char *argv[] = {name.data(), nullptr};
+        const int spawned =
+            ::posix_spawn(&m_child, program.c_str(), &actions, nullptr, argv, environ);
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(input[0]);
+        ::close(output[1]);
+        m_in = input[1];
+        m_out = output[0];
+        if (spawned != 0)
+            qFatal("agent_bench: the bridge didn't start");
+        exchange(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":)"
+                 R"("2025-06-18","capabilities":{},"clientInfo":{"name":"agent_bench",)"
+                 R"("version":"1"}}})");
+        say(R"({"jsonrpc":"2.0","method":"notifications/initialized"})");
+    }
+    ~Bridge()
+    {
+        ::close(m_in);
+        int status = 0;
+        ::waitpid(m_child, &status, 0);
+        ::close(m_out);
+    }
+    Bridge(const Bridge &) = delete;
+    Bridge &operator=(const Bridge &) = delete;
+
+    // One request line and its answer line.
+    std::string exchange(const std::string &line)
+    {
+        say(line);
+        for (;;) {
+            if (const std::size_t feed = m_pending.find('\n'); feed != std::string::npos) {
+                std::string answer = m_pending.substr(0, feed);
+                m_pending.erase(0, feed + 1);
+                return answer;
+            }
+            char buffer[65536];
+            const ssize_t got = ::read(m_out, buffer, sizeof buffer);
+            if (got <= 0)
+                qFatal("agent_bench: the bridge ended");
+            m_pending.append(buffer, std::size_t(got));
+        }
+    }
+
+private:
+    void say(std::string line)
+    {
+        line += '\n';
+        if (::write(m_in, line.data(), line.size()) != ssize_t(line.size()))
+            qFatal("agent_bench: the bridge took no request");
+    }
+
+    pid_t m_child = 0;
+    int m_in = -1;
+    int m_out = -1;
+    std::string m_pending;
+};
+
+// A table of 1,000 rows with whole numbers, texts, decimals, dates, truth values and gaps.
+void writeSales(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("agent_bench: no file");
+    static const char *const cities[] = {"Lisbon", "Zürich", "Kraków", "Ōsaka", "Québec"};
+    QByteArray text = "id,customer,city,total,placed,paid,note\n";
+    for (int row = 1; row <= 1000; ++row)
+        text += QByteArray::number(row) + ",customer " + QByteArray::number(row * 7919 % 1000) +
+                "," + cities[row % 5] + "," + QByteArray::number(row * 37 % 1000 + 0.25, 'f', 2) +
+                ",2026-" + QByteArray::number(row % 12 + 1).rightJustified(2, '0') + "-" +
+                QByteArray::number(row % 28 + 1).rightJustified(2, '0') + "," +
+                (row % 3 ? "true" : "false") + "," +
+                (row % 4 ? QByteArray("left at the door, \"ring twice\"") : QByteArray()) + "\n";
+    file.write(text);
+}
+
+QCoro::Task<void> bench(QString folder, int requests, int queryRuns)
 {
     Defaults store(folder + QStringLiteral("/settings.json"));
     Settings settings(store);
@@ -113,8 +214,8 @@ QCoro::Task<void> bench(QString folder, int requests)
     AppModel model(settings, dialogs, false);
     if (!model.engine())
         qFatal("agent_bench: the engine didn't start");
-    const std::string socket =
-        QFile::encodeName(folder + QStringLiteral("/agent.sock")).toStdString();
+    // Where the bridge looks for it: HOME is this run's folder.
+    const std::string socket = Wire::socketPath();
     AgentService service(settings, &model, socket);
     service.apply();
     if (service.problem())
@@ -223,6 +324,76 @@ QCoro::Task<void> bench(QString folder, int requests)
     std::printf("  socket / read: time %.2f (target 2.00), peak %.2f\n",
                 answer.milliseconds / read.milliseconds,
                 read.peak > 0 ? answer.peak / read.peak : 0.0);
+
+    // An agent's query of a 1,000-row table.
+    const QString salesFile = folder + QStringLiteral("/sales.csv");
+    writeSales(salesFile);
+    auto openingSales = model.openFile(salesFile, true, false);
+    Sheet *sales = co_await std::move(openingSales);
+    if (!sales)
+        qFatal("agent_bench: the table didn't open");
+    const QString salesSql =
+        QStringLiteral("SELECT * FROM %1").arg(Engine::quote(sales->base().name));
+    const std::string salesQuery =
+        request(QStringLiteral("query"), {{QStringLiteral("sql"), salesSql}});
+    const std::string salesCall =
+        QJsonDocument(QJsonObject{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                                  {QStringLiteral("id"), 1},
+                                  {QStringLiteral("method"), QStringLiteral("tools/call")},
+                                  {QStringLiteral("params"),
+                                   QJsonObject{{QStringLiteral("name"), QStringLiteral("query")},
+                                               {QStringLiteral("arguments"),
+                                                QJsonObject{{QStringLiteral("sql"), salesSql}}}}}})
+            .toJson(QJsonDocument::Compact)
+            .toStdString();
+    Direct alone(QStringLiteral(":memory:"));
+    alone.run(QStringLiteral("CREATE TABLE %1 AS FROM read_csv(%2)")
+                  .arg(Engine::quote(sales->base().name), Engine::literal(salesFile)));
+    const std::string bridgeProgram = QFile::encodeName(QCoreApplication::applicationDirPath() +
+                                                        QStringLiteral("/../bin/tessary-mcp"))
+                                          .toStdString();
+    std::unique_ptr<Bridge> bridge;
+    if (::access(bridgeProgram.c_str(), X_OK) == 0)
+        bridge = std::make_unique<Bridge>(bridgeProgram);
+    std::vector<double> direct, overSocket, overBridge;
+    std::size_t answerBytes = 0, directRows = 0;
+    for (int run = 0; run < queryRuns; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        directRows = alone.rows(salesSql).size();
+        direct.push_back(double(clock.nsecsElapsed()) / 1e6);
+        auto asking = offThread([&] {
+            const auto start = std::chrono::steady_clock::now();
+            answerBytes = Wire::send(salesQuery, socket, std::chrono::seconds(60)).size();
+            overSocket.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+            if (!bridge)
+                return;
+            const auto again = std::chrono::steady_clock::now();
+            bridge->exchange(salesCall);
+            overBridge.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - again)
+                    .count());
+        });
+        co_await asking;
+    }
+    const double anchor = percentile(direct, 0.5);
+    std::printf("query of a 1,000-row table, %zu rows read (median of %d, p10 to p90)\n",
+                directRows, queryRuns);
+    const auto line = [&](const char *what, const std::vector<double> &times) {
+        std::printf("  %-26s %9.2f ms   (%.2f to %.2f)   / DuckDB alone %.2f\n", what,
+                    percentile(times, 0.5), percentile(times, 0.1), percentile(times, 0.9),
+                    percentile(times, 0.5) / anchor);
+    };
+    line("DuckDB alone", direct);
+    line("through the socket", overSocket);
+    if (bridge)
+        line("through the bridge", overBridge);
+    else
+        std::printf("  no bridge at %s\n", bridgeProgram.c_str());
+    std::printf("  the answer: %zu bytes; target: the bridge within 2.00\n", answerBytes);
+    bridge.reset();
     service.stop();
     model.engine()->discard();
 }
@@ -232,9 +403,11 @@ QCoro::Task<void> bench(QString folder, int requests)
 int main(int argc, char **argv)
 {
     const int requests = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const int queryRuns = argc > 2 ? std::max(1, std::atoi(argv[2])) : 41;
     const QString folder = privateHome("agent-bench");
     QApplication app(argc, argv);
-    const int code = runBench([folder, requests] { return bench(folder, requests); });
+    const int code =
+        runBench([folder, requests, queryRuns] { return bench(folder, requests, queryRuns); });
     QDir(folder).removeRecursively();
     return code;
 }

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <system_error>
@@ -82,6 +83,28 @@ void serve(Descriptor connection, std::shared_ptr<const UnixSocketServer::Watchi
         writeLine(answer, connection.get());
     } catch (const WireError &) {
         // The client has gone; nobody is left to tell.
+    }
+}
+
+// A serving thread: takes connections until none comes for idleWait or the server stops.
+void work(std::shared_ptr<UnixSocketServer::Workers> workers,
+          std::shared_ptr<const UnixSocketServer::WatchingHandler> handler,
+          std::chrono::microseconds timeout, std::shared_ptr<std::atomic<int>> serving)
+{
+    std::unique_lock guard(workers->lock);
+    for (;;) {
+        ++workers->idle;
+        const bool given = workers->wake.wait_for(guard, UnixSocketServer::idleWait, [&] {
+            return workers->stopping || !workers->waiting.empty();
+        });
+        --workers->idle;
+        if (!given || workers->waiting.empty())
+            return;
+        Descriptor connection(workers->waiting.front());
+        workers->waiting.pop_front();
+        guard.unlock();
+        serve(std::move(connection), handler, timeout, serving);
+        guard.lock();
     }
 }
 
@@ -180,6 +203,7 @@ void UnixSocketServer::start()
         removeOwnFile();
         throw WireError::system("listen", number);
     }
+    m_workers = std::make_shared<Workers>();
     m_listenFD.store(listener.get());
     try {
         m_acceptThread = std::thread(&UnixSocketServer::acceptLoop, this, listener.get());
@@ -203,6 +227,17 @@ void UnixSocketServer::stop()
         // Compared while the socket still holds its file, so no new file can have its inode.
         removeOwnFile();
         ::close(listener);
+        {
+            // Accepted and not yet taken: closed unanswered, as ones arriving now would be.
+            const std::lock_guard guard(m_workers->lock);
+            m_workers->stopping = true;
+            for (const int connection : m_workers->waiting) {
+                ::close(connection);
+                --*m_serving;
+            }
+            m_workers->waiting.clear();
+        }
+        m_workers->wake.notify_all();
         for (int waited = 0; m_serving->load() > 0 && waited < 200; ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -235,13 +270,31 @@ void UnixSocketServer::acceptLoop(int listener)
             }
             return; // stop() shut the socket down
         }
-        Descriptor connection(accepted);
-        try {
-            ++*m_serving;
-            std::thread(serve, std::move(connection), m_handler, m_requestTimeout, m_serving)
-                .detach();
-        } catch (const std::system_error &) {
-            // No thread to spare: the connection is closed unanswered.
+        ++*m_serving;
+        dispatch(accepted);
+    }
+}
+
+void UnixSocketServer::dispatch(int connection)
+{
+    {
+        const std::lock_guard guard(m_workers->lock);
+        m_workers->waiting.push_back(connection);
+        if (m_workers->idle >= m_workers->waiting.size()) {
+            m_workers->wake.notify_one();
+            return;
+        }
+    }
+    try {
+        std::thread(work, m_workers, m_handler, m_requestTimeout, m_serving).detach();
+    } catch (const std::system_error &) {
+        // No thread to spare: the connection is closed unanswered, unless a thread that came
+        // free took it meanwhile.
+        const std::lock_guard guard(m_workers->lock);
+        const auto at = std::find(m_workers->waiting.begin(), m_workers->waiting.end(), connection);
+        if (at != m_workers->waiting.end()) {
+            m_workers->waiting.erase(at);
+            ::close(connection);
             --*m_serving;
         }
     }

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,7 +36,9 @@ private:
 
 // Serves the agent socket: each connection carries one request line and gets one answer line.
 // A connection runs on a thread of its own for as long as its handler takes (an approval may
-// wait minutes), so waiting requests never hold up others.
+// wait minutes), so waiting requests never hold up others. A thread that has served one waits a
+// while for the next: a new thread is the last to run on a busy machine, which would cost every
+// request milliseconds.
 class UnixSocketServer final {
 public:
     // Takes a request line without its line feed and gives the answer without one. Called on the
@@ -66,8 +70,23 @@ public:
     // to call in any state and more than once.
     void stop();
 
+    // How long a thread that has served a connection waits for another before it ends.
+    static constexpr std::chrono::seconds idleWait{30};
+
+    // The threads that serve connections, shared with them: accepted connections not yet
+    // taken, and how many threads wait for one.
+    struct Workers {
+        std::mutex lock;
+        std::condition_variable wake;
+        std::deque<int> waiting; // under lock
+        std::size_t idle = 0;    // under lock
+        bool stopping = false;   // under lock
+    };
+
 private:
     void acceptLoop(int listener);
+    // Hands an accepted connection to a waiting thread, or to a new one.
+    void dispatch(int connection);
     // Removes the socket file when the path still names the one start() made.
     void removeOwnFile();
 
@@ -76,6 +95,7 @@ private:
     std::chrono::microseconds m_requestTimeout;
     // Connections being read, handled or answered.
     std::shared_ptr<std::atomic<int>> m_serving = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<Workers> m_workers;
     std::atomic<int> m_listenFD{-1};
     std::thread m_acceptThread;
     std::mutex m_lifecycle;

@@ -38,17 +38,17 @@ class AgentChangeTests final : public QObject {
             }));
         }
         // A request that waits for the person: started, its proposal asked.
-        QCoro::Task<QJsonObject> start(const QString &tool, const QJsonObject &args,
-                                       const QString &client = QStringLiteral("tests"))
+        QCoro::Task<AgentService::Answer> start(const QString &tool, const QJsonObject &args,
+                                                const QString &client = QStringLiteral("tests"))
         {
             const qsizetype asked = dialogs.proposals.size();
             auto handling = service->handle(request(tool, args, client));
             until([&] { return dialogs.proposals.size() > asked; });
             return handling;
         }
-        QJsonObject finish(QCoro::Task<QJsonObject> &&handling)
+        QJsonObject finish(QCoro::Task<AgentService::Answer> &&handling)
         {
-            return await(std::move(handling));
+            return whole(await(std::move(handling)));
         }
         const Proposal &proposal() const { return dialogs.proposals.last(); }
     };

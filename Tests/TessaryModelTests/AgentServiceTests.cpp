@@ -5,7 +5,10 @@
 #include <QLocale>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
+
+using namespace Qt::StringLiterals;
 
 // The agent service: which request lines it takes, what it logs and how, the wording of the
 // log, and its socket server over a real socket in the test's folder.
@@ -400,6 +403,82 @@ private Q_SLOTS:
                  (QJsonObject{{"ok", true}, {"result", QJsonObject{{"tables", QJsonArray{}}}}}));
         QCOMPARE(m.service->activity().size(), 1);
         QCOMPARE(m.service->activity().first().outcome, QStringLiteral("0 tables"));
+    }
+
+    // A result's rows written straight into the answer line read exactly as the whole answer
+    // made of JSON values and written by QJsonDocument: texts of every kind, NULL, the cut of
+    // long values, and the result's other members of every type around them.
+    void rowsAreWrittenAsTheDocumentWouldWriteThem_data()
+    {
+        QTest::addColumn<QList<QStringList>>("rows"); // a "\x01null" cell is NULL
+        const QString null = QStringLiteral("\x01null");
+        const auto units = [](std::initializer_list<char16_t> list) {
+            return QString(reinterpret_cast<const QChar *>(list.begin()), qsizetype(list.size()));
+        };
+        QTest::newRow("none") << QList<QStringList>{};
+        QTest::newRow("a row without columns") << QList<QStringList>{{}};
+        QTest::newRow("NULL and empty") << QList<QStringList>{{null, QString()}, {u"x"_s, null}};
+        QTest::newRow("numbers as texts")
+            << QList<QStringList>{{u"nan"_s, u"inf"_s, u"-inf"_s, u"-0.0"_s, u"1e+300"_s,
+                                   u"170141183460469231731687303715884105727"_s, u"123.4500"_s}};
+        QTest::newRow("dates and nested values")
+            << QList<QStringList>{{u"2026-01-31 12:34:56.789"_s, u"[1, 2, NULL]"_s,
+                                   u"{'a': 1, 'b': x y}"_s, u"['it\\'s', NULL]"_s}};
+        QString controls;
+        for (char16_t c = 0; c < 0x20; ++c)
+            controls += QChar(c);
+        QTest::newRow("control characters")
+            << QList<QStringList>{{controls, u"\"quoted\" \\ back/slash \x7f"_s}};
+        QTest::newRow("non-ASCII")
+            << QList<QStringList>{{u"Zürich Kraków Ōsaka"_s, u"😀 e\u0301 \u2028\u0085\uFEFF"_s,
+                                   units({0x7ff, 0x800, 0xfffe, 0xffff, 0xd7ff, 0xe000})}};
+        QTest::newRow("half surrogate pairs")
+            << QList<QStringList>{{units({0xd83d}), units({0xde00}), units({u'a', 0xd83d, u'b'}),
+                                   units({0xde00, 0xd83d}), units({0xd83d, 0xd83d, 0xde00})}};
+        QString faces;
+        for (int at = 0; at < 1000; ++at)
+            faces += u"😀"_s;
+        QTest::newRow("long values")
+            << QList<QStringList>{{QString(2000, u'x'), QString(2001, u'y'), faces + faces,
+                                   QString(1999, u'é') + u"😀😀"_s, QString(5000, u'\n')}};
+    }
+    void rowsAreWrittenAsTheDocumentWouldWriteThem()
+    {
+        QFETCH(QList<QStringList>, rows);
+        Rows cells;
+        QJsonArray values;
+        for (const QStringList &row : std::as_const(rows)) {
+            Row cellRow;
+            QJsonArray valueRow;
+            for (const QString &text : row) {
+                const bool isNull = text == QStringLiteral("\x01null");
+                cellRow.push_back(isNull ? Cell() : Cell(text));
+                bool cut = false;
+                const QString shown = AgentService::first(text, AgentService::valueLength, &cut);
+                valueRow.append(isNull ? QJsonValue(QJsonValue::Null)
+                                       : QJsonValue(cut ? shown + u'\u2026' : shown));
+            }
+            cells.push_back(cellRow);
+            values.append(valueRow);
+        }
+        const QJsonObject members{
+            {u"columns"_s, QJsonArray{u"naïve \"name\""_s, u"tab\tand\nbreak"_s, u"😀"_s}},
+            {u"row_count"_s, Q_INT64_C(9007199254740993)},
+            {u"truncated"_s, true},
+            {u"ratio"_s, 0.1},
+            {u"huge"_s, 1e300},
+            {u"nan"_s, std::nan("")},
+            {u"a_note"_s, u"\x01 \u2028"_s},
+            {u"nested"_s,
+             QJsonObject{{u"list"_s, QJsonArray{1, u"b"_s, QJsonValue::Null, false}}}}};
+        QJsonObject whole = members;
+        whole.insert(u"rows"_s, values);
+        const QByteArray expected =
+            QJsonDocument(QJsonObject{{u"ok"_s, true}, {u"result"_s, whole}})
+                .toJson(QJsonDocument::Compact);
+        const AgentService::Answer answer{QJsonObject{{u"ok"_s, true}, {u"result"_s, members}},
+                                          std::make_shared<const Rows>(cells)};
+        QCOMPARE(AgentService::written(answer), expected);
     }
 
     void anAnswerPastTheWiresBoundIsRefused()

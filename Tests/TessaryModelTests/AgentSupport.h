@@ -22,8 +22,13 @@ struct AgentModel : TestModel {
 
     QString socket() const { return dir.filePath(QStringLiteral("support/agent.sock")); }
 
-    // One request line through the service as the socket would hand it over.
-    QJsonObject ask(const QByteArray &line) { return await(service->handle(line)); }
+    // One request line through the service as the socket would hand it over, its answer as
+    // the agent reads it.
+    QJsonObject ask(const QByteArray &line) { return whole(await(service->handle(line))); }
+    static QJsonObject whole(const AgentService::Answer &answer)
+    {
+        return QJsonDocument::fromJson(AgentService::written(answer)).object();
+    }
     QJsonObject ask(const QString &tool, const QJsonObject &args = {},
                     const QString &client = QStringLiteral("tests"))
     {

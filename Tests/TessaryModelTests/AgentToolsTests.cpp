@@ -173,7 +173,9 @@ private Q_SLOTS:
                 m.service->handle(AgentModel::request(QStringLiteral("open_file"), path(at)));
             // Answered before the event loop turns once: nothing was handed to the engine.
             QVERIFY(asking.isReady());
-            QCOMPARE(await(std::move(asking)).value(QLatin1StringView("error")).toString(),
+            QCOMPARE(AgentModel::whole(await(std::move(asking)))
+                         .value(QLatin1StringView("error"))
+                         .toString(),
                      QStringLiteral("There is no file at %1.").arg(at));
         }
         // The engine is free for the next request.
@@ -372,7 +374,7 @@ private Q_SLOTS:
             QVERIFY(!handling.isReady());
             gone->withdraw();
         }
-        QCOMPARE(await(std::move(handling)), AgentService::failure(error));
+        QCOMPARE(AgentModel::whole(await(std::move(handling))), AgentService::failure(error));
         QCOMPARE(m.service->activity().first().outcome, outcome);
         // Nothing was put on the person's screen.
         QCOMPARE(m->sheets().size(), 1);

@@ -17,10 +17,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 using Wire::UnixSocketServer;
 using Wire::WireError;
@@ -367,6 +369,62 @@ private Q_SLOTS:
             ::close(flood);
         }
         QCOMPARE(requests->all().size(), std::size_t(2));
+    }
+
+    // Requests held in their handlers each keep a thread, and one more is answered meanwhile;
+    // once they are done, the threads that came free serve the next requests.
+    void threadsThatCameFreeServeTheNextRequests()
+    {
+        QTemporaryDir dir;
+        const std::string path =
+            QFile::encodeName(dir.filePath(QStringLiteral("a.sock"))).toStdString();
+        std::mutex lock;
+        std::condition_variable opened;
+        bool open = false;
+        int held = 0;
+        int again = 0; // requests that came to a thread which had served one before
+        UnixSocketServer server(path, [&](std::string request) {
+            thread_local int served = 0;
+            std::unique_lock guard(lock);
+            if (++served > 1)
+                ++again;
+            if (request == "wait") {
+                ++held;
+                opened.wait(guard, [&] { return open; });
+            }
+            return "answer:" + request;
+        });
+        server.start();
+        std::vector<std::string> waited(3);
+        std::vector<std::thread> waiting;
+        for (std::string &answer : waited)
+            waiting.emplace_back(
+                [&] { answer = Wire::send("wait", path, std::chrono::seconds(60)); });
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     const std::lock_guard guard(lock);
+                                     return held == 3;
+                                 }()),
+                                 20000);
+        QCOMPARE(Wire::send("now", path, std::chrono::seconds(60)), std::string("answer:now"));
+        {
+            const std::lock_guard guard(lock);
+            open = true;
+        }
+        opened.notify_all();
+        for (std::thread &client : waiting)
+            client.join();
+        QCOMPARE(waited, std::vector<std::string>(3, "answer:wait"));
+        {
+            const std::lock_guard guard(lock);
+            again = 0;
+        }
+        for (int request = 0; request < 20; ++request) {
+            QCOMPARE(Wire::send("next", path, std::chrono::seconds(60)),
+                     std::string("answer:next"));
+            QTest::qWait(10);
+        }
+        const std::lock_guard guard(lock);
+        QVERIFY(again > 0);
     }
 
     void aRobbedServerSparesTheOtherSocket()

@@ -194,6 +194,9 @@ bool runStoppable(duckdb_connection link, const QString &sql, Stop &stop, duckdb
     if (!stop.begin(link))
         return abandon();
     const auto ending = qScopeGuard([&] { stop.end(); });
+    // When DuckDB last had no task for this thread; none while it has.
+    bool idle = false;
+    std::chrono::steady_clock::time_point idleSince;
     for (;;) {
         if (stop.requested())
             return abandon();
@@ -205,8 +208,21 @@ bool runStoppable(duckdb_connection link, const QString &sql, Stop &stop, duckdb
                 return false;
             throw EngineError(Engine::tidy(failed(duckdb_pending_error(pending))));
         }
-        // DuckDB's own threads hold every task for now.
-        if (state == DUCKDB_PENDING_NO_TASKS_AVAILABLE)
+        if (state != DUCKDB_PENDING_NO_TASKS_AVAILABLE) {
+            idle = false;
+            continue;
+        }
+        // DuckDB's own threads hold every task for now: the last ones of a step end within
+        // moments, and a sleep on a busy machine lasts a millisecond or more, several times
+        // over in a short statement. So this thread only gives its turn away at first, and
+        // sleeps once the wait is a long one.
+        const auto now = std::chrono::steady_clock::now();
+        if (!idle)
+            idleSince = now;
+        idle = true;
+        if (now - idleSince < std::chrono::milliseconds(2))
+            std::this_thread::yield();
+        else
             std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     if (duckdb_execute_pending(pending, &result) == DuckDBSuccess)
@@ -228,13 +244,20 @@ bool Connection::execute(const QString &sql, Stop &stop) const
     });
 }
 
-std::optional<Rows> Connection::rows(const QString &sql, Stop &stop) const
+std::optional<Rows> Connection::rows(const QString &sql, Stop &stop, QStringList *names) const
 {
     return guarded(state, [&]() -> std::optional<Rows> {
         duckdb_result result{};
         const auto destroy = qScopeGuard([&] { duckdb_destroy_result(&result); });
         if (!runStoppable(link, sql, stop, result))
             return std::nullopt;
+        if (names) {
+            names->clear();
+            for (idx_t column = 0; column < duckdb_column_count(&result); ++column) {
+                const char *name = duckdb_column_name(&result, column);
+                names->append(QString::fromUtf8(name ? name : ""));
+            }
+        }
         return textRows(&result);
     });
 }

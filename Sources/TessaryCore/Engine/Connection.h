@@ -29,8 +29,9 @@ struct Connection {
     // The same, unless stop is asked for first or breaks the statement off: then false, and
     // the statement changed nothing.
     bool execute(const QString &sql, Stop &stop) const;
-    // As rows(), unless stop is asked for first or breaks the statement off: then none.
-    std::optional<Rows> rows(const QString &sql, Stop &stop) const;
+    // As rows(), unless stop is asked for first or breaks the statement off: then none. names,
+    // when given, gets the names of the result's columns.
+    std::optional<Rows> rows(const QString &sql, Stop &stop, QStringList *names = nullptr) const;
     // The single value of a one-row, one-column result; absent for no row or NULL.
     Cell scalar(const QString &sql) const;
     // How many statements DuckDB's splitter finds in a text. Throws when it can't split it.

@@ -43,12 +43,11 @@ Engine::ReadResult agentRows(const Connection &c, const QString &s, qint64 limit
         throw EngineError(readOnly);
     AgentSQL::checkReach(s, c, readOnly);
     Engine::ReadResult result;
-    for (const Row &row : c.rows(QStringLiteral("DESCRIBE SELECT * FROM (%1\n)").arg(s)))
-        result.columns.append(row.empty() ? QString() : row[0].value_or(QString()));
+    // The cast keeps each column's name, so the names come with the rows.
     std::optional<Rows> rows =
         c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (%1\n) LIMIT %2")
                    .arg(s, QString::number(limit + 1)),
-               stop);
+               stop, &result.columns);
     if (!rows)
         throw stopped(stop, within);
     result.rows = std::move(*rows);

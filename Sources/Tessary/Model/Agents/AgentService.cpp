@@ -53,12 +53,111 @@ QString grouped(qint64 number)
     return QLocale().toString(number);
 }
 
+char hexDigit(unsigned value)
+{
+    return "0123456789abcdef"[value & 0xf];
+}
+
+// A text as a JSON string, escaped as QJsonDocument escapes it: the six short escapes, a
+// four-digit escape for any other control character and for half a surrogate pair, and UTF-8
+// for the rest.
+void appendText(QByteArray &bytes, QStringView text)
+{
+    // Room for the worst case, grown by doubling so long answers aren't copied over and over.
+    const qsizetype start = bytes.size();
+    const qsizetype needed = start + 6 * text.size() + 2;
+    if (needed > bytes.capacity())
+        bytes.reserve(std::max(needed, 2 * bytes.capacity()));
+    bytes.resize(needed);
+    char *out = bytes.data() + start;
+    *out++ = '"';
+    const char16_t *at = text.utf16();
+    const char16_t *const end = at + text.size();
+    while (at != end) {
+        const char16_t unit = *at++;
+        if (unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\') {
+            *out++ = char(unit);
+        } else if (unit < 0x80) {
+            *out++ = '\\';
+            switch (unit) {
+            case u'"': *out++ = '"'; break;
+            case u'\\': *out++ = '\\'; break;
+            case u'\b': *out++ = 'b'; break;
+            case u'\f': *out++ = 'f'; break;
+            case u'\n': *out++ = 'n'; break;
+            case u'\r': *out++ = 'r'; break;
+            case u'\t': *out++ = 't'; break;
+            default:
+                *out++ = 'u';
+                *out++ = '0';
+                *out++ = '0';
+                *out++ = hexDigit(unit >> 4);
+                *out++ = hexDigit(unit);
+            }
+        } else if (unit < 0x800) {
+            *out++ = char(0xc0 | (unit >> 6));
+            *out++ = char(0x80 | (unit & 0x3f));
+        } else if (QChar::isHighSurrogate(unit) && at != end && QChar::isLowSurrogate(*at)) {
+            const char32_t point = QChar::surrogateToUcs4(unit, *at++);
+            *out++ = char(0xf0 | (point >> 18));
+            *out++ = char(0x80 | ((point >> 12) & 0x3f));
+            *out++ = char(0x80 | ((point >> 6) & 0x3f));
+            *out++ = char(0x80 | (point & 0x3f));
+        } else if (QChar::isSurrogate(unit)) {
+            *out++ = '\\';
+            *out++ = 'u';
+            *out++ = hexDigit(unit >> 12);
+            *out++ = hexDigit(unit >> 8);
+            *out++ = hexDigit(unit >> 4);
+            *out++ = hexDigit(unit);
+        } else {
+            *out++ = char(0xe0 | (unit >> 12));
+            *out++ = char(0x80 | ((unit >> 6) & 0x3f));
+            *out++ = char(0x80 | (unit & 0x3f));
+        }
+    }
+    *out++ = '"';
+    bytes.resize(out - bytes.constData());
+}
+
+// A value as QJsonDocument writes it: alone in an array, whose brackets are then dropped.
+void appendValue(QByteArray &bytes, const QJsonValue &value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    bytes.append(QByteArrayView(array).sliced(1, array.size() - 2));
+}
+
+// A query's rows: arrays of texts and nulls, each text cut to its length.
+void appendRows(QByteArray &bytes, const Rows &rows)
+{
+    bytes += '[';
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (row > 0)
+            bytes += ',';
+        bytes += '[';
+        for (std::size_t column = 0; column < rows[row].size(); ++column) {
+            if (column > 0)
+                bytes += ',';
+            const Cell &cell = rows[row][column];
+            if (!cell) {
+                bytes += "null";
+                continue;
+            }
+            bool cut = false;
+            const QString shown = AgentService::first(*cell, AgentService::valueLength, &cut);
+            appendText(bytes, cut ? shown + u'\u2026' : shown);
+        }
+        bytes += ']';
+    }
+    bytes += ']';
+}
+
 // Hands the answer of a request handled on the GUI thread to the connection waiting for it.
-QCoro::Task<void> deliver(QCoro::Task<QJsonObject> handling,
-                          std::shared_ptr<std::promise<QJsonObject>> promise,
+QCoro::Task<void> deliver(QCoro::Task<AgentService::Answer> handling,
+                          std::shared_ptr<std::promise<AgentService::Answer>> promise,
                           std::shared_ptr<Wire::Peer> peer)
 {
-    QJsonObject answer = co_await std::move(handling);
+    AgentService::Answer answer = co_await std::move(handling);
     promise->set_value(std::move(answer));
     peer->answered();
 }
@@ -77,8 +176,8 @@ Wire::UnixSocketServer::WatchingHandler handlerOf(QPointer<AgentService> service
         if (request)
             request->gone = gone;
         // Held by the GUI thread's side alone: a promise it drops unkept ends the wait below.
-        auto promise = std::make_shared<std::promise<QJsonObject>>();
-        std::future<QJsonObject> answered = promise->get_future();
+        auto promise = std::make_shared<std::promise<AgentService::Answer>>();
+        std::future<AgentService::Answer> answered = promise->get_future();
         QCoreApplication *application = QCoreApplication::instance();
         if (!application)
             throw std::runtime_error("no application");
@@ -98,7 +197,7 @@ Wire::UnixSocketServer::WatchingHandler handlerOf(QPointer<AgentService> service
             // Handled on the GUI thread after the request itself, which was queued first.
             QMetaObject::invokeMethod(
                 application, [gone] { gone->withdraw(); }, Qt::QueuedConnection);
-        const QJsonObject answer = answered.get();
+        const AgentService::Answer answer = answered.get();
         return AgentService::written(answer).toStdString();
     };
 }
@@ -248,18 +347,59 @@ QByteArray AgentService::written(const QJsonObject &answer)
     return QByteArrayLiteral("{\"ok\":false}");
 }
 
-QCoro::Task<QJsonObject> AgentService::handle(QByteArray line)
+QByteArray AgentService::written(const Answer &answer)
+{
+    if (!answer.rows)
+        return written(answer.object);
+    // The answer's members in their order, the result's rows among its own in theirs; every
+    // other value as QJsonDocument writes it.
+    QByteArray bytes;
+    bytes += '{';
+    for (auto member = answer.object.begin(); member != answer.object.end(); ++member) {
+        if (member != answer.object.begin())
+            bytes += ',';
+        appendText(bytes, member.key());
+        bytes += ':';
+        if (member.key() != QLatin1StringView("result")) {
+            appendValue(bytes, member.value());
+            continue;
+        }
+        QJsonObject result = member.value().toObject();
+        // Holds the rows' place in the order of the members.
+        result.insert(QStringLiteral("rows"), QJsonValue::Null);
+        bytes += '{';
+        for (auto inner = result.begin(); inner != result.end(); ++inner) {
+            if (inner != result.begin())
+                bytes += ',';
+            appendText(bytes, inner.key());
+            bytes += ':';
+            if (inner.key() == QLatin1StringView("rows"))
+                appendRows(bytes, *answer.rows);
+            else
+                appendValue(bytes, inner.value());
+            if (qsizetype(bytes.size()) > qsizetype(Wire::largestLine))
+                return QJsonDocument(failure(unwritable)).toJson(QJsonDocument::Compact);
+        }
+        bytes += '}';
+    }
+    bytes += '}';
+    if (qsizetype(bytes.size()) > qsizetype(Wire::largestLine))
+        return QJsonDocument(failure(unwritable)).toJson(QJsonDocument::Compact);
+    return bytes;
+}
+
+QCoro::Task<AgentService::Answer> AgentService::handle(QByteArray line)
 {
     auto handling = handle(parse(line));
     co_return co_await std::move(handling);
 }
 
-QCoro::Task<QJsonObject> AgentService::handle(std::optional<Request> request)
+QCoro::Task<AgentService::Answer> AgentService::handle(std::optional<Request> request)
 {
     if (!request)
-        co_return failure(unreadable);
+        co_return Answer{failure(unreadable)};
     if (!isOn())
-        co_return failure(switchedOff);
+        co_return Answer{failure(switchedOff)};
     QPointer<AgentService> self(this);
     ++m_handling;
     const auto handled = qScopeGuard([self] {
@@ -280,10 +420,12 @@ QCoro::Task<QJsonObject> AgentService::handle(std::optional<Request> request)
     QString sentence;
     try {
         auto answering = answer(request->tool, request->args, request->client, gone);
-        QJsonObject result = co_await std::move(answering);
+        Result result = co_await std::move(answering);
         if (self)
-            note(request->tool, request->args, name, outcome(result), false);
-        co_return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("result"), result}};
+            note(request->tool, request->args, name, outcome(result.object), false);
+        co_return Answer{
+            QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("result"), result.object}},
+            std::move(result.rows)};
     } catch (const EngineError &error) {
         sentence = error.message;
     } catch (const std::exception &error) {
@@ -300,11 +442,11 @@ QCoro::Task<QJsonObject> AgentService::handle(std::optional<Request> request)
             //: the Agents page
             note(request->tool, request->args, name, tr("Withdrawn: the agent stopped waiting"),
                  false);
-        co_return failure(withdrawnAnswer);
+        co_return Answer{failure(withdrawnAnswer)};
     }
     if (self)
         note(request->tool, request->args, name, sentence, true);
-    co_return failure(sentence);
+    co_return Answer{failure(sentence)};
 }
 
 QString AgentService::first(const QString &text, qsizetype characters, bool *cut)

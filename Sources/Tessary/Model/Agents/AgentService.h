@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Cell.h"
 #include "Model/Agents/Proposal.h"
 #include "Model/Agents/Withdrawal.h"
 
@@ -55,9 +56,25 @@ public:
         std::shared_ptr<Withdrawal> gone;
     };
 
+    // What a tool gives: its result object, and a query's rows apart from it, which go in as
+    // the result's "rows" only when the answer line is written: hundreds of values never become
+    // JSON values one by one, and the writing is done off the window's thread.
+    struct Result {
+        QJsonObject object;
+        std::shared_ptr<const Rows> rows = {}; // none: the object is all of it
+    };
+    // A request's answer: {"ok": true, "result": …}, the result's rows apart as in Result, or
+    // {"ok": false, "error": …}.
+    struct Answer {
+        QJsonObject object;
+        std::shared_ptr<const Rows> rows = {};
+    };
+
     // The log keeps this many entries; a detail this many characters.
     static constexpr qsizetype kept = 200;
     static constexpr qsizetype detailLength = 300;
+    // What one value of a result may hold, in characters; a longer one ends in "…".
+    static constexpr qsizetype valueLength = 2000;
     // How long an agent's read may run before it is stopped, unless the setting
     // "agentReadSeconds" says otherwise.
     static constexpr int readSeconds = 30;
@@ -105,20 +122,22 @@ public:
     // Fills the log with the five entries of automation's pictures.
     void sample();
 
-    // The answer object to one request line; never fails.
-    QCoro::Task<QJsonObject> handle(QByteArray line);
-    QCoro::Task<QJsonObject> handle(std::optional<Request> request);
+    // The answer to one request line; never fails.
+    QCoro::Task<Answer> handle(QByteArray line);
+    QCoro::Task<Answer> handle(std::optional<Request> request);
     // None when the line is not a JSON object with a text "tool". Runs on any thread.
     static std::optional<Request> parse(const QByteArray &line);
-    // The answer line's bytes, compact; runs on any thread.
+    // The answer line's bytes, compact, as QJsonDocument writes them, the rows of a result
+    // each value cut to its length; runs on any thread.
     static QByteArray written(const QJsonObject &answer);
+    static QByteArray written(const Answer &answer);
     static QJsonObject failure(const QString &sentence);
 
     // The tools: the result object of one, or an EngineError with the agent's sentence. client:
     // the name the request gave, empty when none; gone: the request's withdrawal, which stops
     // what the tool waits for.
-    QCoro::Task<QJsonObject> answer(QString tool, QJsonObject args, QString client = {},
-                                    std::shared_ptr<Withdrawal> gone = {});
+    QCoro::Task<Result> answer(QString tool, QJsonObject args, QString client = {},
+                               std::shared_ptr<Withdrawal> gone = {});
     // The name of the table the arguments mean among the open ones; throws EngineError.
     QString table(const QJsonObject &args) const;
     // The file's table the arguments mean, when agents may change it now; throws EngineError.
@@ -157,7 +176,7 @@ private:
 
     QCoro::Task<QJsonObject> openFile(QJsonObject args);
     QCoro::Task<QJsonObject> summarize(QJsonObject args, std::shared_ptr<Withdrawal> gone);
-    QCoro::Task<QJsonObject> query(QJsonObject args, std::shared_ptr<Withdrawal> gone);
+    QCoro::Task<Result> query(QJsonObject args, std::shared_ptr<Withdrawal> gone);
     QCoro::Task<QJsonObject> show(QJsonObject args, std::shared_ptr<Withdrawal> gone);
     // Waits, up to restoreWaitSeconds, for the tables of the last session to open again.
     QCoro::Task<void> restored();

@@ -25,8 +25,6 @@
 
 namespace {
 
-// What one value of a result may hold, in characters; a longer one ends in "…".
-constexpr qsizetype valueLength = 2000;
 constexpr qint64 queryRows = 200;
 constexpr qint64 summaryRows = 2000;
 
@@ -61,7 +59,7 @@ QJsonValue value(const Cell &cell)
     if (!cell)
         return QJsonValue::Null;
     bool cut = false;
-    QString shown = AgentService::first(*cell, valueLength, &cut);
+    QString shown = AgentService::first(*cell, AgentService::valueLength, &cut);
     if (cut)
         shown += u'\u2026';
     return shown;
@@ -182,8 +180,9 @@ QCoro::Task<void> AgentService::restored()
         throw EngineError(stillOpening);
 }
 
-QCoro::Task<QJsonObject> AgentService::answer(QString tool, QJsonObject args, QString client,
-                                              std::shared_ptr<Withdrawal> gone)
+QCoro::Task<AgentService::Result> AgentService::answer(QString tool, QJsonObject args,
+                                                       QString client,
+                                                       std::shared_ptr<Withdrawal> gone)
 {
     if (!model().engine())
         throw EngineError(noEngine);
@@ -196,15 +195,19 @@ QCoro::Task<QJsonObject> AgentService::answer(QString tool, QJsonObject args, QS
         QJsonArray described;
         for (const Sheet *sheet : tables())
             described.append(describe(*sheet));
-        co_return QJsonObject{{QStringLiteral("tables"), described}};
+        co_return Result{QJsonObject{{QStringLiteral("tables"), described}}};
     }
+    // Each result is awaited into a variable of its own: GCC 12 mishandles the temporaries of
+    // a co_await inside braces, and the heap pays for it.
     if (tool == QLatin1StringView("open_file")) {
         auto opening = openFile(args);
-        co_return co_await std::move(opening);
+        QJsonObject result = co_await std::move(opening);
+        co_return Result{std::move(result)};
     }
     if (tool == QLatin1StringView("summarize")) {
         auto summarizing = summarize(args, gone);
-        co_return co_await std::move(summarizing);
+        QJsonObject result = co_await std::move(summarizing);
+        co_return Result{std::move(result)};
     }
     if (tool == QLatin1StringView("query")) {
         auto querying = query(args, gone);
@@ -212,19 +215,23 @@ QCoro::Task<QJsonObject> AgentService::answer(QString tool, QJsonObject args, QS
     }
     if (tool == QLatin1StringView("show")) {
         auto showing = show(args, gone);
-        co_return co_await std::move(showing);
+        QJsonObject result = co_await std::move(showing);
+        co_return Result{std::move(result)};
     }
     if (tool == QLatin1StringView("edit_cells")) {
         auto editing = editCells(args, client, gone);
-        co_return co_await std::move(editing);
+        QJsonObject result = co_await std::move(editing);
+        co_return Result{std::move(result)};
     }
     if (tool == QLatin1StringView("delete_rows")) {
         auto deleting = deleteRows(args, client, gone);
-        co_return co_await std::move(deleting);
+        QJsonObject result = co_await std::move(deleting);
+        co_return Result{std::move(result)};
     }
     if (tool == QLatin1StringView("add_rows")) {
         auto adding = addRows(args, client, gone);
-        co_return co_await std::move(adding);
+        QJsonObject result = co_await std::move(adding);
+        co_return Result{std::move(result)};
     }
     throw EngineError(QStringLiteral("Tessary has no tool called %1.").arg(tool));
 }
@@ -297,24 +304,19 @@ QCoro::Task<QJsonObject> AgentService::summarize(QJsonObject args, std::shared_p
     co_return QJsonObject{{QStringLiteral("table"), name}, {QStringLiteral("columns"), columns}};
 }
 
-QCoro::Task<QJsonObject> AgentService::query(QJsonObject args, std::shared_ptr<Withdrawal> gone)
+QCoro::Task<AgentService::Result> AgentService::query(QJsonObject args,
+                                                      std::shared_ptr<Withdrawal> gone)
 {
     const std::optional<QString> sql = text(args, "sql");
     if (!sql)
         throw EngineError(QStringLiteral("query needs `sql`."));
     auto reading = agentRead(model().engine(), *sql, queryRows, readLimit(), gone);
-    const Engine::ReadResult read = co_await std::move(reading);
-    QJsonArray rows;
-    for (const Row &row : read.rows) {
-        QJsonArray values;
-        for (const Cell &cell : row)
-            values.append(value(cell));
-        rows.append(values);
-    }
-    co_return QJsonObject{{QStringLiteral("columns"), names(read.columns)},
-                          {QStringLiteral("rows"), rows},
-                          {QStringLiteral("row_count"), qint64(read.rows.size())},
-                          {QStringLiteral("truncated"), read.truncated}};
+    Engine::ReadResult read = co_await std::move(reading);
+    const qint64 count = qint64(read.rows.size());
+    co_return Result{QJsonObject{{QStringLiteral("columns"), names(read.columns)},
+                                 {QStringLiteral("row_count"), count},
+                                 {QStringLiteral("truncated"), read.truncated}},
+                     std::make_shared<const Rows>(std::move(read.rows))};
 }
 
 QCoro::Task<QJsonObject> AgentService::show(QJsonObject args, std::shared_ptr<Withdrawal> gone)
