@@ -86,6 +86,21 @@ int remaining(const QDeadlineTimer &deadline)
     return int(std::min<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max()));
 }
 
+// Whether nobody serves the socket any more before the deadline, as after an instance ended.
+bool gone(const QString &path, const QDeadlineTimer &deadline)
+{
+    while (!deadline.hasExpired()) {
+        QThread::msleep(50);
+        int next = -1;
+        const Reach reach = dial(path, QDeadlineTimer(0), next);
+        if (next >= 0)
+            ::close(next);
+        if (reach == Reach::nobody)
+            return true;
+    }
+    return false;
+}
+
 // The paths of a hand-over line, or none when it can't be read.
 std::optional<QStringList> readRequest(const QByteArray &line, QString &problem)
 {
@@ -188,6 +203,10 @@ SingleInstance::HandOver SingleInstance::handOver(const QStringList &paths, int 
     }
     while (!socket.canReadLine()) {
         if (socket.state() != QLocalSocket::ConnectedState) {
+            // An instance that ended as the request arrived closes without answering.
+            const int left = remaining(deadline);
+            if (gone(m_path, QDeadlineTimer(left < 0 ? 2000 : std::min(left, 2000))))
+                return HandOver::nobody;
             m_refusal = tr("it closed the connection without an answer");
             return HandOver::refused;
         }
@@ -201,16 +220,7 @@ SingleInstance::HandOver SingleInstance::handOver(const QStringList &paths, int 
     if (answer == "quitting") {
         socket.abort();
         // Its socket goes as it ends, in a second or two.
-        while (!deadline.hasExpired()) {
-            QThread::msleep(50);
-            int next = -1;
-            const Reach reach = dial(m_path, QDeadlineTimer(0), next);
-            if (next >= 0)
-                ::close(next);
-            if (reach == Reach::nobody)
-                return HandOver::nobody;
-        }
-        return HandOver::busy;
+        return gone(m_path, deadline) ? HandOver::nobody : HandOver::busy;
     }
     m_refusal = tr("it couldn't read what this launch sent");
     return HandOver::refused;
