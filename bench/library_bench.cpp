@@ -6,8 +6,8 @@
 //   library_bench [runs] [folder]   default 200 runs in /tmp/library_bench; prints medians
 
 #include "BenchSupport.h"
-#include "Model/Queries/QueryLibrary.h"
 #include "Model/App/Settings.h"
+#include "Model/Queries/QueryLibrary.h"
 #include "Platform/Defaults.h"
 
 #include <QCoreApplication>

@@ -11,8 +11,8 @@
 
 #include "BenchSupport.h"
 #include "Model/App/AppModel.h"
-#include "Model/Queries/QueryLibrary.h"
 #include "Model/App/Settings.h"
+#include "Model/Queries/QueryLibrary.h"
 #include "Model/Sheet/Sheet.h"
 #include "Palette/PaletteModel.h"
 #include "Platform/Defaults.h"

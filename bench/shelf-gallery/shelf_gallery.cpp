@@ -1,8 +1,8 @@
 #include "Look/Look.h"
 #include "Model/App/AppModel.h"
 #include "Model/App/Dialogs.h"
-#include "Model/Queries/QueryLibrary.h"
 #include "Model/App/Settings.h"
+#include "Model/Queries/QueryLibrary.h"
 #include "Workspace/QueryShelf.h"
 #include "Workspace/ShelfRow.h"
 

@@ -7,8 +7,8 @@
 #include "Grid/GridTableView.h"
 #include "Look/GridCell.h"
 #include "Look/Look.h"
-#include "Model/App/AppModel.h"
 #include "Model/Agents/Proposal.h"
+#include "Model/App/AppModel.h"
 #include "Model/App/Settings.h"
 #include "Model/Sheet/Sheet.h"
 

@@ -4,8 +4,8 @@
 #include "Base/EngineError.h"
 #include "Engine/Engine.h"
 #include "Model/App/AppModel.h"
-#include "Model/Sheet/FileWatch.h"
 #include "Model/App/Settings.h"
+#include "Model/Sheet/FileWatch.h"
 #include "Model/Sheet/Sheet.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "Base/EngineError.h"
 #include "Base/Log.h"
 #include "Base/SQLText.h"
-#include "Model/Diagnostics/CrashLog.h"
 #include "Model/App/Settings.h"
+#include "Model/Diagnostics/CrashLog.h"
 #include "Model/Sheet/Sheet.h"
 #include "Text/ValueDisplay.h"
 
