@@ -132,6 +132,21 @@ class AfterRowEditsTests final : public QObject {
         return names;
     }
 
+    // A step's rows on show, the rows before it again on its undo, its rows on its redo, and
+    // then the file saved from them.
+    static void undoneRedoneSaved(Opened &o, const QList<QStringList> &before,
+                                  const QList<QStringList> &after)
+    {
+        QCOMPARE(shown(*o.s.sheet), after);
+        undo(o.s);
+        QCOMPARE(shown(*o.s.sheet), before);
+        o.s.undo->redo();
+        settle(*o.s.sheet);
+        QCOMPARE(shown(*o.s.sheet), after);
+        o.rows = after;
+        saved(o, header());
+    }
+
 private Q_SLOTS:
     void stepsAfterRowEdits_data()
     {
@@ -260,14 +275,7 @@ private Q_SLOTS:
         settle(*o->s.sheet);
         QVERIFY(!o->s->error());
         QVERIFY(mapped(o->s.table));
-        QCOMPARE(shown(*o->s.sheet), after);
-        undo(o->s);
-        QCOMPARE(shown(*o->s.sheet), before);
-        o->s.undo->redo();
-        settle(*o->s.sheet);
-        QCOMPARE(shown(*o->s.sheet), after);
-        o->rows = after;
-        saved(*o, header());
+        undoneRedoneSaved(*o, before, after);
     }
 
     // Remove Duplicates keeps the first of each on show, by position, and its undo brings the
@@ -291,14 +299,7 @@ private Q_SLOTS:
         QCOMPARE(await(o->s->removeRepeats({QStringLiteral("city")}, false)),
                  std::optional<qint64>(before.size() - kept.size()));
         settle(*o->s.sheet);
-        QCOMPARE(shown(*o->s.sheet), kept);
-        undo(o->s);
-        QCOMPARE(shown(*o->s.sheet), before);
-        o->s.undo->redo();
-        settle(*o->s.sheet);
-        QCOMPARE(shown(*o->s.sheet), kept);
-        o->rows = kept;
-        saved(*o, header());
+        undoneRedoneSaved(*o, before, kept);
     }
 
     // A split (new columns from an expression, the source dropped) writes the table once, in
