@@ -81,6 +81,22 @@ Reach dial(const QString &path, const QDeadlineTimer &deadline, int &descriptor)
     }
 }
 
+// Whether the instance at the socket ends before the deadline: its socket goes as it ends, in a
+// second or two.
+bool endsBy(const QString &path, const QDeadlineTimer &deadline)
+{
+    while (!deadline.hasExpired()) {
+        QThread::msleep(50);
+        int next = -1;
+        const Reach reach = dial(path, QDeadlineTimer(0), next);
+        if (next >= 0)
+            ::close(next);
+        if (reach == Reach::nobody)
+            return true;
+    }
+    return false;
+}
+
 int remaining(const QDeadlineTimer &deadline)
 {
     return int(std::min<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max()));
@@ -188,6 +204,10 @@ SingleInstance::HandOver SingleInstance::handOver(const QStringList &paths, int 
     }
     while (!socket.canReadLine()) {
         if (socket.state() != QLocalSocket::ConnectedState) {
+            // An instance in the last moments of a quit drops the connections it hasn't read:
+            // once it has gone, nobody took the files.
+            if (endsBy(m_path, deadline))
+                return HandOver::nobody;
             m_refusal = tr("it closed the connection without an answer");
             return HandOver::refused;
         }
@@ -200,17 +220,7 @@ SingleInstance::HandOver SingleInstance::handOver(const QStringList &paths, int 
         return HandOver::taken;
     if (answer == "quitting") {
         socket.abort();
-        // Its socket goes as it ends, in a second or two.
-        while (!deadline.hasExpired()) {
-            QThread::msleep(50);
-            int next = -1;
-            const Reach reach = dial(m_path, QDeadlineTimer(0), next);
-            if (next >= 0)
-                ::close(next);
-            if (reach == Reach::nobody)
-                return HandOver::nobody;
-        }
-        return HandOver::busy;
+        return endsBy(m_path, deadline) ? HandOver::nobody : HandOver::busy;
     }
     m_refusal = tr("it couldn't read what this launch sent");
     return HandOver::refused;
