@@ -32,12 +32,14 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
-# The whole suite again in a debug build under AddressSanitizer and UBSan (slower; not in CI).
+# The whole suite again in a debug build under AddressSanitizer, LeakSanitizer and UBSan (slower;
+# not in CI). Each program carries the sanitizers' options and suppressions (cmake/sanitize/), so
+# an error or a leak fails the test, in the programs the tests start too.
 sanitize: setup
 	@cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 		-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" >/dev/null
 	@cmake --build $(BUILD)-asan -j $(JOBS)
-	@ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD)-asan --output-on-failure -j $(TEST_JOBS)
 
 # Every reader of outside bytes under libFuzzer with AddressSanitizer and UBSan, SECONDS each
 # (clang comes from fuzz/setup.sh). Findings go to fuzz/crashes/<target>/. CI only builds them

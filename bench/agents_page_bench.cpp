@@ -1,8 +1,8 @@
 // Times the Agents page as agents ask: the page is on show (drawn offscreen) while requests
 // come in, and each request's log entry is one new row on it. At 1, 20 and 200 entries (the log
 // full, where every new entry also drops the oldest) it takes the median and the slowest time
-// from the log's change through the page's new rows, its layout and its picture, beside one
-// frame at 60 Hz (16 ms), which is the target.
+// from the log's change through the page's new rows and their showing, its layout and its
+// picture, beside one frame at 60 Hz (16 ms), which is the target.
 //
 //   agents_page_bench [requests per step, default 60]
 //
@@ -87,7 +87,9 @@ QCoro::Task<void> bench(QString folder, int requests)
             auto handling = service.handle(request(++asked));
             co_await std::move(handling);
             const double made = double(clock.nsecsElapsed()) / 1e6;
-            // The layout it asked for, and the picture of the page after it.
+            // The rows' showing (which a layout puts off to the event loop) and the layout it
+            // asked for, then the picture of the page after it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             const double laid = double(clock.nsecsElapsed()) / 1e6;
             page.repaint();

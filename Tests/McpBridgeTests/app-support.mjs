@@ -5,6 +5,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { finished } from 'node:stream/promises';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
@@ -45,7 +46,8 @@ export async function logged(where, text, bound = 20000) {
   return true;
 }
 
-// args: the application's launch arguments.
+// args: the application's launch arguments. What it writes on standard error is kept for the
+// message of a failed stop: a sanitized build's report of a leak or an error is there.
 export async function startApp(where, args = []) {
   const child = spawn(app, args, {
     env: {
@@ -60,18 +62,22 @@ export async function startApp(where, args = []) {
       QT_QPA_PLATFORM: 'offscreen',
       LANG: 'C.UTF-8',
     },
-    stdio: 'ignore',
+    stdio: ['ignore', 'ignore', 'pipe'],
   });
-  const ended = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  const running = { child, stderr: '' };
+  child.stderr.setEncoding('utf8');
+  child.stderr.on('data', (chunk) => (running.stderr += chunk));
+  running.ended = new Promise((resolve) => child.on('close', (code, signal) => resolve({ code, signal })));
   for (let tries = 0; tries < 400 && !fs.existsSync(where.socket); tries++) await sleep(50);
-  assert.ok(fs.existsSync(where.socket), 'the application serves its socket');
-  return { child, ended };
+  assert.ok(fs.existsSync(where.socket), `the application serves its socket\n${running.stderr}`);
+  return running;
 }
 
 export async function stopApp(where, running) {
   running.child.kill('SIGTERM');
   const { code, signal } = await running.ended;
-  assert.equal(code, 0, `the application ended by ${signal ?? 'its exit code'} at its quit`);
+  assert.equal(code, 0, `the application ended by ${signal ?? `exit code ${code}`} at its quit:
+${running.stderr}`);
   // The quit removed the socket.
   assert.equal(fs.existsSync(where.socket), false);
   fs.rmSync(where.root, { recursive: true, force: true });
@@ -87,16 +93,32 @@ export function bridgeIn(where) {
   return program;
 }
 
-export async function connect(where) {
-  const transport = new StdioClientTransport({
-    command: bridgeIn(where),
-    args: [],
-    env: { HOME: where.home, PATH: path.join(where.home, 'bin', 'nothing') },
-    stderr: 'pipe',
-  });
-  const client = new Client({ name: 'agents-tests', version: '1.0.0' });
+// The SDK's client on a run of the bridge program with the environment given (on top of the
+// SDK's few inherited variables). The bridge writes nothing on standard error; its close waits
+// for the bridge to end and fails on anything it wrote there, where a sanitized build reports a
+// leak or an error at the bridge's exit. stderr() is what it wrote so far.
+export async function connectBridge(command, env, name) {
+  const transport = new StdioClientTransport({ command, args: [], env, stderr: 'pipe' });
+  let stderr = '';
+  transport.stderr.setEncoding('utf8');
+  transport.stderr.on('data', (chunk) => (stderr += chunk));
+  const drained = finished(transport.stderr).catch(() => {});
+  const client = new Client({ name, version: '1.0.0' });
+  const close = client.close.bind(client);
+  client.close = async () => {
+    await close();
+    await drained;
+    assert.equal(stderr, '', 'the bridge ended saying nothing on standard error');
+  };
+  client.stderr = () => stderr;
   await client.connect(transport);
   return client;
+}
+
+export function connect(where) {
+  return connectBridge(bridgeIn(where),
+                       { HOME: where.home, PATH: path.join(where.home, 'bin', 'nothing') },
+                       'agents-tests');
 }
 
 // One tool call: the result object when it worked, else the error sentence as { error }. The

@@ -7,8 +7,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { Client } from '@modelcontextprotocol/sdk/client/index.js';
-import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
+import { connectBridge } from './app-support.mjs';
 
 const bridge = process.env.TESSARY_MCP;
 assert.ok(bridge && fs.existsSync(bridge), 'TESSARY_MCP names the bridge');
@@ -85,18 +84,11 @@ function place({ withStandIn }) {
 }
 
 async function connect(where, extraEnv = {}) {
-  const transport = new StdioClientTransport({
-    command: where.program,
-    args: [],
-    // On top of the SDK's few inherited variables; no display unless a test gives one.
-    env: { HOME: where.home, PATH: where.tools, ...extraEnv },
-    stderr: 'pipe',
-  });
-  let stderr = '';
-  transport.stderr.on('data', (chunk) => (stderr += chunk));
-  const client = new Client({ name: 'bridge-tests', version: '1.0.0' });
-  await client.connect(transport);
-  return { client, stderr: () => stderr };
+  // No display unless a test gives one.
+  const client = await connectBridge(where.program,
+                                     { HOME: where.home, PATH: where.tools, ...extraEnv },
+                                     'bridge-tests');
+  return { client, stderr: client.stderr };
 }
 
 function cleanUp(where) {

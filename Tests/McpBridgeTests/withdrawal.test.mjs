@@ -75,8 +75,9 @@ describe('an agent that stops waiting', () => {
   });
 
   test("a client whose process is killed", async () => {
+    const errors = path.join(where.root, 'waiting-bridge.stderr');
     const child = spawn(process.execPath, ['waiting-client.mjs', bridgeIn(where), where.home,
-                                           JSON.stringify(change)],
+                                           JSON.stringify(change), errors],
                         { stdio: ['ignore', 'pipe', 'ignore'] });
     const ended = new Promise((resolve) => child.on('exit', resolve));
     const [first] = await Promise.race([
@@ -99,6 +100,7 @@ describe('an agent that stops waiting', () => {
            && Date.now() - killed < 20000)
       await sleep(50);
     assert.equal(alive(bridge), false);
+    assert.equal(fs.readFileSync(errors, 'utf8'), '', 'the bridge ended saying nothing');
     assert.equal(count(logOf(where), 'approval window closed: withdrawn'), withdrawn + 1);
     assert.deepEqual(await statuses(client), ['paid', 'paid', 'open']);
   });

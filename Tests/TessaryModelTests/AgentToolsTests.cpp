@@ -1,4 +1,5 @@
 #include "AgentSupport.h"
+#include "EngineHold.h"
 #include "TestRegistry.h"
 #include "Workbook/WorkbookWriter.h"
 
@@ -83,6 +84,25 @@ private Q_SLOTS:
         for (const QJsonValue &table : tables)
             listed.append(table.toObject().value(QLatin1StringView("file")).toString());
         QCOMPARE(listed, files);
+        await(std::move(restoring));
+    }
+
+    // A restore longer than the second after which the wait looks at its bound again: the
+    // wait goes on past it, and ends with the restore.
+    void listTablesWaitsForASlowRestore()
+    {
+        AgentModel m;
+        const QString file = m.file(QStringLiteral("slow.csv"), "id,v\n1,a\n");
+        m.settings->setValue(QStringLiteral("openFiles"), QStringList{file});
+        auto held = std::make_unique<EngineHold>(*m->engine());
+        auto restoring = m->restore();
+        QVERIFY(m->restoring());
+        QTimer::singleShot(2500, [&held] { held.reset(); });
+        const QJsonArray tables =
+            m.result(QStringLiteral("list_tables")).value(QLatin1StringView("tables")).toArray();
+        QVERIFY(!held);
+        QCOMPARE(tables.size(), 1);
+        QCOMPARE(tables.at(0).toObject().value(QLatin1StringView("file")).toString(), file);
         await(std::move(restoring));
     }
 

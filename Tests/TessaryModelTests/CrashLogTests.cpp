@@ -31,7 +31,9 @@ volatile int floor = 1;
     return deeper(depth + 1) + room[0];
 }
 
-[[noreturn]] void end(Ending ending)
+// The null write is the crash asked for: under UBSan's null check it would end the child
+// before the signal the test waits for.
+[[noreturn, gnu::no_sanitize("null")]] void end(Ending ending)
 {
     switch (ending) {
     case Ending::NullWrite: {

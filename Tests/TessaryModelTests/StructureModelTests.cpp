@@ -5,6 +5,8 @@
 #include "JSON/JSONNode.h"
 
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QThread>
 
 #include <atomic>
@@ -114,9 +116,19 @@ private Q_SLOTS:
 
     void readsInTheBackground()
     {
-        StructureModel model(newFile("{\"meta\":{\"v\":1},\"rows\":[{\"a\":1},{\"a\":2}]}"));
+        // The read waits until the model was seen reading, so a small file read fast can't
+        // land before the first look.
+        auto gate = std::make_shared<QSemaphore>();
+        const auto opened = qScopeGuard([gate] { gate->release(); });
+        StructureModel::Jobs jobs = StructureModel::Jobs::standard();
+        jobs.read = [gate, read = jobs.read](const QString &path) {
+            gate->acquire();
+            return read(path);
+        };
+        StructureModel model(newFile("{\"meta\":{\"v\":1},\"rows\":[{\"a\":1},{\"a\":2}]}"), jobs);
         QCOMPARE(model.state().kind, StructureModel::State::Kind::reading);
         QCOMPARE(model.name({}), QString());
+        gate->release();
         waitReady(model);
         QCOMPARE(model.generation(), 1);
         QCOMPARE(model.tablePath(), std::optional(Path{1}));

@@ -185,6 +185,20 @@ private Q_SLOTS:
         QCOMPARE(page.statusLine()->fullText(), status);
     }
 
+    // The rows one under another, the newest on top, each shown and as tall as it asks.
+    static bool stacked(const QList<ActivityRow *> &rows)
+    {
+        QCoreApplication::sendPostedEvents();
+        for (qsizetype at = 0; at < rows.size(); ++at) {
+            const ActivityRow *row = rows.at(at);
+            if (!row->isVisible() || row->height() != row->heightForWidth(row->width()))
+                return false;
+            if (at > 0 && row->y() <= rows.at(at - 1)->geometry().bottom())
+                return false;
+        }
+        return true;
+    }
+
     // Each new entry is one new row on top; at the log's length the oldest row goes with it.
     // Every other row stays the widget it was, with one hairline between each two.
     void aNewEntryAddsOneRow()
@@ -215,9 +229,15 @@ private Q_SLOTS:
         QCOMPARE(whole.mid(1), before);
         QCOMPARE(whole.first()->entry().id, full.first().id);
         QCOMPARE(hairlines(), lines + 1);
+        QVERIFY(stacked(whole));
 
-        // Full: the newest comes, the oldest goes.
+        // Full: the newest comes, the oldest goes. The heading's count stays, and so do the
+        // heading and the pill.
+        SectionHeading *heading = page.activityHeading();
+        StatusPill *pill = page.statusPill();
         m.ask(QStringLiteral("list_tables"));
+        QCOMPARE(page.activityHeading(), heading);
+        QCOMPARE(page.statusPill(), pill);
         const QList<ActivityRow *> after = page.rows();
         QCOMPARE(after.size(), AgentService::kept);
         QCOMPARE(after.first()->entry().tool, QStringLiteral("list_tables"));
@@ -226,6 +246,7 @@ private Q_SLOTS:
         QCOMPARE(after.last()->entry().id, full.at(AgentService::kept - 2).id);
         QTRY_COMPARE(hairlines(), lines + 1);
         QCOMPARE(page.activityHeading()->badge()->count(), AgentService::kept);
+        QVERIFY(stacked(after));
     }
 
     void activityRows()

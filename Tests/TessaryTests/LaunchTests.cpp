@@ -139,6 +139,8 @@ private Q_SLOTS:
 
         running.terminate();
         QVERIFY(running.waitForFinished(15000));
+        QCOMPARE(running.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(running.exitCode(), 0);
         QCOMPARE(home.engineFolders(), QStringList());
     }
 };

@@ -290,6 +290,40 @@ private Q_SLOTS:
                  QStringLiteral("it couldn't read what this launch sent"));
     }
 
+    // An instance that hangs up without an answer and then goes (the last moments of a quit)
+    // took nobody's files: the launch opens them itself. One that stays refused them.
+    void anUnansweredHangUp_data()
+    {
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("the instance ends") << true << int(HandOver::nobody);
+        QTest::newRow("the instance stays") << false << int(HandOver::refused);
+    }
+    void anUnansweredHangUp()
+    {
+        QFETCH(bool, ends);
+        QFETCH(int, outcome);
+        QTemporaryDir dir;
+        const QString socket = dir.filePath(QStringLiteral("instance.sock"));
+        QLocalServer ending;
+        QVERIFY(ending.listen(socket));
+        connect(&ending, &QLocalServer::newConnection, &ending, [&ending, ends] {
+            ending.nextPendingConnection()->abort();
+            if (ends)
+                ending.close();
+        });
+        QFuture<QPair<HandOver, QString>> launched = QtConcurrent::run([socket] {
+            SingleInstance client(socket);
+            const HandOver answer = client.handOver({QStringLiteral("/x.csv")}, 1500);
+            return qMakePair(answer, client.refusal());
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(launched.isFinished(), 20000);
+        QCOMPARE(int(launched.result().first), outcome);
+        if (!ends)
+            QCOMPARE(launched.result().second,
+                     QStringLiteral("it closed the connection without an answer"));
+    }
+
     void peersAreChecked()
     {
         int pair[2];

@@ -5,6 +5,7 @@
 #include "Look/Look.h"
 #include "Mark.h"
 #include "TestRegistry.h"
+#include "Views/ClampedLabel.h"
 #include "Views/Coalescer.h"
 #include "Views/CountBadge.h"
 #include "Views/FigureText.h"
@@ -12,6 +13,7 @@
 #include "Views/HomeFolder.h"
 #include "Views/Keys.h"
 #include "Views/SectionHeading.h"
+#include "Views/StackColumn.h"
 #include "Views/StatusPill.h"
 #include "Views/Surfaces.h"
 #include "Views/ToolChip.h"
@@ -275,6 +277,84 @@ private Q_SLOTS:
         QFETCH(QString, home);
         QFETCH(QString, shown);
         QCOMPARE(::homeAbbreviated(path, home), shown);
+    }
+
+    // A clamped label's height at one width, asked between others, stays that width's height,
+    // and a new text is measured again.
+    void clampedHeightsByWidth()
+    {
+        const QString words = QStringLiteral("one two three four five six seven eight nine ten");
+        ClampedLabel label(words, 20);
+        for (int width : {400, 60, 120, 60, 400, 30, 90, 200, 60, 400}) {
+            ClampedLabel once(words, 20);
+            QCOMPARE(label.heightForWidth(width), once.heightForWidth(width));
+        }
+        QVERIFY(label.heightForWidth(60) > label.heightForWidth(400));
+        label.setFullText(QStringLiteral("one"));
+        QCOMPARE(label.heightForWidth(60), label.heightForWidth(400));
+    }
+
+    // Widgets one under another across the column's width, each as tall as it asks at that
+    // width; taking one out, deleting one or one asking another size closes up the rest.
+    void stackColumn()
+    {
+        QWidget window;
+        auto *column = new StackColumn(&window);
+        const auto wrapped = [](const QString &text) {
+            auto *label = new QLabel(text);
+            label->setWordWrap(true);
+            return label;
+        };
+        const QString many =
+            QStringLiteral("words that wrap over lines at a narrow width, ").repeated(4);
+        QLabel *first = wrapped(many);
+        auto *fixed = new QWidget;
+        fixed->setFixedHeight(7);
+        QLabel *last = wrapped(QStringLiteral("short"));
+        column->insert(0, last);
+        column->insert(0, first);
+        column->insert(1, fixed);
+        column->resize(300, 10);
+        window.show();
+        const auto placed = [&] {
+            QCoreApplication::sendPostedEvents();
+            int top = 0;
+            for (int at = 0; at < column->count(); ++at) {
+                QWidget *widget = column->widgetAt(at);
+                const int height = widget->hasHeightForWidth() ? widget->heightForWidth(300)
+                                                               : widget->sizeHint().height();
+                if (widget->geometry() != QRect(0, top, 300, qMax(height, widget->minimumHeight())))
+                    return false;
+                top += widget->height();
+            }
+            return column->heightForWidth(300) == top;
+        };
+        QCOMPARE(column->count(), 3);
+        QCOMPARE(column->widgetAt(0), first);
+        QCOMPARE(column->widgetAt(1), fixed);
+        QVERIFY(placed());
+        QVERIFY(first->height() > last->height());
+        QCOMPARE(fixed->height(), 7);
+        QCOMPARE(column->heightForWidth(150),
+                 first->heightForWidth(150) + 7 + last->heightForWidth(150));
+        QVERIFY(column->heightForWidth(150) > column->heightForWidth(300));
+
+        QCOMPARE(column->take(1), fixed);
+        QVERIFY(fixed->isHidden());
+        QCOMPARE(fixed->parentWidget(), column);
+        QVERIFY(placed());
+        QCOMPARE(last->y(), first->height());
+
+        const int before = column->heightForWidth(300);
+        first->setText(QStringLiteral("now short"));
+        QVERIFY(placed());
+        QVERIFY(column->heightForWidth(300) < before);
+        QCOMPARE(last->y(), first->height());
+
+        delete first;
+        QCOMPARE(column->count(), 1);
+        QVERIFY(placed());
+        QCOMPARE(last->y(), 0);
     }
 
     void coalescerSettlesOnceLater()

@@ -76,4 +76,5 @@ sleep 0.5
 [ "$(xdotool getactivewindow)" = "$main" ] || fail "the main window lost the focus"
 above || fail "the approval window went under the clicked main window"
 [ ! -s "$work/answer" ] || fail "the request was answered without the person: $(cat "$work/answer")"
+stop_app
 echo "approval-stacking: the approval window stays above, on every desktop, and took no focus"

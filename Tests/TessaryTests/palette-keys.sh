@@ -26,8 +26,10 @@ start_app "$app" "$home/north.csv"
 first=$app_pid
 until_ok shows north.csv || fail "the window never showed north.csv"
 start_app "$app" "$home/south.csv"
+second=$app_pid
 app_pid=$first
 until_ok shows south.csv || fail "the window never showed south.csv: $(xdotool getactivewindow getwindowname)"
+ended_well "$second"
 
 xdotool key ctrl+k
 xdotool key Return
@@ -41,4 +43,5 @@ until_ok shows south.csv || fail "Ctrl+K, th.csv, Down, Return didn't go to the 
 xdotool key ctrl+n
 until_ok sh -c "xdotool search --onlyvisible --pid $app_pid --name '^New Table' | grep -q ." ||
     fail "Ctrl+N started no New Table after the palette closed"
+stop_app
 echo "palette-keys: Ctrl+K, typing, Down and Return chose the second table"

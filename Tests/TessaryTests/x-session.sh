@@ -1,7 +1,8 @@
 # x-session.sh, sourced by the tests that run the application under a real window manager, with
 # name set to the test's name: a work folder removed at the end with every process started
 # (pids), a private home ($home), Xvfb on a display it picks with openbox on it (start_x), and
-# the application started in that home (start_app APP ARGS..., its process in app_pid).
+# the application started in that home (start_app APP ARGS..., its process in app_pid), and
+# ended as a quit from the desktop ends it (stop_app).
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -45,4 +46,20 @@ start_app() {
         LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$app" "$@" >"$work/app.log" 2>&1 &
     app_pid=$!
     pids+=($app_pid)
+}
+
+# Ends a launch: waits up to 30 s for the process to end by itself and fails unless it ended
+# well. A sanitized build reports a leak or an error as a program ends, in its log.
+ended_well() {
+    local pid=$1 status=0
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "a launch didn't end"
+    wait "$pid" || status=$?
+    [ "$status" = 0 ] || fail "a launch ended with $status: $(tail -n 40 "$work/app.log")"
+}
+
+# Quits the application as the desktop would (SIGTERM), and fails unless it ended well.
+stop_app() {
+    kill -TERM "$app_pid"
+    ended_well "$app_pid"
 }

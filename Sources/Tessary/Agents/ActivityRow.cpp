@@ -53,13 +53,11 @@ QSize OutcomeText::minimumSizeHint() const
 
 int OutcomeText::heightForWidth(int width) const
 {
-    if (width != m_askedWidth) {
+    return m_heights.at(width, [this](int at) {
         const qsizetype count =
-            ClampedLabel::lines(m_text, outcomeFont(), qMax(1, width - 4), 2).size();
-        m_askedHeight = qCeil(QFontMetricsF(outcomeFont()).lineSpacing() * count);
-        m_askedWidth = width;
-    }
-    return m_askedHeight;
+            ClampedLabel::lines(m_text, outcomeFont(), qMax(1, at - 4), 2).size();
+        return qCeil(QFontMetricsF(outcomeFont()).lineSpacing() * count);
+    });
 }
 
 void OutcomeText::paintEvent(QPaintEvent *)

@@ -2,6 +2,7 @@
 
 #include "Look/DynamicColor.h"
 #include "Model/Agents/AgentService.h"
+#include "Views/WidthMemo.h"
 
 #include <QWidget>
 
@@ -35,10 +36,9 @@ private:
     QString m_text;
     DynamicColor m_color;
     // What a layout asks again and again, each answer a layout of the text: the natural width,
-    // and the lines at the width last asked about.
+    // and the heights at the widths last asked about.
     mutable int m_natural = -1;
-    mutable int m_askedWidth = -1;
-    mutable int m_askedHeight = 0;
+    mutable WidthMemo m_heights;
 };
 
 // One entry of the agents' log: its time, the tool and the agent, the detail of what was asked,

@@ -12,9 +12,11 @@
 #include "Model/Agents/AgentService.h"
 #include "Model/App/Settings.h"
 #include "Views/ClampedLabel.h"
+#include "Views/CountBadge.h"
 #include "Views/Hairline.h"
 #include "Views/SectionHeading.h"
 #include "Views/Shade.h"
+#include "Views/StackColumn.h"
 #include "Views/StatusPill.h"
 #include "Views/Surfaces.h"
 #include "Views/Switch.h"
@@ -356,11 +358,9 @@ QWidget *AgentsScreen::activitySection(QWidget *parent)
     m_activityColumn->setContentsMargins(0, 0, 0, 0);
     m_activityColumn->setSpacing(12);
 
-    auto *rows = new QWidget;
-    m_listRows = new QVBoxLayout(rows);
-    m_listRows->setContentsMargins(0, 0, 0, 0);
-    m_listRows->setSpacing(0);
-    m_list = new Card(rows, 0, section);
+    // Rows come at the top one at a time, and the oldest go at the end.
+    m_listRows = new StackColumn;
+    m_list = new Card(m_listRows, 0, section);
 
     auto *note = new QWidget;
     auto *stack = new QVBoxLayout(note);
@@ -396,7 +396,7 @@ QList<ActivityRow *> AgentsScreen::rows() const
 {
     QList<ActivityRow *> found;
     for (int at = 0; at < m_listRows->count(); ++at)
-        if (auto *row = qobject_cast<ActivityRow *>(m_listRows->itemAt(at)->widget()))
+        if (auto *row = qobject_cast<ActivityRow *>(m_listRows->widgetAt(at)))
             found.append(row);
     return found;
 }
@@ -404,6 +404,10 @@ QList<ActivityRow *> AgentsScreen::rows() const
 void AgentsScreen::refreshHeader()
 {
     const Pill shown = pill(m_service);
+    m_status->setFullText(status(m_service));
+    // Every request changes the line, seldom the pill: a pill made again lays the page out again.
+    if (m_pill && m_pill->text() == shown.text && m_pill->color() == shown.color)
+        return;
     // A pill holds its text and colour for life: a new state gets a new one.
     auto *made = new StatusPill(shown.text, shown.color, m_titleRow->parentWidget());
     if (m_pill) {
@@ -414,7 +418,6 @@ void AgentsScreen::refreshHeader()
         m_titleRow->insertWidget(1, made, 0, Qt::AlignVCenter);
     }
     m_pill = made;
-    m_status->setFullText(status(m_service));
 }
 
 void AgentsScreen::refreshChanges()
@@ -431,26 +434,14 @@ void AgentsScreen::refreshLog()
     const QList<AgentService::Activity> entries = m_service.activity();
     const bool any = !entries.isEmpty();
 
-    // The heading's count and its Clear button come and go with the entries.
-    QAbstractButton *clear = nullptr;
-    if (any) {
-        auto *button = new QPushButton(tr("Clear"));
-        button->setFlat(true);
-        Shade::follow(button, SystemColor::secondaryLabel());
-        connect(button, &QPushButton::clicked, this, [this] { m_service.setActivity({}); });
-        clear = button;
-    }
-    auto *heading = new SectionHeading(Icons::history(), tr("What agents did"),
-                                       any ? std::optional<qint64>(entries.size()) : std::nullopt,
-                                       clear, m_activity);
-    if (m_activityHeading) {
-        delete m_activityColumn->replaceWidget(m_activityHeading, heading);
-        m_activityHeading->deleteLater();
-    } else {
-        m_activityColumn->insertWidget(0, heading);
-    }
-    m_activityHeading = heading;
-    m_clear = clear;
+    // A heading made again lays the page out again: it is made when its count changes, which a
+    // full log's doesn't.
+    const std::optional<qint64> count = any ? std::optional<qint64>(entries.size()) : std::nullopt;
+    const CountBadge *badge = m_activityHeading ? m_activityHeading->badge() : nullptr;
+    const std::optional<qint64> shown =
+        badge ? std::optional<qint64>(badge->count()) : std::nullopt;
+    if (!m_activityHeading || shown != count)
+        refreshHeading(count);
 
     if (!addNewRows(entries))
         placeRows(entries);
@@ -467,6 +458,30 @@ void AgentsScreen::refreshLog()
         m_stack->removeWidget(section);
     for (qsizetype at = 0; at < sections.size(); ++at)
         m_stack->insertWidget(int(at) + 1, sections[at]);
+}
+
+void AgentsScreen::refreshHeading(std::optional<qint64> count)
+{
+    // The heading's count and its Clear button come and go with the entries.
+    QAbstractButton *clear = nullptr;
+    if (count) {
+        auto *button = new QPushButton(tr("Clear"));
+        button->setFlat(true);
+        Shade::follow(button, SystemColor::secondaryLabel());
+        connect(button, &QPushButton::clicked, this, [this] { m_service.setActivity({}); });
+        clear = button;
+    }
+    auto *heading =
+        new SectionHeading(Icons::history(), tr("What agents did"), count, clear, m_activity);
+    if (m_activityHeading) {
+        // The layout's item of the old heading comes back to be deleted.
+        delete m_activityColumn->replaceWidget(m_activityHeading, heading);
+        m_activityHeading->deleteLater();
+    } else {
+        m_activityColumn->insertWidget(0, heading);
+    }
+    m_activityHeading = heading;
+    m_clear = clear;
 }
 
 bool AgentsScreen::addNewRows(const QList<AgentService::Activity> &entries)
@@ -489,21 +504,16 @@ bool AgentsScreen::addNewRows(const QList<AgentService::Activity> &entries)
     const qsizetype keep = entries.size() - fresh;
     while (m_shown.size() > keep) {
         const int items = m_shown.size() == 1 ? 1 : 2;
-        for (int taken = 0; taken < items; ++taken) {
-            QLayoutItem *item = m_listRows->takeAt(m_listRows->count() - 1);
-            if (QWidget *widget = item->widget())
-                widget->deleteLater();
-            delete item;
-        }
+        for (int taken = 0; taken < items; ++taken)
+            m_listRows->take(m_listRows->count() - 1)->deleteLater();
         m_rows.remove(m_shown.takeLast());
     }
-    QWidget *card = m_listRows->parentWidget();
     for (qsizetype at = fresh - 1; at >= 0; --at) {
         const AgentService::Activity &entry = entries[at];
         if (!m_shown.isEmpty())
-            m_listRows->insertWidget(0, indented(new Hairline, 90, card));
-        auto *row = new ActivityRow(entry, card);
-        m_listRows->insertWidget(0, row);
+            m_listRows->insert(0, indented(new Hairline, 90, m_listRows));
+        auto *row = new ActivityRow(entry, m_listRows);
+        m_listRows->insert(0, row);
         m_rows.insert(entry.id, row);
         m_shown.prepend(entry.id);
     }
@@ -514,23 +524,19 @@ void AgentsScreen::placeRows(const QList<AgentService::Activity> &entries)
 {
     // Rows are kept by entry and moved; only new entries are made.
     QHash<QUuid, ActivityRow *> kept;
-    while (QLayoutItem *item = m_listRows->takeAt(0)) {
-        if (QWidget *widget = item->widget(); widget && !qobject_cast<ActivityRow *>(widget))
+    while (m_listRows->count() > 0)
+        if (QWidget *widget = m_listRows->take(0); !qobject_cast<ActivityRow *>(widget))
             widget->deleteLater();
-        delete item;
-    }
-    QWidget *card = m_listRows->parentWidget();
     m_shown.clear();
     for (const AgentService::Activity &entry : entries) {
         if (!kept.isEmpty())
-            m_listRows->addWidget(indented(new Hairline, 90, card));
+            m_listRows->insert(m_listRows->count(), indented(new Hairline, 90, m_listRows));
         ActivityRow *row = m_rows.take(entry.id);
         if (!row)
-            row = new ActivityRow(entry, card);
+            row = new ActivityRow(entry, m_listRows);
         kept.insert(entry.id, row);
         m_shown.append(entry.id);
-        m_listRows->addWidget(row);
-        row->show();
+        m_listRows->insert(m_listRows->count(), row);
     }
     for (ActivityRow *gone : std::as_const(m_rows))
         gone->deleteLater();

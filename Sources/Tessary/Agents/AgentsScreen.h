@@ -20,6 +20,7 @@ class QScrollArea;
 class QVBoxLayout;
 class SectionHeading;
 class StatusPill;
+class StackColumn;
 class Switch;
 
 // The Agents page: the agents switch and the service's state, the two texts that connect an
@@ -79,6 +80,8 @@ private:
     void refreshHeader();
     void refreshChanges();
     void refreshLog();
+    // The log's heading made again with its count (none while the log is empty).
+    void refreshHeading(std::optional<qint64> count);
     // Puts rows for the entries new at the top and drops those gone from the end; false when
     // the log changed otherwise.
     bool addNewRows(const QList<AgentService::Activity> &entries);
@@ -103,7 +106,7 @@ private:
     QAbstractButton *m_clear = nullptr;
     QWidget *m_list = nullptr;
     QWidget *m_empty = nullptr;
-    QVBoxLayout *m_listRows = nullptr;
+    StackColumn *m_listRows = nullptr;
     QList<QWidget *> m_abilityRows;
     QList<CodeLine *> m_codeLines;
     QHash<QUuid, ActivityRow *> m_rows;

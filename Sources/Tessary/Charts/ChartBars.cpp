@@ -255,6 +255,10 @@ void BarsPlot::buildSingle()
         area->setBrush(gradient);
         area->setPen(Qt::NoPen);
         m_chart->addSeries(area);
+        // The chart owns the area, and the area neither of its lines: they go with it. (Made
+        // before the chart took it, the area is a child of its upper line.)
+        upper->setParent(area);
+        lower->setParent(area);
     }
     auto *line = new QLineSeries;
     line->append(curve);

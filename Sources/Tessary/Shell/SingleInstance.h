@@ -29,7 +29,7 @@ public:
 
     // Offers absolute paths (maybe none) to a running instance, waiting at most that long for
     // its answer. An instance that is quitting takes none: once it has stopped serving (within
-    // the wait) there is nobody.
+    // the wait) there is nobody, also when it ended without answering.
     HandOver handOver(const QStringList &paths, int waitMilliseconds = 3000);
     // Why the last hand-over was refused, in words.
     QString refusal() const { return m_refusal; }

@@ -21,7 +21,7 @@ void ClampedLabel::setFullText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    m_askedWidth = -1;
+    m_lineCounts.clear();
     relayout();
     updateGeometry();
 }
@@ -29,7 +29,7 @@ void ClampedLabel::setFullText(const QString &text)
 void ClampedLabel::setElideMode(Qt::TextElideMode mode)
 {
     m_mode = mode;
-    m_askedWidth = -1;
+    m_lineCounts.clear();
     relayout();
 }
 
@@ -97,11 +97,9 @@ QSize ClampedLabel::minimumSizeHint() const
 
 int ClampedLabel::heightForWidth(int width) const
 {
-    if (width != m_askedWidth) {
-        m_askedLines = lines(m_text, font(), qMax(1, width), m_lines, m_mode).size();
-        m_askedWidth = width;
-    }
-    const qsizetype count = m_askedLines;
+    const int count = m_lineCounts.at(width, [this](int at) {
+        return int(lines(m_text, font(), qMax(1, at), m_lines, m_mode).size());
+    });
     const QMargins margins = contentsMargins();
     return qCeil(QFontMetricsF(font()).lineSpacing() * count) + margins.top() + margins.bottom();
 }
@@ -116,7 +114,7 @@ void ClampedLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        m_askedWidth = -1;
+        m_lineCounts.clear();
         relayout();
         updateGeometry();
     }

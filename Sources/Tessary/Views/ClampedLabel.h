@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/WidthMemo.h"
+
 #include <QLabel>
 
 // A text kept to a number of lines at the width it is given: wrapped at word boundaries (or
@@ -38,8 +40,6 @@ private:
     int m_lines;
     Qt::TextElideMode m_mode = Qt::ElideRight;
     bool m_clamped = false;
-    // The lines taken at the width last asked about: a layout asks again and again, and each
-    // answer lays the whole text out.
-    mutable int m_askedWidth = -1;
-    mutable qsizetype m_askedLines = 0;
+    // The lines taken at the widths last asked about.
+    mutable WidthMemo m_lineCounts;
 };

@@ -6,13 +6,14 @@
 #include "Model/App/AppModel.h"
 #include "Model/Sheet/Sheet.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QTimer>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -170,9 +171,16 @@ QCoro::Task<void> AgentService::restored()
     QPointer<AppModel> held(&model());
     const QDeadlineTimer bound{std::chrono::seconds(restoreWaitSeconds)};
     while (self && held && held->restoring() && !bound.hasExpired()) {
-        // Woken by the end of the restore, or once a second to look at the bound.
-        auto ended = qCoro(held.data(), &AppModel::restoringChanged, std::chrono::seconds(1));
-        co_await std::move(ended);
+        // Woken once a second to look at the bound, or at once by the end of the restore. The
+        // timer lives in this wait and the connection goes with it, so no signal comes back to
+        // a wait that ended (awaiting the signal with a time-out does: its queued call outlives
+        // the wait).
+        QTimer tick;
+        tick.setSingleShot(true);
+        tick.start(std::chrono::seconds(1));
+        QObject::connect(held.data(), &AppModel::restoringChanged, &tick,
+                         [&tick] { tick.start(0); });
+        co_await tick;
     }
     if (!self || !held)
         throw EngineError(closing);

@@ -2,8 +2,6 @@
 #include "Model/Sheet/Sheet.h"
 #include "Text/ValueDisplay.h"
 
-#include <QCoro/QCoroSignal>
-
 #include <QTimer>
 
 #include <chrono>
@@ -77,21 +75,18 @@ void Sheet::findFigures()
         }
         return;
     }
-    figuresTask(token, m_shown.name, ranges(m_selection), column->name);
+    // A timer the sheet owns, not one a suspended task waits on: a task waiting on a timer
+    // that never fires (the program ending first) would never be freed.
+    QTimer::singleShot(figuresPause, Qt::PreciseTimer, this,
+                       [this, token, of = m_shown.name, at = ranges(m_selection),
+                        name = column->name] { figuresTask(token, of, at, name); });
 }
 
 QCoro::Task<void> Sheet::figuresTask(qint64 token, QString of, QList<Engine::RowRange> at,
                                      QString column)
 {
     QPointer<Sheet> self(this);
-    {
-        QTimer pause;
-        pause.setSingleShot(true);
-        pause.setTimerType(Qt::PreciseTimer);
-        pause.start(figuresPause);
-        co_await qCoro(&pause, &QTimer::timeout);
-    }
-    if (!self || token != m_figuring)
+    if (token != m_figuring)
         co_return;
     qCDebug(lcModel) << "figures asked of" << of << "in" << column;
     std::optional<Engine::Figures> answer;
