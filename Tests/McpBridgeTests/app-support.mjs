@@ -76,8 +76,7 @@ export async function startApp(where, args = []) {
 export async function stopApp(where, running) {
   running.child.kill('SIGTERM');
   const { code, signal } = await running.ended;
-  assert.equal(code, 0, `the application ended by ${signal ?? `exit code ${code}`} at its quit:
-${running.stderr}`);
+  assert.equal(code, 0, `the application ended by ${signal ?? `exit code ${code}`} at its quit:\n${running.stderr}`);
   // The quit removed the socket.
   assert.equal(fs.existsSync(where.socket), false);
   fs.rmSync(where.root, { recursive: true, force: true });
