@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cmath>
 
@@ -202,10 +203,31 @@ void GridView::Coordinator::columnResized(GridTableView *in, int tableColumn, in
     layoutPinned();
 }
 
+void GridView::Coordinator::tablePainted()
+{
+    if (!pinned || pinned->model() || m_pinnedComing || (m_rowCount > 0 && m_pages.empty()))
+        return;
+    m_pinnedComing = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pinnedComing = false;
+        if (!table || !pinned || pinned->model())
+            return;
+        pinned->setModel(this);
+        pinned->setSelectionModel(table->selectionModel());
+        layoutPinned();
+    });
+}
+
 void GridView::Coordinator::layoutPinned()
 {
     if (!table || !pinned || !pane)
         return;
+    // Until the pane reads the model, the table's own first columns stand where it would.
+    if (!pinned->model()) {
+        if (!pane->isHidden())
+            pane->hide();
+        return;
+    }
     QHeaderView *header = table->horizontalHeader();
     QList<int> frozen;
     const int wanted = m_sheet.frozen();

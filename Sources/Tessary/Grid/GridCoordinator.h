@@ -99,6 +99,8 @@ public:
     void columnResized(GridTableView *in, int tableColumn, int width);
     void layoutPinned();
     void placePinned();
+    // The table drew: once it drew rows, the pane reads the model from the next turn on.
+    void tablePainted();
     bool isFrozen(int tableColumn) const;
     QHash<QString, QPixmap> arrows() const { return m_arrows; }
     int pinnedWidth() const { return m_pinnedWidth; }
@@ -223,6 +225,7 @@ private:
     bool m_sized = false;
     QHash<QString, QPixmap> m_arrows;
     int m_pinnedWidth = 0;
+    bool m_pinnedComing = false;
     int m_frozenShown = 0;
     qint64 m_seenRevealing = 0;
     int m_highlighted = -1;

@@ -353,6 +353,8 @@ void GridTableView::paintEvent(QPaintEvent *event)
         }
     }
     QTableView::paintEvent(event);
+    if (grid && !isPinned)
+        grid->tablePainted();
 }
 
 void GridTableView::scrollContentsBy(int dx, int dy)

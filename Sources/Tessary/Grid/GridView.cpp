@@ -29,8 +29,8 @@ GridView::GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
     m_pane->hide();
     m_pinned = new GridTableView(m_pane);
     m_pinned->isPinned = true;
-    m_pinned->setModel(m_coordinator.get());
-    m_pinned->setSelectionModel(m_table->selectionModel());
+    // The pane reads the model only once the table's first page is drawn: each table keeps one
+    // header section per row, and making them for millions of rows takes a while.
     m_pinned->grid = m_coordinator.get();
     m_pinned->heading()->grid = m_coordinator.get();
     m_pinned->heading()->isPinned = true;
