@@ -173,6 +173,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A new version of the sheet: the rows again, with the selection it keeps or the row it
+    // arrives at.
+    void takeVersion();
+    void keepHeldRows();
+    void selectArrival();
+    // The frozen pane's columns: those frozen, and the pane's copy of the table's columns.
+    QList<int> frozenColumns() const;
+    int mirrorPinned(const QList<int> &shown);
     QCoro::Task<void> read(qint64 page, qint64 version);
     QCoro::Task<void> commit(qint64 row, int column, QString text);
     QCoro::Task<void> move(int from, int to);
