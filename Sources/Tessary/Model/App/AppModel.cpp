@@ -562,7 +562,50 @@ void AppModel::rework(Sheet *sheet, Rework::Kind kind)
     setReworking(made);
 }
 
+namespace {
+
+// Conditions as "column|operation|value", separated by ";"; one the list can't read is left out.
+QList<Filter> filtersFromText(const QString &text)
+{
+    QList<Filter> filters;
+    for (const QString &condition : text.split(u';')) {
+        const QStringList parts = condition.split(u'|');
+        if (parts.size() < 2)
+            continue;
+        const std::optional<Filter::Operation> operation = Filter::operationFor(parts.at(1));
+        if (!operation)
+            continue;
+        const QString value = parts.size() > 2 ? parts.mid(2).join(u'|') : QString();
+        filters.append(Filter(parts.at(0), *operation, value));
+    }
+    return filters;
+}
+
+} // namespace
+
 void AppModel::renderSetUp()
+{
+    renderPlacement();
+    Sheet *front = current();
+    if (!front)
+        return;
+    if (m_settings.contains(QStringLiteral("renderSearch"))) {
+        front->setSearch(m_settings.text(QStringLiteral("renderSearch")));
+        front->applySearch();
+    }
+    if (m_settings.contains(QStringLiteral("renderFilters"))) {
+        front->setFilters(filtersFromText(m_settings.text(QStringLiteral("renderFilters"))));
+        front->refresh();
+    }
+    if (m_settings.boolean(QStringLiteral("renderFilter")) && front->base().columns.size() >= 2) {
+        const auto &columns = front->base().columns;
+        const QString column = columns.at(std::min<qsizetype>(3, columns.size() - 1)).name;
+        front->setFilters({Filter(column, Filter::Operation::contains, QStringLiteral("on"))});
+        front->refresh();
+    }
+}
+
+void AppModel::renderPlacement()
 {
     if (m_settings.contains(QStringLiteral("renderOrder"))) {
         const QStringList order =
@@ -586,34 +629,5 @@ void AppModel::renderSetUp()
             }
         }
         remember();
-    }
-    Sheet *front = current();
-    if (!front)
-        return;
-    if (m_settings.contains(QStringLiteral("renderSearch"))) {
-        front->setSearch(m_settings.text(QStringLiteral("renderSearch")));
-        front->applySearch();
-    }
-    if (m_settings.contains(QStringLiteral("renderFilters"))) {
-        QList<Filter> filters;
-        for (const QString &condition :
-             m_settings.text(QStringLiteral("renderFilters")).split(u';')) {
-            const QStringList parts = condition.split(u'|');
-            if (parts.size() < 2)
-                continue;
-            const std::optional<Filter::Operation> operation = Filter::operationFor(parts.at(1));
-            if (!operation)
-                continue;
-            const QString value = parts.size() > 2 ? parts.mid(2).join(u'|') : QString();
-            filters.append(Filter(parts.at(0), *operation, value));
-        }
-        front->setFilters(filters);
-        front->refresh();
-    }
-    if (m_settings.boolean(QStringLiteral("renderFilter")) && front->base().columns.size() >= 2) {
-        const auto &columns = front->base().columns;
-        const QString column = columns.at(std::min<qsizetype>(3, columns.size() - 1)).name;
-        front->setFilters({Filter(column, Filter::Operation::contains, QStringLiteral("on"))});
-        front->refresh();
     }
 }
