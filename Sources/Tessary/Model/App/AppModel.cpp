@@ -63,6 +63,33 @@ bool AppModel::rendering()
     return Settings::shared().value(QStringLiteral("renderWindow")).typeId() == QMetaType::QString;
 }
 
+namespace {
+
+// The last run's statement, unless it holds a secret's credential: one stored by an earlier
+// run goes.
+QString lastQuery(Settings &settings)
+{
+    const QString sql = settings.text(QStringLiteral("lastQuery"));
+    if (!SQLText::createsSecret(sql))
+        return sql;
+    settings.remove(QStringLiteral("lastQuery"));
+    return QString();
+}
+
+// Automation names its own crash log, or none.
+void installCrashLog(const Settings &settings)
+{
+    if (!settings.rendering()) {
+        CrashLog::install(CrashLog::url());
+        return;
+    }
+    const QString log = settings.text(QStringLiteral("renderCrashLog"));
+    if (!log.isEmpty())
+        CrashLog::install(log);
+}
+
+} // namespace
+
 AppModel::AppModel(Settings &settings, Dialogs &dialogs, bool installsCrashLog, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
@@ -81,23 +108,11 @@ AppModel::AppModel(Settings &settings, Dialogs &dialogs, bool installsCrashLog, 
         if (!path.toString().isEmpty())
             m_recents.append(path.toString());
     if (!automation) {
-        m_sql = m_settings.text(QStringLiteral("lastQuery"));
-        // A secret's statement holds its credential: one stored by an earlier run goes.
-        if (SQLText::createsSecret(m_sql)) {
-            m_sql.clear();
-            m_settings.remove(QStringLiteral("lastQuery"));
-        }
-    }
-
-    if (automation) {
-        const QString log = m_settings.text(QStringLiteral("renderCrashLog"));
-        if (installsCrashLog && !log.isEmpty())
-            CrashLog::install(log);
-    } else {
+        m_sql = lastQuery(m_settings);
         clearOldUntitled();
-        if (installsCrashLog)
-            CrashLog::install(CrashLog::url());
     }
+    if (installsCrashLog)
+        installCrashLog(m_settings);
 
     Engine::sweep();
     try {
@@ -395,6 +410,18 @@ bool showedTitle(const QString &path, const QString &title)
     return title == name || title.startsWith(name + QStringLiteral(" "));
 }
 
+// Moves the file of the table that was on show to the front of the order; whether there was one.
+bool putFrontFirst(QStringList &order, const QVariant &front)
+{
+    const auto shown = std::find_if(order.begin(), order.end(), [&](const QString &path) {
+        return front.isValid() && showedTitle(path, front.toString());
+    });
+    if (shown == order.end())
+        return false;
+    std::rotate(order.begin(), shown, shown + 1);
+    return true;
+}
+
 } // namespace
 
 QCoro::Task<void> AppModel::restore()
@@ -407,12 +434,7 @@ QCoro::Task<void> AppModel::restore()
     QPointer<AppModel> self(this);
     QStringList order = paths;
     // The table on show opens first and shows its first page; the others are read behind it.
-    const auto shown = std::find_if(order.begin(), order.end(), [&](const QString &path) {
-        return front.isValid() && showedTitle(path, front.toString());
-    });
-    const bool frontFirst = shown != order.end();
-    if (frontFirst)
-        std::rotate(order.begin(), shown, shown + 1);
+    const bool frontFirst = putFrontFirst(order, front);
     qsizetype next = 0;
     if (frontFirst) {
         ++next;

@@ -258,6 +258,10 @@ private:
         std::optional<QString> note = {};
     };
     QCoro::Task<Opened> openNoting(QString url, bool select, bool recent, Place place = {});
+    // A file read into the table of that name, and its sheet landed, unless another open of it
+    // landed first.
+    QCoro::Task<Opened> readFile(Engine &engine, QString path, QString name, Place place,
+                                 bool select, bool recent);
     // The sheet of a file the engine read, in its place in the sidebar.
     Opened landFile(Engine &engine, const QString &path, const Engine::Imported &imported,
                     const ReadOptions &kept, const Place &place, bool select);
@@ -275,6 +279,12 @@ private:
                                  QPointer<Sheet> asking, bool quietly);
     QCoro::Task<void> readList(QByteArray bytes, QString name, QString url, QString title);
     QCoro::Task<bool> saveUntitled(Sheet *sheet);
+    // A statement run once the runs before it ended: a query's rows made the result table and
+    // shown, anything else run; the notes and the library told either way.
+    QCoro::Task<std::optional<Relation>> runStatement(Engine &engine, QString sql,
+                                                      std::optional<QString> kept, QDateTime start);
+    // The query result's sheet, made or given the new rows, and shown.
+    void showResult(const Relation &relation, Engine &engine);
     // The open sheets of the sheet's workbook, itself among them; none for another kind.
     QList<Sheet *> workbookOf(const Sheet &sheet) const;
     // Asks where the workbook's edited sheets go and sets it as their copy; whether one was

@@ -271,6 +271,17 @@ QCoro::Task<Engine::Imported> readGuessing(Engine &engine, QString path, QString
     }
 }
 
+// A workbook's sheets as CSV files, or why it can't be read in the person's words.
+QCoro::Task<QList<Workbook::Sheet>> convertInWords(Engine &engine, QString url)
+{
+    try {
+        auto converting = engine.convertWorkbook(url);
+        co_return co_await converting;
+    } catch (const EngineError &error) {
+        throw inWords(error, url);
+    }
+}
+
 } // namespace
 
 QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, bool recent,
@@ -312,6 +323,14 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
         Sheet *first = co_await std::move(opening);
         co_return Opened{first};
     }
+    auto reading = readFile(engine, path, name, place, select, recent);
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<AppModel::Opened> AppModel::readFile(Engine &engine, QString path, QString name,
+                                                 Place place, bool select, bool recent)
+{
+    QPointer<AppModel> self(this);
     const ReadOptions kept = Sheet::keptOptions(path);
     auto importing = readGuessing(engine, path, name, kept);
     const Engine::Imported imported = co_await std::move(importing);
@@ -382,12 +401,8 @@ QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool se
         ended->finish();
     });
 
-    try {
-        auto converting = engine.convertWorkbook(url);
-        converted = co_await converting;
-    } catch (const EngineError &error) {
-        throw inWords(error, url);
-    }
+    auto converting = convertInWords(engine, url);
+    converted = co_await std::move(converting);
     if (!self)
         co_return nullptr;
     if (converted.isEmpty())
@@ -546,6 +561,28 @@ void AppModel::openList(QByteArray bytes, const QString &name, Sheet *from)
     readList(std::move(bytes), name, url, title);
 }
 
+namespace {
+
+// In the private temporary folder: the list's rows are nobody else's to read.
+QString listCopyPath()
+{
+    return QDir(Platform::temporaryDirectory())
+        .filePath(QStringLiteral("tessary-list-") +
+                  QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+                  QStringLiteral(".json"));
+}
+
+// Writes a file that mustn't exist yet, whole.
+void writeNew(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        file.write(bytes) != bytes.size() || !file.flush())
+        throw EngineError(file.errorString());
+}
+
+} // namespace
+
 QCoro::Task<void> AppModel::readList(QByteArray bytes, QString name, QString url, QString title)
 {
     QPointer<AppModel> self(this);
@@ -555,15 +592,8 @@ QCoro::Task<void> AppModel::readList(QByteArray bytes, QString name, QString url
             QFile::remove(copy);
     });
     try {
-        // The private temporary folder: the list's rows are nobody else's to read.
-        copy = QDir(Platform::temporaryDirectory())
-                   .filePath(QStringLiteral("tessary-list-") +
-                             QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
-                             QStringLiteral(".json"));
-        QFile file(copy);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-            file.write(bytes) != bytes.size() || !file.flush())
-            throw EngineError(file.errorString());
+        copy = listCopyPath();
+        writeNew(copy, bytes);
     } catch (const EngineError &error) {
         //: A list inside a JSON file that couldn't be opened, then why
         setNotice(tr("%1: %2").arg(name, error.message));
