@@ -72,25 +72,40 @@ int TessaryApp::run(const QStringList &arguments, Dialogs *dialogs)
     return code;
 }
 
-std::optional<int> TessaryApp::start(const QStringList &arguments, Dialogs *dialogs)
+namespace {
+
+// What a launch that found a running copy ends with: nothing once the copy took the files or
+// none runs, else a sentence on the error stream and a failure.
+std::optional<int> endOfHandOver(SingleInstance::HandOver outcome, const SingleInstance *instance,
+                                 int patience)
 {
     QTextStream errors(stderr);
-    switch (handsOver(arguments)) {
+    switch (outcome) {
     case SingleInstance::HandOver::taken: return 0;
     case SingleInstance::HandOver::busy:
-        errors << tr("Tessary is already running but busy: it didn't answer within %1 seconds. "
-                     "Try again when it responds.")
+        errors << TessaryApp::tr("Tessary is already running but busy: it didn't answer within %1 "
+                                 "seconds. Try again when it responds.")
                       .arg(patience / 1000)
                << Qt::endl;
         return 1;
     case SingleInstance::HandOver::refused:
         //: The end says why, as in "it runs as another user"
-        errors << tr("Tessary is already running but refused this launch: %1.")
-                      .arg(m_instance->refusal())
+        errors << TessaryApp::tr("Tessary is already running but refused this launch: %1.")
+                      .arg(instance->refusal())
                << Qt::endl;
         return 1;
     case SingleInstance::HandOver::nobody: break;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> TessaryApp::start(const QStringList &arguments, Dialogs *dialogs)
+{
+    if (const std::optional<int> ended =
+            endOfHandOver(handsOver(arguments), m_instance.get(), patience))
+        return ended;
     const QStringList given = files(arguments);
     Settings::shared().setLaunchArguments(arguments);
     // A copy that handed its files over has ended, so the log is kept by the running copy (and
@@ -104,7 +119,18 @@ std::optional<int> TessaryApp::start(const QStringList &arguments, Dialogs *dial
     // Before the engine's folder is made, so a SIGTERM from here on ends by the quit.
     m_termination = std::make_unique<Termination>();
     connect(m_termination.get(), &Termination::requested, this, &TessaryApp::quit);
+    makeWindow(dialogs);
+    m_window->show();
+    auto restoring = m_model->restore();
+    QCoro::connect(std::move(restoring), this, [this, given] {
+        if (!given.isEmpty())
+            m_model->open(given);
+    });
+    return std::nullopt;
+}
 
+void TessaryApp::makeWindow(Dialogs *dialogs)
+{
     m_dialogs = std::make_unique<WidgetDialogs>();
     m_model = std::make_unique<AppModel>(Settings::shared(), dialogs ? *dialogs : *m_dialogs);
     // Served before the last run's files reopen, so an agent can ask while they are read.
@@ -125,14 +151,6 @@ std::optional<int> TessaryApp::start(const QStringList &arguments, Dialogs *dial
             m_window->raise();
             m_window->activateWindow();
         });
-    m_window->show();
-
-    auto restoring = m_model->restore();
-    QCoro::connect(std::move(restoring), this, [this, given] {
-        if (!given.isEmpty())
-            m_model->open(given);
-    });
-    return std::nullopt;
 }
 
 namespace {
