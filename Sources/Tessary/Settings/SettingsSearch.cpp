@@ -50,6 +50,19 @@ QStringList fontTitles()
     return fonts;
 }
 
+QStringList aboutTitles()
+{
+    return {//: Settings search term
+            term("Version"),
+            //: Settings search term
+            term("Updates"),
+            //: Settings search term: the welcome window
+            term("Welcome"),
+            //: Settings search term
+            term("Feedback"), label("AboutSettings", "Diagnostic Report"),
+            label("AboutSettings", "Acknowledgements"), QStringLiteral("DuckDB")};
+}
+
 } // namespace
 
 QString Entry::id() const
@@ -90,15 +103,7 @@ QList<Entry> entries()
                           label("AgentSettings", "Let agents ask to change tables"),
                           //: Settings search term
                           term("Connect an agent")});
-    add(Section::about, {//: Settings search term
-                         term("Version"),
-                         //: Settings search term
-                         term("Updates"),
-                         //: Settings search term: the welcome window
-                         term("Welcome"),
-                         //: Settings search term
-                         term("Feedback"), label("AboutSettings", "Diagnostic Report"),
-                         label("AboutSettings", "Acknowledgements"), QStringLiteral("DuckDB")});
+    add(Section::about, aboutTitles());
     return made;
 }
 

@@ -324,6 +324,10 @@ void columnToolCommands(const Add &add)
                  return saving == Sheet::Saving::delimited || saving == Sheet::Saving::json;
              },
          .run = rework(Rework::Tool::dates)});
+}
+
+void shownColumnCommands(const Add &add)
+{
     add({.id = QStringLiteral("action:showHidden"),
          .title = says("Show Hidden Columns"),
          .enabled =
@@ -481,6 +485,7 @@ QList<Command> build()
     rowShowingCommands(add);
     columnCommands(add);
     columnToolCommands(add);
+    shownColumnCommands(add);
     viewCommands(add);
     filterCommands(add);
     paneCommands(add);
