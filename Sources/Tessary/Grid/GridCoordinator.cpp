@@ -109,12 +109,7 @@ void GridView::Coordinator::takeVersion()
 
 void GridView::Coordinator::keepHeldRows()
 {
-    QList<qint64> kept;
-    for (qint64 row : m_sheet.selection())
-        if (row < m_rowCount)
-            kept.append(row);
-    if (selectedRows() != kept)
-        selectRows(kept);
+    selectSheetRows();
     if (const auto block = m_sheet.cells(); block && block->rows.hi >= m_rowCount)
         forgetCells();
 }

@@ -178,6 +178,8 @@ private:
     void takeVersion();
     void keepHeldRows();
     void selectArrival();
+    // The sheet's selected rows that the tables hold, selected in them.
+    void selectSheetRows();
     // The frozen pane's columns: those frozen, and the pane's copy of the table's columns.
     QList<int> frozenColumns() const;
     int mirrorPinned(const QList<int> &shown);

@@ -99,6 +99,11 @@ void GridView::Coordinator::followSelection()
         m_selectionWaits = true;
         return;
     }
+    selectSheetRows();
+}
+
+void GridView::Coordinator::selectSheetRows()
+{
     QList<qint64> kept;
     for (qint64 row : m_sheet.selection())
         if (row < m_rowCount)
