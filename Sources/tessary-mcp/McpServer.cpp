@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <system_error>
 
 namespace {
@@ -184,39 +185,75 @@ void McpServer::start(json id, std::string tool, json args)
 {
     auto call = std::make_shared<Call>();
     call->id = std::move(id);
-    const std::string client = clientName();
-    const std::lock_guard guard(m_lock);
+    call->tool = std::move(tool);
+    call->args = std::move(args);
+    call->client = clientName();
+    std::unique_lock guard(m_lock);
+    m_calls.push_back(call);
+    m_waiting.push_back(call);
+    if (m_idle >= m_waiting.size()) {
+        m_wake.notify_one();
+        return;
+    }
     try {
-        call->thread = std::thread([this, call, tool = std::move(tool), args = std::move(args),
-                                    client] {
-            const Forwarding::ToolResult result =
-                Forwarding::callApp(tool, args, client, &call->hangup);
-            std::optional<std::string> line;
-            try {
-                line = reply(call->id,
-                             {{"content", json::array({{{"type", "text"}, {"text", result.text}}})},
-                              {"isError", result.isError}});
-            } catch (const std::exception &) {
-            }
-            std::unique_lock ending(m_lock);
-            // A cancelled call's answer would be one the client no longer waits for.
-            const bool answer = !call->cancelled && line;
-            ending.unlock();
-            if (answer)
-                write(std::move(*line));
-            ending.lock();
-            call->ended = true;
-        });
+        Worker &worker = m_workers.emplace_back();
+        worker.thread = std::thread(&McpServer::work, this, &worker);
     } catch (const std::system_error &) {
         // No thread to spare: the call is answered in words, as a failed exchange would be.
+        m_workers.pop_back();
+        m_waiting.pop_back();
+        m_calls.pop_back();
+        guard.unlock();
         write(reply(call->id,
                     {{"content", json::array({{{"type", "text"},
                                                {"text", "Tessary's bridge couldn't start the "
                                                         "call. Try again."}}})},
                      {"isError", true}}));
-        return;
     }
-    m_calls.push_back(std::move(call));
+}
+
+namespace {
+
+std::optional<std::string> toolReply(const json &id, const Forwarding::ToolResult &result)
+{
+    try {
+        return reply(id, {{"content", json::array({{{"type", "text"}, {"text", result.text}}})},
+                          {"isError", result.isError}});
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void McpServer::work(Worker *self)
+{
+    std::unique_lock guard(m_lock);
+    ++m_idle;
+    while (m_wake.wait_for(guard, idleWait, [&] { return m_ending || !m_waiting.empty(); }) &&
+           !m_ending) {
+        const std::shared_ptr<Call> call = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        --m_idle;
+        guard.unlock();
+        std::optional<std::string> line = toolReply(
+            call->id, Forwarding::callApp(call->tool, call->args, call->client, &call->hangup));
+        guard.lock();
+        call->ended = true;
+        // A cancelled call's answer would be one the client no longer waits for.
+        if (call->cancelled)
+            line.reset();
+        // Free before the answer goes out: a client that calls again once it has read it finds
+        // this thread waiting.
+        ++m_idle;
+        if (line) {
+            guard.unlock();
+            write(std::move(*line));
+            guard.lock();
+        }
+    }
+    --m_idle;
+    self->done = true;
 }
 
 void McpServer::cancel(const json &id)
@@ -232,33 +269,37 @@ void McpServer::cancel(const json &id)
 
 void McpServer::reap()
 {
-    std::list<std::shared_ptr<Call>> ended;
+    std::list<Worker> ended;
     {
         const std::lock_guard guard(m_lock);
-        for (auto at = m_calls.begin(); at != m_calls.end();) {
-            if ((*at)->ended) {
-                ended.push_back(std::move(*at));
-                at = m_calls.erase(at);
-            } else {
-                ++at;
-            }
+        m_calls.remove_if([](const std::shared_ptr<Call> &call) { return call->ended; });
+        for (auto at = m_workers.begin(); at != m_workers.end();) {
+            const auto next = std::next(at);
+            if (at->done)
+                ended.splice(ended.end(), m_workers, at);
+            at = next;
         }
     }
-    for (const std::shared_ptr<Call> &call : ended)
-        call->thread.join();
+    for (Worker &worker : ended)
+        worker.thread.join();
 }
 
 void McpServer::end()
 {
-    std::list<std::shared_ptr<Call>> all;
+    std::list<Worker> all;
     {
         const std::lock_guard guard(m_lock);
+        m_ending = true;
         for (const std::shared_ptr<Call> &call : m_calls) {
             call->cancelled = true;
             call->hangup.hangUp();
         }
-        all.swap(m_calls);
+        m_calls.clear();
+        // Calls no thread has taken are never made.
+        m_waiting.clear();
+        all.swap(m_workers);
     }
-    for (const std::shared_ptr<Call> &call : all)
-        call->thread.join();
+    m_wake.notify_all();
+    for (Worker &worker : all)
+        worker.thread.join();
 }

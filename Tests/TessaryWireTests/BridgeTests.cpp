@@ -113,6 +113,14 @@ public:
         return answers.empty() ? json() : answers.back();
     }
 
+    // The threads of the running bridge, by their ids.
+    std::set<QString> threads() const
+    {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(m_process.processId());
+        const QStringList ids = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return {ids.begin(), ids.end()};
+    }
+
     QByteArray stderrText;
     int exitCode = 0;
 
@@ -326,6 +334,30 @@ private Q_SLOTS:
         QCOMPARE(answered, (std::set<json>{json(1), json(2)}));
         QVERIFY(bridge.end().empty());
         QCOMPARE(app.hungUp(), 0);
+    }
+
+    // Calls one after another are made by one thread, which waits for the next: a new thread
+    // is the last to run on a busy machine.
+    void aThreadThatMadeACallMakesTheNext()
+    {
+        Bridge bridge;
+        App app(bridge.socketPath(), R"({"ok":true,"result":{}})");
+        bridge.start();
+        std::set<QString> first;
+        for (int call = 1; call <= 4; ++call) {
+            bridge.send(callLine(QByteArray::number(call).constData()));
+            const json answer = bridge.next();
+            QCOMPARE(answer["id"], json(call));
+            QCOMPARE(answer["result"]["isError"], json(false));
+            if (call == 1)
+                first = bridge.threads();
+            else
+                QCOMPARE(bridge.threads(), first);
+        }
+        // The bridge's own thread and the one that made the calls.
+        QCOMPARE(first.size(), std::size_t(2));
+        QVERIFY(bridge.end().empty());
+        QCOMPARE(app.requests->all().size(), std::size_t(4));
     }
 
     // A call the client cancels, or one still waiting when the input ends, hangs up its
