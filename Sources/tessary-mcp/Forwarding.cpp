@@ -1,5 +1,6 @@
 #include "Forwarding.h"
 
+#include "Dumped.h"
 #include "TessaryWire/Wire.h"
 
 #include <fcntl.h>
@@ -137,8 +138,23 @@ std::optional<json> readAnswer(const std::string &line, bool &resultIsText)
     return answer;
 }
 
+// The result of an answer {"ok":true,"result":…} whose result is written as dump() would write
+// it: passed on as it came, which is what parsing and writing it again would give.
+std::optional<std::string_view> plainResult(std::string_view line)
+{
+    constexpr std::string_view head = R"({"ok":true,"result":)";
+    if (line.size() <= head.size() + 1 || !line.starts_with(head) || line.back() != '}')
+        return std::nullopt;
+    const std::string_view result = line.substr(head.size(), line.size() - head.size() - 1);
+    if (!Dumped::isDumped(result))
+        return std::nullopt;
+    return result;
+}
+
 ToolResult fromAnswer(const std::string &line)
 {
+    if (const std::optional<std::string_view> result = plainResult(line))
+        return {std::string(*result), false};
     bool resultIsText = true;
     const std::optional<json> answer = readAnswer(line, resultIsText);
     if (!answer)

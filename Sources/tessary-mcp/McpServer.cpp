@@ -1,6 +1,7 @@
 #include "McpServer.h"
 
 #include "Catalogue.h"
+#include "Dumped.h"
 #include "Forwarding.h"
 
 #include <nlohmann/json.hpp>
@@ -214,14 +215,21 @@ void McpServer::start(json id, std::string tool, json args)
 
 namespace {
 
+// A tool's answer line, as reply() would write it, without making a tree of the text first:
+// an answer of hundreds of rows would be copied and walked again for nothing.
 std::optional<std::string> toolReply(const json &id, const Forwarding::ToolResult &result)
 {
+    const std::optional<std::string> text = Dumped::quoted(result.text);
+    if (!text)
+        return std::nullopt;
+    std::string ided;
     try {
-        return reply(id, {{"content", json::array({{{"type", "text"}, {"text", result.text}}})},
-                          {"isError", result.isError}});
+        ided = line(id);
     } catch (const std::exception &) {
         return std::nullopt;
     }
+    return R"({"id":)" + ided + R"(,"jsonrpc":"2.0","result":{"content":[{"text":)" + *text +
+           R"(,"type":"text"}],"isError":)" + (result.isError ? "true" : "false") + "}}";
 }
 
 } // namespace

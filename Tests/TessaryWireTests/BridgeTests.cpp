@@ -64,7 +64,8 @@ public:
             m_process.waitForReadyRead(100);
         if (!m_process.canReadLine())
             return json();
-        return json::parse(m_process.readLine().trimmed().toStdString(), nullptr, false);
+        lastLine = m_process.readLine().trimmed();
+        return json::parse(lastLine.toStdString(), nullptr, false);
     }
     // Ends the input and waits for the bridge to end; the answers it wrote meanwhile, checking
     // that it said nothing on standard error.
@@ -123,6 +124,8 @@ public:
 
     QByteArray stderrText;
     int exitCode = 0;
+    // The last line next() read, as the bridge wrote it.
+    QByteArray lastLine;
 
 private:
     QTemporaryDir m_home;
@@ -207,6 +210,14 @@ QByteArray callLine(const char *id, const char *tool = "query")
 {
     return QByteArray(R"({"jsonrpc":"2.0","id":)") + id +
            R"(,"method":"tools/call","params":{"name":")" + tool + R"(","arguments":{}}})";
+}
+
+// JSON text as nlohmann writes it again after reading it, compact, with non-ASCII characters as
+// they are.
+QByteArray dumped(const QByteArray &text)
+{
+    return QByteArray::fromStdString(
+        json::parse(text.toStdString()).dump(-1, ' ', false, json::error_handler_t::strict));
 }
 
 } // namespace
@@ -566,6 +577,49 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(result["content"][0]["text"].get<std::string>()), text);
         QCOMPARE(result["isError"], json(isError));
         QCOMPARE(bridge.stderrText, QByteArray());
+        QCOMPARE(bridge.lastLine, dumped(bridge.lastLine));
+    }
+
+    // A result goes on as the text nlohmann's parser and writer would make of it, byte for
+    // byte, whether or not it came written that way; the answer line too.
+    void resultsGoOnAsWrittenAgain_data()
+    {
+        QTest::addColumn<QByteArray>("result");
+        QTest::newRow("a query's rows")
+            << QByteArray(R"({"columns":["id","name"],"row_count":2,"rows":[["1","Zoë"],["2",)"
+                          R"(null]],"truncated":false})");
+        QTest::newRow("every short escape and a control character")
+            << QByteArray("{\"a\":\"q\\\"b\\\\s\\b\\f\\n\\r\\t\\u0001\\u001f end\"}");
+        QTest::newRow("raw DEL and characters past ASCII")
+            << QByteArray("{\"a\":\"\x7f \xc3\xa9 \xf0\x9f\x98\x80 \xe2\x80\xa8\"}");
+        QTest::newRow("keys in byte order past ASCII")
+            << QByteArray("{\"\":1,\"Z\":2,\"a\":3,\"z\":4,\"\xc3\xa9\":5}");
+        QTest::newRow("keys out of order") << QByteArray(R"({"b":1,"a":{"d":2,"c":3}})");
+        QTest::newRow("a key twice") << QByteArray(R"({"a":1,"a":2})");
+        QTest::newRow("white space") << QByteArray("{ \"a\" : [ 1 , 2 ] }\t");
+        QTest::newRow("a slash escaped") << QByteArray(R"({"a":"c\/d"})");
+        QTest::newRow("a letter escaped") << QByteArray(R"({"a":"\u0041"})");
+        QTest::newRow("an escape in capitals") << QByteArray(R"({"a":"\u001F"})");
+        QTest::newRow("a line feed escaped long") << QByteArray(R"({"a":"\u000a"})");
+        QTest::newRow("a surrogate pair escaped") << QByteArray(R"({"a":"\ud83d\ude00"})");
+        QTest::newRow("whole numbers")
+            << QByteArray(R"([0,-1,7,123456789012345678,-123456789012345678])");
+        QTest::newRow("numbers written again otherwise")
+            << QByteArray(R"([1.5,1.0,1e2,-0,12345678901234567890,1E-3,0.1])");
+        QTest::newRow("literals and empties") << QByteArray(R"([true,false,null,{},[],""])");
+        QTest::newRow("deep") << QByteArray(100, '[') + QByteArray(100, ']');
+    }
+    void resultsGoOnAsWrittenAgain()
+    {
+        QFETCH(QByteArray, result);
+        Bridge bridge;
+        App app(bridge.socketPath(), ("{\"ok\":true,\"result\":" + result + "}").toStdString());
+        const json answer = bridge.call({}, R"({"name":"query","arguments":{}})");
+        QCOMPARE(answer["result"]["isError"], json(false));
+        QCOMPARE(
+            QByteArray::fromStdString(answer["result"]["content"][0]["text"].get<std::string>()),
+            dumped(result));
+        QCOMPARE(bridge.lastLine, dumped(bridge.lastLine));
     }
 };
 
