@@ -226,24 +226,28 @@ std::optional<std::string> quoted(std::string_view text)
     std::string out;
     out.reserve(text.size() + text.size() / 8 + 2);
     out += '"';
+    // Runs of characters that need no escape go in whole.
+    std::size_t plain = 0;
     for (std::size_t at = 0; at < text.size();) {
         const unsigned char c = (unsigned char)text[at];
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            const std::size_t length = c < 0x80 ? 1 : sequence(text.substr(at));
+            if (length == 0)
+                return std::nullopt;
+            at += length;
+            continue;
+        }
+        out.append(text.substr(plain, at - plain));
         if (const std::string_view spelled = shortEscape(c); !spelled.empty()) {
             out += spelled;
-            ++at;
-        } else if (c < 0x20) {
+        } else {
             out += "\\u00";
             out += digits[c >> 4];
             out += digits[c & 0xf];
-            ++at;
-        } else {
-            const std::size_t length = sequence(text.substr(at));
-            if (length == 0)
-                return std::nullopt;
-            out.append(text.substr(at, length));
-            at += length;
         }
+        plain = ++at;
     }
+    out.append(text.substr(plain));
     out += '"';
     return out;
 }
