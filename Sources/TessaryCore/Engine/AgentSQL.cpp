@@ -76,8 +76,12 @@ void walk(const QJsonValue &value, Reached &reached)
 
 void AgentSQL::checkReach(const QString &statement, const Connection &on, const QString &unreadable)
 {
+    // DuckDB takes a statement's text up to its first NUL: the parse checked must be of the
+    // text that runs.
+    if (statement.contains(QChar(0)))
+        throw EngineError(unreadable);
     const QJsonDocument tree = QJsonDocument::fromJson(
-        on.scalar(QStringLiteral("SELECT json_serialize_sql(%1)").arg(Engine::literal(statement)))
+        on.scalar(QStringLiteral("SELECT json_serialize_sql($1::VARCHAR)"), statement)
             .value_or(QString())
             .toUtf8());
     if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))

@@ -4,6 +4,7 @@
 #include "Engine/Connection.h"
 #include "Engine/DuckHandles.h"
 #include "Engine/EngineState.h"
+#include "Engine/KeptStatements.h"
 #include "Engine/Stop.h"
 
 #include <duckdb.h>
@@ -39,35 +40,36 @@ void SideReads::close()
     // Their connections close as `ready` goes, outside the lock.
 }
 
-std::unique_ptr<DuckLink> SideReads::take(const QStringList &session)
+std::optional<SideReads::Held> SideReads::take(const QStringList &session)
 {
     const std::lock_guard guard(m_lock);
     if (m_closing)
-        return nullptr;
+        return std::nullopt;
     const auto found = std::find_if(m_ready.begin(), m_ready.end(),
                                     [&](const Ready &ready) { return ready.session == session; });
     if (found != m_ready.end()) {
-        std::unique_ptr<DuckLink> link = std::move(found->link);
+        Held held = std::move(found->held);
         m_ready.erase(found);
-        return link;
+        return held;
     }
     // Made under the lock, so that none is made once close() has returned: the database may be
     // closed then.
-    auto link = std::make_unique<DuckLink>();
-    if (duckdb_connect(m_database, link->out()) != DuckDBSuccess)
+    Held held{std::make_unique<DuckLink>(), nullptr};
+    if (duckdb_connect(m_database, held.link->out()) != DuckDBSuccess)
         throw EngineError(QCoreApplication::translate(
             "Engine", "Tessary's database didn't take another connection."));
-    const Connection connection{link->get()};
+    held.kept = std::make_unique<KeptStatements>(held.link->get());
+    const Connection connection{held.link->get()};
     for (const QString &statement : session)
         connection.execute(statement);
-    return link;
+    return held;
 }
 
-void SideReads::giveBack(QStringList session, std::unique_ptr<DuckLink> link)
+void SideReads::giveBack(QStringList session, Held held)
 {
     const std::lock_guard guard(m_lock);
     if (!m_closing)
-        m_ready.push_back({std::move(session), std::move(link)});
+        m_ready.push_back({std::move(session), std::move(held)});
 }
 
 QFuture<void> SideReads::run(std::shared_ptr<Stop> stop, QStringList session,
@@ -83,17 +85,17 @@ QFuture<void> SideReads::run(std::shared_ptr<Stop> stop, QStringList session,
     }
     m_pool.start([this, promise, session = std::move(session), body = std::move(body)] {
         try {
-            std::unique_ptr<DuckLink> link = take(session);
-            if (!link)
+            std::optional<Held> held = take(session);
+            if (!held)
                 throw EngineError(EngineState::closedMessage());
             // A statement that failed or was stopped leaves its connection as it found it.
             try {
-                body(Connection{link->get()});
+                body(Connection{held->link->get(), nullptr, held->kept.get()});
             } catch (...) {
-                giveBack(session, std::move(link));
+                giveBack(session, std::move(*held));
                 throw;
             }
-            giveBack(session, std::move(link));
+            giveBack(session, std::move(*held));
         } catch (...) {
             promise->setException(std::current_exception());
         }

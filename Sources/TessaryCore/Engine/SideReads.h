@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class DuckLink;
+class KeptStatements;
 class Stop;
 struct Connection;
 typedef struct _duckdb_database *duckdb_database;
@@ -41,15 +43,20 @@ public:
     void close();
 
 private:
+    // A connection and the statements it keeps prepared, which go first.
+    struct Held {
+        std::unique_ptr<DuckLink> link;
+        std::unique_ptr<KeptStatements> kept;
+    };
     struct Ready {
         QStringList session;
-        std::unique_ptr<DuckLink> link;
+        Held held;
     };
 
     // A waiting connection set up so, else a new one; none once closed.
-    std::unique_ptr<DuckLink> take(const QStringList &session);
+    std::optional<Held> take(const QStringList &session);
     // Back to wait for the next read, unless closed.
-    void giveBack(QStringList session, std::unique_ptr<DuckLink> link);
+    void giveBack(QStringList session, Held held);
 
     duckdb_database m_database;
     QThreadPool m_pool;
