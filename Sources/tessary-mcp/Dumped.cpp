@@ -4,11 +4,7 @@
 
 namespace Dumped {
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of text, after the Unicode
-// standard's table of byte sequences; 0 when there is none.
-std::size_t sequence(std::string_view text)
+std::size_t characterLength(std::string_view text)
 {
     const auto byte = [&](std::size_t i) { return i < text.size() ? (unsigned char)text[i] : 0u; };
     const unsigned char lead = byte(0);
@@ -39,6 +35,8 @@ std::size_t sequence(std::string_view text)
     }
     return length;
 }
+
+namespace {
 
 // The escape dump() writes for a control character, a quote or a backslash.
 std::string_view shortEscape(unsigned char c)
@@ -159,7 +157,7 @@ private:
                     return false;
                 continue;
             }
-            const std::size_t length = c < 0x20 ? 0 : sequence(m_text.substr(m_at));
+            const std::size_t length = c < 0x20 ? 0 : characterLength(m_text.substr(m_at));
             if (length == 0)
                 return false;
             if (decoded)
@@ -231,7 +229,7 @@ std::optional<std::string> quoted(std::string_view text)
     for (std::size_t at = 0; at < text.size();) {
         const unsigned char c = (unsigned char)text[at];
         if (c >= 0x20 && c != '"' && c != '\\') {
-            const std::size_t length = c < 0x80 ? 1 : sequence(text.substr(at));
+            const std::size_t length = c < 0x80 ? 1 : characterLength(text.substr(at));
             if (length == 0)
                 return std::nullopt;
             at += length;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ namespace Dumped {
 // \n \r \t, and \u00xx in lower case for the other control characters); numbers only whole,
 // of at most 18 digits, never -0. False for anything else, which may still be JSON.
 bool isDumped(std::string_view text);
+
+// The length of the well-formed UTF-8 sequence at the start of text, after the Unicode standard's
+// table of byte sequences; 0 when there is none.
+std::size_t characterLength(std::string_view text);
 
 // A text as dump() writes it as a JSON string; none when it isn't well-formed UTF-8.
 std::optional<std::string> quoted(std::string_view text);

@@ -43,6 +43,35 @@ const json *member(const json &object, const char *name)
     return found == object.end() ? nullptr : &*found;
 }
 
+// A request's params, or an empty object when it has none that is an object.
+json paramsOf(const json &request)
+{
+    const json *params = member(request, "params");
+    return params && params->is_object() ? *params : json::object();
+}
+
+// The client's name: its title, else its name.
+std::string nameOf(const json &info)
+{
+    const json *title = member(info, "title");
+    const json *given = member(info, "name");
+    return title && title->is_string()   ? title->get<std::string>()
+           : given && given->is_string() ? given->get<std::string>()
+                                         : std::string();
+}
+
+// The version the client asks for when this bridge speaks it, else ours.
+std::string protocolOf(const json &params)
+{
+    if (const json *asked = member(params, "protocolVersion"); asked && asked->is_string()) {
+        const auto &version = asked->get_ref<const std::string &>();
+        if (std::find(spokenProtocols.begin(), spokenProtocols.end(), version) !=
+            spokenProtocols.end())
+            return version;
+    }
+    return defaultProtocol;
+}
+
 // JSON-RPC 2.0's errors for lines that hold no request; their id is null, there being none
 // to read.
 std::string parseError(const std::string &message = "Parse error")
@@ -99,9 +128,7 @@ void McpServer::take(std::string_view text)
             return;
         }
         if (method && method->is_string() && *method == "tools/call" && id) {
-            const json *givenParams = member(request, "params");
-            const json params =
-                givenParams && givenParams->is_object() ? *givenParams : json::object();
+            const json params = paramsOf(request);
             const json *tool = member(params, "name");
             if (tool && tool->is_string()) {
                 const json *arguments = member(params, "arguments");
@@ -135,51 +162,44 @@ std::optional<std::string> McpServer::answer(std::string_view text)
                 return std::nullopt;
             return fail(*id, -32600, "Invalid Request");
         }
-        const json *givenParams = member(request, "params");
-        const json params = givenParams && givenParams->is_object() ? *givenParams : json::object();
         if (!id)
             return std::nullopt;
-        const std::string &name = method->get_ref<const std::string &>();
-
-        if (name == "initialize") {
-            if (const json *info = member(params, "clientInfo"); info && info->is_object()) {
-                const json *title = member(*info, "title");
-                const json *given = member(*info, "name");
-                const std::lock_guard guard(m_lock);
-                m_clientName = title && title->is_string()   ? title->get<std::string>()
-                               : given && given->is_string() ? given->get<std::string>()
-                                                             : std::string();
-            }
-            std::string protocol = defaultProtocol;
-            if (const json *asked = member(params, "protocolVersion");
-                asked && asked->is_string()) {
-                const auto &version = asked->get_ref<const std::string &>();
-                if (std::find(spokenProtocols.begin(), spokenProtocols.end(), version) !=
-                    spokenProtocols.end())
-                    protocol = version;
-            }
-            return reply(*id,
-                         {{"protocolVersion", protocol},
-                          {"capabilities", {{"tools", json::object()}}},
-                          {"serverInfo",
-                           {{"name", "tessary"}, {"title", "Tessary"}, {"version", serverVersion}}},
-                          {"instructions", Catalogue::instructions()}});
-        }
-        if (name == "ping")
-            return reply(*id, json::object());
-        if (name == "tools/list")
-            return reply(*id, {{"tools", Catalogue::tools()}});
-        if (name == "tools/call") {
-            const json *tool = member(params, "name");
-            if (!tool || !tool->is_string())
-                return fail(*id, -32602, "Missing tool name.");
-            return std::nullopt;
-        }
-        return fail(*id, -32601, "Method not found: " + name);
+        return answerTo(*id, method->get_ref<const std::string &>(), paramsOf(request));
     } catch (const std::exception &) {
         // Nothing goes to standard error, and an answer that can't be written is not sent.
         return std::nullopt;
     }
+}
+
+std::optional<std::string> McpServer::answerTo(const json &id, const std::string &method,
+                                               const json &params)
+{
+    if (method == "initialize")
+        return initialized(id, params);
+    if (method == "ping")
+        return reply(id, json::object());
+    if (method == "tools/list")
+        return reply(id, {{"tools", Catalogue::tools()}});
+    if (method == "tools/call") {
+        const json *tool = member(params, "name");
+        if (!tool || !tool->is_string())
+            return fail(id, -32602, "Missing tool name.");
+        return std::nullopt;
+    }
+    return fail(id, -32601, "Method not found: " + method);
+}
+
+std::string McpServer::initialized(const json &id, const json &params)
+{
+    if (const json *info = member(params, "clientInfo"); info && info->is_object()) {
+        const std::lock_guard guard(m_lock);
+        m_clientName = nameOf(*info);
+    }
+    return reply(id, {{"protocolVersion", protocolOf(params)},
+                      {"capabilities", {{"tools", json::object()}}},
+                      {"serverInfo",
+                       {{"name", "tessary"}, {"title", "Tessary"}, {"version", serverVersion}}},
+                      {"instructions", Catalogue::instructions()}});
 }
 
 void McpServer::start(json id, std::string tool, json args)

@@ -69,6 +69,11 @@ private:
         bool done = false; // under m_lock
     };
 
+    // The answer to a request that isn't a notification, by its method.
+    std::optional<std::string> answerTo(const nlohmann::json &id, const std::string &method,
+                                        const nlohmann::json &params);
+    // Keeps the client's name, and says which protocol and tools this bridge offers.
+    std::string initialized(const nlohmann::json &id, const nlohmann::json &params);
     void start(nlohmann::json id, std::string tool, nlohmann::json args);
     void cancel(const nlohmann::json &id);
     void work(Worker *self);

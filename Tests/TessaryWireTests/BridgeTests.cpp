@@ -552,6 +552,11 @@ private Q_SLOTS:
             << QStringLiteral("Bad text.") << true;
         QTest::newRow("a result with half a surrogate pair")
             << QByteArray(R"({"ok":true,"result":{"a":"\ud800"}})") << refused << true;
+        QTest::newRow("half a pair in capitals")
+            << QByteArray(R"({"ok":true,"result":{"a":"x\uDC00"}})") << refused << true;
+        QTest::newRow("a backslash before letters that would be half a pair")
+            << QByteArray(R"({"ok":true,"result":{"b":1,"a":"\\ud800"}})")
+            << QStringLiteral(R"({"a":"\\ud800","b":1})") << false;
         QTest::newRow("a whole surrogate pair")
             << QByteArray(R"({"ok":true,"result":{"a":"\ud83d\ude00"}})")
             << QStringLiteral(R"({"a":"😀"})") << false;
