@@ -72,6 +72,42 @@ void walk(const QJsonValue &value, Reached &reached)
         walk(child, reached);
 }
 
+// The functions a statement calls, each among those it may call.
+void checkFunctions(const Reached &reached)
+{
+    for (const QString &function : std::as_const(reached.tableFunctions))
+        if (!allowedFunctions().contains(function))
+            throw EngineError(
+                QStringLiteral("query reads only the database's tables: the table function %1 "
+                               "isn't among those it may call.")
+                    .arg(function));
+    for (const QString &function : std::as_const(reached.functions))
+        if (fileReaders().contains(function))
+            throw EngineError(QStringLiteral("query reads only the database's tables: the "
+                                             "function %1 isn't among those it may call.")
+                                  .arg(function));
+}
+
+// The tables a statement names: one whose name could be a file's must be a table there is.
+void checkTables(const Reached &reached, const Connection &on)
+{
+    for (const QString &table : std::as_const(reached.tables)) {
+        const bool pathLike = std::any_of(table.begin(), table.end(), [](QChar c) {
+            return c == u'.' || c == u'/' || c == u'\\' || c == u'*' || c == u'?' || c == u':';
+        });
+        if (!pathLike || reached.named.contains(table))
+            continue;
+        const bool exists =
+            !on.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = %1")
+                         .arg(Engine::literal(table)))
+                 .empty();
+        if (!exists)
+            throw EngineError(
+                QStringLiteral("query reads only the database's tables: %1 names a file.")
+                    .arg(table));
+    }
+}
+
 } // namespace
 
 void AgentSQL::checkReach(const QString &statement, const Connection &on, const QString &unreadable)
@@ -88,30 +124,6 @@ void AgentSQL::checkReach(const QString &statement, const Connection &on, const 
         throw EngineError(unreadable);
     Reached reached;
     walk(tree.object(), reached);
-    for (const QString &function : std::as_const(reached.tableFunctions))
-        if (!allowedFunctions().contains(function))
-            throw EngineError(
-                QStringLiteral("query reads only the database's tables: the table function %1 "
-                               "isn't among those it may call.")
-                    .arg(function));
-    for (const QString &function : std::as_const(reached.functions))
-        if (fileReaders().contains(function))
-            throw EngineError(QStringLiteral("query reads only the database's tables: the "
-                                             "function %1 isn't among those it may call.")
-                                  .arg(function));
-    for (const QString &table : std::as_const(reached.tables)) {
-        const bool pathLike = std::any_of(table.begin(), table.end(), [](QChar c) {
-            return c == u'.' || c == u'/' || c == u'\\' || c == u'*' || c == u'?' || c == u':';
-        });
-        if (!pathLike || reached.named.contains(table))
-            continue;
-        const bool exists =
-            !on.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = %1")
-                         .arg(Engine::literal(table)))
-                 .empty();
-        if (!exists)
-            throw EngineError(
-                QStringLiteral("query reads only the database's tables: %1 names a file.")
-                    .arg(table));
-    }
+    checkFunctions(reached);
+    checkTables(reached, on);
 }
