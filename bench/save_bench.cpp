@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -135,6 +136,8 @@ QCoro::Task<void> child(QString kind, QString path, qint64 rows)
     } else {
         auto importing = engine.importFile(path, table, options);
         const Relation read = co_await std::move(importing);
+        // The import is written out a moment after it returns: a person edits after that.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(Engine::writeOutDelay + 100));
         request.table = table;
         request.copies = copies;
         if (kind == kinds[1]) {

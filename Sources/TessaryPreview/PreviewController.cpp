@@ -186,6 +186,28 @@ QLabel *PreviewController::footer() const
 
 void PreviewController::loadView()
 {
+    setUpTable();
+    setUpFooter();
+    auto *separator = new QFrame;
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+
+    auto *root = new QWidget;
+    root->resize(900, 560);
+    auto *layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(separator);
+    auto *footerBox = new QVBoxLayout;
+    footerBox->setContentsMargins(12, 5, 12, 6);
+    footerBox->addWidget(m_footer);
+    layout->addLayout(footerBox);
+    m_view = root;
+}
+
+void PreviewController::setUpTable()
+{
     QTableView *table = m_table;
     table->setModel(this);
     table->setItemDelegate(new CellDelegate(table));
@@ -211,7 +233,10 @@ void PreviewController::loadView()
     columns->setStretchLastSection(false);
     columns->setMinimumSectionSize(minimumWidth);
     columns->setFont(m_headerFont);
+}
 
+void PreviewController::setUpFooter()
+{
     QLabel *footer = m_footer;
     QFont small = QGuiApplication::font();
     small.setPixelSize(11);
@@ -219,23 +244,6 @@ void PreviewController::loadView()
     QPalette palette = footer->palette();
     palette.setColor(QPalette::WindowText, labelColor(palette, secondaryAlpha));
     footer->setPalette(palette);
-
-    auto *separator = new QFrame;
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-
-    auto *root = new QWidget;
-    root->resize(900, 560);
-    auto *layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(table, 1);
-    layout->addWidget(separator);
-    auto *footerBox = new QVBoxLayout;
-    footerBox->setContentsMargins(12, 5, 12, 6);
-    footerBox->addWidget(footer);
-    layout->addLayout(footerBox);
-    m_view = root;
 }
 
 void PreviewController::preparePreviewOfFile(const QString &path,

@@ -59,6 +59,10 @@ private:
     };
 
     void loadView();
+    // The table's look: plain rows of one height, headers that resize but don't move.
+    void setUpTable();
+    // The footer in a small secondary font.
+    void setUpFooter();
     QString footerText(qint64 size, std::optional<qint64> lines) const;
 
     QPointer<QTableView> m_table;

@@ -12,46 +12,47 @@ constexpr char quote = '"';
 constexpr char lineFeed = '\n';
 constexpr char carriageReturn = '\r';
 
+// A UTF-8 sequence a lead byte begins: its length (0 for a byte no sequence begins with) and
+// the range its second byte must lie in.
+struct Sequence {
+    int length = 0;
+    int low = 0x80;
+    int high = 0xBF;
+};
+
+Sequence sequenceOf(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2};
+    // Past U+07FF, and no surrogates.
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return {3, lead == 0xE0 ? 0xA0 : 0x80, lead == 0xED ? 0x9F : 0xBF};
+    // Past U+FFFF, and nothing above U+10FFFF.
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return {4, lead == 0xF0 ? 0x90 : 0x80, lead == 0xF4 ? 0x8F : 0xBF};
+    return {};
+}
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isWellFormedUtf8(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
     while (p < end) {
-        const unsigned char lead = *p;
-        if (lead < 0x80) {
+        if (*p < 0x80) {
             ++p;
             continue;
         }
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else {
+        const Sequence sequence = sequenceOf(*p);
+        if (sequence.length == 0 || end - p < sequence.length)
             return false;
-        }
-        if (end - p < length)
+        if (p[1] < sequence.low || p[1] > sequence.high)
             return false;
-        if (p[1] < low || p[1] > high)
-            return false;
-        for (int i = 2; i < length; ++i) {
+        for (int i = 2; i < sequence.length; ++i) {
             if (p[i] < 0x80 || p[i] > 0xBF)
                 return false;
         }
-        p += length;
+        p += sequence.length;
     }
     return true;
 }
@@ -71,6 +72,49 @@ QString fromWindows1252(const QByteArray &bytes)
         text[i] = byte >= 0x80 && byte < 0xA0 ? QChar(windows1252[byte - 0x80]) : QChar(byte);
     }
     return text;
+}
+
+constexpr std::array<std::uint8_t, 4> candidates{',', '\t', ';', '|'};
+using Counts = std::array<int, candidates.size()>;
+
+// How often each candidate delimiter stands outside quotes on each of the first 20 lines with
+// content; one line of counts at least.
+QList<Counts> candidateCounts(QByteArrayView bytes)
+{
+    constexpr int lineLimit = 20;
+    QList<Counts> lines;
+    Counts counts{};
+    bool inQuotes = false;
+    bool hasContent = false;
+    for (const char byte : bytes) {
+        if (byte == quote) {
+            inQuotes = !inQuotes;
+            continue;
+        }
+        if (byte == carriageReturn)
+            continue;
+        if (inQuotes) {
+            hasContent = true;
+            continue;
+        }
+        if (byte == lineFeed) {
+            if (hasContent) {
+                lines.append(counts);
+                if (lines.size() == lineLimit)
+                    break;
+            }
+            counts = {};
+            hasContent = false;
+            continue;
+        }
+        const auto found = std::find(candidates.begin(), candidates.end(), std::uint8_t(byte));
+        if (found != candidates.end())
+            ++counts[std::size_t(found - candidates.begin())];
+        hasContent = true;
+    }
+    if (lines.isEmpty())
+        lines.append(counts);
+    return lines;
 }
 
 } // namespace
@@ -209,43 +253,7 @@ DelimitedText DelimitedText::parse(QByteArrayView bytes, bool cut, int rowLimit,
 
 std::uint8_t DelimitedText::sniff(QByteArrayView bytes)
 {
-    constexpr std::array<std::uint8_t, 4> candidates{',', '\t', ';', '|'};
-    constexpr int lineLimit = 20;
-    using Counts = std::array<int, candidates.size()>;
-
-    QList<Counts> lines;
-    Counts counts{};
-    bool inQuotes = false;
-    bool hasContent = false;
-    for (const char byte : bytes) {
-        if (byte == quote) {
-            inQuotes = !inQuotes;
-            continue;
-        }
-        if (byte == carriageReturn)
-            continue;
-        if (inQuotes) {
-            hasContent = true;
-            continue;
-        }
-        if (byte == lineFeed) {
-            if (hasContent) {
-                lines.append(counts);
-                if (lines.size() == lineLimit)
-                    break;
-            }
-            counts = {};
-            hasContent = false;
-            continue;
-        }
-        const auto found = std::find(candidates.begin(), candidates.end(), std::uint8_t(byte));
-        if (found != candidates.end())
-            ++counts[std::size_t(found - candidates.begin())];
-        hasContent = true;
-    }
-    if (lines.isEmpty())
-        lines.append(counts);
-
+    const QList<Counts> lines = candidateCounts(bytes);
     std::uint8_t best = ',';
     qint64 bestScore = 0;
     for (std::size_t c = 0; c < candidates.size(); ++c) {

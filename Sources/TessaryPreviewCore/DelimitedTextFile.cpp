@@ -51,6 +51,23 @@ private:
     int m_descriptor;
 };
 
+// The line feeds among a chunk's UTF-16 units; last becomes its last unit that is a character.
+qint64 wideLineFeeds(QByteArrayView chunk, bool big, bool first, char16_t &last)
+{
+    qint64 lines = 0;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(chunk.data());
+    for (qint64 at = 0; at + 1 < chunk.size(); at += 2) {
+        const auto unit =
+            char16_t(big ? (bytes[at] << 8) | bytes[at + 1] : (bytes[at + 1] << 8) | bytes[at]);
+        // The mark is no character of a line.
+        if (!(first && at == 0 && unit == 0xFEFF))
+            last = unit;
+        if (unit == u'\n')
+            ++lines;
+    }
+    return lines;
+}
+
 } // namespace
 
 DelimitedText DelimitedText::read(const QString &path, qint64 byteLimit, int rowLimit)
@@ -100,17 +117,8 @@ std::optional<qint64> DelimitedText::countLines(const QString &path,
             lines += std::count(chunk.constData(), chunk.constData() + got, '\n');
             last = char16_t(static_cast<unsigned char>(chunk[qsizetype(got - 1)]));
         } else {
-            const bool big = *wide == QStringConverter::Utf16BE;
-            const auto *bytes = reinterpret_cast<const unsigned char *>(chunk.constData());
-            for (qint64 at = 0; at + 1 < got; at += 2) {
-                const auto unit = char16_t(big ? (bytes[at] << 8) | bytes[at + 1]
-                                               : (bytes[at + 1] << 8) | bytes[at]);
-                // The mark is no character of a line.
-                if (!(first && at == 0 && unit == 0xFEFF))
-                    last = unit;
-                if (unit == u'\n')
-                    ++lines;
-            }
+            lines += wideLineFeeds(QByteArrayView(chunk.constData(), got),
+                                   *wide == QStringConverter::Utf16BE, first, last);
         }
         if (!keepGoing())
             return std::nullopt;

@@ -179,7 +179,8 @@ private Q_SLOTS:
         } else {
             s.grid().coordinator().selectRows({3});
         }
-        QVERIFY(rowNumbersInView(s));
+        // The pane comes a turn after the first page is drawn.
+        QTRY_VERIFY(rowNumbersInView(s));
 
         press(Qt::Key_End, Qt::ControlModifier);
         QTRY_COMPARE(sideways->value(), sideways->maximum());

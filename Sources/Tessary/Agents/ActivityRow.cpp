@@ -100,6 +100,20 @@ ActivityRow::ActivityRow(const AgentService::Activity &entry, QWidget *parent)
     Shade::follow(m_time, SystemColor::secondaryLabel());
     row->addWidget(m_time, 0, Qt::AlignTop);
 
+    row->addLayout(makeMiddle(entry), 1);
+    row->addSpacing(8);
+
+    m_outcome = new OutcomeText(
+        entry.outcome, entry.failed ? SystemColor::red() : SystemColor::secondaryLabel(), this);
+    row->addWidget(m_outcome, 0, Qt::AlignTop | Qt::AlignRight);
+
+    setAccessibleName(
+        QStringList{m_time->text(), entry.tool, entry.client, entry.detail, entry.outcome}.join(
+            QStringLiteral(", ")));
+}
+
+QVBoxLayout *ActivityRow::makeMiddle(const AgentService::Activity &entry)
+{
     auto *middle = new QVBoxLayout;
     middle->setSpacing(3);
     auto *who = new QHBoxLayout;
@@ -119,14 +133,5 @@ ActivityRow::ActivityRow(const AgentService::Activity &entry, QWidget *parent)
         Shade::follow(m_detail, SystemColor::secondaryLabel());
         middle->addWidget(m_detail);
     }
-    row->addLayout(middle, 1);
-    row->addSpacing(8);
-
-    m_outcome = new OutcomeText(
-        entry.outcome, entry.failed ? SystemColor::red() : SystemColor::secondaryLabel(), this);
-    row->addWidget(m_outcome, 0, Qt::AlignTop | Qt::AlignRight);
-
-    setAccessibleName(
-        QStringList{m_time->text(), entry.tool, entry.client, entry.detail, entry.outcome}.join(
-            QStringLiteral(", ")));
+    return middle;
 }

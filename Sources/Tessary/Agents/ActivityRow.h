@@ -9,6 +9,7 @@
 class ClampedLabel;
 class ElidedLabel;
 class QLabel;
+class QVBoxLayout;
 
 // An outcome in at most two lines kept to the trailing edge, its figures with even digits, the
 // whole text as its tool tip.
@@ -59,6 +60,9 @@ public:
     OutcomeText *outcome() const { return m_outcome; }
 
 private:
+    // The tool's chip and the agent on one line, the detail under them.
+    QVBoxLayout *makeMiddle(const AgentService::Activity &entry);
+
     AgentService::Activity m_entry;
     QLabel *m_time = nullptr;
     ElidedLabel *m_client = nullptr;

@@ -181,16 +181,7 @@ void AgentsScreen::shadeScrollBar()
 
 void AgentsScreen::build()
 {
-    if (QWidget *old = m_scroll->takeWidget())
-        old->deleteLater();
-    m_rows.clear();
-    m_shown.clear();
-    m_logFirst.reset();
-    m_abilityRows.clear();
-    m_codeLines.clear();
-    m_clear = nullptr;
-    m_activityHeading = nullptr;
-
+    forgetPage();
     auto *column = new QWidget;
     column->setAutoFillBackground(false);
     auto *across = new QHBoxLayout(column);
@@ -203,7 +194,37 @@ void AgentsScreen::build()
     m_stack = new QVBoxLayout(page);
     m_stack->setContentsMargins(28, 24, 28, 24);
     m_stack->setSpacing(28);
+    m_stack->addLayout(makeHeader(page));
 
+    m_connect = connectSection(page);
+    m_abilities = abilitiesSection(page);
+    m_activity = activitySection(page);
+    m_stack->addWidget(m_connect);
+    m_stack->addWidget(m_abilities);
+    m_stack->addWidget(m_activity);
+    m_stack->addStretch(1);
+    m_scroll->setWidget(column);
+
+    refreshHeader();
+    refreshChanges();
+    refreshLog();
+}
+
+void AgentsScreen::forgetPage()
+{
+    if (QWidget *old = m_scroll->takeWidget())
+        old->deleteLater();
+    m_rows.clear();
+    m_shown.clear();
+    m_logFirst.reset();
+    m_abilityRows.clear();
+    m_codeLines.clear();
+    m_clear = nullptr;
+    m_activityHeading = nullptr;
+}
+
+QHBoxLayout *AgentsScreen::makeHeader(QWidget *page)
+{
     auto *header = new QHBoxLayout;
     header->setSpacing(14);
     header->addWidget(new AgentTile(44, 26, 12, page), 0, Qt::AlignVCenter);
@@ -233,20 +254,7 @@ void AgentsScreen::build()
         m_service.apply();
     });
     header->addWidget(m_agentsSwitch, 0, Qt::AlignVCenter);
-    m_stack->addLayout(header);
-
-    m_connect = connectSection(page);
-    m_abilities = abilitiesSection(page);
-    m_activity = activitySection(page);
-    m_stack->addWidget(m_connect);
-    m_stack->addWidget(m_abilities);
-    m_stack->addWidget(m_activity);
-    m_stack->addStretch(1);
-    m_scroll->setWidget(column);
-
-    refreshHeader();
-    refreshChanges();
-    refreshLog();
+    return header;
 }
 
 QWidget *AgentsScreen::connectSection(QWidget *parent)
@@ -301,26 +309,38 @@ QWidget *AgentsScreen::abilitiesSection(QWidget *parent)
     for (const Ability &ability : abilities()) {
         if (!m_abilityRows.isEmpty())
             rows->addWidget(indented(new Hairline, 14, content));
-        auto *row = new QWidget(content);
-        row->setObjectName(ability.tool);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(14, 9, 14, 9);
-        line->setSpacing(12);
-        auto *slot = new QWidget(row);
-        slot->setFixedWidth(96);
-        auto *slotLine = new QHBoxLayout(slot);
-        slotLine->setContentsMargins(0, 0, 0, 0);
-        slotLine->addWidget(new ToolChip(ability.tool, slot), 0, Qt::AlignLeft | Qt::AlignTop);
-        line->addWidget(slot, 0, Qt::AlignTop);
-        line->addWidget(text(ability.what, callout(), SystemColor::secondaryLabel(), row), 1,
-                        Qt::AlignTop);
-        if (changesTool(ability.tool))
-            row->setGraphicsEffect(new QGraphicsOpacityEffect(row));
+        QWidget *row = abilityRow(ability, content);
         m_abilityRows.append(row);
         rows->addWidget(row);
     }
     rows->addWidget(new Hairline(content));
+    rows->addWidget(changesRow(content));
+    column->addWidget(new Card(content, 0, section));
+    return section;
+}
 
+QWidget *AgentsScreen::abilityRow(const Ability &ability, QWidget *content)
+{
+    auto *row = new QWidget(content);
+    row->setObjectName(ability.tool);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(14, 9, 14, 9);
+    line->setSpacing(12);
+    auto *slot = new QWidget(row);
+    slot->setFixedWidth(96);
+    auto *slotLine = new QHBoxLayout(slot);
+    slotLine->setContentsMargins(0, 0, 0, 0);
+    slotLine->addWidget(new ToolChip(ability.tool, slot), 0, Qt::AlignLeft | Qt::AlignTop);
+    line->addWidget(slot, 0, Qt::AlignTop);
+    line->addWidget(text(ability.what, callout(), SystemColor::secondaryLabel(), row), 1,
+                    Qt::AlignTop);
+    if (changesTool(ability.tool))
+        row->setGraphicsEffect(new QGraphicsOpacityEffect(row));
+    return row;
+}
+
+QWidget *AgentsScreen::changesRow(QWidget *content)
+{
     auto *changes = new QWidget(content);
     auto *line = new QHBoxLayout(changes);
     line->setContentsMargins(14, 10, 14, 10);
@@ -345,9 +365,7 @@ QWidget *AgentsScreen::abilitiesSection(QWidget *parent)
         refreshHeader();
     });
     line->addWidget(m_changesSwitch, 0, Qt::AlignVCenter);
-    rows->addWidget(changes);
-    column->addWidget(new Card(content, 0, section));
-    return section;
+    return changes;
 }
 
 QWidget *AgentsScreen::activitySection(QWidget *parent)

@@ -73,9 +73,16 @@ protected:
 
 private:
     void build();
+    // Lets the page made before go, and what pointed into it.
+    void forgetPage();
+    // The tile, the title with its status, and the switch that lets agents in.
+    QHBoxLayout *makeHeader(QWidget *page);
     void shadeScrollBar();
     QWidget *connectSection(QWidget *parent);
     QWidget *abilitiesSection(QWidget *parent);
+    QWidget *abilityRow(const Ability &ability, QWidget *content);
+    // The switch that lets agents ask to change tables, and what it means.
+    QWidget *changesRow(QWidget *content);
     QWidget *activitySection(QWidget *parent);
     void refreshHeader();
     void refreshChanges();

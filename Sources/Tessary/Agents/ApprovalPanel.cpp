@@ -185,9 +185,35 @@ QCoro::Task<ApprovalDecision> ApprovalPanel::ask(Proposal proposal)
 
 void ApprovalPanel::show()
 {
-    const QSize content = size(m_proposal);
     m_before = QApplication::activeWindow();
+    QWidget *window = makeWindow();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        m_place = place(window->size(), screen->availableGeometry());
+        window->move(m_place);
+    }
+    window->installEventFilter(this);
+    m_window = window;
+    qCInfo(lcViews).noquote() << "approval window opened:" << m_proposal.title;
+    window->winId();
+    onEveryDesktop(window);
+    window->show();
+    QApplication::beep();
 
+    QPointer<ApprovalPanel> self(this);
+    auto *timer = new QTimer(this);
+    timer->setInterval(1000);
+    connect(timer, &QTimer::timeout, this, [self] {
+        if (self)
+            self->tick();
+    });
+    timer->start();
+    m_timer = timer;
+    automate();
+}
+
+QWidget *ApprovalPanel::makeWindow()
+{
+    const QSize content = size(m_proposal);
     auto *window = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint |
                                             Qt::WindowDoesNotAcceptFocus | Qt::CustomizeWindowHint |
                                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -208,27 +234,7 @@ void ApprovalPanel::show()
     // The designed height, or more should a long reason need it: the buttons are never cut.
     const int needed = std::max(content.height(), layout->totalHeightForWidth(content.width()));
     window->setFixedSize(content.width(), needed);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        m_place = place(window->size(), screen->availableGeometry());
-        window->move(m_place);
-    }
-    window->installEventFilter(this);
-    m_window = window;
-    qCInfo(lcViews).noquote() << "approval window opened:" << m_proposal.title;
-    window->winId();
-    onEveryDesktop(window);
-    window->show();
-    QApplication::beep();
-
-    auto *timer = new QTimer(this);
-    timer->setInterval(1000);
-    connect(timer, &QTimer::timeout, this, [self] {
-        if (self)
-            self->tick();
-    });
-    timer->start();
-    m_timer = timer;
-    automate();
+    return window;
 }
 
 void ApprovalPanel::automate()

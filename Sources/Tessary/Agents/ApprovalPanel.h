@@ -67,6 +67,8 @@ protected:
 private:
     ApprovalPanel(Proposal proposal, std::function<void(ApprovalDecision)> onDecision);
     void show();
+    // The window and its view, sized for the proposal; not yet placed nor shown.
+    QWidget *makeWindow();
     // The window's picture and the answer automation asks for, when it asks.
     void automate();
 

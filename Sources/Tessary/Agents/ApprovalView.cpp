@@ -164,23 +164,8 @@ void ApprovalView::build()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(header());
-    if (!m_proposal.detail.isEmpty()) {
-        auto *box = new Tinted(0.05, 8, m_content);
-        auto *inside = new QVBoxLayout(box);
-        inside->setContentsMargins(12, 8, 12, 8);
-        auto *detail = new ClampedLabel(m_proposal.detail, 3, box);
-        detail->setObjectName(QStringLiteral("detail"));
-        detail->setFont(AppFont::interface(11.5, QFont::Normal, AppFont::Design::monospaced));
-        detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        detail->setFocusPolicy(Qt::NoFocus);
-        Shade::follow(detail, SystemColor::secondaryLabel());
-        inside->addWidget(detail);
-        auto *holder = new QWidget(m_content);
-        auto *around = new QVBoxLayout(holder);
-        around->setContentsMargins(inset, 0, inset, 12);
-        around->addWidget(box);
-        stack->addWidget(holder);
-    }
+    if (!m_proposal.detail.isEmpty())
+        stack->addWidget(detail());
     if (!m_proposal.rows.empty())
         stack->addWidget(sample());
     stack->addStretch(1);
@@ -188,6 +173,25 @@ void ApprovalView::build()
     m_column->addWidget(m_content);
     m_content->show();
     update();
+}
+
+QWidget *ApprovalView::detail()
+{
+    auto *box = new Tinted(0.05, 8, m_content);
+    auto *inside = new QVBoxLayout(box);
+    inside->setContentsMargins(12, 8, 12, 8);
+    auto *detail = new ClampedLabel(m_proposal.detail, 3, box);
+    detail->setObjectName(QStringLiteral("detail"));
+    detail->setFont(AppFont::interface(11.5, QFont::Normal, AppFont::Design::monospaced));
+    detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    detail->setFocusPolicy(Qt::NoFocus);
+    Shade::follow(detail, SystemColor::secondaryLabel());
+    inside->addWidget(detail);
+    auto *holder = new QWidget(m_content);
+    auto *around = new QVBoxLayout(holder);
+    around->setContentsMargins(inset, 0, inset, 12);
+    around->addWidget(box);
+    return holder;
 }
 
 QWidget *ApprovalView::header()
@@ -243,8 +247,19 @@ QWidget *ApprovalView::sample()
         grid->addWidget(label, 0, int(at));
         grid->setColumnStretch(int(at), 1);
     }
-    const QFont plain = AppFont::interface(12, QFont::Normal, AppFont::Design::monospaced);
     const qsizetype shown = std::min<qsizetype>(qsizetype(m_proposal.rows.size()), shownRows);
+    addSampleRows(grid, ground, shown);
+    inside->addLayout(grid);
+    if (shown < m_proposal.count)
+        inside->addLayout(moreLine(ground, shown));
+    stack->addWidget(ground);
+    stack->addWidget(new Hairline(box));
+    return box;
+}
+
+void ApprovalView::addSampleRows(QGridLayout *grid, QWidget *ground, qsizetype shown)
+{
+    const QFont plain = AppFont::interface(12, QFont::Normal, AppFont::Design::monospaced);
     for (qsizetype r = 0; r < shown; ++r) {
         const Row &entries = m_proposal.rows[std::size_t(r)];
         QList<ElidedLabel *> cells;
@@ -262,23 +277,21 @@ QWidget *ApprovalView::sample()
         }
         m_cells.append(cells);
     }
-    inside->addLayout(grid);
-    if (shown < m_proposal.count) {
-        m_more = new FigureLabel(
-            //: Under the first rows of an agent's change: how many more it touches
-            tr("and %1 more").arg(QLocale().toString(m_proposal.count - shown)),
-            SystemColor::secondaryLabel(), ground);
-        m_more->setObjectName(QStringLiteral("more"));
-        m_more->setFont(caption());
-        auto *holder = new QHBoxLayout;
-        holder->setContentsMargins(inset, 0, inset, 8);
-        holder->addWidget(m_more);
-        m_more->setFixedHeight(rowHeight - 8);
-        inside->addLayout(holder);
-    }
-    stack->addWidget(ground);
-    stack->addWidget(new Hairline(box));
-    return box;
+}
+
+QHBoxLayout *ApprovalView::moreLine(QWidget *ground, qsizetype shown)
+{
+    m_more = new FigureLabel(
+        //: Under the first rows of an agent's change: how many more it touches
+        tr("and %1 more").arg(QLocale().toString(m_proposal.count - shown)),
+        SystemColor::secondaryLabel(), ground);
+    m_more->setObjectName(QStringLiteral("more"));
+    m_more->setFont(caption());
+    auto *holder = new QHBoxLayout;
+    holder->setContentsMargins(inset, 0, inset, 8);
+    holder->addWidget(m_more);
+    m_more->setFixedHeight(rowHeight - 8);
+    return holder;
 }
 
 QWidget *ApprovalView::footer()
@@ -300,7 +313,12 @@ QWidget *ApprovalView::footer()
     m_remaining->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(m_remaining);
     showRemaining();
+    addAnswers(box, row);
+    return box;
+}
 
+void ApprovalView::addAnswers(QWidget *box, QHBoxLayout *row)
+{
     const auto button = [box](const QString &title, const char *name) {
         auto *made = new QPushButton(title, box);
         made->setObjectName(QLatin1StringView(name));
@@ -330,7 +348,6 @@ QWidget *ApprovalView::footer()
     });
     row->addWidget(m_decline);
     row->addWidget(m_approve);
-    return box;
 }
 
 void ApprovalView::showRemaining()

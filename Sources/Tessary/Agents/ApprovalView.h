@@ -12,6 +12,8 @@
 
 class ElidedLabel;
 class FigureLabel;
+class QGridLayout;
+class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 
@@ -70,8 +72,16 @@ protected:
 
 private:
     QWidget *header();
+    // The change's own words, such as its statement, in a tinted box.
+    QWidget *detail();
     QWidget *sample();
+    // The sample's cells, row by row, each as the change leaves it.
+    void addSampleRows(QGridLayout *grid, QWidget *ground, qsizetype shown);
+    // "and 12 more" under the sample.
+    QHBoxLayout *moreLine(QWidget *ground, qsizetype shown);
     QWidget *footer();
+    // Decline and Approve (Delete for rows that go).
+    void addAnswers(QWidget *box, QHBoxLayout *row);
     void showRemaining();
 
     Proposal m_proposal;

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace GridSteps {
 
@@ -74,43 +76,55 @@ QCoro::Task<void> paste(QPointer<Sheet> sheet, QString text)
     co_await std::move(pasting);
 }
 
-// Drags in the frozen pane and notes the column orders a second later. Work before it (a paste
-// into the block, and the view shown after it) ends first, and so does the move before the
-// note: a loaded machine may take longer than the pauses.
-QCoro::Task<void> dragInPane(QString path, QPointer<Sheet> sheet)
+// The work queued on the sheet ended, then pauses, that many at most, until the sheet takes row
+// changes again.
+QCoro::Task<void> settled(QPointer<Sheet> sheet, int pauses)
 {
     if (sheet) {
-        QFuture<void> earlier = sheet->queued();
-        co_await earlier;
+        QFuture<void> queued = sheet->queued();
+        co_await queued;
     }
-    // A sheet still showing the paste takes no column move: it would snap back. A few seconds
-    // at most, then the drag goes as it is.
-    for (int wait = 0; sheet && !sheet->canChangeRows() && wait < 100; ++wait)
+    for (int wait = 0; sheet && !sheet->canChangeRows() && wait < pauses; ++wait)
         co_await Scripts::pause(0.05);
+}
+
+// The frozen pane and the main table of the windows, when both have a model and the pane
+// shows four columns or more.
+std::optional<std::pair<GridTableView *, GridTableView *>> frozenAndMain()
+{
     QList<GridTableView *> found;
     for (QWidget *window : WindowList::shared().windows())
         grids(window, found);
     const auto pinned = [](const GridTableView *table) { return table->isPinned; };
     const auto pane = std::find_if(found.cbegin(), found.cend(), pinned);
     const auto main = std::find_if_not(found.cbegin(), found.cend(), pinned);
-    if (!sheet || pane == found.cend() || main == found.cend() || !(*pane)->model() ||
-        !(*main)->model() || shownColumns(*pane).size() < 4) {
+    if (pane == found.cend() || main == found.cend() || !(*pane)->model() || !(*main)->model() ||
+        shownColumns(*pane).size() < 4)
+        return std::nullopt;
+    return std::pair(*pane, *main);
+}
+
+// Drags in the frozen pane and notes the column orders a second later. Work before it (a paste
+// into the block, and the view shown after it) ends first, and so does the move before the
+// note: a loaded machine may take longer than the pauses.
+QCoro::Task<void> dragInPane(QString path, QPointer<Sheet> sheet)
+{
+    // A sheet still showing the paste takes no column move: it would snap back. A few seconds
+    // at most, then the drag goes as it is.
+    co_await settled(sheet, 100);
+    const std::optional<std::pair<GridTableView *, GridTableView *>> panes = frozenAndMain();
+    if (!sheet || !panes) {
         Results::write(path, QStringLiteral("no frozen pane"));
         co_return;
     }
     const QString before = names(*sheet);
-    QPointer<GridTableView> frozen(*pane);
-    QPointer<GridTableView> table(*main);
+    QPointer<GridTableView> frozen(panes->first);
+    QPointer<GridTableView> table(panes->second);
     // As dragging the pane's second column heading two places to the right would.
     frozen->horizontalHeader()->moveSection(1, 3);
     co_await Scripts::pause(1.0);
-    if (sheet) {
-        QFuture<void> moved = sheet->queued();
-        co_await moved;
-    }
     // The move itself may still be changing the table on a loaded machine.
-    for (int wait = 0; sheet && !sheet->canChangeRows() && wait < 200; ++wait)
-        co_await Scripts::pause(0.05);
+    co_await settled(sheet, 200);
     if (!sheet || !frozen || !table)
         co_return;
     const QStringList lines{QStringLiteral("before ") + before,

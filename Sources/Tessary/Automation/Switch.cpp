@@ -23,23 +23,10 @@ int milliseconds(double seconds)
     return int(std::min(seconds * 1000, double(INT_MAX)));
 }
 
-} // namespace
-
-void renderIfAsked()
+// The welcome's step and the settings' section the picture asks for, opened; what the picture
+// carries of them.
+Snapshot::Carried openAsked(Settings &settings)
 {
-    Settings &settings = Settings::shared();
-    if (!settings.contains(QStringLiteral("renderWindow")))
-        return;
-    // From here on the windows are listed in the order they show.
-    WindowList::shared();
-
-    // Pictures never follow the desktop: an automatic appearance is pictured light.
-    Look &look = Look::shared();
-    const QString darkKey = QStringLiteral("renderDark");
-    const bool dark = settings.contains(darkKey) ? settings.boolean(darkKey)
-                                                 : look.appearance() == Appearance::dark;
-    look.setAppearance(dark ? Appearance::dark : Appearance::light);
-
     Snapshot::Carried carried{.step = std::nullopt,
                               .section = std::nullopt,
                               .path = settings.text(QStringLiteral("renderWindow"))};
@@ -57,7 +44,27 @@ void renderIfAsked()
         SettingsWindow::open(section);
         carried.section = section;
     }
+    return carried;
+}
 
+} // namespace
+
+void renderIfAsked()
+{
+    Settings &settings = Settings::shared();
+    if (!settings.contains(QStringLiteral("renderWindow")))
+        return;
+    // From here on the windows are listed in the order they show.
+    WindowList::shared();
+
+    // Pictures never follow the desktop: an automatic appearance is pictured light.
+    Look &look = Look::shared();
+    const QString darkKey = QStringLiteral("renderDark");
+    const bool dark = settings.contains(darkKey) ? settings.boolean(darkKey)
+                                                 : look.appearance() == Appearance::dark;
+    look.setAppearance(dark ? Appearance::dark : Appearance::light);
+
+    const Snapshot::Carried carried = openAsked(settings);
     double after = settings.number(QStringLiteral("renderAfter"));
     if (!(after > 0))
         after = 3;

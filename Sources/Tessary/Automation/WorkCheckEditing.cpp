@@ -206,8 +206,8 @@ QCoro::Task<bool> undoRedo(QPointer<Sheet> sheet)
     co_return bool(sheet);
 }
 
-// Selecting by mouse and keys, copying, typing, undo and redo, pasting and clearing.
-QCoro::Task<void> cells(QPointer<Sheet> sheet)
+// Selecting by mouse and keys, and copying the selection; false when the table is gone.
+QCoro::Task<bool> selecting(QPointer<Sheet> sheet)
 {
     click(2, 1);
     tell(QStringLiteral("click on row 1 column 2: ") + block(*sheet));
@@ -225,9 +225,15 @@ QCoro::Task<void> cells(QPointer<Sheet> sheet)
                                     chosen ? std::optional(chosen->columns) : std::nullopt);
     const std::optional<QString> copied = co_await std::move(copying);
     if (!sheet)
-        co_return;
+        co_return false;
     tell(QStringLiteral("copied: ") + debug(copied.value_or(QStringLiteral("nil"))));
+    co_return true;
+}
 
+// A row's number, Escape, and typing that starts an edit, then its undo; false when the table
+// is gone.
+QCoro::Task<bool> typing(QPointer<Sheet> sheet)
+{
     click(0, 2);
     tell(QStringLiteral("click on a row's number: ") + block(*sheet));
     click(1, 0);
@@ -237,20 +243,26 @@ QCoro::Task<void> cells(QPointer<Sheet> sheet)
     key(xKey, QStringLiteral("x"));
     co_await rest(0.1);
     if (!sheet)
-        co_return;
+        co_return false;
     tell(QStringLiteral("typing starts an edit: ") + Results::word(sheet->typing()));
     key(returnKey, QString(QChar(0x0D)));
     co_await note(QStringLiteral("typed x on row 0 column 2"), sheet);
     if (!sheet)
-        co_return;
+        co_return false;
     sheet->undo();
     co_await note(QStringLiteral("undone"), sheet);
+    co_return true;
+}
 
+// A block pasted, one value over three cells, four cells cleared, each undone; false when the
+// table is gone.
+QCoro::Task<bool> pastingAndClearing(QPointer<Sheet> sheet)
+{
     click(1, 0);
     co_await paste(sheet, QStringLiteral("A1\tB1\nA2\tB2"));
     co_await note(QStringLiteral("pasted two by two at row 0 column 1"), sheet);
     if (!co_await undoRedo(sheet))
-        co_return;
+        co_return false;
     sheet->undo();
     co_await rest(0.35);
 
@@ -259,18 +271,21 @@ QCoro::Task<void> cells(QPointer<Sheet> sheet)
     co_await note(QStringLiteral("one value over three cells"), sheet);
     drag({1, 0}, {2, 1});
     if (!sheet)
-        co_return;
+        co_return false;
     auto clearing = sheet->clearCells();
     co_await std::move(clearing);
     co_await note(QStringLiteral("four cells cleared"), sheet);
     if (!sheet)
-        co_return;
+        co_return false;
     sheet->undo();
     sheet->undo();
     co_await note(QStringLiteral("both undone"), sheet);
-    if (!sheet)
-        co_return;
+    co_return bool(sheet);
+}
 
+// Pasting past the last row, which adds rows, and past the last column, which is refused.
+QCoro::Task<void> pastingPastTheEdges(QPointer<Sheet> sheet)
+{
     click(1, int(sheet->shown().rowCount - 1));
     co_await paste(sheet, QStringLiteral("end 1\nend 2\nend 3"));
     co_await note(QStringLiteral("pasted past the end"), sheet);
@@ -288,14 +303,29 @@ QCoro::Task<void> cells(QPointer<Sheet> sheet)
     sheet->setError(std::nullopt);
 }
 
-// Sorting, pasting into a sorted table, filtering, duplicates.
-QCoro::Task<void> views(QPointer<Sheet> sheet)
+// Selecting by mouse and keys, copying, typing, undo and redo, pasting and clearing.
+QCoro::Task<void> cells(QPointer<Sheet> sheet)
+{
+    auto selected = selecting(sheet);
+    if (!co_await std::move(selected))
+        co_return;
+    auto typed = typing(sheet);
+    if (!co_await std::move(typed))
+        co_return;
+    auto pasted = pastingAndClearing(sheet);
+    if (!co_await std::move(pasted))
+        co_return;
+    co_await pastingPastTheEdges(sheet);
+}
+
+// Sorting by two columns and pasting into the sorted table; false when the table is gone.
+QCoro::Task<bool> sorting(QPointer<Sheet> sheet)
 {
     click(1, 0);
     sheet->setSorts({Sort{QStringLiteral("city"), true}});
     co_await rest(0.35);
     if (!sheet)
-        co_return;
+        co_return false;
     sheet->sortAlso(QStringLiteral("id"));
     sheet->sortAlso(QStringLiteral("id"));
     co_await note(QStringLiteral("sorted by city, then id descending"), sheet);
@@ -303,24 +333,28 @@ QCoro::Task<void> views(QPointer<Sheet> sheet)
     co_await paste(sheet, QStringLiteral("Zurich"));
     co_await note(QStringLiteral("pasted Zurich in the first sorted row"), sheet);
     if (!sheet)
-        co_return;
+        co_return false;
     sheet->undo();
     co_await rest(0.35);
-    if (!sheet)
-        co_return;
+    co_return bool(sheet);
+}
 
+// A filter by a pattern, a broken pattern, and the filters cleared; false when the table is
+// gone.
+QCoro::Task<bool> filtering(QPointer<Sheet> sheet)
+{
     const QString name = QStringLiteral("name");
     sheet->setSorts({});
     sheet->setFilters({Filter(name, Filter::Operation::matches, namePattern)});
     sheet->refresh();
     co_await note(QStringLiteral("name matches ") + namePattern, sheet);
     if (!sheet)
-        co_return;
+        co_return false;
     sheet->setFilters({Filter(name, Filter::Operation::matches, brokenPattern)});
     sheet->refresh();
     co_await note(QStringLiteral("a broken regex"), sheet);
     if (!sheet)
-        co_return;
+        co_return false;
     // What the filter line's Clear All does.
     sheet->setFilters({});
     sheet->ensureFilterRow();
@@ -328,9 +362,13 @@ QCoro::Task<void> views(QPointer<Sheet> sheet)
     sheet->forgetPicked(false);
     sheet->refresh();
     co_await rest(0.35);
-    if (!sheet)
-        co_return;
+    co_return bool(sheet);
+}
 
+// The repeats by name counted, removed and put back.
+QCoro::Task<void> removingRepeats(QPointer<Sheet> sheet)
+{
+    const QString name = QStringLiteral("name");
     auto counting = sheet->repeats({name}, true);
     const std::optional<qint64> repeats = co_await std::move(counting);
     if (!sheet)
@@ -345,15 +383,21 @@ QCoro::Task<void> views(QPointer<Sheet> sheet)
     co_await note(QStringLiteral("undone"), sheet);
 }
 
-// The text tidy, split, join and date tools on the "name" and "joined" columns; false when the
-// table has no column "name".
-QCoro::Task<bool> tools(QPointer<Sheet> sheet)
+// Sorting, pasting into a sorted table, filtering, duplicates.
+QCoro::Task<void> views(QPointer<Sheet> sheet)
 {
-    const QString name = QStringLiteral("name");
-    const std::optional<int> found = sheet ? column(*sheet, name) : std::nullopt;
-    if (!found)
-        co_return false;
-    const int i = *found;
+    auto sorted = sorting(sheet);
+    if (!co_await std::move(sorted))
+        co_return;
+    auto filtered = filtering(sheet);
+    if (!co_await std::move(filtered))
+        co_return;
+    co_await removingRepeats(sheet);
+}
+
+// The column trimmed and capitalized, and its separator found; false when the table is gone.
+QCoro::Task<bool> tidying(QPointer<Sheet> sheet, int i)
+{
     auto trimming = sheet->tidy(TextChange::trim, i);
     co_await std::move(trimming);
     if (!sheet)
@@ -370,7 +414,12 @@ QCoro::Task<bool> tools(QPointer<Sheet> sheet)
     if (separator)
         tell(QStringLiteral("separator ") + debug(separator->mark) + QStringLiteral(", ") +
              QString::number(separator->parts) + QStringLiteral(" parts"));
+    co_return true;
+}
 
+// The column split in two and its halves joined again; false when the table is gone.
+QCoro::Task<bool> splittingAndJoining(QPointer<Sheet> sheet, QString name, int i)
+{
     const QList<int> original{i};
     co_await make(sheet, halves(name), i + 1, original, QStringLiteral("Split Column"));
     co_await note(QStringLiteral("name split in two, the original gone"), sheet);
@@ -387,50 +436,53 @@ QCoro::Task<bool> tools(QPointer<Sheet> sheet)
         co_await make(sheet, backwards(name), parts.first(), parts, QStringLiteral("Join Columns"));
         co_await note(QStringLiteral("joined again, the other way round"), sheet);
     }
-    if (!sheet)
-        co_return false;
-
-    const std::optional<Sheet::Saving> saving = sheet->savingKind();
-    const std::optional<int> joined = column(*sheet, QStringLiteral("joined"));
-    if ((saving == Sheet::Saving::delimited || saving == Sheet::Saving::json) && joined) {
-        const int j = *joined;
-        auto reading = sheet->dates(j);
-        const std::optional<Engine::DateReading> read = co_await std::move(reading);
-        if (!sheet)
-            co_return false;
-        tell(QStringLiteral("dates: ") + dates(read));
-        const std::optional<DateStyle> from =
-            read && !read->styles.isEmpty() ? std::optional(read->styles.first()) : std::nullopt;
-        const QList<int> replaced{j};
-        co_await make(sheet, redated(sheet->base().columns.at(j), from), j, replaced,
-                      QStringLiteral("Change Date Format"));
-        co_await note(QStringLiteral("joined written as 31 Dec 2026"), sheet);
-    }
     co_return bool(sheet);
 }
 
-// Saving, and another program changing the file, with and without an unsaved edit.
-QCoro::Task<void> files(QPointer<Sheet> sheet)
+// The dates of the "joined" column read and written in another style, where the file's kind
+// keeps a text column.
+QCoro::Task<void> redating(QPointer<Sheet> sheet)
 {
     const std::optional<Sheet::Saving> saving = sheet->savingKind();
-    const QString url = sheet->url().value_or(QString());
-    if (saving == Sheet::Saving::workbook)
-        sheet->setCopy(QFileInfo(url).dir().filePath(QStringLiteral("saved.xlsx")));
-    auto writing = sheet->save({});
-    const bool saved = co_await std::move(writing);
-    co_await note(QStringLiteral("saved ") + Results::word(saved), sheet);
+    const std::optional<int> joined = column(*sheet, QStringLiteral("joined"));
+    if ((saving != Sheet::Saving::delimited && saving != Sheet::Saving::json) || !joined)
+        co_return;
+    const int j = *joined;
+    auto reading = sheet->dates(j);
+    const std::optional<Engine::DateReading> read = co_await std::move(reading);
     if (!sheet)
         co_return;
-    if (saving == Sheet::Saving::delimited || sheet->isJSON()) {
-        if (const std::optional<QString> text = url.isEmpty() ? std::nullopt : utf8(url)) {
-            addLine(QStringLiteral("-- the file:"));
-            addLine(*text);
-        }
-    }
-    if (saving != Sheet::Saving::delimited || !utf8(url)) {
-        addLine(QStringLiteral("-- done"));
-        co_return;
-    }
+    tell(QStringLiteral("dates: ") + dates(read));
+    const std::optional<DateStyle> from =
+        read && !read->styles.isEmpty() ? std::optional(read->styles.first()) : std::nullopt;
+    const QList<int> replaced{j};
+    co_await make(sheet, redated(sheet->base().columns.at(j), from), j, replaced,
+                  QStringLiteral("Change Date Format"));
+    co_await note(QStringLiteral("joined written as 31 Dec 2026"), sheet);
+}
+
+// The text tidy, split, join and date tools on the "name" and "joined" columns; false when the
+// table has no column "name".
+QCoro::Task<bool> tools(QPointer<Sheet> sheet)
+{
+    const QString name = QStringLiteral("name");
+    const std::optional<int> found = sheet ? column(*sheet, name) : std::nullopt;
+    if (!found)
+        co_return false;
+    auto tidied = tidying(sheet, *found);
+    if (!co_await std::move(tidied))
+        co_return false;
+    auto split = splittingAndJoining(sheet, name, *found);
+    if (!co_await std::move(split))
+        co_return false;
+    co_await redating(sheet);
+    co_return bool(sheet);
+}
+
+// Another program adding rows to the saved file, with and without an unsaved edit, and the
+// Reload that takes them in.
+QCoro::Task<void> changedOutside(QPointer<Sheet> sheet, QString url)
+{
     sheet->setSorts({Sort{QStringLiteral("id"), false}});
     co_await rest(0.35);
     if (!sheet)
@@ -455,6 +507,31 @@ QCoro::Task<void> files(QPointer<Sheet> sheet)
     tell(QStringLiteral("after Reload: asks ") + Results::word(sheet->changedOnDisk()));
     co_await note(QStringLiteral("read again"), sheet);
     addLine(QStringLiteral("-- done"));
+}
+
+// Saving, and another program changing the file, with and without an unsaved edit.
+QCoro::Task<void> files(QPointer<Sheet> sheet)
+{
+    const std::optional<Sheet::Saving> saving = sheet->savingKind();
+    const QString url = sheet->url().value_or(QString());
+    if (saving == Sheet::Saving::workbook)
+        sheet->setCopy(QFileInfo(url).dir().filePath(QStringLiteral("saved.xlsx")));
+    auto writing = sheet->save({});
+    const bool saved = co_await std::move(writing);
+    co_await note(QStringLiteral("saved ") + Results::word(saved), sheet);
+    if (!sheet)
+        co_return;
+    if (saving == Sheet::Saving::delimited || sheet->isJSON()) {
+        if (const std::optional<QString> text = url.isEmpty() ? std::nullopt : utf8(url)) {
+            addLine(QStringLiteral("-- the file:"));
+            addLine(*text);
+        }
+    }
+    if (saving != Sheet::Saving::delimited || !utf8(url)) {
+        addLine(QStringLiteral("-- done"));
+        co_return;
+    }
+    co_await changedOutside(sheet, url);
 }
 
 } // namespace

@@ -143,8 +143,8 @@ QCoro::Task<void> look(const Subject &on, QString label)
     addLine(line);
 }
 
-// One pass of the script: each step's actions, then its check.
-QCoro::Task<void> pass(const Subject &on)
+// Rows selected in turn, cells clicked, Escape, a cell after a row and a row after a cell.
+QCoro::Task<void> rowsAndCells(const Subject &on)
 {
     front(on);
     select(on, 2);
@@ -175,6 +175,11 @@ QCoro::Task<void> pass(const Subject &on)
     select(on, 3);
     click(1, 3);
     co_await look(on, QStringLiteral("row 3, then a cell in it"));
+}
+
+// A drag over cells, Escape, and a sort put on and taken off under a selection.
+QCoro::Task<void> dragsAndSorts(const Subject &on)
+{
     select(on, 8);
     co_await look(on, QStringLiteral("then row 8"));
     drag({1, 2}, {2, 5});
@@ -190,6 +195,11 @@ QCoro::Task<void> pass(const Subject &on)
     co_await look(on, QStringLiteral("then row 4"));
     co_await sortFirst(on, false);
     co_await look(on, QStringLiteral("sort taken off"));
+}
+
+// A cell scrolled away from and back to, then Escape and the last selections.
+QCoro::Task<void> awayAndBack(const Subject &on)
+{
     select(on, 1);
     click(1, 1);
     if (on.main)
@@ -204,6 +214,14 @@ QCoro::Task<void> pass(const Subject &on)
     co_await look(on, QStringLiteral("escape, row 2"));
     select(on, std::nullopt);
     co_await look(on, QStringLiteral("none"));
+}
+
+// One pass of the script: each step's actions, then its check.
+QCoro::Task<void> pass(const Subject &on)
+{
+    co_await rowsAndCells(on);
+    co_await dragsAndSorts(on);
+    co_await awayAndBack(on);
 }
 
 } // namespace

@@ -40,13 +40,11 @@ double niceStep(double span)
     return 10 * power;
 }
 
-// A smooth curve through the points that never overshoots them (Fritsch and Carlson's monotone
-// cubic), sampled for Qt Charts, whose area series draws straight segments only.
-QList<QPointF> monotone(const QList<QPointF> &points)
+// The curve's slope at each point: the mean of its neighbouring secants, flat at a turn, and
+// held back where it would overshoot (Fritsch and Carlson).
+QList<double> monotoneTangents(const QList<QPointF> &points)
 {
     const qsizetype n = points.size();
-    if (n < 3)
-        return points;
     QList<double> slope(n - 1);
     for (qsizetype i = 0; i + 1 < n; ++i)
         slope[i] = (points[i + 1].y() - points[i].y()) / (points[i + 1].x() - points[i].x());
@@ -69,6 +67,17 @@ QList<QPointF> monotone(const QList<QPointF> &points)
             tangent[i + 1] = t * b * slope[i];
         }
     }
+    return tangent;
+}
+
+// A smooth curve through the points that never overshoots them (a monotone cubic), sampled
+// for Qt Charts, whose area series draws straight segments only.
+QList<QPointF> monotone(const QList<QPointF> &points)
+{
+    const qsizetype n = points.size();
+    if (n < 3)
+        return points;
+    const QList<double> tangent = monotoneTangents(points);
     constexpr int samples = 12;
     QList<QPointF> curve;
     curve.reserve(n * samples);
@@ -219,47 +228,39 @@ void BarsPlot::buildSingle()
     }
     m_average = n > 0 ? sum / double(n) : 0;
     m_showsAverage = n >= 4 && !(n <= 5 && m_input.data.single) && !m_input.summary;
+    if (m_lineLike)
+        addSingleLine();
+    else
+        addSingleBars();
+}
 
-    if (!m_lineLike) {
-        QAbstractBarSeries *series =
-            m_horizontal ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
-                         : new QBarSeries;
-        auto *set = new QBarSet(m_input.measured);
-        for (qsizetype c = 0; c < n; ++c)
-            set->append(points.at(m_horizontal ? n - 1 - c : c).value);
-        set->setPen(Qt::NoPen);
-        set->setBrush(barFill(m_ink.brand, m_horizontal, 1));
-        set->setSelectedColor(m_ink.brand);
-        series->append(set);
-        m_sets.append(set);
-        m_chart->addSeries(series);
-        return;
-    }
+void BarsPlot::addSingleBars()
+{
+    const QList<Chart::Point> &points = m_input.points;
+    const qsizetype n = points.size();
+    QAbstractBarSeries *series =
+        m_horizontal ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries) : new QBarSeries;
+    auto *set = new QBarSet(m_input.measured);
+    for (qsizetype c = 0; c < n; ++c)
+        set->append(points.at(m_horizontal ? n - 1 - c : c).value);
+    set->setPen(Qt::NoPen);
+    set->setBrush(barFill(m_ink.brand, m_horizontal, 1));
+    set->setSelectedColor(m_ink.brand);
+    series->append(set);
+    m_sets.append(set);
+    m_chart->addSeries(series);
+}
+
+void BarsPlot::addSingleLine()
+{
+    const QList<Chart::Point> &points = m_input.points;
+    const qsizetype n = points.size();
     QList<QPointF> through;
     for (qsizetype i = 0; i < n; ++i)
         through.append(QPointF(double(i), points.at(i).value));
     const QList<QPointF> curve = monotone(through);
-    if (m_input.kind == Chart::Kind::area || m_input.kind == Chart::Kind::donut) {
-        auto *upper = new QLineSeries;
-        upper->append(curve);
-        auto *lower = new QLineSeries;
-        if (!curve.isEmpty()) {
-            lower->append(curve.first().x(), 0);
-            lower->append(curve.last().x(), 0);
-        }
-        auto *area = new QAreaSeries(upper, lower);
-        QLinearGradient gradient(0, 0, 0, 1);
-        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-        gradient.setColorAt(0, faded(m_ink.brand, 0.30));
-        gradient.setColorAt(1, faded(m_ink.brand, 0.02));
-        area->setBrush(gradient);
-        area->setPen(Qt::NoPen);
-        m_chart->addSeries(area);
-        // The chart owns the area, and the area neither of its lines: they go with it. (Made
-        // before the chart took it, the area is a child of its upper line.)
-        upper->setParent(area);
-        lower->setParent(area);
-    }
+    if (m_input.kind == Chart::Kind::area || m_input.kind == Chart::Kind::donut)
+        addSingleArea(curve);
     auto *line = new QLineSeries;
     line->append(curve);
     QPen pen(m_ink.brand, 2.2);
@@ -276,6 +277,29 @@ void BarsPlot::buildSingle()
         m_dots->setBorderColor(Qt::transparent);
         m_chart->addSeries(m_dots);
     }
+}
+
+void BarsPlot::addSingleArea(const QList<QPointF> &curve)
+{
+    auto *upper = new QLineSeries;
+    upper->append(curve);
+    auto *lower = new QLineSeries;
+    if (!curve.isEmpty()) {
+        lower->append(curve.first().x(), 0);
+        lower->append(curve.last().x(), 0);
+    }
+    auto *area = new QAreaSeries(upper, lower);
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, faded(m_ink.brand, 0.30));
+    gradient.setColorAt(1, faded(m_ink.brand, 0.02));
+    area->setBrush(gradient);
+    area->setPen(Qt::NoPen);
+    m_chart->addSeries(area);
+    // The chart owns the area, and the area neither of its lines: they go with it. (Made
+    // before the chart took it, the area is a child of its upper line.)
+    upper->setParent(area);
+    lower->setParent(area);
 }
 
 void BarsPlot::buildSplit()
@@ -411,16 +435,7 @@ void BarsPlot::buildAxes()
     categories->setGridLineVisible(false);
     categories->setLineVisible(false);
 
-    if (m_hi <= m_lo)
-        m_hi = m_lo + 1;
-    const double step = niceStep(m_hi - m_lo);
-    m_lo = std::floor(m_lo / step + 1e-9) * step;
-    m_hi = std::ceil(m_hi / step - 1e-9) * step;
-    if (m_hi <= m_lo)
-        m_hi = m_lo + step;
-    m_ticks.clear();
-    for (double tick = m_lo; tick <= m_hi + step / 1000; tick += step)
-        m_ticks.append(std::fabs(tick) < step / 1000 ? 0 : tick);
+    const double step = roundRange();
     auto *values = new QValueAxis;
     values->setRange(m_lo, m_hi);
     values->setTickType(QValueAxis::TicksDynamic);
@@ -442,6 +457,21 @@ void BarsPlot::buildAxes()
         series->attachAxis(categories);
         series->attachAxis(values);
     }
+}
+
+double BarsPlot::roundRange()
+{
+    if (m_hi <= m_lo)
+        m_hi = m_lo + 1;
+    const double step = niceStep(m_hi - m_lo);
+    m_lo = std::floor(m_lo / step + 1e-9) * step;
+    m_hi = std::ceil(m_hi / step - 1e-9) * step;
+    if (m_hi <= m_lo)
+        m_hi = m_lo + step;
+    m_ticks.clear();
+    for (double tick = m_lo; tick <= m_hi + step / 1000; tick += step)
+        m_ticks.append(std::fabs(tick) < step / 1000 ? 0 : tick);
+    return step;
 }
 
 QRectF BarsPlot::plotArea() const
@@ -543,6 +573,19 @@ qreal BarsPlot::legendHeight(qreal width) const
     return lines * (entry.height() + 2) + 8;
 }
 
+qreal BarsPlot::roomAbove(qreal width) const
+{
+    const QFontMetricsF note(PlotFont::of(10, QFont::Normal, true));
+    qreal top = 6;
+    if (annotated() && !m_horizontal)
+        top = std::max(top, note.height() + 6);
+    if (m_showsAverage && m_horizontal)
+        top = std::max(top, QFontMetricsF(PlotFont::of(9.5)).height() + 4);
+    if (m_split)
+        top += legendHeight(width);
+    return top;
+}
+
 QRectF BarsPlot::plotFor(const QSizeF &size) const
 {
     const QFontMetricsF category(PlotFont::of(10.5));
@@ -550,14 +593,7 @@ QRectF BarsPlot::plotFor(const QSizeF &size) const
     const QFontMetricsF note(PlotFont::of(10, QFont::Normal, true));
     const qreal titleRoom =
         m_split ? 0 : QFontMetricsF(PlotFont::of(10.5, QFont::Medium)).height() + 4;
-    // Above: room for the values over columns, the average's text and the legend.
-    qreal top = 6;
-    if (annotated() && !m_horizontal)
-        top = std::max(top, note.height() + 6);
-    if (m_showsAverage && m_horizontal)
-        top = std::max(top, QFontMetricsF(PlotFont::of(9.5)).height() + 4);
-    if (m_split)
-        top += legendHeight(size.width());
+    const qreal top = roomAbove(size.width());
     // Beside and under: the category labels or the value axis, the values at bars' ends.
     qreal left = 0;
     qreal right = 10;
@@ -874,34 +910,42 @@ void BarsPlot::placeHighlight()
         return;
     const Chart::Point &point = m_input.points.at(*index);
     const QPointF mark = at(double(*index), point.value);
-
-    if (m_lineLike) {
-        m_guide = new QGraphicsLineItem(mark.x(), plot.top(), mark.x(), plot.bottom(), m_chart);
-        m_guide->setPen(QPen(faded(m_ink.label, 0.18), 1));
-        m_guide->setZValue(3);
-    }
-    if (m_lineLike && !m_split) {
-        m_dot = new QGraphicsEllipseItem(mark.x() - 4.5, mark.y() - 4.5, 9, 9, m_chart);
-        m_dot->setBrush(m_ink.brand);
-        m_dot->setPen(Qt::NoPen);
-        m_dot->setZValue(6);
-    }
-
-    if (m_split) {
-        QList<ChartReadOut::Line> lines;
-        for (const Part &part : std::as_const(m_parts))
-            if (part.label == point.label)
-                lines.append({seriesColor(m_input.data.series.indexOf(part.series)), part.series,
-                              Chart::exact(part.value, m_input.unit)});
-        m_readOut =
-            new ChartReadOut(point.label, Chart::exact(point.value, m_input.unit), lines, m_ink);
-    } else {
-        m_readOut =
-            new ChartReadOut(point.label, Chart::exact(point.value, m_input.unit),
-                             Chart::share(point.value, m_input.data, m_input.summary), m_ink);
-    }
+    if (m_lineLike)
+        markPointed(mark, plot);
+    m_readOut = readOutFor(point);
     m_readOut->setParentItem(m_chart);
     m_readOut->setZValue(10);
+    placeReadOut(mark, plot);
+}
+
+void BarsPlot::markPointed(QPointF mark, const QRectF &plot)
+{
+    m_guide = new QGraphicsLineItem(mark.x(), plot.top(), mark.x(), plot.bottom(), m_chart);
+    m_guide->setPen(QPen(faded(m_ink.label, 0.18), 1));
+    m_guide->setZValue(3);
+    if (m_split)
+        return;
+    m_dot = new QGraphicsEllipseItem(mark.x() - 4.5, mark.y() - 4.5, 9, 9, m_chart);
+    m_dot->setBrush(m_ink.brand);
+    m_dot->setPen(Qt::NoPen);
+    m_dot->setZValue(6);
+}
+
+ChartReadOut *BarsPlot::readOutFor(const Chart::Point &point) const
+{
+    if (!m_split)
+        return new ChartReadOut(point.label, Chart::exact(point.value, m_input.unit),
+                                Chart::share(point.value, m_input.data, m_input.summary), m_ink);
+    QList<ChartReadOut::Line> lines;
+    for (const Part &part : std::as_const(m_parts))
+        if (part.label == point.label)
+            lines.append({seriesColor(m_input.data.series.indexOf(part.series)), part.series,
+                          Chart::exact(part.value, m_input.unit)});
+    return new ChartReadOut(point.label, Chart::exact(point.value, m_input.unit), lines, m_ink);
+}
+
+void BarsPlot::placeReadOut(QPointF mark, const QRectF &plot)
+{
     const QSizeF box = m_readOut->size();
     QPointF place;
     if (m_horizontal)

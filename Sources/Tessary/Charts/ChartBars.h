@@ -62,6 +62,10 @@ private:
     };
     void build();
     void buildSingle();
+    void addSingleBars();
+    // The smooth line through the points, its dots up to 40 points, and under an area its fill.
+    void addSingleLine();
+    void addSingleArea(const QList<QPointF> &curve);
     void buildSplit();
     // The parts of a split in the order of their categories, then of their series, and the
     // series' colours; the place of each category.
@@ -70,6 +74,8 @@ private:
     void addSplitBars(const QHash<QString, int> &order);
     void addSplitLines(const QHash<QString, int> &order);
     void buildAxes();
+    // Widens the value range to whole steps and lists its marks; the step.
+    double roundRange();
     void relayout();
     // Whether values are written at the ends of bars or over columns: single bars, and
     // columns up to 14.
@@ -78,6 +84,8 @@ private:
     qreal legendHeight(qreal width) const;
     // The plot area in a view of this size, the room for the texts around it left out.
     QRectF plotFor(const QSizeF &size) const;
+    // Above the plot: room for the values over columns, the average's text and the legend.
+    qreal roomAbove(qreal width) const;
     // The bars' widths for their band, after the plot area changed.
     void sizeBars();
     void placeTexts();
@@ -95,6 +103,11 @@ private:
     void placeAverage();
     void placeLegend();
     void placeHighlight();
+    // A line's guide through the pointed point, and its dot when the line is single.
+    void markPointed(QPointF mark, const QRectF &plot);
+    ChartReadOut *readOutFor(const Chart::Point &point) const;
+    // Over the pointed row or column, kept inside the view.
+    void placeReadOut(QPointF mark, const QRectF &plot);
     // The scene position of a category (its place in the point list) at a value.
     QPointF at(double category, double value) const;
     // The category's band along the category axis, in scene coordinates.

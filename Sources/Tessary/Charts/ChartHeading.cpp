@@ -184,7 +184,21 @@ ChartHeading::ChartHeading(ChartPane &pane, QWidget *parent)
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setHorizontalSpacing(12);
     m_grid->setVerticalSpacing(8);
+    m_grid->addLayout(makeWords(), 0, 0);
+    m_grid->setColumnStretch(0, 1);
 
+    auto *controls = new QHBoxLayout;
+    m_controls = controls;
+    controls->setSpacing(6);
+    addChoices(controls);
+    controls->addWidget(makeShapes(), 0, Qt::AlignVCenter);
+    addEndButtons(controls);
+    m_grid->addLayout(controls, 0, 1, Qt::AlignTop);
+    refresh();
+}
+
+QVBoxLayout *ChartHeading::makeWords()
+{
     auto *words = new QVBoxLayout;
     words->setSpacing(3);
     m_title = new QLabel(this);
@@ -205,12 +219,11 @@ ChartHeading::ChartHeading(ChartPane &pane, QWidget *parent)
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     words->addWidget(m_title);
     words->addWidget(m_sentence);
-    m_grid->addLayout(words, 0, 0);
-    m_grid->setColumnStretch(0, 1);
+    return words;
+}
 
-    auto *controls = new QHBoxLayout;
-    m_controls = controls;
-    controls->setSpacing(6);
+void ChartHeading::addChoices(QHBoxLayout *controls)
+{
     auto *measure = new ChoiceButton(this);
     measure->setObjectName(QStringLiteral("chartMeasure"));
     measure->setToolTip(tr("What is measured"));
@@ -232,7 +245,10 @@ ChartHeading::ChartHeading(ChartPane &pane, QWidget *parent)
             [this] { fillMeasures(m_measure->menu()); });
     connect(m_group->menu(), &QMenu::aboutToShow, this, [this] { fillGroups(m_group->menu()); });
     connect(m_split->menu(), &QMenu::aboutToShow, this, [this] { fillSplits(m_split->menu()); });
+}
 
+QWidget *ChartHeading::makeShapes()
+{
     auto *shapes = new ShapeRow(this);
     auto *shapeLine = new QHBoxLayout(shapes);
     shapeLine->setContentsMargins(1, 1, 1, 1);
@@ -246,8 +262,11 @@ ChartHeading::ChartHeading(ChartPane &pane, QWidget *parent)
         shapeLine->addWidget(button);
         m_shapes.append(button);
     }
-    controls->addWidget(shapes, 0, Qt::AlignVCenter);
+    return shapes;
+}
 
+void ChartHeading::addEndButtons(QHBoxLayout *controls)
+{
     m_order = new GlyphButton(Icons::sort(), QSize(26, 24), 13, this);
     m_order->setObjectName(QStringLiteral("chartOrder"));
     connect(m_order, &QToolButton::clicked, this,
@@ -269,9 +288,6 @@ ChartHeading::ChartHeading(ChartPane &pane, QWidget *parent)
     m_close->setToolTip(tr("Close the chart"));
     connect(m_close, &QToolButton::clicked, this, [this] { m_pane.sheet().setShowsChart(false); });
     controls->addWidget(m_close, 0, Qt::AlignVCenter);
-
-    m_grid->addLayout(controls, 0, 1, Qt::AlignTop);
-    refresh();
 }
 
 bool ChartHeading::stacked() const
@@ -343,15 +359,23 @@ void ChartHeading::refresh()
     const Sheet &sheet = m_pane.sheet();
     const std::optional<Engine::ChartData> &data = m_pane.data();
     const ChartSetup setup = Chart::effective(sheet);
-    const bool summary = sheet.kind() == Sheet::Kind::summary;
 
     m_title->setText(Chart::title(sheet, data));
     m_title->setToolTip(m_title->text());
     // A blank line keeps the row's height until the first load.
     m_sentence->setText(data ? Chart::meaning(sheet, *data) : QStringLiteral(" "));
     m_sentence->setToolTip(data ? m_sentence->text() : QString());
+    refreshChoices(setup);
+    refreshButtons(setup);
+    arrange();
+}
 
-    static_cast<ChoiceButton *>(m_measure)->set(Chart::measured(sheet, data), Role::number());
+void ChartHeading::refreshChoices(const ChartSetup &setup)
+{
+    const Sheet &sheet = m_pane.sheet();
+    const bool summary = sheet.kind() == Sheet::Kind::summary;
+    static_cast<ChoiceButton *>(m_measure)->set(Chart::measured(sheet, m_pane.data()),
+                                                Role::number());
     const std::optional<ColumnInfo> group = Chart::groupColumn(sheet);
     const QString groupTitle = summary && setup.group == QLatin1StringView("column_name")
                                    //: A chart's menu of the column its rows are grouped by
@@ -369,8 +393,12 @@ void ChartHeading::refresh()
             //: A chart's menu of a second column that splits each group, with none picked
             : tr("split"),
         Icons::layers());
+}
 
-    const ChartSetup::Kind drawn = Chart::kind(sheet, data);
+void ChartHeading::refreshButtons(const ChartSetup &setup)
+{
+    const std::optional<Engine::ChartData> &data = m_pane.data();
+    const ChartSetup::Kind drawn = Chart::kind(m_pane.sheet(), data);
     for (qsizetype at = 0; at < m_shapes.size(); ++at)
         static_cast<GlyphButton *>(m_shapes.at(at))
             ->setChosen(ChartSetup::allCases().at(at) == drawn);
@@ -382,7 +410,6 @@ void ChartHeading::refresh()
     order->setToolTip(setup.byName ? tr("In the order of their names. Click for the largest first")
                                    : tr("The largest first. Click for the order of their names"));
     m_picture->setEnabled(data && !data->points.isEmpty());
-    arrange();
 }
 
 QMenu *ChartHeading::measureMenu()
@@ -407,27 +434,14 @@ void ChartHeading::fillMeasures(QMenu *menu)
 {
     menu->clear();
     const Sheet &sheet = m_pane.sheet();
-    const QList<ColumnInfo> columns = sheet.base().columns;
     menu->addAction(tr("Rows: how many"), this,
                     [this] { change([](ChartSetup &setup) { setup.value.reset(); }); });
     menu->addSeparator();
     if (sheet.kind() == Sheet::Kind::summary) {
-        for (const ColumnInfo &column : columns) {
-            const bool friendly =
-                std::any_of(Chart::summaryNames().begin(), Chart::summaryNames().end(),
-                            [&](const auto &entry) { return entry.first == column.name; });
-            if (!friendly)
-                continue;
-            const QString name = column.name;
-            menu->addAction(ColumnMenu::itemText(Chart::name(sheet, name)), this, [this, name] {
-                change([name](ChartSetup &setup) {
-                    setup.value = name;
-                    setup.measure = Measure::sum;
-                });
-            });
-        }
+        fillSummaryMeasures(menu);
         return;
     }
+    const QList<ColumnInfo> columns = sheet.base().columns;
     for (Measure measure : {Measure::sum, Measure::average, Measure::least, Measure::most}) {
         auto *sub = new ColumnMenu(measureMenu(measure), menu);
         menu->addMenu(sub);
@@ -442,6 +456,26 @@ void ChartHeading::fillMeasures(QMenu *menu)
                 });
             });
         }
+    }
+}
+
+void ChartHeading::fillSummaryMeasures(QMenu *menu)
+{
+    const Sheet &sheet = m_pane.sheet();
+    const QList<ColumnInfo> columns = sheet.base().columns;
+    for (const ColumnInfo &column : columns) {
+        const bool friendly =
+            std::any_of(Chart::summaryNames().begin(), Chart::summaryNames().end(),
+                        [&](const auto &entry) { return entry.first == column.name; });
+        if (!friendly)
+            continue;
+        const QString name = column.name;
+        menu->addAction(ColumnMenu::itemText(Chart::name(sheet, name)), this, [this, name] {
+            change([name](ChartSetup &setup) {
+                setup.value = name;
+                setup.measure = Measure::sum;
+            });
+        });
     }
 }
 

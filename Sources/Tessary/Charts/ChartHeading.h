@@ -13,6 +13,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QVBoxLayout;
 
 // The top row of the chart pane: the title and how to read the chart on the left; on the
 // right the measure, group and split menus, the shape buttons, the order toggle, the picture
@@ -48,10 +49,21 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The title and the sentence under it.
+    QVBoxLayout *makeWords();
+    // The measure, group and split menus.
+    void addChoices(QHBoxLayout *controls);
+    QWidget *makeShapes();
+    // The order toggle, the picture menu and the close button.
+    void addEndButtons(QHBoxLayout *controls);
+    void refreshChoices(const ChartSetup &setup);
+    void refreshButtons(const ChartSetup &setup);
     void arrange();
     // Reads the effective setup, changes it and stores the whole of it.
     void change(const std::function<void(ChartSetup &)> &edit);
     void fillMeasures(QMenu *menu);
+    // A summary's measures: its figures by their friendly names, each summed.
+    void fillSummaryMeasures(QMenu *menu);
     void fillGroups(QMenu *menu);
     void fillSplits(QMenu *menu);
 

@@ -38,6 +38,25 @@ void writeWhole(const QString &path, const QByteArray &bytes)
         file.commit();
 }
 
+// A line added at the end of the file, or the file made with it.
+void appendLine(const QString &path, const QByteArray &line)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(line);
+    else
+        writeWhole(path, line);
+}
+
+// The sweep's place at a step of 60: across the plot's diagonal on the first pass, along its
+// middle on the second, from 20 before it to 20 after.
+QPointF sweptPlace(const QSizeF &size, int pass, int step)
+{
+    const double x = step / 60.0 * (size.width() + 40) - 20;
+    const double y = pass == 0 ? step / 60.0 * (size.height() + 40) - 20 : size.height() / 2;
+    return QPointF(x, y);
+}
+
 } // namespace
 
 ChartPane::ChartPane(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
@@ -52,7 +71,14 @@ ChartPane::ChartPane(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
     stack->setSpacing(10);
     m_heading = new ChartHeading(*this, this);
     stack->addWidget(m_heading);
+    stack->addWidget(makeBody(), 1);
+    follow(sheet);
+    showBody(m_progress);
+    refresh();
+}
 
+QWidget *ChartPane::makeBody()
+{
     m_body = new QWidget(this);
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
@@ -68,8 +94,11 @@ ChartPane::ChartPane(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
     m_progress->setFixedSize(90, 6);
     body->addWidget(m_state, 1);
     body->addWidget(m_progress, 1, Qt::AlignCenter);
-    stack->addWidget(m_body, 1);
+    return m_body;
+}
 
+void ChartPane::follow(Sheet &sheet)
+{
     const auto signals = {
         &Sheet::versionChanged,  &Sheet::contentVersionChanged, &Sheet::shownChanged,
         &Sheet::baseChanged,     &Sheet::chartChanged,          &Sheet::hiddenChanged,
@@ -87,8 +116,6 @@ ChartPane::ChartPane(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
         m_heading->refresh();
         redraw(true);
     });
-    showBody(m_progress);
-    refresh();
 }
 
 ChartPane::~ChartPane() = default;
@@ -239,21 +266,7 @@ std::optional<QImage> ChartPane::picture()
     auto *stack = new QVBoxLayout(&frame);
     stack->setContentsMargins(26, 26, 26, 26);
     stack->setSpacing(4);
-    auto *title = new QLabel(Chart::title(*m_sheet, m_data), &frame);
-    title->setTextFormat(Qt::PlainText);
-    title->setFont(AppFont::interface(18, QFont::DemiBold));
-    //: Under a chart's title in its picture: the table's name, then how to read the chart
-    auto *line =
-        new QLabel(tr("%1 · %2").arg(m_sheet->title(), Chart::meaning(*m_sheet, *m_data)), &frame);
-    line->setTextFormat(Qt::PlainText);
-    line->setWordWrap(true);
-    line->setFont(AppFont::interface(12, QFont::Normal));
-    QPalette secondary = frame.palette();
-    secondary.setColor(QPalette::WindowText, ink.secondary);
-    line->setPalette(secondary);
-    stack->addWidget(title);
-    stack->addWidget(line);
-    stack->addSpacing(12);
+    addPictureHeading(&frame, stack, ink);
     ChartPlot *plot = ChartPlot::make(PlotInput::of(*m_sheet, *m_data), ink, &frame);
     plot->beStill();
     stack->addWidget(plot, 1);
@@ -273,6 +286,25 @@ std::optional<QImage> ChartPane::picture()
     }
     frame.hide();
     return image;
+}
+
+void ChartPane::addPictureHeading(QWidget *frame, QVBoxLayout *stack, const ChartInk &ink)
+{
+    auto *title = new QLabel(Chart::title(*m_sheet, m_data), frame);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(AppFont::interface(18, QFont::DemiBold));
+    //: Under a chart's title in its picture: the table's name, then how to read the chart
+    auto *line =
+        new QLabel(tr("%1 · %2").arg(m_sheet->title(), Chart::meaning(*m_sheet, *m_data)), frame);
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setFont(AppFont::interface(12, QFont::Normal));
+    QPalette secondary = frame->palette();
+    secondary.setColor(QPalette::WindowText, ink.secondary);
+    line->setPalette(secondary);
+    stack->addWidget(title);
+    stack->addWidget(line);
+    stack->addSpacing(12);
 }
 
 std::optional<QByteArray> ChartPane::png(const QImage &image)
@@ -350,11 +382,7 @@ QCoro::Task<void> ChartPane::sweep(QString path)
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i <= 60; ++i) {
             if (self && plot) {
-                const QSizeF size = plot->size();
-                const double x = i / 60.0 * (size.width() + 40) - 20;
-                const double y =
-                    pass == 0 ? i / 60.0 * (size.height() + 40) - 20 : size.height() / 2;
-                setPointed(plot->labelAt(QPointF(x, y)));
+                setPointed(plot->labelAt(sweptPlace(plot->size(), pass, i)));
                 if (m_pointed)
                     met.insert(*m_pointed);
             }
@@ -375,9 +403,5 @@ QCoro::Task<void> ChartPane::sweep(QString path)
                                 .arg(met.size())
                                 .arg(total)
                                 .toUtf8();
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(line);
-    else
-        writeWhole(path, line);
+    appendLine(path, line);
 }

@@ -17,6 +17,7 @@ class ChartHeading;
 class Dialogs;
 class QLabel;
 class QProgressBar;
+class QVBoxLayout;
 class Sheet;
 
 // One sheet's chart in a band 360 points tall under the grid: the heading over the failure,
@@ -66,6 +67,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The state line and the progress, where the plot goes once it is read.
+    QWidget *makeBody();
+    // The sheet's changes that redraw the chart.
+    void follow(Sheet &sheet);
     void schedule();
     void refresh();
     void start();
@@ -74,6 +79,8 @@ private:
     void redraw(bool anew = false);
     void showBody(QWidget *widget);
     void writeShot();
+    // The picture's title and the line under it: the table, and how to read the chart.
+    void addPictureHeading(QWidget *frame, QVBoxLayout *stack, const ChartInk &ink);
 
     QPointer<Sheet> m_sheet;
     Dialogs &m_dialogs;

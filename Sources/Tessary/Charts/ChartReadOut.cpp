@@ -82,6 +82,16 @@ void ChartReadOut::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    paintBox(painter);
+    if (m_split)
+        paintSplitTexts(painter);
+    else
+        paintTexts(painter);
+    painter->restore();
+}
+
+void ChartReadOut::paintBox(QPainter *painter) const
+{
     const QRectF box(QPointF(), m_size);
     // A soft shadow below: rings of thin black, fading outward.
     for (int ring = 6; ring >= 1; --ring) {
@@ -96,24 +106,30 @@ void ChartReadOut::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
     edge.setAlphaF(0.12f);
     painter->setPen(QPen(edge, 0.5));
     painter->drawRoundedRect(box.adjusted(0.25, 0.25, -0.25, -0.25), 8, 8);
+}
 
+void ChartReadOut::paintTexts(QPainter *painter) const
+{
     const qreal left = 9;
     const qreal inner = m_size.width() - 18;
     const QFontMetricsF head(labelFont());
-    if (!m_split) {
-        const QFont figureFont = PlotFont::of(12, QFont::Medium, true);
-        const QFontMetricsF figure(figureFont);
-        text(painter, labelFont(), m_ink.label, QRectF(left, 6, inner, head.height()), m_label);
-        const QRectF second(left, 6 + head.height() + 2, inner, figure.height());
-        text(painter, figureFont, m_ink.label, second, m_figure);
-        if (m_share) {
-            const qreal after = figure.horizontalAdvance(m_figure) + 6;
-            text(painter, PlotFont::of(11, QFont::Normal, true), m_ink.secondary,
-                 second.adjusted(after, 0, 0, 0), *m_share);
-        }
-        painter->restore();
-        return;
+    const QFont figureFont = PlotFont::of(12, QFont::Medium, true);
+    const QFontMetricsF figure(figureFont);
+    text(painter, labelFont(), m_ink.label, QRectF(left, 6, inner, head.height()), m_label);
+    const QRectF second(left, 6 + head.height() + 2, inner, figure.height());
+    text(painter, figureFont, m_ink.label, second, m_figure);
+    if (m_share) {
+        const qreal after = figure.horizontalAdvance(m_figure) + 6;
+        text(painter, PlotFont::of(11, QFont::Normal, true), m_ink.secondary,
+             second.adjusted(after, 0, 0, 0), *m_share);
     }
+}
+
+void ChartReadOut::paintSplitTexts(QPainter *painter) const
+{
+    const qreal left = 9;
+    const qreal inner = m_size.width() - 18;
+    const QFontMetricsF head(labelFont());
     const QFont figureFont = PlotFont::of(11, QFont::Medium, true);
     const QFontMetricsF figure(figureFont);
     qreal y = 7;
@@ -141,7 +157,6 @@ void ChartReadOut::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
         text(painter, partFont, m_ink.secondary, row, line.figure, Qt::AlignRight);
         y += name.height();
     }
-    painter->restore();
 }
 
 QStringList ChartReadOut::texts() const

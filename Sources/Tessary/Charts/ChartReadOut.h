@@ -29,6 +29,12 @@ public:
 
 private:
     void measure();
+    // The rounded box, its hairline and its shadow.
+    void paintBox(QPainter *painter) const;
+    // The label over the figure and its share.
+    void paintTexts(QPainter *painter) const;
+    // The label and figure on one line, then a line per part.
+    void paintSplitTexts(QPainter *painter) const;
 
     QString m_label;
     QString m_figure;

@@ -151,7 +151,21 @@ RingPlot::RingPlot(const PlotInput &input, const ChartInk &ink, QWidget *parent)
     setObjectName(QStringLiteral("ringPlot"));
     for (const Slice &slice : std::as_const(m_slices))
         m_total += slice.value;
+    makeChart();
+    makeView();
+    makeLegend();
+    auto *line = new QHBoxLayout(this);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(28);
+    line->addStretch(1);
+    line->addWidget(m_view);
+    line->addWidget(m_scroll, 0, Qt::AlignVCenter);
+    line->addStretch(1);
+    setPointed(std::nullopt);
+}
 
+void RingPlot::makeChart()
+{
     m_chart = new QChart;
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->legend()->hide();
@@ -176,7 +190,10 @@ RingPlot::RingPlot(const PlotInput &input, const ChartInk &ink, QWidget *parent)
     m_text = new QGraphicsSimpleTextItem(m_chart);
     m_text->setFont(PlotFont::of(AppFont::size(AppFont::TextStyle::caption)));
     m_text->setBrush(m_ink.secondary);
+}
 
+void RingPlot::makeView()
+{
     auto *view = new RingView(m_chart, this);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
@@ -185,7 +202,10 @@ RingPlot::RingPlot(const PlotInput &input, const ChartInk &ink, QWidget *parent)
     view->setFixedWidth(230);
     view->resized = [this] { placeCentre(); };
     m_view = view;
+}
 
+void RingPlot::makeLegend()
+{
     // A legend longer than the plot is tall scrolls; a still picture ends it in "and N more".
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("ringLegend"));
@@ -202,18 +222,7 @@ RingPlot::RingPlot(const PlotInput &input, const ChartInk &ink, QWidget *parent)
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     rows->setSizeConstraint(QLayout::SetMinAndMaxSize);
-    for (qsizetype i = 0; i < m_slices.size(); ++i) {
-        const Slice &slice = m_slices.at(i);
-        const QString share = m_total > 0
-                                  ? Numbers::format(slice.value / m_total, u"percent scale/100 .#")
-                                  : QString();
-        auto *row =
-            new Row(this, int(i), {slice.label, Chart::exact(slice.value, m_input.unit), share},
-                    m_ink.at(i));
-        row->setParent(legend);
-        rows->addWidget(row);
-        m_rows.append(row);
-    }
+    addLegendRows(legend, rows);
     m_more = new QLabel(legend);
     m_more->setObjectName(QStringLiteral("ringMore"));
     m_more->setFont(PlotFont::of(12));
@@ -226,15 +235,22 @@ RingPlot::RingPlot(const PlotInput &input, const ChartInk &ink, QWidget *parent)
     rows->addWidget(m_more);
     rows->addStretch(1);
     m_scroll->setWidget(legend);
+}
 
-    auto *line = new QHBoxLayout(this);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(28);
-    line->addStretch(1);
-    line->addWidget(m_view);
-    line->addWidget(m_scroll, 0, Qt::AlignVCenter);
-    line->addStretch(1);
-    setPointed(std::nullopt);
+void RingPlot::addLegendRows(QWidget *legend, QVBoxLayout *rows)
+{
+    for (qsizetype i = 0; i < m_slices.size(); ++i) {
+        const Slice &slice = m_slices.at(i);
+        const QString share = m_total > 0
+                                  ? Numbers::format(slice.value / m_total, u"percent scale/100 .#")
+                                  : QString();
+        auto *row =
+            new Row(this, int(i), {slice.label, Chart::exact(slice.value, m_input.unit), share},
+                    m_ink.at(i));
+        row->setParent(legend);
+        rows->addWidget(row);
+        m_rows.append(row);
+    }
 }
 
 void RingPlot::settle()

@@ -48,6 +48,12 @@ protected:
 
 private:
     class Row;
+    // The ring and the two lines in its hole.
+    void makeChart();
+    void makeView();
+    // The legend's scrolling rows and the line that counts the rest.
+    void makeLegend();
+    void addLegendRows(QWidget *legend, QVBoxLayout *rows);
     void placeCentre();
     void fitLegend();
 

@@ -82,32 +82,27 @@ QString markOf(const Sheet &sheet, const ChartSetup &setup, const Chart::Data &d
     return QCoreApplication::translate("ChartPane", "one value of %1").arg(g);
 }
 
-// What the mark shows.
-QString showsOf(const Sheet &sheet, const ChartSetup &setup, const Chart::Data &data)
+// What a summary's mark shows: one of its figures of a column.
+QString showsOfColumn(const Sheet &sheet, const ChartSetup &setup, const Chart::Data &data)
 {
-    if (byColumn(sheet, setup)) {
-        if (setup.value == QLatin1StringView("approx_unique"))
-            //: Fills the sentence under a chart after “, and shows ”
-            return QCoreApplication::translate("ChartPane",
-                                               "about how many different values it holds");
-        if (setup.value == QLatin1StringView("null_percentage"))
-            //: Fills the sentence under a chart after “, and shows ”
-            return QCoreApplication::translate("ChartPane", "what share of its cells are empty");
-        if (setup.value == QLatin1StringView("count"))
-            //: Fills the sentence under a chart after “, and shows ”
-            return QCoreApplication::translate("ChartPane", "how many rows it has");
-        //: Fills the sentence under a chart after “, and shows ”; the value is the measure text
-        return QCoreApplication::translate("ChartPane", "its %1")
-            .arg(Chart::measured(sheet, data).toLower());
-    }
-    if (!setup.value)
+    if (setup.value == QLatin1StringView("approx_unique"))
+        //: Fills the sentence under a chart after “, and shows ”
+        return QCoreApplication::translate("ChartPane", "about how many different values it holds");
+    if (setup.value == QLatin1StringView("null_percentage"))
+        //: Fills the sentence under a chart after “, and shows ”
+        return QCoreApplication::translate("ChartPane", "what share of its cells are empty");
+    if (setup.value == QLatin1StringView("count"))
         //: Fills the sentence under a chart after “, and shows ”
         return QCoreApplication::translate("ChartPane", "how many rows it has");
-    const QString &v = *setup.value;
-    if (data.single)
-        //: Fills the sentence under a chart after “, and shows ”; the value is a column's name
-        return QCoreApplication::translate("ChartPane", "its %1").arg(v);
-    switch (setup.measure) {
+    //: Fills the sentence under a chart after “, and shows ”; the value is the measure text
+    return QCoreApplication::translate("ChartPane", "its %1")
+        .arg(Chart::measured(sheet, data).toLower());
+}
+
+// A measure of the column named v over a group's rows.
+QString measureOf(Measure measure, const QString &v)
+{
+    switch (measure) {
     case Measure::count:
         //: Fills the sentence under a chart after “, and shows ”; the value is a column's name
         return QCoreApplication::translate("ChartPane", "the count of %1 over its rows").arg(v);
@@ -125,6 +120,20 @@ QString showsOf(const Sheet &sheet, const ChartSetup &setup, const Chart::Data &
         return QCoreApplication::translate("ChartPane", "the largest %1 among its rows").arg(v);
     }
     return {};
+}
+
+// What the mark shows.
+QString showsOf(const Sheet &sheet, const ChartSetup &setup, const Chart::Data &data)
+{
+    if (byColumn(sheet, setup))
+        return showsOfColumn(sheet, setup, data);
+    if (!setup.value)
+        //: Fills the sentence under a chart after “, and shows ”
+        return QCoreApplication::translate("ChartPane", "how many rows it has");
+    if (data.single)
+        //: Fills the sentence under a chart after “, and shows ”; the value is a column's name
+        return QCoreApplication::translate("ChartPane", "its %1").arg(*setup.value);
+    return measureOf(setup.measure, *setup.value);
 }
 
 } // namespace
@@ -266,61 +275,70 @@ QString Chart::title(const Sheet &sheet, const std::optional<Data> &data)
     return plain;
 }
 
+namespace {
+
+// The sentence's start: what one mark is (x) and what it shows (y).
+QString howToRead(Chart::Kind drawn, const QString &x, const QString &y)
+{
+    switch (drawn) {
+    case Chart::Kind::column:
+    case Chart::Kind::bar:
+        //: Under a chart: how to read it
+        return QCoreApplication::translate("ChartPane", "Each bar is %1, and shows %2.").arg(x, y);
+    case Chart::Kind::line:
+    case Chart::Kind::area:
+        //: Under a chart: how to read it
+        return QCoreApplication::translate("ChartPane", "Each point is %1, and shows %2.")
+            .arg(x, y);
+    case Chart::Kind::donut:
+        //: Under a chart: how to read it
+        return QCoreApplication::translate("ChartPane", "Each slice is %1, and shows %2.")
+            .arg(x, y);
+    }
+    return {};
+}
+
+// How many groups are shown of how many, when some are left out; empty otherwise.
+QString leftOut(Chart::Kind drawn, const Chart::Data &data)
+{
+    if (data.more <= 0)
+        return {};
+    const int n = int(data.points.size());
+    const QString total = counted(qint64(n) + data.more);
+    if (drawn == Chart::Kind::donut && data.whole)
+        //: Under a chart, after how to read it
+        return QCoreApplication::translate(
+                   "ChartPane", "The %Ln largest of %1 are shown, the rest as Other.", "", n)
+            .arg(total);
+    //: Under a chart, after how to read it
+    return QCoreApplication::translate("ChartPane", "The %Ln largest of %1 are shown.", "", n)
+        .arg(total);
+}
+
+// What the colours of a split stand for.
+QString colours(const QString &split, const Chart::Data &data)
+{
+    if (data.series.contains(Engine::otherSeries()))
+        //: Under a chart split by a second column; the value is that column's name
+        return QCoreApplication::translate("ChartPane",
+                                           "Each colour is one value of %1, the smaller ones "
+                                           "together as Other.")
+            .arg(split);
+    //: Under a chart split by a second column; the value is that column's name
+    return QCoreApplication::translate("ChartPane", "Each colour is one value of %1.").arg(split);
+}
+
+} // namespace
+
 QString Chart::meaning(const Sheet &sheet, const Data &data)
 {
     const ChartSetup setup = effective(sheet);
     const Kind drawn = kind(sheet, data);
-    const QString x = markOf(sheet, setup, data);
-    const QString y = showsOf(sheet, setup, data);
-    QString sentence;
-    switch (drawn) {
-    case Kind::column:
-    case Kind::bar:
-        //: Under a chart: how to read it
-        sentence =
-            QCoreApplication::translate("ChartPane", "Each bar is %1, and shows %2.").arg(x, y);
-        break;
-    case Kind::line:
-    case Kind::area:
-        //: Under a chart: how to read it
-        sentence =
-            QCoreApplication::translate("ChartPane", "Each point is %1, and shows %2.").arg(x, y);
-        break;
-    case Kind::donut:
-        //: Under a chart: how to read it
-        sentence =
-            QCoreApplication::translate("ChartPane", "Each slice is %1, and shows %2.").arg(x, y);
-        break;
-    }
-    if (data.more > 0) {
-        const int n = int(data.points.size());
-        const QString total = counted(qint64(n) + data.more);
-        if (drawn == Kind::donut && data.whole)
-            //: Under a chart, after how to read it
-            sentence += u' ' + QCoreApplication::translate(
-                                   "ChartPane",
-                                   "The %Ln largest of %1 are shown, the rest as Other.", "", n)
-                                   .arg(total);
-        else
-            //: Under a chart, after how to read it
-            sentence += u' ' + QCoreApplication::translate(
-                                   "ChartPane", "The %Ln largest of %1 are shown.", "", n)
-                                   .arg(total);
-    }
-    if (setup.split && !data.parts.isEmpty() && drawn != Kind::donut) {
-        if (data.series.contains(Engine::otherSeries()))
-            //: Under a chart split by a second column; the value is that column's name
-            sentence += u' ' + QCoreApplication::translate(
-                                   "ChartPane",
-                                   "Each colour is one value of %1, the smaller ones together as "
-                                   "Other.")
-                                   .arg(*setup.split);
-        else
-            //: Under a chart split by a second column; the value is that column's name
-            sentence +=
-                u' ' + QCoreApplication::translate("ChartPane", "Each colour is one value of %1.")
-                           .arg(*setup.split);
-    }
+    QString sentence = howToRead(drawn, markOf(sheet, setup, data), showsOf(sheet, setup, data));
+    if (const QString left = leftOut(drawn, data); !left.isEmpty())
+        sentence += u' ' + left;
+    if (setup.split && !data.parts.isEmpty() && drawn != Kind::donut)
+        sentence += u' ' + colours(*setup.split, data);
     if (sheet.isFiltered())
         //: Under a chart of a filtered table
         sentence +=

@@ -435,29 +435,39 @@ void InsightView::rebuild()
         if (!m_insight->top.isEmpty() && (m_insight->bars.isEmpty() || m_insight->distinct <= 12))
             stack->addWidget(topBlock(*m_insight));
     } else if (m_failed) {
-        m_state = new QLabel(*m_failed, m_shown);
-        m_state->setTextFormat(Qt::PlainText);
-        m_state->setWordWrap(true);
-        m_state->setFont(AppFont::interface(AppFont::TextStyle::caption));
-        QPalette red = m_state->palette();
-        red.setColor(QPalette::WindowText, SystemColor::red().resolve(this));
-        m_state->setPalette(red);
-        stack->addWidget(m_state);
+        stack->addWidget(failureLine(*m_failed));
     } else {
-        auto *line = new QHBoxLayout;
-        line->setSpacing(6);
-        auto *progress = new QProgressBar(m_shown);
-        progress->setRange(0, 0);
-        progress->setTextVisible(false);
-        progress->setFixedSize(28, 5);
-        m_state = new Cut(tr("Reading the column…"),
-                          AppFont::interface(AppFont::TextStyle::caption), true, m_shown);
-        line->addWidget(progress, 0, Qt::AlignVCenter);
-        line->addWidget(m_state, 1);
-        stack->addLayout(line);
+        stack->addLayout(readingLine());
     }
     m_content->addWidget(m_shown);
     m_shown->show();
+}
+
+QLabel *InsightView::failureLine(const QString &failure)
+{
+    m_state = new QLabel(failure, m_shown);
+    m_state->setTextFormat(Qt::PlainText);
+    m_state->setWordWrap(true);
+    m_state->setFont(AppFont::interface(AppFont::TextStyle::caption));
+    QPalette red = m_state->palette();
+    red.setColor(QPalette::WindowText, SystemColor::red().resolve(this));
+    m_state->setPalette(red);
+    return m_state;
+}
+
+QHBoxLayout *InsightView::readingLine()
+{
+    auto *line = new QHBoxLayout;
+    line->setSpacing(6);
+    auto *progress = new QProgressBar(m_shown);
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setFixedSize(28, 5);
+    m_state = new Cut(tr("Reading the column…"), AppFont::interface(AppFont::TextStyle::caption),
+                      true, m_shown);
+    line->addWidget(progress, 0, Qt::AlignVCenter);
+    line->addWidget(m_state, 1);
+    return line;
 }
 
 QString InsightView::factsTip() const
@@ -475,7 +485,26 @@ QWidget *InsightView::factsBlock(const Engine::Insight &insight)
     auto *stack = new QVBoxLayout(block);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(7);
+    stack->addLayout(fillLines(insight, block));
+    //: Column insight: how many distinct values
+    addFact(stack, tr("Different values"), different(insight));
+    addRangeFacts(stack, insight);
+    // The average of codes reads as the codes do, without grouping.
+    const bool codes = m_column.isNumeric() && ValueDisplay::isIdentifier(m_column);
+    const auto figure = [codes](double value) {
+        return codes ? Numbers::format(value, u".## group-off") : number(value);
+    };
+    if (insight.average)
+        //: Column insight
+        addFact(stack, tr("Average"), figure(*insight.average));
+    if (insight.median)
+        //: Column insight
+        addFact(stack, tr("Median"), figure(*insight.median));
+    return block;
+}
 
+QVBoxLayout *InsightView::fillLines(const Engine::Insight &insight, QWidget *block)
+{
     const qint64 empty = insight.rows - insight.filled;
     const double share = insight.rows >= 1 ? double(insight.filled) / double(insight.rows) : 0;
     auto *fill = new QVBoxLayout;
@@ -495,53 +524,45 @@ QWidget *InsightView::factsBlock(const Engine::Insight &insight)
     line->addWidget(right, 1);
     fill->addLayout(line);
     fill->addWidget(new Fill(share, block));
-    stack->addLayout(fill);
+    return fill;
+}
 
-    auto fact = [&](const QString &label, const QString &value) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(8);
-        auto *name = secondaryText(label, 10.5, block);
-        name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        auto *shownValue = new Cut(value, textFont(11), false, block);
-        shownValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        shownValue->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        row->addWidget(name);
-        row->addSpacing(8);
-        row->addWidget(shownValue, 1);
-        stack->addLayout(row);
-        m_factLines.append(label + QStringLiteral(": ") + value);
-    };
-    //: Column insight: how many distinct values
-    fact(tr("Different values"), different(insight));
-    // The average of codes reads as the codes do, without grouping.
-    const bool codes = m_column.isNumeric() && ValueDisplay::isIdentifier(m_column);
-    const auto figure = [codes](double value) {
-        return codes ? Numbers::format(value, u".## group-off") : number(value);
-    };
-    if (insight.least) {
-        const QString least = shown(*insight.least, m_column);
-        if (!insight.most || *insight.most == *insight.least) {
-            //: Column insight: the column holds one value
-            fact(tr("Only value"), least);
-        } else if (m_column.isNumeric()) {
-            //: Column insight: the smallest number
-            fact(tr("Least"), least);
-            //: Column insight: the largest number
-            fact(tr("Most"), shown(*insight.most, m_column));
-        } else {
-            //: Column insight: the first value in order
-            fact(tr("First"), least);
-            //: Column insight: the last value in order
-            fact(tr("Last"), shown(*insight.most, m_column));
-        }
+void InsightView::addFact(QVBoxLayout *stack, const QString &label, const QString &value)
+{
+    QWidget *block = m_facts;
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto *name = secondaryText(label, 10.5, block);
+    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *shownValue = new Cut(value, textFont(11), false, block);
+    shownValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    shownValue->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(name);
+    row->addSpacing(8);
+    row->addWidget(shownValue, 1);
+    stack->addLayout(row);
+    m_factLines.append(label + QStringLiteral(": ") + value);
+}
+
+void InsightView::addRangeFacts(QVBoxLayout *stack, const Engine::Insight &insight)
+{
+    if (!insight.least)
+        return;
+    const QString least = shown(*insight.least, m_column);
+    if (!insight.most || *insight.most == *insight.least) {
+        //: Column insight: the column holds one value
+        addFact(stack, tr("Only value"), least);
+    } else if (m_column.isNumeric()) {
+        //: Column insight: the smallest number
+        addFact(stack, tr("Least"), least);
+        //: Column insight: the largest number
+        addFact(stack, tr("Most"), shown(*insight.most, m_column));
+    } else {
+        //: Column insight: the first value in order
+        addFact(stack, tr("First"), least);
+        //: Column insight: the last value in order
+        addFact(stack, tr("Last"), shown(*insight.most, m_column));
     }
-    if (insight.average)
-        //: Column insight
-        fact(tr("Average"), figure(*insight.average));
-    if (insight.median)
-        //: Column insight
-        fact(tr("Median"), figure(*insight.median));
-    return block;
 }
 
 QWidget *InsightView::spreadBlock(const Engine::Insight &insight)

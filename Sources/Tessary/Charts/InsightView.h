@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class Sheet;
@@ -79,7 +80,16 @@ private:
     void refresh();
     QCoro::Task<void> load(ColumnInfo column);
     void rebuild();
+    // The red line of a column that couldn't be read, and the line while it is read.
+    QLabel *failureLine(const QString &failure);
+    QHBoxLayout *readingLine();
     QWidget *factsBlock(const Engine::Insight &insight);
+    // How much of the column is filled: the words and the bar.
+    QVBoxLayout *fillLines(const Engine::Insight &insight, QWidget *block);
+    // One line of the facts block: a label and its value.
+    void addFact(QVBoxLayout *stack, const QString &label, const QString &value);
+    // The least and most values, or first and last, or the only one.
+    void addRangeFacts(QVBoxLayout *stack, const Engine::Insight &insight);
     QWidget *spreadBlock(const Engine::Insight &insight);
     QWidget *topBlock(const Engine::Insight &insight);
     void updateReadOut();

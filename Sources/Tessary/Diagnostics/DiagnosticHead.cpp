@@ -93,12 +93,14 @@ QString otherCopies(const QString &name)
     return copies.isEmpty() ? QStringLiteral("none") : copies.join(QStringLiteral(", "));
 }
 
-QStringList state(const QList<const Sheet *> &sheets, const AgentFacts &agents)
+namespace {
+
+// The machine, the system and where the program runs from.
+QStringList machineLines()
 {
     const double awake = uptime();
     const QString system = systemName();
-    QStringList lines{QStringLiteral("Tessary diagnostic report"), QString(),
-                      QStringLiteral("## ") + system};
+    QStringList lines{QStringLiteral("## ") + system};
     lines += QStringLiteral("Tessary: %1 (%2)").arg(AppInfo::version(), AppInfo::build());
     lines += QStringLiteral("Linux: %1, kernel %2")
                  .arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion());
@@ -117,9 +119,12 @@ QStringList state(const QList<const Sheet *> &sheets, const AgentFacts &agents)
     lines += QStringLiteral("Running from: ") +
              runningFrom(QCoreApplication::applicationFilePath(), QDir::homePath());
     lines += QStringLiteral("Other copies running: ") + otherCopies();
-    lines += QString();
+    return lines;
+}
 
-    lines += QStringLiteral("## Tessary");
+// The open files by kind and their rows, counted, never named.
+QStringList fileLines(const QList<const Sheet *> &sheets)
+{
     QMap<QString, int> kinds;
     qint64 largest = 0;
     qint64 total = 0;
@@ -138,18 +143,35 @@ QStringList state(const QList<const Sheet *> &sheets, const AgentFacts &agents)
     for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
         groups.append(QStringLiteral("%1 %2").arg(it.value()).arg(it.key()));
     std::sort(groups.begin(), groups.end()); // as text: "10 json" before "2 csv"
-    lines += QStringLiteral("Files open: %1").arg(files) +
-             (groups.isEmpty() ? QString()
-                               : QStringLiteral(" (") + groups.join(QStringLiteral(", ")) + u')');
+    QStringList lines{QStringLiteral("Files open: %1").arg(files) +
+                      (groups.isEmpty()
+                           ? QString()
+                           : QStringLiteral(" (") + groups.join(QStringLiteral(", ")) + u')')};
     if (files >= 1)
         lines += QStringLiteral("Rows: largest %1, all together %2").arg(largest).arg(total);
     lines += QStringLiteral("Query results and summaries open: %1").arg(sheets.size() - files);
-    lines +=
-        QStringLiteral("Agents: %1, changes %2, %3%4")
-            .arg(agents.isOn ? QStringLiteral("on") : QStringLiteral("off"),
-                 agents.canEdit ? QStringLiteral("allowed") : QStringLiteral("off"),
-                 agents.listening ? QStringLiteral("listening") : QStringLiteral("not listening"),
-                 agents.problem ? QStringLiteral(" (") + *agents.problem + u')' : QString());
+    return lines;
+}
+
+QString agentLine(const AgentFacts &agents)
+{
+    return QStringLiteral("Agents: %1, changes %2, %3%4")
+        .arg(agents.isOn ? QStringLiteral("on") : QStringLiteral("off"),
+             agents.canEdit ? QStringLiteral("allowed") : QStringLiteral("off"),
+             agents.listening ? QStringLiteral("listening") : QStringLiteral("not listening"),
+             agents.problem ? QStringLiteral(" (") + *agents.problem + u')' : QString());
+}
+
+} // namespace
+
+QStringList state(const QList<const Sheet *> &sheets, const AgentFacts &agents)
+{
+    QStringList lines{QStringLiteral("Tessary diagnostic report"), QString()};
+    lines += machineLines();
+    lines += QString();
+    lines += QStringLiteral("## Tessary");
+    lines += fileLines(sheets);
+    lines += agentLine(agents);
     lines += QStringLiteral("Memory in use: ") + memoryInUse();
     lines += QString();
     lines += QStringLiteral("## Tessary settings");

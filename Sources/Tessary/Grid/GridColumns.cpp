@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cmath>
 
@@ -202,10 +203,49 @@ void GridView::Coordinator::columnResized(GridTableView *in, int tableColumn, in
     layoutPinned();
 }
 
+void GridView::Coordinator::tablePainted()
+{
+    if (!pinned || pinned->model() || m_pinnedComing || (m_rowCount > 0 && m_pages.empty()))
+        return;
+    m_pinnedComing = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pinnedComing = false;
+        if (!table || !pinned || pinned->model())
+            return;
+        pinned->setModel(this);
+        pinned->setSelectionModel(table->selectionModel());
+        layoutPinned();
+    });
+}
+
 void GridView::Coordinator::layoutPinned()
 {
     if (!table || !pinned || !pane)
         return;
+    // Until the pane reads the model, the table's own first columns stand where it would.
+    // The pane holds the row numbers even with no frozen column, so they stay in view at every
+    // sideways scroll of a wide table.
+    if (!pinned->model() || table->horizontalHeader()->count() == 0) {
+        if (!pane->isHidden())
+            pane->hide();
+        if (pinned->model())
+            m_frozenShown = 0;
+        return;
+    }
+    const QList<int> frozen = frozenColumns();
+    QList<int> shown = {table->horizontalHeader()->logicalIndex(0)};
+    shown += frozen;
+    m_mirroring = true;
+    m_pinnedWidth = mirrorPinned(shown);
+    m_mirroring = false;
+    m_frozenShown = int(frozen.size());
+    if (pane->isHidden())
+        pane->show();
+    placePinned();
+}
+
+QList<int> GridView::Coordinator::frozenColumns() const
+{
     QHeaderView *header = table->horizontalHeader();
     QList<int> frozen;
     const int wanted = m_sheet.frozen();
@@ -214,17 +254,11 @@ void GridView::Coordinator::layoutPinned()
         if (!table->isColumnHidden(logical))
             frozen.append(logical);
     }
-    // The pane holds the row numbers even with no frozen column, so they stay in view at every
-    // sideways scroll of a wide table.
-    if (header->count() == 0) {
-        if (!pane->isHidden())
-            pane->hide();
-        m_frozenShown = 0;
-        return;
-    }
-    m_mirroring = true;
-    QList<int> shown = {header->logicalIndex(0)};
-    shown += frozen;
+    return frozen;
+}
+
+int GridView::Coordinator::mirrorPinned(const QList<int> &shown)
+{
     QHeaderView *pinnedHead = pinned->horizontalHeader();
     for (int logical = 0; logical < pinnedHead->count(); ++logical) {
         const bool in = shown.contains(logical);
@@ -243,12 +277,7 @@ void GridView::Coordinator::layoutPinned()
             pinned->setColumnWidth(logical, w);
         width += w;
     }
-    m_mirroring = false;
-    m_pinnedWidth = width;
-    m_frozenShown = int(frozen.size());
-    if (pane->isHidden())
-        pane->show();
-    placePinned();
+    return width;
 }
 
 void GridView::Coordinator::placePinned()

@@ -70,46 +70,7 @@ void GridView::Coordinator::sync()
     if (m_sheet.sorts() != m_seenSorts)
         showSorts();
     if (m_sheet.version() != m_seen) {
-        if (m_editing)
-            endEditing(false);
-        m_seen = m_sheet.version();
-        m_seenContent = m_sheet.contentVersion();
-        const Relation shown = m_sheet.shown();
-        const bool rebuild = shown.columns != m_columns;
-        // A reset: Qt drops the selection, which the held rows then put back.
-        beginResetModel();
-        m_pages.clear();
-        m_rowCount = shown.rowCount;
-        if (rebuild)
-            m_columns = shown.columns;
-        endResetModel();
-        if (rebuild)
-            rebuildColumns();
-        const bool waited =
-            std::exchange(m_selectionWaits, false) && !m_sheet.selection().isEmpty();
-        if (m_sheet.held().remove(m_seen) || waited) {
-            QList<qint64> kept;
-            for (qint64 row : m_sheet.selection())
-                if (row < m_rowCount)
-                    kept.append(row);
-            if (selectedRows() != kept)
-                selectRows(kept);
-            if (const auto block = m_sheet.cells(); block && block->rows.hi >= m_rowCount)
-                forgetCells();
-        } else {
-            const std::optional<qint64> arrival = m_sheet.takeArrival();
-            if (arrival && m_rowCount >= 1) {
-                const qint64 row = std::min(m_rowCount - 1, std::max<qint64>(*arrival, 0));
-                selectRows({row});
-                table->scrollTo(index(int(std::min<qint64>(row, tableRows() - 1)), 0));
-            } else {
-                selectRows({});
-                if (m_rowCount > 0)
-                    table->scrollTo(index(0, 0));
-            }
-        }
-        publishSelection();
-        fetch();
+        takeVersion();
     } else if (m_sheet.contentVersion() != m_seenContent) {
         m_seenContent = m_sheet.contentVersion();
         m_pages.clear();
@@ -118,6 +79,58 @@ void GridView::Coordinator::sync()
     }
     showRevealed();
     layoutPinned();
+}
+
+void GridView::Coordinator::takeVersion()
+{
+    if (m_editing)
+        endEditing(false);
+    m_seen = m_sheet.version();
+    m_seenContent = m_sheet.contentVersion();
+    const Relation shown = m_sheet.shown();
+    const bool rebuild = shown.columns != m_columns;
+    // A reset: Qt drops the selection, which the held rows then put back.
+    beginResetModel();
+    m_pages.clear();
+    m_rowCount = shown.rowCount;
+    if (rebuild)
+        m_columns = shown.columns;
+    endResetModel();
+    if (rebuild)
+        rebuildColumns();
+    const bool waited = std::exchange(m_selectionWaits, false) && !m_sheet.selection().isEmpty();
+    if (m_sheet.held().remove(m_seen) || waited)
+        keepHeldRows();
+    else
+        selectArrival();
+    publishSelection();
+    fetch();
+}
+
+void GridView::Coordinator::keepHeldRows()
+{
+    QList<qint64> kept;
+    for (qint64 row : m_sheet.selection())
+        if (row < m_rowCount)
+            kept.append(row);
+    if (selectedRows() != kept)
+        selectRows(kept);
+    if (const auto block = m_sheet.cells(); block && block->rows.hi >= m_rowCount)
+        forgetCells();
+}
+
+void GridView::Coordinator::selectArrival()
+{
+    const std::optional<qint64> arrival = m_sheet.takeArrival();
+    if (arrival && m_rowCount >= 1) {
+        const qint64 row = std::min(m_rowCount - 1, std::max<qint64>(*arrival, 0));
+        selectRows({row});
+        table->scrollTo(index(int(std::min<qint64>(row, tableRows() - 1)), 0));
+    } else {
+        selectRows({});
+        if (m_rowCount > 0)
+            table->scrollTo(index(0, 0));
+    }
 }
 
 void GridView::Coordinator::grow()

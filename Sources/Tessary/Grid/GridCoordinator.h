@@ -99,6 +99,8 @@ public:
     void columnResized(GridTableView *in, int tableColumn, int width);
     void layoutPinned();
     void placePinned();
+    // The table drew: once it drew rows, the pane reads the model from the next turn on.
+    void tablePainted();
     bool isFrozen(int tableColumn) const;
     QHash<QString, QPixmap> arrows() const { return m_arrows; }
     int pinnedWidth() const { return m_pinnedWidth; }
@@ -171,6 +173,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A new version of the sheet: the rows again, with the selection it keeps or the row it
+    // arrives at.
+    void takeVersion();
+    void keepHeldRows();
+    void selectArrival();
+    // The frozen pane's columns: those frozen, and the pane's copy of the table's columns.
+    QList<int> frozenColumns() const;
+    int mirrorPinned(const QList<int> &shown);
     QCoro::Task<void> read(qint64 page, qint64 version);
     QCoro::Task<void> commit(qint64 row, int column, QString text);
     QCoro::Task<void> move(int from, int to);
@@ -223,6 +233,7 @@ private:
     bool m_sized = false;
     QHash<QString, QPixmap> m_arrows;
     int m_pinnedWidth = 0;
+    bool m_pinnedComing = false;
     int m_frozenShown = 0;
     qint64 m_seenRevealing = 0;
     int m_highlighted = -1;

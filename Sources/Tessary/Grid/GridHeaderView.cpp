@@ -81,19 +81,7 @@ void GridHeaderView::paintEvent(QPaintEvent *event)
 
 void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    const Theme theme = Look::shared().theme();
-    if (theme == Theme::tessary) {
-        // The platform's heading, with the title drawn below in the grid's own way.
-        QStyleOptionHeader option;
-        initStyleOption(&option);
-        option.rect = rect;
-        option.section = logicalIndex;
-        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
-    } else {
-        painter->fillRect(rect.right(), rect.top() + int(rect.height() * 0.28), 1,
-                          int(std::ceil(rect.height() * 0.44)),
-                          SystemColor::separator().resolve(this));
-    }
+    paintGround(painter, rect, logicalIndex);
     if (!grid || logicalIndex == 0)
         return;
     if (grid->highlighted() == logicalIndex && !isPinned) {
@@ -125,14 +113,37 @@ void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
     painter->setFont(font);
     painter->setPen(SystemColor::secondaryLabel().resolve(this));
     painter->drawText(QPointF(left + side + gap, baseline), name);
-    const QString key = GridView::Coordinator::identifier(logicalIndex);
-    if (grid->arrows().contains(key)) {
-        const QPixmap image = grid->arrows().value(key);
-        const QSizeF size = image.deviceIndependentSize();
-        qreal x = rect.right() + 1 - 7 - size.width();
-        if (right)
-            x = std::max<qreal>(rect.left() + 4, left - 4 - size.width());
-        painter->drawPixmap(QPointF(x, rect.top() + (rect.height() - size.height()) / 2), image);
-    }
+    paintArrow(painter, rect, logicalIndex, right ? std::optional<qreal>(left) : std::nullopt);
     painter->restore();
+}
+
+void GridHeaderView::paintGround(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    if (Look::shared().theme() == Theme::tessary) {
+        // The platform's heading, with the title drawn below in the grid's own way.
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+    } else {
+        painter->fillRect(rect.right(), rect.top() + int(rect.height() * 0.28), 1,
+                          int(std::ceil(rect.height() * 0.44)),
+                          SystemColor::separator().resolve(this));
+    }
+}
+
+void GridHeaderView::paintArrow(QPainter *painter, const QRect &rect, int logicalIndex,
+                                std::optional<qreal> rightTitle) const
+{
+    const QString key = GridView::Coordinator::identifier(logicalIndex);
+    if (!grid->arrows().contains(key))
+        return;
+    const QPixmap image = grid->arrows().value(key);
+    const QSizeF size = image.deviceIndependentSize();
+    // At the right edge, or before a title set to the right.
+    qreal x = rect.right() + 1 - 7 - size.width();
+    if (rightTitle)
+        x = std::max<qreal>(rect.left() + 4, *rightTitle - 4 - size.width());
+    painter->drawPixmap(QPointF(x, rect.top() + (rect.height() - size.height()) / 2), image);
 }

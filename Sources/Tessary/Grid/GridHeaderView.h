@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QPointer>
 
+#include <optional>
+
 struct ColumnInfo;
 
 // The column heading of a grid table: each title with its type glyph, the sort arrows, and in
@@ -25,4 +27,10 @@ public:
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    void paintGround(QPainter *painter, const QRect &rect, int logicalIndex) const;
+    // rightTitle: where a title set to the right begins.
+    void paintArrow(QPainter *painter, const QRect &rect, int logicalIndex,
+                    std::optional<qreal> rightTitle) const;
 };

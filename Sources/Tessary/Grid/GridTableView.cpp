@@ -111,26 +111,8 @@ void GridTableView::keyPressEvent(QKeyEvent *event)
         QTableView::keyPressEvent(event);
         return;
     }
-    // The Edit commands are the grid's own, not Qt's copy of the current cell.
-    if (event->matches(QKeySequence::Copy)) {
-        if (canCopy())
-            copy();
+    if (editCommand(event))
         return;
-    }
-    if (event->matches(QKeySequence::Cut)) {
-        if (canCut())
-            cut();
-        return;
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        if (canPaste())
-            paste();
-        return;
-    }
-    if (event->matches(QKeySequence::SelectAll)) {
-        selectAllRows();
-        return;
-    }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool deleting = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
@@ -149,6 +131,26 @@ void GridTableView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool GridTableView::editCommand(QKeyEvent *event)
+{
+    // The Edit commands are the grid's own, not Qt's copy of the current cell.
+    if (event->matches(QKeySequence::Copy)) {
+        if (canCopy())
+            copy();
+    } else if (event->matches(QKeySequence::Cut)) {
+        if (canCut())
+            cut();
+    } else if (event->matches(QKeySequence::Paste)) {
+        if (canPaste())
+            paste();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        selectAllRows();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 qint64 GridTableView::pageRows() const
@@ -353,6 +355,8 @@ void GridTableView::paintEvent(QPaintEvent *event)
         }
     }
     QTableView::paintEvent(event);
+    if (grid && !isPinned)
+        grid->tablePainted();
 }
 
 void GridTableView::scrollContentsBy(int dx, int dy)
@@ -437,53 +441,66 @@ GridDelegate::GridDelegate(GridTableView *table)
 {
 }
 
+namespace {
+
+// The cell cursor: rows lightly tinted, the block banded and outlined.
+void paintCursor(QPainter *painter, const QRect &rect, const Sheet::Cells &block, int row,
+                 std::optional<int> column, const QWidget *table)
+{
+    QColor tint = SystemColor::label().resolve(table);
+    tint.setAlphaF(0.04);
+    painter->fillRect(rect, tint);
+    if (!column || row < block.rows.lo || row > block.rows.hi || !block.columns.contains(*column))
+        return;
+    const QColor ink = Brand::tint().resolve(table);
+    QColor band = ink;
+    band.setAlphaF(0.13);
+    painter->fillRect(rect, band);
+    const QRectF r(rect);
+    if (row == block.rows.lo)
+        painter->fillRect(QRectF(r.left(), r.top(), r.width(), 1.5), ink);
+    if (row == block.rows.hi)
+        painter->fillRect(QRectF(r.left(), r.bottom() + 1 - 1.5, r.width(), 1.5), ink);
+    if (*column == block.columns.first())
+        painter->fillRect(QRectF(r.left(), r.top(), 1.5, r.height()), ink);
+    if (*column == block.columns.last())
+        painter->fillRect(QRectF(r.right() + 1 - 1.5, r.top(), 1.5, r.height()), ink);
+}
+
+// Selected rows in the theme's highlight; whether they are emphasized.
+bool paintSelected(QPainter *painter, const QRect &rect, const GridView::Coordinator &grid,
+                   const QWidget *table)
+{
+    const Theme theme = Look::shared().theme();
+    const bool focused = grid.emphasizes();
+    // The table's own palette has no highlight (see applyLook): the platform's is the one.
+    QColor fill = theme == Theme::tessary
+                      ? QApplication::palette(table).color(
+                            focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight)
+                      : Themes::accent(theme).value_or(Brand::blue()).resolve(table);
+    if (theme != Theme::tessary && !focused)
+        fill.setAlphaF(0.3);
+    painter->fillRect(rect, fill);
+    return focused;
+}
+
+} // namespace
+
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                          const QModelIndex &index) const
 {
     GridView::Coordinator *grid = m_table->grid;
     if (!grid)
         return;
-    const Theme theme = Look::shared().theme();
     const bool selected = option.state & QStyle::State_Selected;
     const auto block = grid->sheet().cells();
     const std::optional<int> column = grid->columnIndex(index.column());
-    const QRect rect = option.rect;
     painter->save();
     bool emphasized = false;
-    if (selected && block) {
-        // The cell cursor: rows lightly tinted, the block banded and outlined.
-        QColor tint = SystemColor::label().resolve(m_table);
-        tint.setAlphaF(0.04);
-        painter->fillRect(rect, tint);
-        if (column && index.row() >= block->rows.lo && index.row() <= block->rows.hi &&
-            block->columns.contains(*column)) {
-            const QColor ink = Brand::tint().resolve(m_table);
-            QColor band = ink;
-            band.setAlphaF(0.13);
-            painter->fillRect(rect, band);
-            const QRectF r(rect);
-            if (index.row() == block->rows.lo)
-                painter->fillRect(QRectF(r.left(), r.top(), r.width(), 1.5), ink);
-            if (index.row() == block->rows.hi)
-                painter->fillRect(QRectF(r.left(), r.bottom() + 1 - 1.5, r.width(), 1.5), ink);
-            if (*column == block->columns.first())
-                painter->fillRect(QRectF(r.left(), r.top(), 1.5, r.height()), ink);
-            if (*column == block->columns.last())
-                painter->fillRect(QRectF(r.right() + 1 - 1.5, r.top(), 1.5, r.height()), ink);
-        }
-    } else if (selected) {
-        const bool focused = grid->emphasizes();
-        // The table's own palette has no highlight (see applyLook): the platform's is the one.
-        QColor fill =
-            theme == Theme::tessary
-                ? QApplication::palette(m_table).color(
-                      focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight)
-                : Themes::accent(theme).value_or(Brand::blue()).resolve(m_table);
-        if (theme != Theme::tessary && !focused)
-            fill.setAlphaF(0.3);
-        painter->fillRect(rect, fill);
-        emphasized = focused;
-    }
+    if (selected && block)
+        paintCursor(painter, option.rect, *block, index.row(), column, m_table);
+    else if (selected)
+        emphasized = paintSelected(painter, option.rect, *grid, m_table);
     // Under its editor a cell shows only its ground: the value being replaced would show
     // through the field's text.
     if (column && grid->edits(m_table, index.row(), *column)) {
@@ -495,6 +512,6 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         emphasized ? GridCell::BackgroundStyle::emphasized : GridCell::BackgroundStyle::normal;
     cell.setBackgroundStyle(style);
     m_table->noteInk(index.row(), index.column(), style);
-    cell.paint(painter, rect, m_table->palette());
+    cell.paint(painter, option.rect, m_table->palette());
     painter->restore();
 }

@@ -75,6 +75,8 @@ protected:
 
 private:
     bool cellKey(QKeyEvent *event);
+    // Copy, cut, paste and select all: whether the key was one.
+    bool editCommand(QKeyEvent *event);
     // The rows Page Up and Page Down move the cell cursor by: a view's height, less one row.
     qint64 pageRows() const;
     void dragTick();

@@ -23,14 +23,32 @@ GridView::GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
     m_table->grid = m_coordinator.get();
     m_table->heading()->grid = m_coordinator.get();
     layout->addWidget(m_table);
+    makePane();
 
+    Coordinator &grid = *m_coordinator;
+    grid.table = m_table;
+    grid.pinned = m_pinned;
+    grid.pinnedHeader = m_pinned->horizontalHeader();
+    grid.pinnedEdge = m_edge;
+    grid.pane = m_pane;
+    for (GridTableView *table : {m_table, m_pinned})
+        connectHeading(table);
+    connectScrolling();
+    connect(m_table, &GridTableView::linkOpened, this,
+            [](const QUrl &url) { QDesktopServices::openUrl(url); });
+    connectSheet(sheet);
+    grid.sync();
+}
+
+void GridView::makePane()
+{
     // The frozen pane lies over the main table, clips its table and ends in a 1-px line.
     m_pane = new QWidget(m_table);
     m_pane->hide();
     m_pinned = new GridTableView(m_pane);
     m_pinned->isPinned = true;
-    m_pinned->setModel(m_coordinator.get());
-    m_pinned->setSelectionModel(m_table->selectionModel());
+    // The pane reads the model only once the table's first page is drawn: each table keeps one
+    // header section per row, and making them for millions of rows takes a while.
     m_pinned->grid = m_coordinator.get();
     m_pinned->heading()->grid = m_coordinator.get();
     m_pinned->heading()->isPinned = true;
@@ -46,46 +64,40 @@ GridView::GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
     QPalette line = m_edge->palette();
     line.setColor(QPalette::Window, palette().color(QPalette::Mid));
     m_edge->setPalette(line);
+}
 
-    Coordinator &grid = *m_coordinator;
-    grid.table = m_table;
-    grid.pinned = m_pinned;
-    grid.pinnedHeader = m_pinned->horizontalHeader();
-    grid.pinnedEdge = m_edge;
-    grid.pane = m_pane;
+void GridView::connectHeading(GridTableView *table)
+{
+    QHeaderView *header = table->horizontalHeader();
+    connect(header, &QHeaderView::sectionClicked, this, [this](int logical) {
+        m_coordinator->sortClicked(logical, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+    });
+    connect(header, &QHeaderView::sectionMoved, this, [this, table](int, int from, int to) {
+        // The row-number column never moves, and nothing goes before it.
+        if (from == 0 || to == 0) {
+            QSignalBlocker quiet(table->horizontalHeader());
+            table->horizontalHeader()->moveSection(to, from);
+            return;
+        }
+        m_coordinator->columnMoved(table, from, to);
+    });
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            [this, table](const QPoint &at) {
+                QHeaderView *heading = table->horizontalHeader();
+                const int logical = heading->logicalIndexAt(at);
+                if (logical < 0)
+                    return;
+                if (QMenu *menu = m_coordinator->menu(heading->visualIndex(logical), table))
+                    menu->popup(heading->mapToGlobal(at));
+            });
+    connect(header, &QHeaderView::sectionResized, this, [this, table](int logical, int, int width) {
+        m_coordinator->columnResized(table, logical, width);
+    });
+}
 
-    for (GridTableView *table : {m_table, m_pinned}) {
-        QHeaderView *header = table->horizontalHeader();
-        connect(header, &QHeaderView::sectionClicked, this, [this, table](int logical) {
-            Q_UNUSED(table);
-            m_coordinator->sortClicked(logical,
-                                       QApplication::keyboardModifiers() & Qt::ShiftModifier);
-        });
-        connect(header, &QHeaderView::sectionMoved, this, [this, table](int, int from, int to) {
-            Coordinator &c = *m_coordinator;
-            // The row-number column never moves, and nothing goes before it.
-            if (from == 0 || to == 0) {
-                QSignalBlocker quiet(table->horizontalHeader());
-                table->horizontalHeader()->moveSection(to, from);
-                return;
-            }
-            c.columnMoved(table, from, to);
-        });
-        header->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(header, &QHeaderView::customContextMenuRequested, this,
-                [this, table](const QPoint &at) {
-                    QHeaderView *heading = table->horizontalHeader();
-                    const int logical = heading->logicalIndexAt(at);
-                    if (logical < 0)
-                        return;
-                    if (QMenu *menu = m_coordinator->menu(heading->visualIndex(logical), table))
-                        menu->popup(heading->mapToGlobal(at));
-                });
-        connect(header, &QHeaderView::sectionResized, this,
-                [this, table](int logical, int, int width) {
-                    m_coordinator->columnResized(table, logical, width);
-                });
-    }
+void GridView::connectScrolling()
+{
     // The pane follows the table up and down; the table follows the pane (a wheel over the row
     // numbers) only over the same range, since a pane not yet laid out to the table's height
     // clamps the value it is given, and that would take the table back up with it.
@@ -97,10 +109,10 @@ GridView::GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
             [this] { m_coordinator->placePinned(); });
     connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { m_coordinator->placePinned(); });
+}
 
-    connect(m_table, &GridTableView::linkOpened, this,
-            [](const QUrl &url) { QDesktopServices::openUrl(url); });
-
+void GridView::connectSheet(Sheet &sheet)
+{
     // A published change of the sheet is an update of the view.
     const auto update = [this] { m_coordinator->sync(); };
     for (auto signal : {&Sheet::versionChanged, &Sheet::contentVersionChanged,
@@ -110,7 +122,6 @@ GridView::GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
     connect(&sheet, &Sheet::counted, this, [this] { m_coordinator->grow(); });
     connect(&sheet, &Sheet::typingEndWanted, this, [this] { m_coordinator->finishTyping(); });
     connect(&sheet, &Sheet::selectionChanged, this, [this] { m_coordinator->followSelection(); });
-    grid.sync();
 }
 
 GridView::~GridView()

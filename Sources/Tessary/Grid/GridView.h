@@ -31,6 +31,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void makePane();
+    void connectHeading(GridTableView *table);
+    void connectScrolling();
+    void connectSheet(Sheet &sheet);
+
     std::unique_ptr<Coordinator> m_coordinator;
     GridTableView *m_table = nullptr;
     GridTableView *m_pinned = nullptr;

@@ -148,36 +148,38 @@ qreal AttributedText::height() const
     return tallest;
 }
 
-void AttributedText::draw(QPainter *painter, const QRectF &rect, const QPalette &palette) const
+namespace {
+
+// The runs on one line each; where they are wider than room, what fits ahead of an ellipsis,
+// drawn in the font and colour of the cut run.
+QList<TextRun> fitted(const QList<TextRun> &runs, qreal full, qreal room)
 {
-    if (runs.isEmpty() || rect.width() <= 0)
-        return;
-    qreal ascent = 0;
-    for (const TextRun &run : runs)
-        ascent = std::max(ascent, QFontMetricsF(run.font).ascent());
-    const qreal full = width();
     QList<TextRun> shown;
-    if (full <= rect.width() + 0.01) {
+    if (full <= room + 0.01) {
         shown = runs;
         for (TextRun &run : shown)
             run.text = oneLine(run.text);
-    } else {
-        // Keep what fits ahead of an ellipsis, drawn in the font and colour of the cut run.
-        qreal room = rect.width();
-        for (const TextRun &run : runs) {
-            const QString text = oneLine(run.text);
-            const qreal own = EvenDigits::width(text, run.font, run.evenDigits);
-            const qreal mark = QFontMetricsF(run.font).horizontalAdvance(ellipsis);
-            if (own + mark <= room) {
-                shown.append({text, run.font, run.color, run.evenDigits});
-                room -= own;
-                continue;
-            }
-            const QString start = EvenDigits::fitting(text, run.font, room - mark, run.evenDigits);
-            shown.append({start + ellipsis, run.font, run.color, run.evenDigits});
-            break;
-        }
+        return shown;
     }
+    for (const TextRun &run : runs) {
+        const QString text = oneLine(run.text);
+        const qreal own = EvenDigits::width(text, run.font, run.evenDigits);
+        const qreal mark = QFontMetricsF(run.font).horizontalAdvance(ellipsis);
+        if (own + mark <= room) {
+            shown.append({text, run.font, run.color, run.evenDigits});
+            room -= own;
+            continue;
+        }
+        const QString start = EvenDigits::fitting(text, run.font, room - mark, run.evenDigits);
+        shown.append({start + ellipsis, run.font, run.color, run.evenDigits});
+        break;
+    }
+    return shown;
+}
+
+// Where runs of this width start in rect, as aligned; never left of it.
+qreal startOf(const QList<TextRun> &shown, const QRectF &rect, Qt::Alignment alignment)
+{
     qreal used = 0;
     for (const TextRun &run : shown)
         used += EvenDigits::width(run.text, run.font, run.evenDigits);
@@ -186,7 +188,20 @@ void AttributedText::draw(QPainter *painter, const QRectF &rect, const QPalette 
         x = rect.right() - used;
     else if (alignment & Qt::AlignHCenter)
         x = rect.left() + (rect.width() - used) / 2;
-    x = std::max(x, rect.left());
+    return std::max(x, rect.left());
+}
+
+} // namespace
+
+void AttributedText::draw(QPainter *painter, const QRectF &rect, const QPalette &palette) const
+{
+    if (runs.isEmpty() || rect.width() <= 0)
+        return;
+    qreal ascent = 0;
+    for (const TextRun &run : runs)
+        ascent = std::max(ascent, QFontMetricsF(run.font).ascent());
+    const QList<TextRun> shown = fitted(runs, width(), rect.width());
+    qreal x = startOf(shown, rect, alignment);
     painter->save();
     painter->setClipRect(rect.adjusted(0, -2, 0, 2), Qt::IntersectClip);
     for (const TextRun &run : shown) {

@@ -100,51 +100,73 @@ DynamicColor ValueLook::ink(const DynamicColor &of)
     return of.blendedTowardLabel(0.38);
 }
 
-AttributedText ValueLook::text(const ValueDisplay &display, bool emphasized)
+namespace {
+
+// Numbers, moments, structures and texts that read as figures take the figures' font.
+bool figureLike(const ValueDisplay &display)
 {
-    const DynamicColor primary = emphasized ? selectionInk() : SystemColor::label();
-    const DynamicColor secondary =
-        emphasized ? selectionInk().withAlpha(0.7) : SystemColor::tertiaryLabel();
-    const Look &look = Look::shared();
-    bool figureLike = false;
     switch (display.kind()) {
     case ValueDisplay::Kind::number:
     case ValueDisplay::Kind::moment:
-    case ValueDisplay::Kind::structured: figureLike = true; break;
+    case ValueDisplay::Kind::structured: return true;
     case ValueDisplay::Kind::text:
-        figureLike = isFigure(display.as<ValueDisplay::Text>()->text);
-        break;
-    default: break;
+        return ValueLook::isFigure(display.as<ValueDisplay::Text>()->text);
+    default: return false;
     }
-    const QFont font = figureLike ? look.figureFont() : look.textFont();
+}
 
-    AttributedText text;
-    const auto mainAndRest = [&](const QString &main, const QString &rest, bool isNumber) {
-        DynamicColor color = primary;
-        if (isNumber && !emphasized && main.startsWith(u'-'))
-            color = negative();
-        text.append({main, font, color});
-        if (!rest.isEmpty())
-            text.append({rest, font, secondary});
-    };
-    if (const auto *number = display.as<ValueDisplay::Number>()) {
-        mainAndRest(number->main, number->rest, true);
-    } else if (const auto *moment = display.as<ValueDisplay::Moment>()) {
-        mainAndRest(moment->main, moment->rest, false);
-    } else if (const auto *structured = display.as<ValueDisplay::Structured>()) {
-        for (const ValueDisplay::Fragment &piece : ValueDisplay::pieces(structured->text)) {
-            DynamicColor color = primary;
-            if (piece.kind == ValueDisplay::Piece::name)
-                color = emphasized ? selectionInk() : names();
-            else if (piece.kind == ValueDisplay::Piece::mark)
-                color = secondary;
-            text.append({piece.text, font, color});
-        }
-    } else if (const auto *link = display.as<ValueDisplay::Link>()) {
-        text.append({link->text, font, emphasized ? selectionInk() : SystemColor::link()});
-    } else if (const auto *plainText = display.as<ValueDisplay::Text>()) {
-        text.append({plainText->text, font, primary});
+// The inks of a value's parts: the main one, and the one of its rest and marks.
+struct Inks {
+    DynamicColor primary;
+    DynamicColor secondary;
+    bool emphasized = false;
+};
+
+void appendMainAndRest(AttributedText &text, const QString &main, const QString &rest,
+                       bool isNumber, const QFont &font, const Inks &inks)
+{
+    DynamicColor color = inks.primary;
+    if (isNumber && !inks.emphasized && main.startsWith(u'-'))
+        color = ValueLook::negative();
+    text.append({main, font, color});
+    if (!rest.isEmpty())
+        text.append({rest, font, inks.secondary});
+}
+
+// A structured value's names and marks told apart from its values.
+void appendStructured(AttributedText &text, const QString &structured, const QFont &font,
+                      const Inks &inks)
+{
+    for (const ValueDisplay::Fragment &piece : ValueDisplay::pieces(structured)) {
+        DynamicColor color = inks.primary;
+        if (piece.kind == ValueDisplay::Piece::name)
+            color = inks.emphasized ? selectionInk() : ValueLook::names();
+        else if (piece.kind == ValueDisplay::Piece::mark)
+            color = inks.secondary;
+        text.append({piece.text, font, color});
     }
+}
+
+} // namespace
+
+AttributedText ValueLook::text(const ValueDisplay &display, bool emphasized)
+{
+    const Inks inks{emphasized ? selectionInk() : SystemColor::label(),
+                    emphasized ? selectionInk().withAlpha(0.7) : SystemColor::tertiaryLabel(),
+                    emphasized};
+    const Look &look = Look::shared();
+    const QFont font = figureLike(display) ? look.figureFont() : look.textFont();
+    AttributedText text;
+    if (const auto *number = display.as<ValueDisplay::Number>())
+        appendMainAndRest(text, number->main, number->rest, true, font, inks);
+    else if (const auto *moment = display.as<ValueDisplay::Moment>())
+        appendMainAndRest(text, moment->main, moment->rest, false, font, inks);
+    else if (const auto *structured = display.as<ValueDisplay::Structured>())
+        appendStructured(text, structured->text, font, inks);
+    else if (const auto *link = display.as<ValueDisplay::Link>())
+        text.append({link->text, font, emphasized ? selectionInk() : SystemColor::link()});
+    else if (const auto *plainText = display.as<ValueDisplay::Text>())
+        text.append({plainText->text, font, inks.primary});
     return text;
 }
 

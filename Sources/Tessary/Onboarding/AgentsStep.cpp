@@ -139,6 +139,17 @@ void AgentAsks::paintEvent(QPaintEvent *)
     painter.setClipPath(shape);
     painter.fillRect(rect(), m_look.tableGround().resolve(colors));
 
+    paintHeader(painter);
+    paintRows(painter);
+    painter.restore();
+    painter.setPen(QPen(SystemColor::label().withAlpha(0.14).resolve(colors), 0.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+}
+
+void AgentAsks::paintHeader(QPainter &painter) const
+{
+    const QPalette &colors = palette();
     // The header: the agent's tile, what it asks, and the two answers.
     const QRectF tile(14, (headerHeight - 34) / 2, 34, 34);
     QPainterPath tileShape;
@@ -169,7 +180,11 @@ void AgentAsks::paintEvent(QPaintEvent *)
     right -= pill(painter, tr("Approve"), true, right, headerHeight / 2) + 12;
     //: Declines an agent's change
     pill(painter, tr("Decline"), false, right, headerHeight / 2);
+}
 
+void AgentAsks::paintRows(QPainter &painter) const
+{
+    const QPalette &colors = palette();
     // The sample rows: the order, its city, the old status struck through and the new one.
     const QFont rowFont = AppFont::interface(12, QFont::Normal, AppFont::Design::monospaced);
     QFont paid = rowFont;
@@ -201,10 +216,6 @@ void AgentAsks::paintEvent(QPaintEvent *)
         painter.setPen(SystemColor::green().resolve(colors));
         painter.drawText(QPointF(x, baseline), QStringLiteral("paid"));
     }
-    painter.restore();
-    painter.setPen(QPen(SystemColor::label().withAlpha(0.14).resolve(colors), 0.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(shape);
 }
 
 QString AgentsStep::command()
@@ -218,6 +229,26 @@ AgentsStep::AgentsStep(std::function<void()> back, std::function<void()> next, Q
     const QVariant stored = OnboardingOpener::settings().value(QStringLiteral("agentsOn"));
     m_isOn = stored.typeId() == QMetaType::Bool ? stored.toBool() : true;
 
+    makeDimmed();
+    QWidget *row = makeSwitchRow();
+    //: Welcome window heading
+    m_frame = new StepFrame(OnboardingView::Step::agents, tr("Work with AI agents"),
+                            tr("Claude Code, Codex and Cursor can read and query your open files. "
+                               "Changes wait for your click."),
+                            std::move(back),
+                            //: Welcome window button
+                            StepNext{tr("Continue"), std::move(next)}, m_dimmed, row, this);
+    auto *fill = new QHBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_frame);
+
+    auto *dim = new QGraphicsOpacityEffect(m_dimmed);
+    dim->setOpacity(m_isOn ? 1 : 0.45);
+    m_dimmed->setGraphicsEffect(dim);
+}
+
+QWidget *AgentsStep::makeDimmed()
+{
     m_dimmed = new QWidget;
     auto *column = new QVBoxLayout(m_dimmed);
     column->setContentsMargins(0, 0, 0, 0);
@@ -234,7 +265,12 @@ AgentsStep::AgentsStep(std::function<void()> back, std::function<void()> next, Q
                              SystemColor::tertiaryLabel(), m_dimmed));
     column->addLayout(hint);
     column->addSpacing(8);
+    column->addWidget(makeCommandBox());
+    return m_dimmed;
+}
 
+QWidget *AgentsStep::makeCommandBox()
+{
     auto *box = new CommandBox(m_dimmed);
     box->setObjectName(QStringLiteral("commandBox"));
     box->setFixedHeight(42);
@@ -250,8 +286,11 @@ AgentsStep::AgentsStep(std::function<void()> back, std::function<void()> next, Q
     m_copy = new TextButton(tr("Copy"), box);
     connect(m_copy, &QAbstractButton::clicked, this, &AgentsStep::copy);
     boxLine->addWidget(m_copy);
-    column->addWidget(box);
+    return box;
+}
 
+QWidget *AgentsStep::makeSwitchRow()
+{
     auto *row = new QWidget;
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
@@ -263,21 +302,7 @@ AgentsStep::AgentsStep(std::function<void()> back, std::function<void()> next, Q
     m_switch->setChecked(m_isOn);
     connect(m_switch, &QAbstractButton::toggled, this, &AgentsStep::setOn);
     line->addWidget(m_switch);
-
-    //: Welcome window heading
-    m_frame = new StepFrame(OnboardingView::Step::agents, tr("Work with AI agents"),
-                            tr("Claude Code, Codex and Cursor can read and query your open files. "
-                               "Changes wait for your click."),
-                            std::move(back),
-                            //: Welcome window button
-                            StepNext{tr("Continue"), std::move(next)}, m_dimmed, row, this);
-    auto *fill = new QHBoxLayout(this);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(m_frame);
-
-    auto *dim = new QGraphicsOpacityEffect(m_dimmed);
-    dim->setOpacity(m_isOn ? 1 : 0.45);
-    m_dimmed->setGraphicsEffect(dim);
+    return row;
 }
 
 void AgentsStep::setOn(bool on)

@@ -24,6 +24,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The agent's tile, what it asks and the two answers; the rows its change touches.
+    void paintHeader(QPainter &painter) const;
+    void paintRows(QPainter &painter) const;
     // One capsule of the card: its title in the accent when tinted; returns its width.
     qreal pill(QPainter &painter, const QString &title, bool tinted, qreal right,
                qreal centre) const;
@@ -53,6 +56,10 @@ public:
 
 private:
     void setOn(bool on);
+    // The sample and the command to connect an agent, dimmed while agents are off; the switch.
+    QWidget *makeDimmed();
+    QWidget *makeCommandBox();
+    QWidget *makeSwitchRow();
     void copy();
 
     StepFrame *m_frame = nullptr;

@@ -207,95 +207,124 @@ void FilePage::paintEvent(QPaintEvent *)
                      Qt::AlignHCenter | Qt::AlignTop, endings(m_kind));
 }
 
+namespace {
+
+// The baseline of the line at lineTop, its text centred on the line.
+qreal baselineAt(qreal lineTop)
+{
+    const QFontMetricsF metrics(mono());
+    return lineTop + (lineHeight + metrics.ascent() - metrics.descent()) / 2;
+}
+
+// Draws text from x on the baseline y, and moves x past it.
+void drawRun(QPainter &painter, qreal &x, qreal y, const QString &text, const QFont &font,
+             const QColor &ink)
+{
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(QPointF(x, y), text);
+    x += QFontMetricsF(font).horizontalAdvance(text);
+}
+
+} // namespace
+
 void FilePage::paintInside(QPainter &painter, const QRectF &page) const
 {
-    const QPalette &colors = palette();
-    const QColor kind = color(m_kind).resolve(colors);
-    const QColor primary = SystemColor::label().resolve(colors);
-    const QColor secondary = SystemColor::secondaryLabel().resolve(colors);
+    const qreal top = paintBadge(painter, page).bottom() + 11;
+    const QPointF origin(page.left() + (m_kind == Kind::excel ? 0 : 14), top);
+    switch (m_kind) {
+    case Kind::csv: paintCSV(painter, origin); break;
+    case Kind::json: paintJSON(painter, origin); break;
+    case Kind::parquet: paintParquet(painter, origin); break;
+    case Kind::excel:
+        paintExcelLine(painter,
+                       {QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+                       true, -1, origin);
+        for (int index = 0; index < rows().size(); ++index)
+            paintExcelLine(painter, QStringList{QString::number(index + 1)} + rows()[index], false,
+                           index, origin + QPointF(0, (index + 1) * lineHeight));
+        break;
+    }
+}
 
+QRectF FilePage::paintBadge(QPainter &painter, const QRectF &page) const
+{
     // The name badge, on the kind colour's gradient.
+    const QPalette &colors = palette();
     const QFont badgeFont = SystemFont::proportional(11, QFont::Bold);
     const QFontMetricsF badgeMetrics(badgeFont);
     const QRectF badge(page.left() + 14, page.top() + 14,
                        badgeMetrics.horizontalAdvance(name(m_kind)) + 14, 19);
     QPainterPath badgeShape;
     badgeShape.addRoundedRect(badge, 6, 6);
-    painter.fillPath(badgeShape, standardGradient(kind, badge));
+    painter.fillPath(badgeShape, standardGradient(color(m_kind).resolve(colors), badge));
     painter.setFont(badgeFont);
     painter.setPen(m_kind == Kind::csv ? Themes::selectionInk(m_look.theme()).resolve(colors)
                                        : QColor(Qt::white));
     painter.drawText(badge, Qt::AlignCenter, name(m_kind));
+    return badge;
+}
 
-    const qreal top = badge.bottom() + 11;
-    const qreal left = page.left() + (m_kind == Kind::excel ? 0 : 14);
-    const QFontMetricsF metrics(mono());
-    auto baseline = [&](qreal lineTop) {
-        return lineTop + (lineHeight + metrics.ascent() - metrics.descent()) / 2;
-    };
-    auto run = [&](qreal &x, qreal y, const QString &text, const QFont &font, const QColor &ink) {
-        painter.setFont(font);
-        painter.setPen(ink);
-        painter.drawText(QPointF(x, y), text);
-        x += QFontMetricsF(font).horizontalAdvance(text);
-    };
-
-    switch (m_kind) {
-    case Kind::csv:
-        for (int index = 0; index < rows().size(); ++index) {
-            const bool header = index == 0;
-            const QFont font = header ? bold(mono()) : mono();
-            qreal x = left;
-            const qreal y = baseline(top + index * lineHeight);
-            const QStringList &cells = rows()[index];
-            for (int cell = 0; cell < cells.size(); ++cell) {
-                if (cell > 0)
-                    run(x, y, QStringLiteral(","), font, kind);
-                run(x, y, cells[cell], font, header ? primary : secondary);
-            }
+void FilePage::paintCSV(QPainter &painter, QPointF origin) const
+{
+    const QPalette &colors = palette();
+    const QColor kind = color(m_kind).resolve(colors);
+    const QColor primary = SystemColor::label().resolve(colors);
+    const QColor secondary = SystemColor::secondaryLabel().resolve(colors);
+    for (int index = 0; index < rows().size(); ++index) {
+        const bool header = index == 0;
+        const QFont font = header ? bold(mono()) : mono();
+        qreal x = origin.x();
+        const qreal y = baselineAt(origin.y() + index * lineHeight);
+        const QStringList &cells = rows()[index];
+        for (int cell = 0; cell < cells.size(); ++cell) {
+            if (cell > 0)
+                drawRun(painter, x, y, QStringLiteral(","), font, kind);
+            drawRun(painter, x, y, cells[cell], font, header ? primary : secondary);
         }
-        break;
-    case Kind::json:
-        for (int index = 0; index < json().size(); ++index) {
-            const JSONLine &line = json()[index];
-            qreal x = left;
-            const qreal y = baseline(top + index * lineHeight);
-            run(x, y, QString(line.indent * 2, u' '), mono(), secondary);
-            run(x, y, line.key, mono(), kind);
-            run(x, y, line.rest, mono(), secondary);
-        }
-        break;
-    case Kind::parquet: {
-        qreal x = left;
-        for (int column = 0; column < 3; ++column) {
-            qreal widest = 0;
-            for (const QStringList &row : rows())
-                widest =
-                    std::max(widest, QFontMetricsF(bold(mono())).horizontalAdvance(row[column]));
-            const QRectF block(x, top, widest + 12, rows().size() * lineHeight + 6);
-            QColor ground = kind;
-            ground.setAlphaF(0.1f);
-            QPainterPath shape;
-            shape.addRoundedRect(block, 5, 5);
-            painter.fillPath(shape, ground);
-            for (int index = 0; index < rows().size(); ++index) {
-                qreal cellX = x + 6;
-                const bool header = index == 0;
-                run(cellX, baseline(top + 3 + index * lineHeight), rows()[index][column],
-                    header ? bold(mono()) : mono(), header ? kind : secondary);
-            }
-            x = block.right() + 6;
-        }
-        break;
     }
-    case Kind::excel:
-        paintExcelLine(painter,
-                       {QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
-                       true, -1, QPointF(left, top));
-        for (int index = 0; index < rows().size(); ++index)
-            paintExcelLine(painter, QStringList{QString::number(index + 1)} + rows()[index], false,
-                           index, QPointF(left, top + (index + 1) * lineHeight));
-        break;
+}
+
+void FilePage::paintJSON(QPainter &painter, QPointF origin) const
+{
+    const QPalette &colors = palette();
+    const QColor kind = color(m_kind).resolve(colors);
+    const QColor secondary = SystemColor::secondaryLabel().resolve(colors);
+    for (int index = 0; index < json().size(); ++index) {
+        const JSONLine &line = json()[index];
+        qreal x = origin.x();
+        const qreal y = baselineAt(origin.y() + index * lineHeight);
+        drawRun(painter, x, y, QString(line.indent * 2, u' '), mono(), secondary);
+        drawRun(painter, x, y, line.key, mono(), kind);
+        drawRun(painter, x, y, line.rest, mono(), secondary);
+    }
+}
+
+// Three columns, each a tinted block, as a column store keeps them.
+void FilePage::paintParquet(QPainter &painter, QPointF origin) const
+{
+    const QPalette &colors = palette();
+    const QColor kind = color(m_kind).resolve(colors);
+    const QColor secondary = SystemColor::secondaryLabel().resolve(colors);
+    const qreal top = origin.y();
+    qreal x = origin.x();
+    for (int column = 0; column < 3; ++column) {
+        qreal widest = 0;
+        for (const QStringList &row : rows())
+            widest = std::max(widest, QFontMetricsF(bold(mono())).horizontalAdvance(row[column]));
+        const QRectF block(x, top, widest + 12, rows().size() * lineHeight + 6);
+        QColor ground = kind;
+        ground.setAlphaF(0.1f);
+        QPainterPath shape;
+        shape.addRoundedRect(block, 5, 5);
+        painter.fillPath(shape, ground);
+        for (int index = 0; index < rows().size(); ++index) {
+            qreal cellX = x + 6;
+            const bool header = index == 0;
+            drawRun(painter, cellX, baselineAt(top + 3 + index * lineHeight), rows()[index][column],
+                    header ? bold(mono()) : mono(), header ? kind : secondary);
+        }
+        x = block.right() + 6;
     }
 }
 

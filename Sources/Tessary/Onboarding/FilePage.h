@@ -56,6 +56,12 @@ protected:
 
 private:
     void paintInside(QPainter &painter, const QRectF &page) const;
+    // The kind's name on its colour; where it was drawn.
+    QRectF paintBadge(QPainter &painter, const QRectF &page) const;
+    // The sample's lines in each kind's way, from origin.
+    void paintCSV(QPainter &painter, QPointF origin) const;
+    void paintJSON(QPainter &painter, QPointF origin) const;
+    void paintParquet(QPainter &painter, QPointF origin) const;
     void paintExcelLine(QPainter &painter, const QStringList &cells, bool heading, int at,
                         QPointF origin) const;
 

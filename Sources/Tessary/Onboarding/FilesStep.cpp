@@ -28,6 +28,27 @@ bool FilesStep::tessaryOpensCSV()
     return DefaultApplication::handler(csv) == DefaultApplication::desktopId();
 }
 
+namespace {
+
+// "Drop files on the window, or press Ctrl O".
+QWidget *makeHint(QWidget *row)
+{
+    auto *hint = new QWidget(row);
+    auto *hintLine = new QHBoxLayout(hint);
+    hintLine->setContentsMargins(0, 0, 0, 0);
+    hintLine->setSpacing(6);
+    auto *words =
+        stepText(FilesStep::tr("Drop files on the window, or press"),
+                 AppFont::interface(AppFont::TextStyle::body), SystemColor::secondaryLabel(), hint);
+    words->setContentsMargins(0, 0, 2, 0);
+    hintLine->addWidget(words);
+    hintLine->addWidget(new KeyCap(FilesStep::tr("Ctrl"), hint));
+    hintLine->addWidget(new KeyCap(QStringLiteral("O"), hint));
+    return hint;
+}
+
+} // namespace
+
 FilesStep::FilesStep(std::function<void()> back, std::function<void()> next, QWidget *parent)
     : QWidget(parent)
 {
@@ -38,33 +59,7 @@ FilesStep::FilesStep(std::function<void()> back, std::function<void()> next, QWi
     for (FilePage::Kind kind : FilePage::kinds())
         across->addWidget(new FilePage(kind, Look::shared(), pages), 1);
 
-    auto *row = new QWidget;
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
-    auto *hint = new QWidget(row);
-    auto *hintLine = new QHBoxLayout(hint);
-    hintLine->setContentsMargins(0, 0, 0, 0);
-    hintLine->setSpacing(6);
-    auto *words =
-        stepText(tr("Drop files on the window, or press"),
-                 AppFont::interface(AppFont::TextStyle::body), SystemColor::secondaryLabel(), hint);
-    words->setContentsMargins(0, 0, 2, 0);
-    hintLine->addWidget(words);
-    hintLine->addWidget(new KeyCap(tr("Ctrl"), hint));
-    hintLine->addWidget(new KeyCap(QStringLiteral("O"), hint));
-    line->addWidget(hint);
-    line->addStretch(1);
-
-    auto *confirmation = new Label(tr("CSV files open with Tessary"), Icons::check(), row);
-    Shade::follow(confirmation, SystemColor::secondaryLabel());
-    m_confirmation = confirmation;
-    line->addWidget(m_confirmation);
-    m_button = new WelcomePill(tr("Open CSV Files with Tessary"), false, row);
-    m_button->setToolTip(tr("A double-click on a CSV file in the file manager then opens it here"));
-    connect(m_button, &QPushButton::clicked, this, &FilesStep::makeDefault);
-    line->addWidget(m_button);
-
+    QWidget *row = makeRow();
     //: Welcome window heading
     m_frame = new StepFrame(OnboardingView::Step::files, tr("Open any data file"),
                             tr("From a few rows to millions. Every file stays in the sidebar, and "
@@ -81,6 +76,26 @@ FilesStep::FilesStep(std::function<void()> back, std::function<void()> next, QWi
         if (!m_asking)
             setOpensCSV(handler == DefaultApplication::desktopId());
     });
+}
+
+QWidget *FilesStep::makeRow()
+{
+    auto *row = new QWidget;
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    line->addWidget(makeHint(row));
+    line->addStretch(1);
+
+    auto *confirmation = new Label(tr("CSV files open with Tessary"), Icons::check(), row);
+    Shade::follow(confirmation, SystemColor::secondaryLabel());
+    m_confirmation = confirmation;
+    line->addWidget(m_confirmation);
+    m_button = new WelcomePill(tr("Open CSV Files with Tessary"), false, row);
+    m_button->setToolTip(tr("A double-click on a CSV file in the file manager then opens it here"));
+    connect(m_button, &QPushButton::clicked, this, &FilesStep::makeDefault);
+    line->addWidget(m_button);
+    return row;
 }
 
 void FilesStep::setOpensCSV(bool opens)

@@ -37,6 +37,9 @@ Q_SIGNALS:
     void reread();
 
 private:
+    // The hint, and the button that makes this program open CSV files or the line that says it
+    // does.
+    QWidget *makeRow();
     void setOpensCSV(bool opens);
     QCoro::Task<void> askDesktop();
 

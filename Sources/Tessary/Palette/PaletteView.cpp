@@ -286,7 +286,32 @@ PaletteView::PaletteView(PaletteModel &palette, QWidget *over)
     auto *stack = new QVBoxLayout(m_panel);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
+    QWidget *fieldRow = makeFieldRow();
+    stack->addWidget(fieldRow);
+    stack->addSpacing(1);
+    stack->addWidget(makeResults());
+    stack->addSpacing(1);
+    stack->addWidget(makeFooter());
+    panel->above = fieldRow;
+    panel->below = m_footer;
 
+    connect(m_field, &QLineEdit::textEdited, &palette, &PaletteModel::setText);
+    // Submitting the field runs the highlighted match, for the Return the key watch leaves.
+    connect(m_field, &QLineEdit::returnPressed, &palette, [this] { m_palette.run(); });
+    // A new text always brings new matches, which update the rest.
+    connect(&palette, &PaletteModel::textChanged, this, [this] {
+        if (m_field->text() != m_palette.text())
+            m_field->setText(m_palette.text());
+    });
+    connect(&palette, &PaletteModel::matchesChanged, this, &PaletteView::updateMatches);
+
+    over->installEventFilter(this);
+    setGeometry(over->rect());
+    updateMatches();
+}
+
+QWidget *PaletteView::makeFieldRow()
+{
     auto *fieldRow = new QWidget(m_panel);
     fieldRow->setFixedHeight(fieldHeight);
     auto *row = new QHBoxLayout(fieldRow);
@@ -304,14 +329,16 @@ PaletteView::PaletteView(PaletteModel &palette, QWidget *over)
     QPalette plain = m_field->palette();
     plain.setColor(QPalette::Base, Qt::transparent);
     m_field->setPalette(plain);
-    m_field->setText(palette.text());
+    m_field->setText(m_palette.text());
     row->addWidget(m_field, 1);
-    stack->addWidget(fieldRow);
-    stack->addSpacing(1);
+    return fieldRow;
+}
 
+QWidget *PaletteView::makeResults()
+{
     auto *results = new QWidget(m_panel);
     m_results = new QStackedLayout(results);
-    m_list = new PaletteList(palette, results);
+    m_list = new PaletteList(m_palette, results);
     m_results->addWidget(m_list);
     m_empty = new QLabel(results);
     m_empty->setObjectName(QStringLiteral("paletteEmpty"));
@@ -321,9 +348,11 @@ PaletteView::PaletteView(PaletteModel &palette, QWidget *over)
     m_empty->setContentsMargins(20, 0, 20, 0);
     Shade::follow(m_empty, SystemColor::secondaryLabel());
     m_results->addWidget(m_empty);
-    stack->addWidget(results);
+    return results;
+}
 
-    stack->addSpacing(1);
+QWidget *PaletteView::makeFooter()
+{
     m_footer = new QWidget(m_panel);
     m_footer->setObjectName(QStringLiteral("paletteFooter"));
     m_footer->setFixedHeight(footerHeight);
@@ -341,23 +370,7 @@ PaletteView::PaletteView(PaletteModel &palette, QWidget *over)
     m_count->setObjectName(QStringLiteral("paletteCount"));
     m_count->setFont(AppFont::interface(AppFont::TextStyle::caption));
     footer->addWidget(m_count);
-    stack->addWidget(m_footer);
-    panel->above = fieldRow;
-    panel->below = m_footer;
-
-    connect(m_field, &QLineEdit::textEdited, &palette, &PaletteModel::setText);
-    // Submitting the field runs the highlighted match, for the Return the key watch leaves.
-    connect(m_field, &QLineEdit::returnPressed, &palette, [this] { m_palette.run(); });
-    // A new text always brings new matches, which update the rest.
-    connect(&palette, &PaletteModel::textChanged, this, [this] {
-        if (m_field->text() != m_palette.text())
-            m_field->setText(m_palette.text());
-    });
-    connect(&palette, &PaletteModel::matchesChanged, this, &PaletteView::updateMatches);
-
-    over->installEventFilter(this);
-    setGeometry(over->rect());
-    updateMatches();
+    return m_footer;
 }
 
 void PaletteView::updateMatches()

@@ -71,6 +71,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The search field's row, the list or what stands for an empty one, and the keys' foot.
+    QWidget *makeFieldRow();
+    QWidget *makeResults();
+    QWidget *makeFooter();
     void updateMatches();
     void place();
 

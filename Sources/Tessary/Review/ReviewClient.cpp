@@ -101,6 +101,36 @@ ReviewClient::Failure ReviewClient::refusal(int status, const QJsonObject &answe
     return failure;
 }
 
+namespace {
+
+// A request that carries nothing over and goes nowhere else: no redirect, cache or cookie,
+// trusting the given roots too.
+QNetworkRequest privateRequest(const QUrl &url, const QList<QSslCertificate> &roots, int timeout)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(timeout);
+    // A redirect could carry the identity elsewhere: none is followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    if (!roots.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        QList<QSslCertificate> all = tls.caCertificates();
+        all.append(roots);
+        tls.setCaCertificates(all);
+        request.setSslConfiguration(tls);
+    }
+    return request;
+}
+
+} // namespace
+
 QCoro::Task<ReviewClient::Answer> ReviewClient::send(QString path, QJsonObject body) const
 {
     if (!m_base)
@@ -117,25 +147,7 @@ QCoro::Task<ReviewClient::Answer> ReviewClient::send(QString path, QJsonObject b
     // A manager of its own for each request, so nothing carries over from one to the next.
     auto network = std::make_unique<QNetworkAccessManager>();
     network->setStrictTransportSecurityEnabled(true);
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(timeout);
-    // A redirect could carry the identity elsewhere: none is followed.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    if (!m_roots.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        QList<QSslCertificate> all = tls.caCertificates();
-        all.append(m_roots);
-        tls.setCaCertificates(all);
-        request.setSslConfiguration(tls);
-    }
+    const QNetworkRequest request = privateRequest(url, m_roots, timeout);
 
     std::unique_ptr<QNetworkReply> reply(
         network->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));

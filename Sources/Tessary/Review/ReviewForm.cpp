@@ -163,12 +163,26 @@ void ReviewForm::build()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 20, 20, 20);
     outer->setSpacing(0);
+    outer->addWidget(makeEditing());
+    outer->addWidget(makeThanks());
+}
 
+QWidget *ReviewForm::makeEditing()
+{
     m_editing = new QWidget(this);
     auto *editing = new QVBoxLayout(m_editing);
     editing->setContentsMargins(0, 0, 0, 0);
     editing->setSpacing(14);
+    addHeading(editing);
+    addReview(editing);
+    addCredit(editing);
+    addConsent(editing);
+    addButtons(editing);
+    return m_editing;
+}
 
+void ReviewForm::addHeading(QVBoxLayout *editing)
+{
     auto *heading = new QVBoxLayout;
     heading->setSpacing(3);
     heading->addWidget(
@@ -176,7 +190,10 @@ void ReviewForm::build()
     heading->addWidget(text(tr("Your review goes straight to Ilvo, who makes Tessary."), callout(),
                             SystemColor::secondaryLabel(), m_editing, true));
     editing->addLayout(heading);
+}
 
+void ReviewForm::addReview(QVBoxLayout *editing)
+{
     m_stars = new ReviewStars(m_editing);
     editing->addWidget(m_stars, 0, Qt::AlignLeft);
     connect(m_stars, &ReviewStars::ratingChanged, this, [this](int rating) {
@@ -195,23 +212,28 @@ void ReviewForm::build()
     auto *bodyField = field(label(0), m_body, m_editing);
     m_bodyLabel = bodyField->findChild<QLabel *>();
     editing->addWidget(bodyField);
+}
 
-    auto lineField = [this](const QString &placeholder, QString Review::*member) {
-        auto *line = new QLineEdit(m_editing);
-        line->setPlaceholderText(placeholder);
-        connect(line, &QLineEdit::textChanged, this,
-                [this, member](const QString &value) { m_review.*member = value; });
-        return line;
-    };
-    m_name = lineField(tr("Optional"), &Review::name);
-    m_role = lineField(tr("Optional"), &Review::role);
+QLineEdit *ReviewForm::makeLine(const QString &placeholder, QString Review::*member)
+{
+    auto *line = new QLineEdit(m_editing);
+    line->setPlaceholderText(placeholder);
+    connect(line, &QLineEdit::textChanged, this,
+            [this, member](const QString &value) { m_review.*member = value; });
+    return line;
+}
+
+void ReviewForm::addCredit(QVBoxLayout *editing)
+{
+    m_name = makeLine(tr("Optional"), &Review::name);
+    m_role = makeLine(tr("Optional"), &Review::role);
     auto *credit = new QHBoxLayout;
     credit->setSpacing(10);
     credit->addWidget(field(tr("Name"), m_name, m_editing), 1, Qt::AlignTop);
     credit->addWidget(field(tr("Role or company"), m_role, m_editing), 1, Qt::AlignTop);
     editing->addLayout(credit);
 
-    m_profile = lineField(tr("@handle, or a link to your profile"), &Review::profile);
+    m_profile = makeLine(tr("@handle, or a link to your profile"), &Review::profile);
     auto *profile = new QWidget(m_editing);
     auto *profileColumn = new QVBoxLayout(profile);
     profileColumn->setContentsMargins(0, 0, 0, 0);
@@ -220,7 +242,10 @@ void ReviewForm::build()
     profileColumn->addWidget(text(tr("Used to credit you if your review is published."), caption(),
                                   SystemColor::secondaryLabel(), profile, true));
     editing->addWidget(field(tr("X or LinkedIn"), profile, m_editing));
+}
 
+void ReviewForm::addConsent(QVBoxLayout *editing)
+{
     const QString site = website();
     m_publish = new QCheckBox(site.isEmpty() ? tr("It’s OK to publish this")
                                              : tr("It’s OK to publish this on %1").arg(site),
@@ -240,7 +265,10 @@ void ReviewForm::build()
     m_failureLabel = text(QString(), callout(), SystemColor::red(), m_editing, true);
     m_failureLabel->hide();
     editing->addWidget(m_failureLabel);
+}
 
+void ReviewForm::addButtons(QVBoxLayout *editing)
+{
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_cancel = new QPushButton(tr("Cancel"), m_editing);
@@ -253,8 +281,10 @@ void ReviewForm::build()
     connect(m_send, &QPushButton::clicked, this, &ReviewForm::startSend);
     buttons->addWidget(m_send);
     editing->addLayout(buttons);
-    outer->addWidget(m_editing);
+}
 
+QWidget *ReviewForm::makeThanks()
+{
     m_thanks = new QWidget(this);
     auto *thanks = new QVBoxLayout(m_thanks);
     thanks->setContentsMargins(0, 18, 0, 18);
@@ -275,7 +305,7 @@ void ReviewForm::build()
         connect(shortcut, &QShortcut::activated, m_done, &QPushButton::click);
     }
     thanks->addWidget(m_done, 0, Qt::AlignHCenter);
-    outer->addWidget(m_thanks);
+    return m_thanks;
 }
 
 bool ReviewForm::canSend() const

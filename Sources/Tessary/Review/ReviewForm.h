@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 class ReviewPrompt;
 class ReviewStars;
 
@@ -80,6 +81,17 @@ private:
     ReviewForm(QString identity, ReviewClient client, std::function<void()> close,
                ReviewPrompt *prompt, Phase phase, QWidget *parent);
     void build();
+    // The form being filled in, and the thanks that take its place once it is sent.
+    QWidget *makeEditing();
+    QWidget *makeThanks();
+    // The parts of the form, top to bottom.
+    void addHeading(QVBoxLayout *editing);
+    void addReview(QVBoxLayout *editing);
+    void addCredit(QVBoxLayout *editing);
+    void addConsent(QVBoxLayout *editing);
+    void addButtons(QVBoxLayout *editing);
+    // A line field that writes its text into the review.
+    QLineEdit *makeLine(const QString &placeholder, QString Review::*member);
     void setPhase(Phase phase);
     void refresh();
     void startSend();

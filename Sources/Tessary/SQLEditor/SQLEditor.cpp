@@ -56,6 +56,35 @@ SQLEditor::SQLEditor(const QString &text, QWidget *parent)
 {
 }
 
+namespace {
+
+// The coordinator hears the view's edits and moves.
+void follow(SQLTextView *view, SQLEditor::Coordinator *coordinator)
+{
+    QObject::connect(view, &QPlainTextEdit::textChanged, coordinator,
+                     [coordinator] { coordinator->textDidChange(); });
+    QObject::connect(view, &QPlainTextEdit::cursorPositionChanged, coordinator,
+                     [coordinator] { coordinator->selectionDidChange(); });
+    QObject::connect(view, &QPlainTextEdit::selectionChanged, coordinator,
+                     [coordinator] { coordinator->selectionDidChange(); });
+}
+
+// A moment after the editor shows, the caret goes to the end and completions are offered there.
+void offerAtEndLater(SQLEditor::Coordinator *coordinator)
+{
+    QTimer::singleShot(1200, coordinator, [coordinator] {
+        SQLTextView *view = coordinator->view();
+        if (!view)
+            return;
+        QTextCursor cursor = view->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        view->setTextCursor(cursor);
+        coordinator->offer();
+    });
+}
+
+} // namespace
+
 SQLEditor::SQLEditor(const QString &text, const EditorAutomation &automation, QWidget *parent)
     : QWidget(parent)
     , m_text(plain(text))
@@ -82,27 +111,11 @@ SQLEditor::SQLEditor(const QString &text, const EditorAutomation &automation, QW
     m_coordinator->m_view = m_view;
     m_coordinator->m_reportPath = automation.renderCompleteLog();
 
-    Coordinator *coordinator = m_coordinator.get();
-    connect(m_view, &QPlainTextEdit::textChanged, coordinator,
-            [coordinator] { coordinator->textDidChange(); });
-    connect(m_view, &QPlainTextEdit::cursorPositionChanged, coordinator,
-            [coordinator] { coordinator->selectionDidChange(); });
-    connect(m_view, &QPlainTextEdit::selectionChanged, coordinator,
-            [coordinator] { coordinator->selectionDidChange(); });
-
+    follow(m_view, m_coordinator.get());
     // The editor has the keyboard from the moment it shows.
     QTimer::singleShot(0, m_view, [view = m_view] { view->setFocus(Qt::OtherFocusReason); });
-    if (automation.renderComplete()) {
-        QTimer::singleShot(1200, coordinator, [coordinator] {
-            SQLTextView *view = coordinator->view();
-            if (!view)
-                return;
-            QTextCursor cursor = view->textCursor();
-            cursor.movePosition(QTextCursor::End);
-            view->setTextCursor(cursor);
-            coordinator->offer();
-        });
-    }
+    if (automation.renderComplete())
+        offerAtEndLater(m_coordinator.get());
 }
 
 SQLEditor::~SQLEditor()
@@ -229,19 +242,8 @@ bool SQLEditor::Coordinator::doCommand(QKeyEvent *event)
         Q_EMIT m_parent->run();
         return true;
     }
-    if ((key == Qt::Key_Down || key == Qt::Key_Up) && modifiers == Qt::NoModifier) {
-        if (!shown)
-            return false;
-        select(key == Qt::Key_Down ? 1 : -1);
-        return true;
-    }
-    if ((key == Qt::Key_Tab && modifiers == Qt::NoModifier) ||
-        (isNewline(key) && !(modifiers & ~Qt::ShiftModifier))) {
-        if (!shown)
-            return false;
-        accept(m_list->selected());
-        return true;
-    }
+    if (const std::optional<bool> taken = listKey(key, modifiers))
+        return *taken;
     if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         if (shown)
             dismiss();
@@ -257,6 +259,25 @@ bool SQLEditor::Coordinator::doCommand(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+std::optional<bool> SQLEditor::Coordinator::listKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool shown = m_list;
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && modifiers == Qt::NoModifier) {
+        if (!shown)
+            return false;
+        select(key == Qt::Key_Down ? 1 : -1);
+        return true;
+    }
+    if ((key == Qt::Key_Tab && modifiers == Qt::NoModifier) ||
+        (isNewline(key) && !(modifiers & ~Qt::ShiftModifier))) {
+        if (!shown)
+            return false;
+        accept(m_list->selected());
+        return true;
+    }
+    return std::nullopt;
 }
 
 void SQLEditor::Coordinator::select(int step)

@@ -96,6 +96,9 @@ public:
 private:
     friend class SQLEditor;
 
+    // The keys of the popup's list, Up, Down, Tab and Return: whether the key was taken, or
+    // nothing when it isn't one of them.
+    std::optional<bool> listKey(int key, Qt::KeyboardModifiers modifiers);
     void select(int step);
     void writeReport(const QRect &word, QWidget *content) const;
 

@@ -163,16 +163,7 @@ QWidget *AboutSettings::hero()
 QList<QWidget *> AboutSettings::updateRows()
 {
     const bool configured = Updater::isConfigured();
-    auto *status = new QWidget;
-    auto *statusLine = new QHBoxLayout(status);
-    statusLine->setContentsMargins(0, 0, 0, 0);
-    statusLine->setSpacing(6);
-    auto *mark = new Icon(Icons::arrowDownCircle(), 15, status);
-    Shade::follow(mark, Brand::blue());
-    m_statusMark = mark;
-    m_status = SettingsForm::text(QString(), status);
-    statusLine->addWidget(mark);
-    statusLine->addWidget(m_status, 1);
+    QWidget *status = makeStatus();
     m_check = button(tr("Check for Updates…"));
     m_check->setEnabled(configured);
     connect(m_check, &QPushButton::clicked, this, [this] {
@@ -180,20 +171,7 @@ QList<QWidget *> AboutSettings::updateRows()
             m_updater.checkForUpdates();
     });
 
-    // A build without an updater checks for nothing: its switches read off, greyed.
-    m_checks = new Switch(tr("Check for Updates Automatically"));
-    m_checks->setChecked(configured && m_updater.automaticallyChecksForUpdates());
-    m_checks->setEnabled(configured);
-    m_installs = new Switch(tr("Install Updates Automatically"));
-    m_installs->setChecked(configured && m_updater.automaticallyDownloadsUpdates());
-    m_installs->setEnabled(configured && m_checks->isChecked());
-    // Only the person's flips are written; switching checks off only greys out the other.
-    connect(m_checks, &Switch::clicked, this, [this](bool on) {
-        m_updater.setAutomaticallyChecksForUpdates(on);
-        m_installs->setEnabled(Updater::isConfigured() && on);
-    });
-    connect(m_installs, &Switch::clicked, this,
-            [this](bool on) { m_updater.setAutomaticallyDownloadsUpdates(on); });
+    makeSwitches(configured);
 
     QList<QWidget *> rows{SettingsForm::row(status, m_check),
                           SettingsForm::row(tr("Check for Updates Automatically"), m_checks),
@@ -208,6 +186,39 @@ QList<QWidget *> AboutSettings::updateRows()
         rows.append(SettingsForm::row(m_whatsNew, m_changelog));
     }
     return rows;
+}
+
+QWidget *AboutSettings::makeStatus()
+{
+    auto *status = new QWidget;
+    auto *statusLine = new QHBoxLayout(status);
+    statusLine->setContentsMargins(0, 0, 0, 0);
+    statusLine->setSpacing(6);
+    auto *mark = new Icon(Icons::arrowDownCircle(), 15, status);
+    Shade::follow(mark, Brand::blue());
+    m_statusMark = mark;
+    m_status = SettingsForm::text(QString(), status);
+    statusLine->addWidget(mark);
+    statusLine->addWidget(m_status, 1);
+    return status;
+}
+
+void AboutSettings::makeSwitches(bool configured)
+{
+    // A build without an updater checks for nothing: its switches read off, greyed.
+    m_checks = new Switch(tr("Check for Updates Automatically"));
+    m_checks->setChecked(configured && m_updater.automaticallyChecksForUpdates());
+    m_checks->setEnabled(configured);
+    m_installs = new Switch(tr("Install Updates Automatically"));
+    m_installs->setChecked(configured && m_updater.automaticallyDownloadsUpdates());
+    m_installs->setEnabled(configured && m_checks->isChecked());
+    // Only the person's flips are written; switching checks off only greys out the other.
+    connect(m_checks, &Switch::clicked, this, [this](bool on) {
+        m_updater.setAutomaticallyChecksForUpdates(on);
+        m_installs->setEnabled(Updater::isConfigured() && on);
+    });
+    connect(m_installs, &Switch::clicked, this,
+            [this](bool on) { m_updater.setAutomaticallyDownloadsUpdates(on); });
 }
 
 QList<QWidget *> AboutSettings::helpRows()
@@ -234,6 +245,14 @@ QList<QWidget *> AboutSettings::helpRows()
             m_write));
     }
 
+    rows.append(reportRow());
+    if (ReviewClient::isConfigured())
+        rows.append(reviewRow());
+    return rows;
+}
+
+QWidget *AboutSettings::reportRow()
+{
     m_copy = button(tr("Copy Report"));
     // Wide enough for either text, so the row keeps its shape when it turns.
     //: Button after the diagnostic report is copied
@@ -241,31 +260,31 @@ QList<QWidget *> AboutSettings::helpRows()
     m_copy->setMinimumWidth(
         std::max(m_copy->sizeHint().width(), m_copy->fontMetrics().horizontalAdvance(copied) + 32));
     connect(m_copy, &QPushButton::clicked, this, [this] { copying(); });
-    rows.append(SettingsForm::row(
+    return SettingsForm::row(
         SettingsForm::described(
             tr("Diagnostic Report"),
             tr("Your Linux version and kernel, the processor, the kinds and sizes of the files "
                "open, agents and Tessary’s recent log, copied so you can paste them into an "
                "email. It names none of your files, columns or values.")),
-        m_copy));
+        m_copy);
+}
 
-    if (ReviewClient::isConfigured()) {
-        m_review = button(tr("Review…"));
-        connect(m_review, &QPushButton::clicked, this, [] { ReviewWindow::open(); });
-        QWidget *label = SettingsForm::described(tr("Review Tessary"), QString());
-        m_reviewText = label->findChild<QLabel *>(QStringLiteral("description"));
-        ReviewPrompt &prompt = ReviewPrompt::shared();
-        const auto describe = [this, &prompt] {
-            m_reviewText->setText(prompt.wasSent()
-                                      ? tr("Thank you for your review. You can change it here.")
-                                      : tr("A rating and a few words on what Tessary does for you. "
-                                           "It is published only if you say so."));
-        };
-        describe();
-        connect(&prompt, &ReviewPrompt::revisionChanged, this, describe);
-        rows.append(SettingsForm::row(label, m_review));
-    }
-    return rows;
+QWidget *AboutSettings::reviewRow()
+{
+    m_review = button(tr("Review…"));
+    connect(m_review, &QPushButton::clicked, this, [] { ReviewWindow::open(); });
+    QWidget *label = SettingsForm::described(tr("Review Tessary"), QString());
+    m_reviewText = label->findChild<QLabel *>(QStringLiteral("description"));
+    ReviewPrompt &prompt = ReviewPrompt::shared();
+    const auto describe = [this, &prompt] {
+        m_reviewText->setText(prompt.wasSent()
+                                  ? tr("Thank you for your review. You can change it here.")
+                                  : tr("A rating and a few words on what Tessary does for you. "
+                                       "It is published only if you say so."));
+    };
+    describe();
+    connect(&prompt, &ReviewPrompt::revisionChanged, this, describe);
+    return SettingsForm::row(label, m_review);
 }
 
 QWidget *AboutSettings::linkRow()

@@ -84,6 +84,12 @@ private:
     QWidget *hero();
     QList<QWidget *> updateRows();
     QList<QWidget *> helpRows();
+    // The update's status line, and the switches a build without an updater greys out.
+    QWidget *makeStatus();
+    void makeSwitches(bool configured);
+    // The diagnostic report's row, and the review's, whose text follows what was sent.
+    QWidget *reportRow();
+    QWidget *reviewRow();
     QWidget *linkRow();
     void followUpdater();
     void setReportCopied(bool copied);

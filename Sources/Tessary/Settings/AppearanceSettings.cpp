@@ -148,6 +148,18 @@ AppearanceSettings::AppearanceSettings(Look &look, QWidget *parent)
     form->addSection({m_themes}, tr("Theme"));
     form->addSection({fontRow()}, tr("Font"));
 
+    form->addSection(choiceRows());
+    form->finish();
+    page->addWidget(form, 1);
+
+    for (auto changed : {&Look::themeChanged, &Look::appearanceChanged, &Look::figuresChanged,
+                         &Look::rowsChanged, &Look::stripesChanged})
+        connect(&look, changed, this, &AppearanceSettings::follow);
+    follow();
+}
+
+QList<QWidget *> AppearanceSettings::choiceRows()
+{
     QStringList appearances;
     for (Appearance appearance : Appearances::all())
         appearances.append(Appearances::title(appearance));
@@ -162,16 +174,9 @@ AppearanceSettings::AppearanceSettings(Look &look, QWidget *parent)
             [this](int index) { m_look.setRows(RowSizes::all().value(index)); });
     m_stripes = new Switch(tr("Striped rows"));
     connect(m_stripes, &QAbstractButton::clicked, this, [this](bool on) { m_look.setStripes(on); });
-    form->addSection({SettingsForm::row(tr("Light or dark"), m_appearance),
-                      SettingsForm::row(tr("Rows"), m_rows),
-                      SettingsForm::row(tr("Striped rows"), m_stripes)});
-    form->finish();
-    page->addWidget(form, 1);
-
-    for (auto changed : {&Look::themeChanged, &Look::appearanceChanged, &Look::figuresChanged,
-                         &Look::rowsChanged, &Look::stripesChanged})
-        connect(&look, changed, this, &AppearanceSettings::follow);
-    follow();
+    return {SettingsForm::row(tr("Light or dark"), m_appearance),
+            SettingsForm::row(tr("Rows"), m_rows),
+            SettingsForm::row(tr("Striped rows"), m_stripes)};
 }
 
 QWidget *AppearanceSettings::fontRow()

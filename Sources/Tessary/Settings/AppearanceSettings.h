@@ -31,6 +31,8 @@ public:
 
 private:
     QWidget *fontRow();
+    // Light or dark, the rows' height and their stripes.
+    QList<QWidget *> choiceRows();
     void fillFamilies();
     void follow();
 

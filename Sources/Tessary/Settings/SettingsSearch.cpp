@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace SettingsSearch {
 
@@ -23,6 +24,43 @@ QString term(const char *text)
 QString label(const char *page, const char *text)
 {
     return QCoreApplication::translate(page, text);
+}
+
+} // namespace
+
+namespace {
+
+QStringList themeTitles()
+{
+    QStringList themes;
+    for (Theme theme : Themes::all())
+        themes.append(Themes::title(theme));
+    return themes;
+}
+
+QStringList fontTitles()
+{
+    QStringList fonts;
+    for (FigureFont::Kind kind :
+         {FigureFont::Kind::system, FigureFont::Kind::mono, FigureFont::Kind::rounded,
+          FigureFont::Kind::serif, FigureFont::Kind::pixel})
+        fonts.append(FigureFont(kind).title());
+    //: Settings search term: choose another font
+    fonts.append(term("Other…"));
+    return fonts;
+}
+
+QStringList aboutTitles()
+{
+    return {//: Settings search term
+            term("Version"),
+            //: Settings search term
+            term("Updates"),
+            //: Settings search term: the welcome window
+            term("Welcome"),
+            //: Settings search term
+            term("Feedback"), label("AboutSettings", "Diagnostic Report"),
+            label("AboutSettings", "Acknowledgements"), QStringLiteral("DuckDB")};
 }
 
 } // namespace
@@ -59,31 +97,13 @@ QList<Entry> entries()
                                  //: Settings search term
                                  term("Striped rows"),
                              });
-    QStringList themes;
-    for (Theme theme : Themes::all())
-        themes.append(Themes::title(theme));
-    add(Section::appearance, themes);
-    QStringList fonts;
-    for (FigureFont::Kind kind :
-         {FigureFont::Kind::system, FigureFont::Kind::mono, FigureFont::Kind::rounded,
-          FigureFont::Kind::serif, FigureFont::Kind::pixel})
-        fonts.append(FigureFont(kind).title());
-    //: Settings search term: choose another font
-    fonts.append(term("Other…"));
-    add(Section::appearance, fonts);
+    add(Section::appearance, themeTitles());
+    add(Section::appearance, fontTitles());
     add(Section::agents, {label("AgentSettings", "Let agents use Tessary"),
                           label("AgentSettings", "Let agents ask to change tables"),
                           //: Settings search term
                           term("Connect an agent")});
-    add(Section::about, {//: Settings search term
-                         term("Version"),
-                         //: Settings search term
-                         term("Updates"),
-                         //: Settings search term: the welcome window
-                         term("Welcome"),
-                         //: Settings search term
-                         term("Feedback"), label("AboutSettings", "Diagnostic Report"),
-                         label("AboutSettings", "Acknowledgements"), QStringLiteral("DuckDB")});
+    add(Section::about, aboutTitles());
     return made;
 }
 
@@ -117,6 +137,28 @@ QString fold(const QString &text)
     return plain.toCaseFolded();
 }
 
+namespace {
+
+// Where an entry ranks for the folded words: its title starting with the first, its title
+// holding them all, or its title and section holding them between them; none otherwise.
+std::optional<int> rankOf(const Entry &entry, const QStringList &words)
+{
+    const QString title = fold(entry.title);
+    const QString section = fold(SettingsView::title(entry.section));
+    bool all = true;
+    bool inTitle = true;
+    for (const QString &word : words) {
+        const bool here = title.contains(word);
+        all = all && (here || section.contains(word));
+        inTitle = inTitle && here;
+    }
+    if (!all)
+        return std::nullopt;
+    return title.startsWith(words.first()) ? 0 : inTitle ? 1 : 2;
+}
+
+} // namespace
+
 QList<Entry> results(const QString &text)
 {
     QStringList words;
@@ -130,21 +172,9 @@ QList<Entry> results(const QString &text)
         Entry entry;
     };
     QList<Match> matches;
-    for (const Entry &entry : entries()) {
-        const QString title = fold(entry.title);
-        const QString section = fold(SettingsView::title(entry.section));
-        bool all = true;
-        bool inTitle = true;
-        for (const QString &word : std::as_const(words)) {
-            const bool here = title.contains(word);
-            all = all && (here || section.contains(word));
-            inTitle = inTitle && here;
-        }
-        if (!all)
-            continue;
-        const int rank = title.startsWith(words.first()) ? 0 : inTitle ? 1 : 2;
-        matches.append({rank, entry});
-    }
+    for (const Entry &entry : entries())
+        if (const std::optional<int> rank = rankOf(entry, words))
+            matches.append({*rank, entry});
     std::stable_sort(matches.begin(), matches.end(),
                      [](const Match &a, const Match &b) { return a.rank < b.rank; });
     QList<Entry> found;

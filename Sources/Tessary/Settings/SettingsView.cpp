@@ -105,51 +105,13 @@ SettingsView::SettingsView(AppModel &model, Look &look, AgentService &agents, Se
     , m_look(look)
     , m_agents(agents)
     , m_section(start)
-    , m_history{start}
+    , m_history({start})
 {
     setObjectName(QStringLiteral("settingsView"));
     // The window's focus rests here, so that no field holds it when the window comes forward.
     setFocusPolicy(Qt::ClickFocus);
 
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("settingsToolBar"));
-    m_toolBar->setMovable(false);
-    m_toolBar->setFloatable(false);
-    m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    m_toolBar->setIconSize({16, 16});
-    auto *leading = new QWidget(m_toolBar);
-    leading->setFixedWidth(sidebarWidth - 8);
-    m_toolBar->addWidget(leading);
-    const auto chevron = [this](const Glyph &glyph, const QString &help, int by) {
-        auto *button = new QToolButton(m_toolBar);
-        button->setIcon(glyphIcon(glyph, 16, SystemColor::label()));
-        button->setToolTip(help);
-        button->setAccessibleName(help);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, [this, by] { go(by); });
-        m_toolBar->addWidget(button);
-        return button;
-    };
-    m_back = chevron(Icons::chevronLeft(), tr("Back"), -1);
-    m_forward = chevron(Icons::chevronRight(), tr("Forward"), 1);
-    m_title = new QLabel(m_toolBar);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setContentsMargins(8, 0, 0, 0);
-    m_toolBar->addWidget(m_title);
-    auto *middle = new QWidget(m_toolBar);
-    middle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolBar->addWidget(middle);
-    m_search = new QLineEdit(m_toolBar);
-    m_search->setObjectName(QStringLiteral("settingsSearch"));
-    //: Settings search field placeholder
-    m_search->setPlaceholderText(tr("Search"));
-    m_search->setToolTip(tr("Search settings"));
-    m_search->setAccessibleName(tr("Search settings"));
-    m_search->setClearButtonEnabled(true);
-    m_search->setFixedWidth(220);
-    connect(m_search, &QLineEdit::textChanged, this, &SettingsView::setQuery);
-    m_toolBar->addWidget(m_search);
+    makeToolBar();
 
     auto *across = new QHBoxLayout(this);
     across->setContentsMargins(0, 0, 0, 0);
@@ -170,6 +132,51 @@ SettingsView::SettingsView(AppModel &model, Look &look, AgentService &agents, Se
     updateButtons();
 }
 
+void SettingsView::makeToolBar()
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("settingsToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_toolBar->setIconSize({16, 16});
+    auto *leading = new QWidget(m_toolBar);
+    leading->setFixedWidth(sidebarWidth - 8);
+    m_toolBar->addWidget(leading);
+    m_back = addChevron(Icons::chevronLeft(), tr("Back"), -1);
+    m_forward = addChevron(Icons::chevronRight(), tr("Forward"), 1);
+    m_title = new QLabel(m_toolBar);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setContentsMargins(8, 0, 0, 0);
+    m_toolBar->addWidget(m_title);
+    auto *middle = new QWidget(m_toolBar);
+    middle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolBar->addWidget(middle);
+    m_search = new QLineEdit(m_toolBar);
+    m_search->setObjectName(QStringLiteral("settingsSearch"));
+    //: Settings search field placeholder
+    m_search->setPlaceholderText(tr("Search"));
+    m_search->setToolTip(tr("Search settings"));
+    m_search->setAccessibleName(tr("Search settings"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setFixedWidth(220);
+    connect(m_search, &QLineEdit::textChanged, this, &SettingsView::setQuery);
+    m_toolBar->addWidget(m_search);
+}
+
+QToolButton *SettingsView::addChevron(const Glyph &glyph, const QString &help, int by)
+{
+    auto *button = new QToolButton(m_toolBar);
+    button->setIcon(glyphIcon(glyph, 16, SystemColor::label()));
+    button->setToolTip(help);
+    button->setAccessibleName(help);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, [this, by] { go(by); });
+    m_toolBar->addWidget(button);
+    return button;
+}
+
 QWidget *SettingsView::makeSidebar()
 {
     auto *sidebar = new QWidget(this);
@@ -178,7 +185,18 @@ QWidget *SettingsView::makeSidebar()
     auto *stack = new QVBoxLayout(sidebar);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
+    stack->addLayout(makeSidebarHeader(sidebar));
+    stack->addWidget(makeSectionList(sidebar), 1);
+    m_footer = new QLabel(QStringLiteral("Tessary ") + AboutSettings::version(), sidebar);
+    m_footer->setTextFormat(Qt::PlainText);
+    m_footer->setContentsMargins(20, 14, 20, 14);
+    Shade::follow(m_footer, SystemColor::tertiaryLabel());
+    stack->addWidget(m_footer);
+    return sidebar;
+}
 
+QHBoxLayout *SettingsView::makeSidebarHeader(QWidget *sidebar)
+{
     auto *header = new QHBoxLayout;
     header->setContentsMargins(14, 6, 14, 14);
     header->setSpacing(8);
@@ -190,8 +208,11 @@ QWidget *SettingsView::makeSidebar()
     m_name->setTextFormat(Qt::PlainText);
     header->addWidget(icon, 0, Qt::AlignVCenter);
     header->addWidget(m_name, 1, Qt::AlignVCenter);
-    stack->addLayout(header);
+    return header;
+}
 
+QScrollArea *SettingsView::makeSectionList(QWidget *sidebar)
+{
     auto *scroll = new QScrollArea(sidebar);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -206,14 +227,7 @@ QWidget *SettingsView::makeSidebar()
     m_listColumn->setSpacing(2);
     m_listColumn->addStretch(1);
     scroll->setWidget(m_list);
-    stack->addWidget(scroll, 1);
-
-    m_footer = new QLabel(QStringLiteral("Tessary ") + AboutSettings::version(), sidebar);
-    m_footer->setTextFormat(Qt::PlainText);
-    m_footer->setContentsMargins(20, 14, 20, 14);
-    Shade::follow(m_footer, SystemColor::tertiaryLabel());
-    stack->addWidget(m_footer);
-    return sidebar;
+    return scroll;
 }
 
 void SettingsView::show(Section section)

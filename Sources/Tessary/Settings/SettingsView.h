@@ -13,6 +13,7 @@
 class AgentService;
 class AppModel;
 class Look;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -80,7 +81,13 @@ Q_SIGNALS:
     void sectionChanged();
 
 private:
+    // Back and Forward, the section's title and the search field.
+    void makeToolBar();
+    QToolButton *addChevron(const Glyph &glyph, const QString &help, int by);
     QWidget *makeSidebar();
+    // The program's icon and name over the list of sections.
+    QHBoxLayout *makeSidebarHeader(QWidget *sidebar);
+    QScrollArea *makeSectionList(QWidget *sidebar);
     // After a step of navigation: the rows, the page, the buttons and the window's title.
     void turned();
     void setQuery(const QString &query);

@@ -47,7 +47,12 @@ SettingsWindow::SettingsWindow(AppModel &model, Look &look, AgentService &agents
     connect(m_view, &SettingsView::sectionChanged, this,
             [this] { setWindowTitle(SettingsView::title(m_view->current())); });
     setWindowTitle(SettingsView::title(start));
+    placeFrame();
+    addShortcuts();
+}
 
+void SettingsWindow::placeFrame()
+{
     resize(fixedWidth, leastHeight);
     if (!m_settings.rendering()) {
         if (const std::optional<QByteArray> frame = m_settings.store().data(frameKey)) {
@@ -63,7 +68,10 @@ SettingsWindow::SettingsWindow(AppModel &model, Look &look, AgentService &agents
     m_keep.setSingleShot(true);
     m_keep.setInterval(400);
     connect(&m_keep, &QTimer::timeout, this, &SettingsWindow::keepFrame);
+}
 
+void SettingsWindow::addShortcuts()
+{
     // Ctrl+W closes the window; so does Escape, once the search field it may clear is empty.
     connect(new QShortcut(QKeySequence::Close, this), &QShortcut::activated, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {

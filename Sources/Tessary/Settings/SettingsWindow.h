@@ -50,6 +50,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The frame kept from the last time, on the primary screen, and kept again as it changes.
+    void placeFrame();
+    void addShortcuts();
     void keepFrame();
 
     static inline SettingsWindow *s_window = nullptr;

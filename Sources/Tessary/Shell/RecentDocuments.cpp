@@ -106,13 +106,11 @@ QString path()
     return data + QStringLiteral("/recently-used.xbel");
 }
 
-bool note(const QString &file, const QString &mimeType)
+namespace {
+
+// The file's bookmark, made if the list has none for it.
+QDomElement bookmarkOf(QDomDocument &document, const QString &href, const QString &stamp)
 {
-    QDomDocument document;
-    if (!load(document))
-        return false;
-    const QString href =
-        QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded);
     QDomElement root = document.documentElement();
     QDomElement bookmark;
     for (QDomElement each = root.firstChildElement(QStringLiteral("bookmark")); !each.isNull();
@@ -120,15 +118,18 @@ bool note(const QString &file, const QString &mimeType)
         if (each.attribute(QStringLiteral("href")) == href)
             bookmark = each;
     }
-    const QString stamp = now();
     if (bookmark.isNull()) {
         bookmark = document.createElement(QStringLiteral("bookmark"));
         bookmark.setAttribute(QStringLiteral("href"), href);
         bookmark.setAttribute(QStringLiteral("added"), stamp);
         root.appendChild(bookmark);
     }
-    bookmark.setAttribute(QStringLiteral("modified"), stamp);
-    bookmark.setAttribute(QStringLiteral("visited"), stamp);
+    return bookmark;
+}
+
+// The desktop's metadata of a bookmark, made if it has none.
+QDomElement metadataOf(QDomDocument &document, QDomElement &bookmark)
+{
     QDomElement metadata;
     QDomElement info = plainChild(document, bookmark, QStringLiteral("info"));
     for (QDomElement each = info.firstChildElement(QStringLiteral("metadata")); !each.isNull();
@@ -141,9 +142,13 @@ bool note(const QString &file, const QString &mimeType)
         metadata.setAttribute(QStringLiteral("owner"), QStringLiteral("http://freedesktop.org"));
         info.appendChild(metadata);
     }
-    QDomElement mime = child(document, metadata, mimeSpace, QStringLiteral("mime:mime-type"));
-    if (!mime.hasAttribute(QStringLiteral("type")))
-        mime.setAttribute(QStringLiteral("type"), mimeType);
+    return metadata;
+}
+
+// This program's entry among the bookmark's applications, counted once more.
+void countOurs(QDomDocument &document, QDomElement &bookmark, QDomElement &metadata,
+               const QString &stamp)
+{
     QDomElement applications =
         child(document, metadata, bookmarkSpace, QStringLiteral("bookmark:applications"));
     QDomElement mine = ours(bookmark);
@@ -156,6 +161,26 @@ bool note(const QString &file, const QString &mimeType)
     }
     mine.setAttribute(QStringLiteral("modified"), stamp);
     mine.setAttribute(QStringLiteral("count"), mine.attribute(QStringLiteral("count")).toInt() + 1);
+}
+
+} // namespace
+
+bool note(const QString &file, const QString &mimeType)
+{
+    QDomDocument document;
+    if (!load(document))
+        return false;
+    const QString href =
+        QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    const QString stamp = now();
+    QDomElement bookmark = bookmarkOf(document, href, stamp);
+    bookmark.setAttribute(QStringLiteral("modified"), stamp);
+    bookmark.setAttribute(QStringLiteral("visited"), stamp);
+    QDomElement metadata = metadataOf(document, bookmark);
+    QDomElement mime = child(document, metadata, mimeSpace, QStringLiteral("mime:mime-type"));
+    if (!mime.hasAttribute(QStringLiteral("type")))
+        mime.setAttribute(QStringLiteral("type"), mimeType);
+    countOurs(document, bookmark, metadata, stamp);
     return save(document);
 }
 

@@ -190,6 +190,15 @@ SingleInstance::HandOver SingleInstance::handOver(const QStringList &paths, int 
         m_refusal = socket.errorString();
         return HandOver::refused;
     }
+    sendOpen(socket, paths, deadline);
+    if (const std::optional<HandOver> unanswered = waitForAnswer(socket, deadline))
+        return *unanswered;
+    return answered(socket, deadline);
+}
+
+void SingleInstance::sendOpen(QLocalSocket &socket, const QStringList &paths,
+                              const QDeadlineTimer &deadline)
+{
     QJsonArray list;
     for (const QString &path : paths)
         list.append(QFileInfo(path).absoluteFilePath());
@@ -201,6 +210,11 @@ SingleInstance::HandOver SingleInstance::handOver(const QStringList &paths, int 
         if (!socket.waitForBytesWritten(remaining(deadline)))
             break;
     }
+}
+
+std::optional<SingleInstance::HandOver>
+SingleInstance::waitForAnswer(QLocalSocket &socket, const QDeadlineTimer &deadline)
+{
     while (!socket.canReadLine()) {
         if (socket.state() != QLocalSocket::ConnectedState) {
             // An instance that ended as the request arrived closes without answering.
@@ -214,6 +228,12 @@ SingleInstance::HandOver SingleInstance::handOver(const QStringList &paths, int 
             return HandOver::busy;
         socket.waitForReadyRead(remaining(deadline));
     }
+    return std::nullopt;
+}
+
+SingleInstance::HandOver SingleInstance::answered(QLocalSocket &socket,
+                                                  const QDeadlineTimer &deadline)
+{
     const QByteArray answer = socket.readLine().trimmed();
     if (answer == "ok")
         return HandOver::taken;

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QStringList>
 
+#include <optional>
+
+class QDeadlineTimer;
 class QLocalServer;
 class QLocalSocket;
 
@@ -46,6 +49,11 @@ Q_SIGNALS:
 
 private:
     void serve(QLocalSocket *socket);
+    // The steps of a hand-over once connected: the paths sent, the wait for the answer line
+    // (what came of the hand-over when none comes), and what the answer says.
+    void sendOpen(QLocalSocket &socket, const QStringList &paths, const QDeadlineTimer &deadline);
+    std::optional<HandOver> waitForAnswer(QLocalSocket &socket, const QDeadlineTimer &deadline);
+    HandOver answered(QLocalSocket &socket, const QDeadlineTimer &deadline);
 
     QString m_path;
     QString m_refusal;

@@ -73,6 +73,54 @@ QAccessibleInterface *accessibleCanvas(const QString &key, QObject *object)
 
 constexpr qreal corner = 11;
 
+// Whether the selection and the path lie on one path from the root: one holds the other.
+bool onOnePath(const std::optional<GraphLayout::Path> &selected, const GraphLayout::Path &path)
+{
+    if (!selected)
+        return false;
+    if (selected->size() >= path.size() && selected->first(path.size()) == path)
+        return true;
+    return path.size() >= selected->size() && path.first(selected->size()) == *selected;
+}
+
+// A connector from a row's knob to its card: a curve, and the ring where it arrives. A lit one
+// is stronger, a dim one (its card holds no match) fainter.
+void drawConnector(QPainter &painter, QLineF ends, const QColor &ink, const QColor &ground,
+                   bool lit, bool dim)
+{
+    const QPointF start = ends.p1();
+    const QPointF end = ends.p2();
+    const qreal reach = std::max(std::abs(end.x() - start.x()) / 2, 40.0);
+    QPainterPath curve(start);
+    curve.cubicTo(QPointF(start.x() + reach, start.y()), QPointF(end.x() - reach, end.y()), end);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(faded(ink, dim ? 0.15 : (lit ? 0.95 : 0.55)), lit ? 2.2 : 1.5,
+                        Qt::SolidLine, Qt::RoundCap));
+    painter.drawPath(curve);
+    const QRectF knob(end.x() - 4, end.y() - 4, 8, 8);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ground);
+    painter.drawEllipse(knob);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(faded(ink, dim ? 0.2 : 1), 1.6));
+    painter.drawEllipse(knob.adjusted(0.8, 0.8, -0.8, -0.8));
+}
+
+// A nested row's knob: filled while its card is drawn, a ring while it is closed.
+void drawRowKnob(QPainter &painter, const QRectF &band, const QColor &marker, bool open)
+{
+    const QRectF knob(band.right() - 17, band.center().y() - 4, 8, 8);
+    if (open) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(marker);
+        painter.drawEllipse(knob);
+    } else {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(faded(marker, 0.8), 1.3));
+        painter.drawEllipse(knob.adjusted(0.65, 0.65, -0.65, -0.65));
+    }
+}
+
 } // namespace
 
 GraphCanvas::GraphCanvas(AppModel &app, GraphModel *graph, StructureModel *model, Sheet *sheet,
@@ -94,6 +142,12 @@ GraphCanvas::GraphCanvas(AppModel &app, GraphModel *graph, StructureModel *model
     setMouseTracking(true);
     m_clock.start();
     forgetTexts();
+    follow();
+    sync();
+}
+
+void GraphCanvas::follow()
+{
     if (m_graph) {
         m_graph->setCanvas(this);
         m_seenFit = m_graph->fitVersion();
@@ -116,7 +170,6 @@ GraphCanvas::GraphCanvas(AppModel &app, GraphModel *graph, StructureModel *model
         forgetTexts();
         update();
     });
-    sync();
 }
 
 GraphCanvas::~GraphCanvas() = default;
@@ -393,27 +446,9 @@ void GraphCanvas::drawConnectors(QPainter &painter, const QRectF &seen,
             if (!box.intersects(seen))
                 continue;
             const bool lit = (hover && (hover->card == from || hover->card == to)) ||
-                             (selected && ((selected->size() >= row.path.size() &&
-                                            selected->first(row.path.size()) == row.path) ||
-                                           (row.path.size() >= selected->size() &&
-                                            row.path.first(selected->size()) == *selected)));
+                             onOnePath(selected, row.path);
             const bool dim = marks && !marks->cards.contains(to);
-            const QColor ink = tint(*row.value).resolve(this);
-            const qreal reach = std::max(std::abs(end.x() - start.x()) / 2, 40.0);
-            QPainterPath curve(start);
-            curve.cubicTo(QPointF(start.x() + reach, start.y()), QPointF(end.x() - reach, end.y()),
-                          end);
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(faded(ink, dim ? 0.15 : (lit ? 0.95 : 0.55)), lit ? 2.2 : 1.5,
-                                Qt::SolidLine, Qt::RoundCap));
-            painter.drawPath(curve);
-            const QRectF knob(end.x() - 4, end.y() - 4, 8, 8);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(ground);
-            painter.drawEllipse(knob);
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(faded(ink, dim ? 0.2 : 1), 1.6));
-            painter.drawEllipse(knob.adjusted(0.8, 0.8, -0.8, -0.8));
+            drawConnector(painter, {start, end}, tint(*row.value).resolve(this), ground, lit, dim);
         }
     }
     painter.restore();
@@ -634,17 +669,7 @@ void GraphCanvas::drawCardRow(QPainter &painter, const GraphLayout::Row &row, co
         line.value.draw(&painter, QRectF(left, band.top() + 4, 2000, 16), colours);
         painter.restore();
     }
-    const QColor marker = tint(*row.value).resolve(colours);
-    const QRectF knob(band.right() - 17, band.center().y() - 4, 8, 8);
-    if (row.child) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(marker);
-        painter.drawEllipse(knob);
-    } else {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(faded(marker, 0.8), 1.3));
-        painter.drawEllipse(knob.adjusted(0.65, 0.65, -0.65, -0.65));
-    }
+    drawRowKnob(painter, band, tint(*row.value).resolve(colours), row.child.has_value());
 }
 
 void GraphCanvas::drawMap(QPainter &painter, const QRectF &seen)
@@ -670,22 +695,7 @@ void GraphCanvas::drawMap(QPainter &painter, const QRectF &seen)
     painter.fillPath(panel, faded(card().resolve(colours), 0.94));
     painter.strokePath(panel, QPen(faded(SystemColor::label().resolve(colours), 0.12), 0.75));
     painter.setClipPath(panel, Qt::IntersectClip);
-    const std::optional<Findings> &marks = findings();
-    const std::optional<Path> selected = m_model ? m_model->selected() : std::nullopt;
-    const QList<GraphLayout::Card> &cards = layout().cards;
-    painter.setPen(Qt::NoPen);
-    for (qsizetype at = 0; at < cards.size(); ++at) {
-        const QRectF &of = cards.at(at).frame;
-        const QRectF block(frame.left() + 6 + m * (of.left() - shown.left()),
-                           frame.top() + 6 + m * (of.top() - shown.top()),
-                           std::max(m * of.width(), 3.0), std::max(m * of.height(), 2.0));
-        qreal alpha = marks ? (marks->cards.contains(at) ? 0.7 : 0.2) : 0.7;
-        if (selected && *selected == cards.at(at).path)
-            alpha = 1;
-        const qreal radius = std::min({block.width() / 2, block.height() / 2, 1.5});
-        painter.setBrush(faded(tint(*cards.at(at).value).resolve(colours), alpha));
-        painter.drawRoundedRect(block, radius, radius);
-    }
+    drawMapCards(painter, *m_map);
     const QRectF area = QRectF(frame.left() + 6 + m * (seen.left() - shown.left()),
                                frame.top() + 6 + m * (seen.top() - shown.top()), m * seen.width(),
                                m * seen.height())
@@ -697,6 +707,28 @@ void GraphCanvas::drawMap(QPainter &painter, const QRectF &seen)
         painter.drawRoundedRect(area, 3, 3);
     }
     painter.restore();
+}
+
+void GraphCanvas::drawMapCards(QPainter &painter, const Map &map)
+{
+    const QPalette &colours = palette();
+    const std::optional<Findings> &marks = findings();
+    const std::optional<Path> selected = m_model ? m_model->selected() : std::nullopt;
+    const QList<GraphLayout::Card> &cards = layout().cards;
+    const qreal m = map.scale;
+    painter.setPen(Qt::NoPen);
+    for (qsizetype at = 0; at < cards.size(); ++at) {
+        const QRectF &of = cards.at(at).frame;
+        const QRectF block(map.frame.left() + 6 + m * (of.left() - map.extent.left()),
+                           map.frame.top() + 6 + m * (of.top() - map.extent.top()),
+                           std::max(m * of.width(), 3.0), std::max(m * of.height(), 2.0));
+        qreal alpha = marks ? (marks->cards.contains(at) ? 0.7 : 0.2) : 0.7;
+        if (selected && *selected == cards.at(at).path)
+            alpha = 1;
+        const qreal radius = std::min({block.width() / 2, block.height() / 2, 1.5});
+        painter.setBrush(faded(tint(*cards.at(at).value).resolve(colours), alpha));
+        painter.drawRoundedRect(block, radius, radius);
+    }
 }
 
 QImage GraphCanvas::picture()

@@ -177,6 +177,8 @@ private:
         QFont more;
     };
 
+    // The graph's, the structure model's and the look's changes the canvas draws again for.
+    void follow();
     const GraphLayout &layout() const;
     const CardText &text(qsizetype index);
     void drawGrid(QPainter &painter, const QRectF &visible);
@@ -200,8 +202,12 @@ private:
     void drawCardRow(QPainter &painter, const GraphLayout::Row &row, const RowText &line,
                      const QRectF &band);
     void drawMap(QPainter &painter, const QRectF &visible);
+    // The cards on the map, the selected one strongest and those without a match faint.
+    void drawMapCards(QPainter &painter, const Map &map);
 
     QPointF canvasPoint(const QPointF &view) const;
+    // A press on a card or one of its rows: it is selected, and a drag of the card begins.
+    void pressCard(const Hit &hit, QPointF c);
     std::optional<qsizetype> cardAt(const Path &path) const;
     void glideTo(qreal scale, const QPointF &offset);
     void run();

@@ -90,9 +90,14 @@ void GraphCanvas::mousePressEvent(QMouseEvent *event)
         update();
         return;
     }
-    const GraphLayout::Card &pressed = layout().cards.at(hit->card);
-    if (hit->row)
-        m_model->setSelected(pressed.rows.at(*hit->row).path);
+    pressCard(*hit, c);
+}
+
+void GraphCanvas::pressCard(const Hit &hit, QPointF c)
+{
+    const GraphLayout::Card &pressed = layout().cards.at(hit.card);
+    if (hit.row)
+        m_model->setSelected(pressed.rows.at(*hit.row).path);
     else
         m_model->setSelected(pressed.path.isEmpty() ? std::nullopt
                                                     : std::optional<Path>(pressed.path));
@@ -100,7 +105,7 @@ void GraphCanvas::mousePressEvent(QMouseEvent *event)
     drag.kind = Drag::Kind::card;
     drag.card = pressed.path;
     drag.grab = c - pressed.frame.topLeft();
-    drag.row = hit->row;
+    drag.row = hit.row;
     m_drag = drag;
     update();
 }

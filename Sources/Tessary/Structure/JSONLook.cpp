@@ -102,35 +102,45 @@ qsizetype characters(const QString &text)
     return text.isEmpty() ? 0 : count;
 }
 
-AttributedText line(const JSONNode &node, qsizetype limit, bool deep)
+namespace {
+
+// A string in its quotes, cut after the limit, tinted as a link when it is one.
+AttributedText quoted(const QString &whole, qsizetype limit, const QFont &font)
 {
-    const QFont font = valueFont();
-    switch (node.kind()) {
-    case JSONNode::Kind::null: return run(QStringLiteral("null"), faint(), font);
-    case JSONNode::Kind::boolean:
-        return run(node.shallow().flag ? QStringLiteral("true") : QStringLiteral("false"), flag(),
-                   font);
-    case JSONNode::Kind::number: return run(node.shallow().text, number(), font);
-    case JSONNode::Kind::string: {
-        const QString whole = node.shallow().text;
-        QString shown = whole;
-        if (const std::optional<QString> cut = head(whole, limit))
-            shown = *cut + QStringLiteral("…");
-        AttributedText styled = run(QStringLiteral("\""), faint(), font);
-        add(styled,
-            run(flattened(shown), ValueLook::url(whole) ? SystemColor::link() : text(), font));
-        add(styled, run(QStringLiteral("\""), faint(), font));
-        return styled;
+    QString shown = whole;
+    if (const std::optional<QString> cut = head(whole, limit))
+        shown = *cut + QStringLiteral("…");
+    AttributedText styled = run(QStringLiteral("\""), faint(), font);
+    add(styled, run(flattened(shown), ValueLook::url(whole) ? SystemColor::link() : text(), font));
+    add(styled, run(QStringLiteral("\""), faint(), font));
+    return styled;
+}
+
+// One member of an opened list or object, added after its comma; the characters it took.
+qsizetype addMember(AttributedText &styled, const JSONNode::Child &child, bool list, bool first,
+                    qsizetype limit, const QFont &font)
+{
+    if (list) {
+        const bool nested = child.node->kind() == JSONNode::Kind::array ||
+                            child.node->kind() == JSONNode::Kind::object;
+        const AttributedText item =
+            first && nested ? line(*child.node, std::max<qsizetype>(limit - 30, 24), true)
+                            : line(*child.node, 24, false);
+        add(styled, item);
+        return item.length() + 2;
     }
-    case JSONNode::Kind::array:
-    case JSONNode::Kind::object: break;
-    }
+    const QString name = child.key.value_or(QString());
+    add(styled, run(name, key(), font));
+    add(styled, run(QStringLiteral(": "), faint(), font));
+    const AttributedText value = line(*child.node, 24, false);
+    add(styled, value);
+    return characters(name) + value.length() + 4;
+}
+
+// A list or an object opened on one line, its members until the limit.
+AttributedText opened(const JSONNode &node, qsizetype count, qsizetype limit, const QFont &font)
+{
     const bool list = node.kind() == JSONNode::Kind::array;
-    const qsizetype count = node.count().value_or(0);
-    if (count == 0)
-        return run(list ? QStringLiteral("[]") : QStringLiteral("{}"), faint(), font);
-    if (!deep)
-        return run(list ? QStringLiteral("[…]") : QStringLiteral("{…}"), faint(), font);
     AttributedText styled = run(list ? QStringLiteral("[ ") : QStringLiteral("{ "), faint(), font);
     qsizetype width = 2;
     for (qsizetype at = 0; at < count; ++at) {
@@ -143,25 +153,34 @@ AttributedText line(const JSONNode &node, qsizetype limit, bool deep)
         const JSONNode::Child child = node.child(at);
         if (!child.node)
             break;
-        if (list) {
-            const bool nested = child.node->kind() == JSONNode::Kind::array ||
-                                child.node->kind() == JSONNode::Kind::object;
-            const AttributedText item =
-                at == 0 && nested ? line(*child.node, std::max<qsizetype>(limit - 30, 24), true)
-                                  : line(*child.node, 24, false);
-            add(styled, item);
-            width += item.length() + 2;
-        } else {
-            const QString name = child.key.value_or(QString());
-            add(styled, run(name, key(), font));
-            add(styled, run(QStringLiteral(": "), faint(), font));
-            const AttributedText value = line(*child.node, 24, false);
-            add(styled, value);
-            width += characters(name) + value.length() + 4;
-        }
+        width += addMember(styled, child, list, at == 0, limit, font);
     }
     add(styled, run(list ? QStringLiteral(" ]") : QStringLiteral(" }"), faint(), font));
     return styled;
+}
+
+} // namespace
+
+AttributedText line(const JSONNode &node, qsizetype limit, bool deep)
+{
+    const QFont font = valueFont();
+    switch (node.kind()) {
+    case JSONNode::Kind::null: return run(QStringLiteral("null"), faint(), font);
+    case JSONNode::Kind::boolean:
+        return run(node.shallow().flag ? QStringLiteral("true") : QStringLiteral("false"), flag(),
+                   font);
+    case JSONNode::Kind::number: return run(node.shallow().text, number(), font);
+    case JSONNode::Kind::string: return quoted(node.shallow().text, limit, font);
+    case JSONNode::Kind::array:
+    case JSONNode::Kind::object: break;
+    }
+    const bool list = node.kind() == JSONNode::Kind::array;
+    const qsizetype count = node.count().value_or(0);
+    if (count == 0)
+        return run(list ? QStringLiteral("[]") : QStringLiteral("{}"), faint(), font);
+    if (!deep)
+        return run(list ? QStringLiteral("[…]") : QStringLiteral("{…}"), faint(), font);
+    return opened(node, count, limit, font);
 }
 
 QString size(const JSONNode &node)

@@ -212,6 +212,13 @@ QWidget *StructureGraph::summary()
     m_limit->setToolTip(
         tr("The graph draws up to %1 cards. Close some, or use the tree for the rest.").arg(limit));
     row->addWidget(m_limit);
+    addSummaryButtons(bar, row);
+    return bar;
+}
+
+void StructureGraph::addSummaryButtons(QWidget *bar, QHBoxLayout *row)
+{
+    const QFont callout = AppFont::interface(AppFont::TextStyle::callout);
     row->addWidget(new Rule(bar));
     m_tidy = plain(bar, Icons::wand(), 11, SystemColor::label(),
                    tr("Tidy Up: set every card out again, the ones you dragged too"));
@@ -232,7 +239,6 @@ QWidget *StructureGraph::summary()
     m_help->setObjectName(QStringLiteral("graphHelp"));
     connect(m_help, &QToolButton::clicked, this, &StructureGraph::toggleLegend);
     row->addWidget(m_help);
-    return bar;
 }
 
 QToolButton *StructureGraph::step(const Glyph &glyph, const QString &help,
@@ -265,18 +271,7 @@ QWidget *StructureGraph::zoomBar()
         Icons::minus(), tr("Zoom out (%1)").arg(outText()), [this] { zoomBy(0.8); }, bar);
     out->setObjectName(QStringLiteral("graphZoomOut"));
     row->addWidget(out);
-    m_percent =
-        new FigureLabel(QStringLiteral("100%"), AppFont::interface(AppFont::TextStyle::callout),
-                        SystemColor::label(), bar, [this] {
-                            if (GraphCanvas *canvas = m_graph->canvas())
-                                canvas->zoom(1 / canvas->targetScale(), std::nullopt, true);
-                        });
-    m_percent->setObjectName(QStringLiteral("graphPercentage"));
-    m_percent->setFixedSize(46, 26);
-    m_percent->setAlignment(Qt::AlignHCenter);
-    m_percent->setCursor(Qt::ArrowCursor);
-    m_percent->setToolTip(tr("Show it at its real size"));
-    row->addWidget(m_percent);
+    row->addWidget(makePercent(bar));
     QToolButton *in = step(
         Icons::plus(), tr("Zoom in (%1)").arg(inText()), [this] { zoomBy(1.25); }, bar);
     in->setObjectName(QStringLiteral("graphZoomIn"));
@@ -288,6 +283,22 @@ QWidget *StructureGraph::zoomBar()
     fit->setObjectName(QStringLiteral("graphFit"));
     row->addWidget(fit);
     return bar;
+}
+
+FigureLabel *StructureGraph::makePercent(QWidget *bar)
+{
+    m_percent =
+        new FigureLabel(QStringLiteral("100%"), AppFont::interface(AppFont::TextStyle::callout),
+                        SystemColor::label(), bar, [this] {
+                            if (GraphCanvas *canvas = m_graph->canvas())
+                                canvas->zoom(1 / canvas->targetScale(), std::nullopt, true);
+                        });
+    m_percent->setObjectName(QStringLiteral("graphPercentage"));
+    m_percent->setFixedSize(46, 26);
+    m_percent->setAlignment(Qt::AlignHCenter);
+    m_percent->setCursor(Qt::ArrowCursor);
+    m_percent->setToolTip(tr("Show it at its real size"));
+    return m_percent;
 }
 
 void StructureGraph::keys()
@@ -392,6 +403,16 @@ void StructureGraph::toggleLegend()
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(9);
+    addLegendLines(frame, column);
+    frame->setFixedWidth(330);
+    frame->adjustSize();
+    frame->move(legendPlace(frame->size()));
+    m_legend = frame;
+    frame->show();
+}
+
+void StructureGraph::addLegendLines(QFrame *frame, QVBoxLayout *column)
+{
     column->addWidget(line(Icons::braces(), GraphCanvas::objectTint(),
                            tr("An object: a card listing its keys"), frame));
     column->addWidget(line(
@@ -419,21 +440,21 @@ void StructureGraph::toggleLegend()
     moving->setFont(AppFont::interface(AppFont::TextStyle::callout));
     ink(moving, SystemColor::secondaryLabel());
     column->addWidget(moving);
-    frame->setFixedWidth(330);
-    frame->adjustSize();
+}
+
+QPoint StructureGraph::legendPlace(QSize size) const
+{
     // Above the button, its right edge at the button's, kept on the screen.
     const QPoint anchor = m_help->mapToGlobal(QPoint(m_help->width() / 2, 0));
-    QPoint at(anchor.x() - frame->width() / 2, anchor.y() - frame->height() - 8);
+    QPoint at(anchor.x() - size.width() / 2, anchor.y() - size.height() - 8);
     if (const QScreen *screen = m_help->screen()) {
         const QRect room = screen->availableGeometry();
         at.setX(
-            std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - frame->width())));
+            std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
         if (at.y() < room.top())
             at.setY(m_help->mapToGlobal(QPoint(0, m_help->height())).y() + 8);
     }
-    frame->move(at);
-    m_legend = frame;
-    frame->show();
+    return at;
 }
 
 QString StructureGraph::pictureName(const Sheet *sheet)

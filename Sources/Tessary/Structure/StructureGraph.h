@@ -15,9 +15,11 @@ class GraphCanvas;
 class GraphModel;
 class JSONNode;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QShortcut;
 class QToolButton;
+class QVBoxLayout;
 class Sheet;
 class StructureModel;
 struct Glyph;
@@ -60,7 +62,15 @@ protected:
 
 private:
     QWidget *summary();
+    // Tidy Up, the picture and the help.
+    void addSummaryButtons(QWidget *bar, QHBoxLayout *row);
     QWidget *zoomBar();
+    // The zoom's percentage; a click shows the graph at its real size.
+    FigureLabel *makePercent(QWidget *bar);
+    // The help's kinds of card and row, and how to move around.
+    void addLegendLines(QFrame *frame, QVBoxLayout *column);
+    // Where the help of that size opens on the screen.
+    QPoint legendPlace(QSize size) const;
     QToolButton *step(const Glyph &glyph, const QString &help, std::function<void()> action,
                       QWidget *parent);
     void keys();

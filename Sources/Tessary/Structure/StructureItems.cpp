@@ -113,23 +113,26 @@ QVariant StructureItems::data(const QModelIndex &index, int role) const
     }
 }
 
+AttributedText StructureItems::groupText(qsizetype first, qsizetype end)
+{
+    AttributedText line = JSONLook::run(grouped(first) + QStringLiteral(" … ") + grouped(end - 1),
+                                        SystemColor::secondaryLabel());
+    const qsizetype items = end - first;
+    const QString count = items == 1
+                              //: a group of a long JSON list's items in the tree
+                              ? tr("%1 item").arg(grouped(items))
+                              //: a group of a long JSON list's items in the tree
+                              : tr("%1 items").arg(grouped(items));
+    add(line, JSONLook::run(QStringLiteral("  ") + count, JSONLook::faint(),
+                            AppFont::interface(11, QFont::Normal)));
+    return line;
+}
+
 AttributedText StructureItems::text(const StructureNode &node, bool open) const
 {
     const JSONNode &value = *node.value();
-    if (const auto &group = node.group()) {
-        AttributedText line = JSONLook::run(grouped(group->first) + QStringLiteral(" … ") +
-                                                grouped(group->second - 1),
-                                            SystemColor::secondaryLabel());
-        const qsizetype items = group->second - group->first;
-        const QString count = items == 1
-                                  //: a group of a long JSON list's items in the tree
-                                  ? tr("%1 item").arg(grouped(items))
-                                  //: a group of a long JSON list's items in the tree
-                                  : tr("%1 items").arg(grouped(items));
-        add(line, JSONLook::run(QStringLiteral("  ") + count, JSONLook::faint(),
-                                AppFont::interface(11, QFont::Normal)));
-        return line;
-    }
+    if (const auto &group = node.group())
+        return groupText(group->first, group->second);
     AttributedText line =
         node.key()
             ? JSONLook::run(*node.key(), JSONLook::key(),

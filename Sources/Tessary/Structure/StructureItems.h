@@ -45,6 +45,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    // A group of a long list's items: "1,000 … 1,999  1,000 items"; end is past its last.
+    static AttributedText groupText(qsizetype first, qsizetype end);
+
     StructureModel &m_model;
     std::unique_ptr<StructureNode> m_top;
 };

@@ -131,7 +131,16 @@ StructureScreen::StructureScreen(AppModel &app, Sheet *sheet, std::shared_ptr<St
     setObjectName(QStringLiteral("structureScreen"));
     m_pages = new QStackedLayout(this);
     m_pages->setContentsMargins(0, 0, 0, 0);
+    m_pages->addWidget(makeReadingPage());
+    m_pages->addWidget(makeFailedPage());
+    m_pages->addWidget(makeReadyPage());
+    follow(app, sheet);
+    showState();
+    updateBar();
+}
 
+QWidget *StructureScreen::makeReadingPage()
+{
     m_reading = new QWidget(this);
     auto *reading = new QVBoxLayout(m_reading);
     reading->setSpacing(8);
@@ -145,8 +154,11 @@ StructureScreen::StructureScreen(AppModel &app, Sheet *sheet, std::shared_ptr<St
                              SystemColor::secondaryLabel(), m_reading),
                        0, Qt::AlignHCenter);
     reading->addStretch(1);
-    m_pages->addWidget(m_reading);
+    return m_reading;
+}
 
+QWidget *StructureScreen::makeFailedPage()
+{
     m_failed = new QWidget(this);
     auto *failed = new QVBoxLayout(m_failed);
     failed->setContentsMargins(30, 30, 30, 30);
@@ -179,12 +191,34 @@ StructureScreen::StructureScreen(AppModel &app, Sheet *sheet, std::shared_ptr<St
     });
     failed->addWidget(back, 0, Qt::AlignHCenter);
     failed->addStretch(1);
-    m_pages->addWidget(m_failed);
+    return m_failed;
+}
 
+QWidget *StructureScreen::makeReadyPage()
+{
     m_ready = new QWidget(this);
     auto *ready = new QVBoxLayout(m_ready);
     ready->setContentsMargins(0, 0, 0, 0);
     ready->setSpacing(0);
+    ready->addWidget(makeFindBar());
+    ready->addWidget(new Hairline(m_ready));
+    m_viewer = new QWidget(m_ready);
+    auto *viewer = new QVBoxLayout(m_viewer);
+    viewer->setContentsMargins(0, 0, 0, 0);
+    ready->addWidget(m_viewer, 1);
+    ready->addWidget(new Hairline(m_ready));
+    m_foot = new QWidget(m_ready);
+    m_foot->setObjectName(QStringLiteral("structureFoot"));
+    m_foot->setFixedHeight(28);
+    auto *foot = new QHBoxLayout(m_foot);
+    foot->setContentsMargins(14, 0, 14, 0);
+    foot->setSpacing(10);
+    ready->addWidget(m_foot);
+    return m_ready;
+}
+
+QWidget *StructureScreen::makeFindBar()
+{
     auto *bar = new QWidget(m_ready);
     bar->setObjectName(QStringLiteral("findBar"));
     bar->setFixedHeight(34);
@@ -206,6 +240,13 @@ StructureScreen::StructureScreen(AppModel &app, Sheet *sheet, std::shared_ptr<St
     connect(m_field, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_model->setFind(text); });
     connect(m_field, &QLineEdit::returnPressed, this, [this] { m_model->step(1); });
+    addFindSteps(bar, row);
+    addOpenButtons(bar, row);
+    return bar;
+}
+
+void StructureScreen::addFindSteps(QWidget *bar, QHBoxLayout *row)
+{
     m_busy = new QProgressBar(bar);
     m_busy->setRange(0, 0);
     m_busy->setTextVisible(false);
@@ -228,6 +269,10 @@ StructureScreen::StructureScreen(AppModel &app, Sheet *sheet, std::shared_ptr<St
     m_clear = plain(Icons::closeCircle(), tr("Clear"), bar);
     connect(m_clear, &QToolButton::clicked, this, [this] { m_model->setFind(QString()); });
     row->addWidget(m_clear);
+}
+
+void StructureScreen::addOpenButtons(QWidget *bar, QHBoxLayout *row)
+{
     // The tree's own: the graph opens its cards one by one.
     m_openAll = plain(Icons::expand(), tr("Open every object and list"), bar);
     m_openAll->setObjectName(QStringLiteral("openEverything"));
@@ -243,22 +288,10 @@ StructureScreen::StructureScreen(AppModel &app, Sheet *sheet, std::shared_ptr<St
         m_model->setOpens(m_model->opens() + 1);
     });
     row->addWidget(m_closeAll);
-    ready->addWidget(bar);
-    ready->addWidget(new Hairline(m_ready));
-    m_viewer = new QWidget(m_ready);
-    auto *viewer = new QVBoxLayout(m_viewer);
-    viewer->setContentsMargins(0, 0, 0, 0);
-    ready->addWidget(m_viewer, 1);
-    ready->addWidget(new Hairline(m_ready));
-    m_foot = new QWidget(m_ready);
-    m_foot->setObjectName(QStringLiteral("structureFoot"));
-    m_foot->setFixedHeight(28);
-    auto *foot = new QHBoxLayout(m_foot);
-    foot->setContentsMargins(14, 0, 14, 0);
-    foot->setSpacing(10);
-    ready->addWidget(m_foot);
-    m_pages->addWidget(m_ready);
+}
 
+void StructureScreen::follow(AppModel &app, Sheet *sheet)
+{
     StructureModel *observed = m_model.get();
     connect(observed, &StructureModel::stateChanged, this, &StructureScreen::showState);
     for (auto signal : {&StructureModel::findChanged, &StructureModel::matchesChanged,
@@ -268,8 +301,6 @@ StructureScreen::StructureScreen(AppModel &app, Sheet *sheet, std::shared_ptr<St
     if (sheet)
         connect(sheet, &Sheet::baseChanged, this, &StructureScreen::updateFoot);
     connect(&app, &AppModel::structureGraphChanged, this, &StructureScreen::showState);
-    showState();
-    updateBar();
 }
 
 StructureScreen::~StructureScreen() = default;

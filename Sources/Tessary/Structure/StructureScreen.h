@@ -48,6 +48,16 @@ public:
     static QString tableLine(const QString &place, qint64 rows);
 
 private:
+    // The three pages: the file being read, the file that can't be shown, and its structure.
+    QWidget *makeReadingPage();
+    QWidget *makeFailedPage();
+    QWidget *makeReadyPage();
+    QWidget *makeFindBar();
+    // The find bar's progress, counter, steps between matches and Clear.
+    void addFindSteps(QWidget *bar, QHBoxLayout *row);
+    void addOpenButtons(QWidget *bar, QHBoxLayout *row);
+    // The model's, the sheet's and the app's changes this screen shows.
+    void follow(AppModel &app, Sheet *sheet);
     void showState();
     void updateBar();
     void updateFoot();

@@ -53,6 +53,27 @@ DatesView::DatesView(Sheet *sheet, int column, QWidget *parent)
     auto *controls = new QVBoxLayout(m_controls);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(12);
+    controls->addLayout(makeChoices());
+    m_glimpse = new Glimpse(m_controls);
+    controls->addWidget(m_glimpse);
+    m_time = new QCheckBox(tr("Keep the time"), m_controls);
+    m_time->setObjectName(QStringLiteral("keepTime"));
+    connect(m_time, &QCheckBox::toggled, this, &DatesView::setKeepsTime);
+    controls->addWidget(m_time);
+    m_note = new FigureLabel(QString(), AppFont::interface(AppFont::TextStyle::caption),
+                             SystemColor::secondaryLabel(), m_controls);
+    m_note->setObjectName(QStringLiteral("datesNote"));
+    controls->addWidget(m_note);
+    stack->addWidget(m_controls);
+    setFields(fields);
+
+    for (auto signal : {&Sheet::baseChanged, &Sheet::titleChanged})
+        connect(sheet, signal, this, &DatesView::refresh);
+    refresh();
+}
+
+QGridLayout *DatesView::makeChoices()
+{
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(12);
@@ -78,23 +99,7 @@ DatesView::DatesView(Sheet *sheet, int column, QWidget *parent)
             [this](int index) { setStyle(DateStyle::offered().value(index, m_style)); });
     grid->addWidget(m_writeChoice, 1, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
-    controls->addLayout(grid);
-    m_glimpse = new Glimpse(m_controls);
-    controls->addWidget(m_glimpse);
-    m_time = new QCheckBox(tr("Keep the time"), m_controls);
-    m_time->setObjectName(QStringLiteral("keepTime"));
-    connect(m_time, &QCheckBox::toggled, this, &DatesView::setKeepsTime);
-    controls->addWidget(m_time);
-    m_note = new FigureLabel(QString(), AppFont::interface(AppFont::TextStyle::caption),
-                             SystemColor::secondaryLabel(), m_controls);
-    m_note->setObjectName(QStringLiteral("datesNote"));
-    controls->addWidget(m_note);
-    stack->addWidget(m_controls);
-    setFields(fields);
-
-    for (auto signal : {&Sheet::baseChanged, &Sheet::titleChanged})
-        connect(sheet, signal, this, &DatesView::refresh);
-    refresh();
+    return grid;
 }
 
 ColumnInfo DatesView::info() const

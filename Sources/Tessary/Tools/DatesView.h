@@ -11,6 +11,7 @@ class FigureLabel;
 class Glimpse;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 
 // Change Date Format: how the column's dates are written, found first; which order to read them
@@ -55,6 +56,8 @@ protected:
     void appear() override;
 
 private:
+    // Read as and Write as, each a label and its choice.
+    QGridLayout *makeChoices();
     QCoro::Task<void> readColumn();
     QString lookKey() const;
     QCoro::Task<void> look(QString key);

@@ -73,8 +73,6 @@ void Glimpse::paintEvent(QPaintEvent *)
     const qreal half = std::max<qreal>(room / 2, 0);
     const QColor secondary = SystemColor::secondaryLabel().resolve(this);
     const QColor tertiary = SystemColor::tertiaryLabel().resolve(this);
-    const QColor primary = SystemColor::label().resolve(this);
-    const QColor chip = Brand::tint().withAlpha(0.10).resolve(this);
 
     const QList<QStringList> shown = shownTexts();
     for (qsizetype at = 0; at < shown.size(); ++at) {
@@ -90,21 +88,32 @@ void Glimpse::paintEvent(QPaintEvent *)
         Icons::arrowRight().draw(QRectF(arrowLeft + (arrowWidth - arrowSide) / 2,
                                         line.center().y() - arrowSide / 2, arrowSide, arrowSide),
                                  tertiary, &painter);
-        const qsizetype chips = texts.size() - 1;
-        if (chips < 1)
-            continue;
-        const qreal left = arrowLeft + arrowWidth + gap;
-        const qreal each = std::max<qreal>((half - chipGap * qreal(chips - 1)) / qreal(chips), 0);
-        for (qsizetype value = 0; value < chips; ++value) {
-            const QRectF ground(left + qreal(value) * (each + chipGap),
-                                line.center().y() - chipHeight / 2, each, chipHeight);
-            drawGround(&painter, ground, 5, chip);
-            const bool absent = !row[size_t(value + 1)].has_value();
-            painter.setPen(absent ? tertiary : primary);
-            const QRectF inner = ground.adjusted(chipInset, 0, -chipInset, 0);
-            painter.drawText(
-                inner, Qt::AlignLeft | Qt::AlignVCenter,
-                metrics.elidedText(oneLine(texts[value + 1]), Qt::ElideRight, inner.width()));
-        }
+        drawChips(painter, row, texts,
+                  QRectF(arrowLeft + arrowWidth + gap, line.top(), half, line.height()));
+    }
+}
+
+void Glimpse::drawChips(QPainter &painter, const Row &row, const QStringList &texts,
+                        const QRectF &room) const
+{
+    const qsizetype chips = texts.size() - 1;
+    if (chips < 1)
+        return;
+    const QFontMetricsF metrics(font());
+    const QColor tertiary = SystemColor::tertiaryLabel().resolve(this);
+    const QColor primary = SystemColor::label().resolve(this);
+    const QColor chip = Brand::tint().withAlpha(0.10).resolve(this);
+    const qreal each =
+        std::max<qreal>((room.width() - chipGap * qreal(chips - 1)) / qreal(chips), 0);
+    for (qsizetype value = 0; value < chips; ++value) {
+        const QRectF ground(room.left() + qreal(value) * (each + chipGap),
+                            room.center().y() - chipHeight / 2, each, chipHeight);
+        drawGround(&painter, ground, 5, chip);
+        const bool absent = !row[size_t(value + 1)].has_value();
+        painter.setPen(absent ? tertiary : primary);
+        const QRectF inner = ground.adjusted(chipInset, 0, -chipInset, 0);
+        painter.drawText(
+            inner, Qt::AlignLeft | Qt::AlignVCenter,
+            metrics.elidedText(oneLine(texts[value + 1]), Qt::ElideRight, inner.width()));
     }
 }

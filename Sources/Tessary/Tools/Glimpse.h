@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QPainter;
+
 // The preview of what the first rows become: for each of the first three rows, its old value,
 // an arrow and the new values on chips, a missing new value as a dash. A box 88 points high
 // whatever it holds, so the window doesn't jump as previews come and go.
@@ -26,5 +28,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // A row's values after the change, one chip each across the room.
+    void drawChips(QPainter &painter, const Row &row, const QStringList &texts,
+                   const QRectF &room) const;
+
     Rows m_rows;
 };

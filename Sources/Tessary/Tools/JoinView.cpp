@@ -41,6 +41,23 @@ JoinView::JoinView(Sheet *sheet, int start, QWidget *parent)
     connect(m_ticks, &ColumnTicks::pickedChanged, this, &JoinView::setPicked);
     stack->addWidget(m_ticks);
 
+    stack->addLayout(makeChoices(fields));
+
+    m_glimpse = new Glimpse(fields);
+    stack->addWidget(m_glimpse);
+    m_drop = new QCheckBox(tr("Delete the original columns"), fields);
+    m_drop->setObjectName(QStringLiteral("dropOriginals"));
+    connect(m_drop, &QCheckBox::toggled, this, [this](bool on) { m_dropsOriginals = on; });
+    stack->addWidget(m_drop);
+    setFields(fields);
+
+    for (auto signal : {&Sheet::titleChanged, &Sheet::baseChanged, &Sheet::hiddenChanged})
+        connect(sheet, signal, this, &JoinView::refresh);
+    refresh();
+}
+
+QGridLayout *JoinView::makeChoices(QWidget *fields)
+{
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(12);
@@ -59,19 +76,7 @@ JoinView::JoinView(Sheet *sheet, int start, QWidget *parent)
     connect(m_field, &QLineEdit::textEdited, this, &JoinView::setName);
     grid->addWidget(m_field, 1, 1);
     grid->setColumnStretch(1, 1);
-    stack->addLayout(grid);
-
-    m_glimpse = new Glimpse(fields);
-    stack->addWidget(m_glimpse);
-    m_drop = new QCheckBox(tr("Delete the original columns"), fields);
-    m_drop->setObjectName(QStringLiteral("dropOriginals"));
-    connect(m_drop, &QCheckBox::toggled, this, [this](bool on) { m_dropsOriginals = on; });
-    stack->addWidget(m_drop);
-    setFields(fields);
-
-    for (auto signal : {&Sheet::titleChanged, &Sheet::baseChanged, &Sheet::hiddenChanged})
-        connect(sheet, signal, this, &JoinView::refresh);
-    refresh();
+    return grid;
 }
 
 QList<int> JoinView::chosen() const

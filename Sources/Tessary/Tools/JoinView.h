@@ -10,6 +10,7 @@
 class ColumnTicks;
 class Glimpse;
 class QCheckBox;
+class QGridLayout;
 class QLineEdit;
 class SeparatorField;
 
@@ -47,6 +48,8 @@ protected:
     void appear() override;
 
 private:
+    // The separator and the new column's name, each with its label.
+    QGridLayout *makeChoices(QWidget *fields);
     QStringList chosenNames() const;
     QString lookKey() const;
     QCoro::Task<void> look(QString key);

@@ -182,7 +182,30 @@ NewTableColumn::NewTableColumn(NewTableColumns &editor, QUuid id, QWidget *paren
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(10, 0, 10, 0);
     row->setSpacing(6);
+    makeKindMenu(header);
+    makeNameField(header);
+    m_remove = new GlyphButton(Icons::close(), AppFont::interface(8, QFont::Bold), QSize(16, 16),
+                               SystemColor::secondaryLabel(), header);
+    m_remove->setObjectName(QStringLiteral("removeColumn"));
+    m_remove->setToolTip(NewTableColumns::tr("Remove this column"));
+    connect(m_remove, &QAbstractButton::clicked, this, [this] { m_editor.remove(m_id); });
+    row->addWidget(m_kind);
+    row->addWidget(m_name, 1);
+    row->addWidget(m_remove);
+    layout->addWidget(header);
+    layout->addStretch(1);
+    refresh();
+}
 
+NewTableDraft::Column *NewTableColumn::draftColumn() const
+{
+    QList<NewTableDraft::Column> &columns = m_editor.m_draft.columns;
+    const qsizetype at = m_editor.position(m_id);
+    return at < columns.size() && columns.at(at).id == m_id ? &columns[at] : nullptr;
+}
+
+void NewTableColumn::makeKindMenu(QWidget *header)
+{
     auto *kind = new KindButton(header);
     m_kind = kind;
     m_kind->setObjectName(QStringLiteral("kindMenu"));
@@ -197,17 +220,18 @@ NewTableColumn::NewTableColumn(NewTableColumns &editor, QUuid id, QWidget *paren
         QAction *action = menu->addAction(glyph(each).image(16), NewTableDraft::title(each));
         action->setData(int(each));
         connect(action, &QAction::triggered, this, [this, each] {
-            const qsizetype at = m_editor.position(m_id);
-            if (at < m_editor.m_draft.columns.size() &&
-                m_editor.m_draft.columns.at(at).id == m_id) {
-                m_editor.m_draft.columns[at].kind = each;
+            if (NewTableDraft::Column *column = draftColumn()) {
+                column->kind = each;
                 refresh();
                 Q_EMIT m_editor.changed();
             }
         });
     }
     m_kind->setMenu(menu);
+}
 
+void NewTableColumn::makeNameField(QWidget *header)
+{
     m_name = new NameField(header);
     m_name->setObjectName(QStringLiteral("columnName"));
     m_name->setFrame(false);
@@ -215,28 +239,14 @@ NewTableColumn::NewTableColumn(NewTableColumns &editor, QUuid id, QWidget *paren
     m_name->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_name->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const qsizetype at = m_editor.position(m_id);
-        if (at < m_editor.m_draft.columns.size() && m_editor.m_draft.columns.at(at).id == m_id) {
-            m_editor.m_draft.columns[at].name = text;
+        if (NewTableDraft::Column *column = draftColumn()) {
+            column->name = text;
             Q_EMIT m_editor.changed();
         }
     });
     connect(m_name, &NameField::returned, this, [this] { m_editor.returnIn(m_id); });
     connect(m_name, &NameField::focusEntered, this, [this] { m_editor.setFocused(m_id, true); });
     connect(m_name, &NameField::focusLeft, this, [this] { m_editor.setFocused(m_id, false); });
-
-    m_remove = new GlyphButton(Icons::close(), AppFont::interface(8, QFont::Bold), QSize(16, 16),
-                               SystemColor::secondaryLabel(), header);
-    m_remove->setObjectName(QStringLiteral("removeColumn"));
-    m_remove->setToolTip(NewTableColumns::tr("Remove this column"));
-    connect(m_remove, &QAbstractButton::clicked, this, [this] { m_editor.remove(m_id); });
-
-    row->addWidget(m_kind);
-    row->addWidget(m_name, 1);
-    row->addWidget(m_remove);
-    layout->addWidget(header);
-    layout->addStretch(1);
-    refresh();
 }
 
 void NewTableColumn::refresh()
@@ -311,7 +321,28 @@ NewTableColumns::NewTableColumns(NewTableDraft &draft, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
+    layout->addWidget(makeStrip());
 
+    auto *rows = new QHBoxLayout;
+    rows->setSpacing(10);
+    auto *label = new QLabel(tr("Rows"), this);
+    label->setFont(AppFont::interface(AppFont::TextStyle::callout));
+    QPalette secondary = label->palette();
+    secondary.setColor(QPalette::WindowText, SystemColor::secondaryLabel().resolve(this));
+    label->setPalette(secondary);
+    rows->addWidget(label);
+    rows->addWidget(makeRowsControl());
+    rows->addStretch(1);
+    layout->addLayout(rows);
+    layout->addStretch(1);
+
+    m_draft.rows = std::clamp(m_draft.rows, fewestRows, mostRows);
+    arrange();
+    showRows();
+}
+
+QWidget *NewTableColumns::makeStrip()
+{
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("stripContent"));
     auto *strip = new QHBoxLayout(m_content);
@@ -342,16 +373,11 @@ NewTableColumns::NewTableColumns(NewTableDraft &draft, QWidget *parent)
         well->setFixedHeight(stripHeight(m_draft.rows) + bar + 2);
     });
     well->setFixedHeight(stripHeight(m_draft.rows) + 2);
-    layout->addWidget(well);
+    return well;
+}
 
-    auto *rows = new QHBoxLayout;
-    rows->setSpacing(10);
-    auto *label = new QLabel(tr("Rows"), this);
-    label->setFont(AppFont::interface(AppFont::TextStyle::callout));
-    QPalette secondary = label->palette();
-    secondary.setColor(QPalette::WindowText, SystemColor::secondaryLabel().resolve(this));
-    label->setPalette(secondary);
-    rows->addWidget(label);
+QWidget *NewTableColumns::makeRowsControl()
+{
     auto *capsule = new Capsule(this);
     capsule->setFixedHeight(26);
     auto *inside = new QHBoxLayout(capsule);
@@ -387,14 +413,7 @@ NewTableColumns::NewTableColumns(NewTableDraft &draft, QWidget *parent)
     inside->addWidget(m_fewer);
     inside->addWidget(m_rowsField);
     inside->addWidget(m_more);
-    rows->addWidget(capsule);
-    rows->addStretch(1);
-    layout->addLayout(rows);
-    layout->addStretch(1);
-
-    m_draft.rows = std::clamp(m_draft.rows, fewestRows, mostRows);
-    arrange();
-    showRows();
+    return capsule;
 }
 
 int NewTableColumns::stripHeight(int rows)

@@ -55,6 +55,12 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // The kind menu under JSON and the name field of the header.
+    void makeKindMenu(QWidget *header);
+    void makeNameField(QWidget *header);
+    // This column in the draft; null once it is gone from there.
+    NewTableDraft::Column *draftColumn() const;
+
     NewTableColumns &m_editor;
     QUuid m_id;
     QToolButton *m_kind = nullptr;
@@ -122,6 +128,9 @@ private:
     friend class NewTableColumn;
     void setHovered(QUuid id, bool inside);
     void setFocused(QUuid id, bool inside);
+    // The strip in its well, and the rows control: fewer, the field, more.
+    QWidget *makeStrip();
+    QWidget *makeRowsControl();
     void arrange();
     void showRows();
     void scrollToEnd();

@@ -205,6 +205,41 @@ protected:
     }
 };
 
+// A preview cell: blanks around it and its quotes taken off.
+QString shownField(QStringView field)
+{
+    qsizetype begin = 0;
+    qsizetype end = field.size();
+    while (begin < end && (field[begin] == u' ' || field[begin] == u'\t'))
+        ++begin;
+    while (end > begin && (field[end - 1] == u' ' || field[end - 1] == u'\t'))
+        --end;
+    QString text = field.sliced(begin, end - begin).toString();
+    if (text.size() > 1 && text.startsWith(u'"') && text.endsWith(u'"')) {
+        text = text.mid(1, text.size() - 2);
+        text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    }
+    return text;
+}
+
+// The first cells of one pasted line.
+QStringList shownCells(QStringView line, const PastedTable &table)
+{
+    constexpr qsizetype shownCount = 12;
+    if (table.columns == 1)
+        return {shownField(line)};
+    QStringList row;
+    qsizetype start = 0;
+    while (row.size() < shownCount) {
+        const qsizetype next = line.indexOf(table.delimiter, start);
+        row.append(shownField(line.sliced(start, (next < 0 ? line.size() : next) - start)));
+        if (next < 0)
+            break;
+        start = next + 1;
+    }
+    return row;
+}
+
 QString fileName(NewTableDraft::Format format)
 {
     //: The name of a new table that hasn't been saved; its file name too
@@ -226,12 +261,33 @@ NewTableView::NewTableView(AppModel &model, NewTableDraft draft, QWidget *parent
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->setSizeConstraint(QLayout::SetFixedSize);
+    column->addWidget(makeHeader());
+    column->addWidget(new Rule(this));
+    column->addWidget(makeMiddle());
+    column->addWidget(new Rule(this));
+    column->addLayout(makeFooter());
+    refresh();
+}
 
+QWidget *NewTableView::makeHeader()
+{
     auto *header = new QWidget(this);
     header->setFixedWidth(windowWidth);
     auto *rows = new QVBoxLayout(header);
     rows->setContentsMargins(inset, 20, inset, 12);
     rows->setSpacing(16);
+    rows->addLayout(makeTitleLine(header));
+    auto *second = new QHBoxLayout;
+    second->setSpacing(4);
+    addSourceTabs(header, second);
+    second->addStretch(1);
+    second->addWidget(makeFormatChoice(header));
+    rows->addLayout(second);
+    return header;
+}
+
+QHBoxLayout *NewTableView::makeTitleLine(QWidget *header)
+{
     auto *first = new QHBoxLayout;
     first->setSpacing(12);
     auto *tile = new Tile(header);
@@ -252,10 +308,11 @@ NewTableView::NewTableView(AppModel &model, NewTableDraft draft, QWidget *parent
     first->addLayout(lines);
     first->addStretch(1);
     first->addSpacing(8);
-    rows->addLayout(first);
+    return first;
+}
 
-    auto *second = new QHBoxLayout;
-    second->setSpacing(4);
+void NewTableView::addSourceTabs(QWidget *header, QHBoxLayout *line)
+{
     m_tabs = new QButtonGroup(this);
     m_tabs->setExclusive(true);
     const auto addTab = [&](const QString &name, const Glyph &glyph, NewTableDraft::Source source,
@@ -266,7 +323,7 @@ NewTableView::NewTableView(AppModel &model, NewTableDraft draft, QWidget *parent
         //: The help of a source tab: its title, then its key
         tab->setToolTip(tr("%1 (Ctrl+%2)").arg(name).arg(key));
         m_tabs->addButton(tab, int(source));
-        second->addWidget(tab);
+        line->addWidget(tab);
         auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + key)), this);
         connect(shortcut, &QShortcut::activated, this, [this, source] { setSource(source); });
     };
@@ -276,8 +333,10 @@ NewTableView::NewTableView(AppModel &model, NewTableDraft draft, QWidget *parent
     addTab(tr("From Clipboard"), Icons::clipboard(), NewTableDraft::Source::clipboard, 2);
     connect(m_tabs, &QButtonGroup::idClicked, this,
             [this](int id) { setSource(NewTableDraft::Source(id)); });
-    second->addStretch(1);
+}
 
+QWidget *NewTableView::makeFormatChoice(QWidget *header)
+{
     auto *segments = new Segments(header);
     segments->setObjectName(QStringLiteral("formatChoice"));
     segments->setAccessibleName(tr("Format"));
@@ -294,14 +353,22 @@ NewTableView::NewTableView(AppModel &model, NewTableDraft draft, QWidget *parent
     }
     connect(m_formats, &QButtonGroup::idClicked, this,
             [this](int id) { setFormat(NewTableDraft::Format(id)); });
-    second->addWidget(segments);
-    rows->addLayout(second);
-    column->addWidget(header);
-    column->addWidget(new Rule(this));
+    return segments;
+}
 
+QWidget *NewTableView::makeMiddle()
+{
     m_middle = new QStackedWidget(this);
     m_middle->setObjectName(QStringLiteral("newTableMiddle"));
     m_middle->setFixedSize(windowWidth, middleHeight + 2 * inset);
+    m_middle->addWidget(makeEditorPage());
+    m_middle->addWidget(makePreviewPage());
+    m_middle->addWidget(makeNothingPage());
+    return m_middle;
+}
+
+QWidget *NewTableView::makeEditorPage()
+{
     auto *editorPage = new QWidget(m_middle);
     editorPage->setObjectName(QStringLiteral("columnEditor"));
     auto *editorLayout = new QVBoxLayout(editorPage);
@@ -315,8 +382,11 @@ NewTableView::NewTableView(AppModel &model, NewTableDraft draft, QWidget *parent
         m_create->click();
         return true;
     };
-    m_middle->addWidget(editorPage);
+    return editorPage;
+}
 
+QWidget *NewTableView::makePreviewPage()
+{
     auto *previewPage = new QWidget(m_middle);
     previewPage->setObjectName(QStringLiteral("clipboardPreview"));
     auto *previewLayout = new QVBoxLayout(previewPage);
@@ -328,8 +398,11 @@ NewTableView::NewTableView(AppModel &model, NewTableDraft draft, QWidget *parent
     well->area()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     previewLayout->addWidget(well);
     m_preview = previewPage;
-    m_middle->addWidget(previewPage);
+    return previewPage;
+}
 
+QWidget *NewTableView::makeNothingPage()
+{
     m_nothing = new QWidget(m_middle);
     m_nothing->setObjectName(QStringLiteral("noClipboardTable"));
     auto *nothing = new QVBoxLayout(m_nothing);
@@ -348,10 +421,11 @@ NewTableView::NewTableView(AppModel &model, NewTableDraft draft, QWidget *parent
     connect(m_readAgain, &QPushButton::clicked, this, &NewTableView::readAgain);
     nothing->addWidget(m_readAgain, 0, Qt::AlignHCenter);
     nothing->addStretch(1);
-    m_middle->addWidget(m_nothing);
-    column->addWidget(m_middle);
-    column->addWidget(new Rule(this));
+    return m_nothing;
+}
 
+QHBoxLayout *NewTableView::makeFooter()
+{
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(inset, 14, inset, 14);
     footer->setSpacing(8);
@@ -367,29 +441,12 @@ NewTableView::NewTableView(AppModel &model, NewTableDraft draft, QWidget *parent
     connect(m_create, &QPushButton::clicked, this, &NewTableView::create);
     footer->addWidget(m_cancel);
     footer->addWidget(m_create);
-    column->addLayout(footer);
-
-    refresh();
+    return footer;
 }
 
 QList<QStringList> NewTableView::cells(const PastedTable &table)
 {
     constexpr qsizetype shownLines = 9;
-    constexpr qsizetype shownCells = 12;
-    const auto trimmed = [](QStringView field) {
-        qsizetype begin = 0;
-        qsizetype end = field.size();
-        while (begin < end && (field[begin] == u' ' || field[begin] == u'\t'))
-            ++begin;
-        while (end > begin && (field[end - 1] == u' ' || field[end - 1] == u'\t'))
-            --end;
-        QString text = field.sliced(begin, end - begin).toString();
-        if (text.size() > 1 && text.startsWith(u'"') && text.endsWith(u'"')) {
-            text = text.mid(1, text.size() - 2);
-            text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-        }
-        return text;
-    };
     QList<QStringList> rows;
     const QStringView text(table.text);
     // Only the first lines are looked at, however large the pasted text.
@@ -400,22 +457,8 @@ QList<QStringList> NewTableView::cells(const PastedTable &table)
             end = text.size();
         const QStringView line = text.sliced(at, end - at);
         at = end + 1;
-        if (line.isEmpty())
-            continue;
-        QStringList row;
-        if (table.columns == 1) {
-            row.append(trimmed(line));
-        } else {
-            qsizetype start = 0;
-            while (row.size() < shownCells) {
-                const qsizetype next = line.indexOf(table.delimiter, start);
-                row.append(trimmed(line.sliced(start, (next < 0 ? line.size() : next) - start)));
-                if (next < 0)
-                    break;
-                start = next + 1;
-            }
-        }
-        rows.append(row);
+        if (!line.isEmpty())
+            rows.append(shownCells(line, table));
     }
     return rows;
 }

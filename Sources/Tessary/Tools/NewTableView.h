@@ -11,6 +11,7 @@ class NewTableColumns;
 class PastedGrid;
 class QAbstractButton;
 class QButtonGroup;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -59,6 +60,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The top: the tile, the title and summary, the source tabs and the format choice.
+    QWidget *makeHeader();
+    QHBoxLayout *makeTitleLine(QWidget *header);
+    void addSourceTabs(QWidget *header, QHBoxLayout *line);
+    QWidget *makeFormatChoice(QWidget *header);
+    // The middle's three pages, in the order refresh() picks between them.
+    QWidget *makeMiddle();
+    QWidget *makeEditorPage();
+    QWidget *makePreviewPage();
+    QWidget *makeNothingPage();
+    QHBoxLayout *makeFooter();
     void refresh();
 
     AppModel &m_model;

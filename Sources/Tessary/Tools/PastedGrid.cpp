@@ -60,18 +60,24 @@ void PastedGrid::paintEvent(QPaintEvent *)
                              QString::number(at));
         }
         painter.setFont(first ? header : body);
-        painter.setPen(SystemColor::label().resolve(this));
-        const QFontMetrics metrics(painter.font());
-        for (qsizetype cell = 0; cell < cells.size(); ++cell) {
-            const QRect box(numberWidth + int(cell) * cellWidth, top, cellWidth, height);
-            const QRect inner = box.adjusted(10, 0, -10, 0);
-            // One line: a line break inside a quoted field shows as a space.
-            QString text = cells.at(cell);
-            text.replace(u'\n', u' ');
-            painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
-                             metrics.elidedText(text, Qt::ElideRight, inner.width()));
-            painter.fillRect(QRectF(box.right() + 0.5, top, 0.5, height), primary(0.07));
-        }
+        drawCells(painter, cells, top, height);
         top += height;
+    }
+}
+
+void PastedGrid::drawCells(QPainter &painter, const QStringList &cells, int top, int height)
+{
+    const QColor rule = SystemColor::label().withAlpha(0.07).resolve(this);
+    painter.setPen(SystemColor::label().resolve(this));
+    const QFontMetrics metrics(painter.font());
+    for (qsizetype cell = 0; cell < cells.size(); ++cell) {
+        const QRect box(numberWidth + int(cell) * cellWidth, top, cellWidth, height);
+        const QRect inner = box.adjusted(10, 0, -10, 0);
+        // One line: a line break inside a quoted field shows as a space.
+        QString text = cells.at(cell);
+        text.replace(u'\n', u' ');
+        painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(text, Qt::ElideRight, inner.width()));
+        painter.fillRect(QRectF(box.right() + 0.5, top, 0.5, height), rule);
     }
 }

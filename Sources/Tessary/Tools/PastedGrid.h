@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QPainter;
+
 // The clipboard's table as the New Table window previews it: a header row and numbered rows
 // of fixed-width cells, each row showing only its own cells.
 class PastedGrid final : public QWidget {
@@ -25,5 +27,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // One row's cells in the painter's font, each cut to its column, a rule after each.
+    void drawCells(QPainter &painter, const QStringList &cells, int top, int height);
+
     QList<QStringList> m_rows;
 };

@@ -54,6 +54,41 @@ RepeatsView::RepeatsView(Sheet *sheet, std::optional<int> start, QWidget *parent
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
+    column->addLayout(makeTop(fields));
+
+    m_ticks = new ColumnTicks(fields);
+    connect(m_ticks, &ColumnTicks::pickedChanged, this, &RepeatsView::setPicked);
+    column->addWidget(m_ticks);
+
+    m_loose = new QCheckBox(tr("Ignore capitals and extra spaces"), fields);
+    m_loose->setObjectName(QStringLiteral("loosely"));
+    connect(m_loose, &QCheckBox::toggled, this, &RepeatsView::setLoosely);
+    column->addWidget(m_loose);
+
+    m_line = new FigureLabel(QString(), AppFont::interface(AppFont::TextStyle::caption),
+                             SystemColor::secondaryLabel(), fields);
+    m_line->setObjectName(QStringLiteral("repeatsLine"));
+    column->addWidget(m_line);
+    setFields(fields);
+    follow(sheet);
+    refresh();
+}
+
+void RepeatsView::follow(Sheet *sheet)
+{
+    for (auto signal :
+         {&Sheet::titleChanged, &Sheet::baseChanged, &Sheet::hiddenChanged, &Sheet::filtersChanged,
+          &Sheet::searchChanged, &Sheet::keptRowsChanged, &Sheet::hiddenRowsChanged})
+        connect(sheet, signal, this, &RepeatsView::refresh);
+    // A count asked while the rows on show were being made again read the rows before.
+    connect(sheet, &Sheet::shownChanged, this, [this] {
+        if (!m_picked.isEmpty())
+            count();
+    });
+}
+
+QHBoxLayout *RepeatsView::makeTop(QWidget *fields)
+{
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(tr("Rows are the same when these match:"), fields));
     top->addStretch(1);
@@ -70,33 +105,7 @@ RepeatsView::RepeatsView(Sheet *sheet, std::optional<int> start, QWidget *parent
                                                   : QSet<QString>(shown.begin(), shown.end()));
     });
     top->addWidget(m_all);
-    column->addLayout(top);
-
-    m_ticks = new ColumnTicks(fields);
-    connect(m_ticks, &ColumnTicks::pickedChanged, this, &RepeatsView::setPicked);
-    column->addWidget(m_ticks);
-
-    m_loose = new QCheckBox(tr("Ignore capitals and extra spaces"), fields);
-    m_loose->setObjectName(QStringLiteral("loosely"));
-    connect(m_loose, &QCheckBox::toggled, this, &RepeatsView::setLoosely);
-    column->addWidget(m_loose);
-
-    m_line = new FigureLabel(QString(), AppFont::interface(AppFont::TextStyle::caption),
-                             SystemColor::secondaryLabel(), fields);
-    m_line->setObjectName(QStringLiteral("repeatsLine"));
-    column->addWidget(m_line);
-    setFields(fields);
-
-    for (auto signal :
-         {&Sheet::titleChanged, &Sheet::baseChanged, &Sheet::hiddenChanged, &Sheet::filtersChanged,
-          &Sheet::searchChanged, &Sheet::keptRowsChanged, &Sheet::hiddenRowsChanged})
-        connect(sheet, signal, this, &RepeatsView::refresh);
-    // A count asked while the rows on show were being made again read the rows before.
-    connect(sheet, &Sheet::shownChanged, this, [this] {
-        if (!m_picked.isEmpty())
-            count();
-    });
-    refresh();
+    return top;
 }
 
 QStringList RepeatsView::names() const

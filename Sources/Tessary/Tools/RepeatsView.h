@@ -10,6 +10,7 @@
 class ColumnTicks;
 class FigureLabel;
 class QCheckBox;
+class QHBoxLayout;
 class QPushButton;
 
 // Remove Duplicates: the columns that must match, exactly or loosely, a count of the rows that
@@ -49,6 +50,10 @@ protected:
     void appear() override;
 
 private:
+    // The line over the ticks, and its button that ticks every column or none.
+    QHBoxLayout *makeTop(QWidget *fields);
+    // The sheet's changes that count again.
+    void follow(Sheet *sheet);
     QCoro::Task<void> countAfterPause(qint64 generation);
     void refresh();
 

@@ -40,14 +40,31 @@ ReworkWindow::ReworkWindow(Sheet *sheet, const Glyph &mark, const QString &title
     m_failureSpace = new QWidget(content);
     m_failureSpace->setFixedHeight(12);
     m_column->addWidget(m_failureSpace);
+    m_column->addWidget(makeFailure(content));
+    m_column->addSpacing(18);
+
+    m_column->addLayout(makeFooter(content));
+
+    if (sheet) {
+        connect(sheet, &Sheet::errorChanged, this, &ReworkWindow::showState);
+        // A table closed under the window takes the window with it.
+        connect(sheet, &QObject::destroyed, this, &QDialog::reject);
+    }
+    showState();
+}
+
+ClampedLabel *ReworkWindow::makeFailure(QWidget *content)
+{
     m_failure = new ClampedLabel(QString(), failureLines, content);
     m_failure->setFont(AppFont::interface(AppFont::TextStyle::caption));
     Shade::follow(m_failure, SystemColor::red());
     m_failure->setObjectName(QStringLiteral("reworkFailure"));
     m_failure->setFixedWidth(windowWidth - 2 * inset);
-    m_column->addWidget(m_failure);
-    m_column->addSpacing(18);
+    return m_failure;
+}
 
+QHBoxLayout *ReworkWindow::makeFooter(QWidget *content)
+{
     auto *footer = new QHBoxLayout;
     footer->addStretch(1);
     m_progress = new QProgressBar(content);
@@ -66,14 +83,7 @@ ReworkWindow::ReworkWindow(Sheet *sheet, const Glyph &mark, const QString &title
     prominentButton(m_action, Brand::tint);
     connect(m_action, &QPushButton::clicked, this, &ReworkWindow::start);
     footer->addWidget(m_action);
-    m_column->addLayout(footer);
-
-    if (sheet) {
-        connect(sheet, &Sheet::errorChanged, this, &ReworkWindow::showState);
-        // A table closed under the window takes the window with it.
-        connect(sheet, &QObject::destroyed, this, &QDialog::reject);
-    }
-    showState();
+    return footer;
 }
 
 QString ReworkWindow::title() const

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class ClampedLabel;
+class QHBoxLayout;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
@@ -61,6 +62,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The red line of the table's error, a few lines at most.
+    ClampedLabel *makeFailure(QWidget *content);
+    // The progress while the tool works, Cancel and the tool's action.
+    QHBoxLayout *makeFooter(QWidget *content);
     void setWorking(bool working);
     void showState();
 

@@ -18,6 +18,15 @@ constexpr qreal headerHeight = 28;
 constexpr qreal numberWidth = 30;
 constexpr qreal padding = 10;
 
+// A cell's text, centred on its line, in the colours of the widget painted.
+void drawCell(QPainter &painter, const QString &text, const QRectF &frame, bool alignsRight,
+              const QFont &font, const DynamicColor &ink, const QPalette &colors)
+{
+    AttributedText line = plainText(text, font, ink);
+    line.alignment = alignsRight ? Qt::AlignRight : Qt::AlignLeft;
+    drawCentred(&painter, line, frame, colors);
+}
+
 } // namespace
 
 TablePreview::TablePreview(Look &look, const QStringList &names, const QList<QStringList> &rows,
@@ -90,53 +99,57 @@ void TablePreview::paintEvent(QPaintEvent *)
     painter.save();
     painter.setClipPath(shape);
     painter.fillRect(rect(), m_look.tableGround().resolve(colors));
-
-    const int columns = int(m_names.size());
-    const qreal share = columns > 0 ? (width() - numberWidth) / columns : 0;
-    auto cellFrame = [&](int column, qreal top, qreal height) {
-        return QRectF(numberWidth + column * share + padding, top, share - 2 * padding, height);
-    };
-    auto draw = [&](const QString &text, const QRectF &frame, bool alignsRight, const QFont &font,
-                    const DynamicColor &ink) {
-        AttributedText line = plainText(text, font, ink);
-        line.alignment = alignsRight ? Qt::AlignRight : Qt::AlignLeft;
-        drawCentred(&painter, line, frame, colors);
-    };
-
-    const QFont heading = SystemFont::proportional(11.5, QFont::DemiBold);
-    for (int column = 0; column < columns; ++column)
-        draw(m_names[column], cellFrame(column, 0, headerHeight), column >= 2, heading,
-             SystemColor::secondaryLabel());
-    painter.fillRect(QRectF(0, headerHeight, width(), 1), SystemColor::separator().resolve(colors));
-
-    const Theme theme = m_look.theme();
-    const QFont number = SystemFont::monospaced(10.5, QFont::Normal);
-    for (int row = 0; row < m_rows.size(); ++row) {
-        const qreal top = headerHeight + 1 + row * m_rowHeight;
-        const QRectF band(0, top, width(), m_rowHeight);
-        const bool selected = row == m_selected;
-        if (selected)
-            painter.fillRect(band, Themes::accent(theme)
-                                       .value_or(DynamicColor(
-                                           QGuiApplication::palette().color(QPalette::Highlight)))
-                                       .resolve(colors));
-        else if (m_look.stripes() && row % 2 == 1)
-            painter.fillRect(band, m_look.stripe().resolve(colors));
-        const DynamicColor ink = selected ? Themes::selectionInk(theme) : SystemColor::label();
-        draw(QString::number(row + 1), QRectF(padding, top, numberWidth - 2 * padding, m_rowHeight),
-             true, number, selected ? ink.withAlpha(0.8) : SystemColor::tertiaryLabel());
-        const QStringList &cells = m_rows[row];
-        for (int column = 0; column < std::min(columns, int(cells.size())); ++column) {
-            const QString &text = cells[column];
-            const bool figures = column >= 2;
-            const DynamicColor color =
-                !selected && text.startsWith(u'-') ? ValueLook::negative() : ink;
-            draw(text, cellFrame(column, top, m_rowHeight), figures,
-                 figures ? m_look.figureFont() : m_look.textFont(), color);
-        }
-    }
+    paintHeader(painter);
+    for (int row = 0; row < m_rows.size(); ++row)
+        paintRow(painter, row);
     painter.restore();
     painter.setPen(QPen(SystemColor::label().withAlpha(0.1).resolve(colors), 0.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
+}
+
+QRectF TablePreview::cellFrame(int column, qreal top, qreal height) const
+{
+    const int columns = int(m_names.size());
+    const qreal share = columns > 0 ? (width() - numberWidth) / columns : 0;
+    return QRectF(numberWidth + column * share + padding, top, share - 2 * padding, height);
+}
+
+void TablePreview::paintHeader(QPainter &painter) const
+{
+    const QFont heading = SystemFont::proportional(11.5, QFont::DemiBold);
+    for (int column = 0; column < m_names.size(); ++column)
+        drawCell(painter, m_names[column], cellFrame(column, 0, headerHeight), column >= 2, heading,
+                 SystemColor::secondaryLabel(), palette());
+    painter.fillRect(QRectF(0, headerHeight, width(), 1),
+                     SystemColor::separator().resolve(palette()));
+}
+
+void TablePreview::paintRow(QPainter &painter, int row) const
+{
+    const QPalette &colors = palette();
+    const Theme theme = m_look.theme();
+    const QFont number = SystemFont::monospaced(10.5, QFont::Normal);
+    const qreal top = headerHeight + 1 + row * m_rowHeight;
+    const QRectF band(0, top, width(), m_rowHeight);
+    const bool selected = row == m_selected;
+    if (selected)
+        painter.fillRect(
+            band, Themes::accent(theme)
+                      .value_or(DynamicColor(QGuiApplication::palette().color(QPalette::Highlight)))
+                      .resolve(colors));
+    else if (m_look.stripes() && row % 2 == 1)
+        painter.fillRect(band, m_look.stripe().resolve(colors));
+    const DynamicColor ink = selected ? Themes::selectionInk(theme) : SystemColor::label();
+    drawCell(painter, QString::number(row + 1),
+             QRectF(padding, top, numberWidth - 2 * padding, m_rowHeight), true, number,
+             selected ? ink.withAlpha(0.8) : SystemColor::tertiaryLabel(), colors);
+    const QStringList &cells = m_rows[row];
+    for (int column = 0; column < std::min(int(m_names.size()), int(cells.size())); ++column) {
+        const QString &text = cells[column];
+        const bool figures = column >= 2;
+        const DynamicColor color = !selected && text.startsWith(u'-') ? ValueLook::negative() : ink;
+        drawCell(painter, text, cellFrame(column, top, m_rowHeight), figures,
+                 figures ? m_look.figureFont() : m_look.textFont(), color, colors);
+    }
 }

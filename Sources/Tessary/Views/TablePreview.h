@@ -31,6 +31,11 @@ protected:
 
 private:
     void followRows();
+    // The frame of a column's cell in a line from top.
+    QRectF cellFrame(int column, qreal top, qreal height) const;
+    void paintHeader(QPainter &painter) const;
+    // A row's band, selected or striped, its number and its cells.
+    void paintRow(QPainter &painter, int row) const;
 
     Look &m_look;
     QStringList m_names;

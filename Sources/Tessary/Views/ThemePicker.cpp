@@ -16,6 +16,20 @@ namespace {
 
 constexpr qreal titleGap = 5;
 
+QColor faded(QColor colour, qreal alpha)
+{
+    colour.setAlphaF(float(colour.alphaF() * alpha));
+    return colour;
+}
+
+void fillBar(QPainter &painter, qreal x, qreal y, qreal width, qreal height, qreal radius,
+             const QColor &fill)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(x, y, width, height), radius, radius);
+    painter.fillPath(path, fill);
+}
+
 } // namespace
 
 ThemeTile::ThemeTile(Look &look, Theme theme, qreal scale, QWidget *parent)
@@ -74,57 +88,19 @@ QSize ThemeTile::minimumSizeHint() const
 
 void ThemeTile::paintTile(QPainter &painter, const QRectF &frame) const
 {
-    const qreal s = m_scale;
     const bool dark = drawnDark();
-    const QColor ground = this->ground();
-    const QColor ink = dark ? QColor(Qt::white) : QColor(Qt::black);
-    auto faded = [](QColor colour, qreal alpha) {
-        colour.setAlphaF(float(colour.alphaF() * alpha));
-        return colour;
-    };
     // The default theme has no colours of its own: the desktop's accent, whatever the theme.
     QColor accent = QGuiApplication::palette().color(QPalette::Highlight);
     if (const auto chart = Themes::chart(m_theme))
         accent = DynamicColor(chart->first().first, chart->first().second).resolve(dark);
-    const QColor selectionInk = Themes::selectionInk(m_theme).resolve(dark);
 
     QPainterPath shape;
     shape.addRoundedRect(frame, 9, 9);
     painter.save();
     painter.setClipPath(shape);
-    painter.fillRect(frame, ground);
-
-    auto bar = [&](qreal x, qreal y, qreal width, qreal height, qreal radius, const QColor &fill) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(x, y, width, height), radius, radius);
-        painter.fillPath(path, fill);
-    };
-
-    // The header strip: a bar on the baseline of the figure "1,024" in the theme's font.
-    const qreal strip = 20 * s;
-    const QFont figures = Themes::defaultFont(m_theme).font(12 * std::min(s, 1.4), QFont::DemiBold);
-    const QFontMetricsF metrics(figures);
-    const qreal baseline = frame.top() + (strip + metrics.ascent() - metrics.descent()) / 2;
-    bar(frame.left() + 7 * s, baseline - 3 * s, 22 * s, 3 * s, 1.5, faded(ink, 0.3));
-    const QString sample = QStringLiteral("1,024");
-    const qreal sampleWidth = EvenDigits::width(sample, figures);
-    painter.setPen(m_theme == Theme::tessary ? faded(ink, 0.85) : accent);
-    EvenDigits::draw(&painter, QPointF(frame.right() - 7 * s - sampleWidth, baseline), sample,
-                     figures);
-
-    const qreal firstBars[] = {26, 20, 30};
-    for (int n = 0; n < 3; ++n) {
-        const QRectF row(frame.left(), frame.top() + strip + n * 10 * s, frame.width(), 10 * s);
-        if (n == 1)
-            painter.fillRect(row, accent);
-        else if (n == 2)
-            painter.fillRect(row, faded(ink, dark ? 0.05 : 0.045));
-        const qreal y = row.center().y() - 1.5 * s;
-        bar(row.left() + 7 * s, y, firstBars[n] * s, 3 * s, 1,
-            n == 1 ? faded(selectionInk, 0.9) : faded(ink, 0.32));
-        bar(row.right() - 7 * s - 12 * s, y, 12 * s, 3 * s, 1,
-            n == 1 ? faded(selectionInk, 0.9) : faded(ink, 0.2));
-    }
+    painter.fillRect(frame, ground());
+    paintStrip(painter, frame, accent);
+    paintRows(painter, frame, accent);
     painter.restore();
 
     if (isChecked())
@@ -134,6 +110,51 @@ void ThemeTile::paintTile(QPainter &painter, const QRectF &frame) const
     painter.setBrush(Qt::NoBrush);
     const qreal inside = isChecked() ? 1 : 0.25;
     painter.drawRoundedRect(frame.adjusted(inside, inside, -inside, -inside), 9, 9);
+}
+
+QColor ThemeTile::tileInk() const
+{
+    return drawnDark() ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+// The header strip: a bar on the baseline of the figure "1,024" in the theme's font.
+void ThemeTile::paintStrip(QPainter &painter, const QRectF &frame, const QColor &accent) const
+{
+    const qreal s = m_scale;
+    const QColor ink = tileInk();
+    const qreal strip = 20 * s;
+    const QFont figures = Themes::defaultFont(m_theme).font(12 * std::min(s, 1.4), QFont::DemiBold);
+    const QFontMetricsF metrics(figures);
+    const qreal baseline = frame.top() + (strip + metrics.ascent() - metrics.descent()) / 2;
+    fillBar(painter, frame.left() + 7 * s, baseline - 3 * s, 22 * s, 3 * s, 1.5, faded(ink, 0.3));
+    const QString sample = QStringLiteral("1,024");
+    const qreal sampleWidth = EvenDigits::width(sample, figures);
+    painter.setPen(m_theme == Theme::tessary ? faded(ink, 0.85) : accent);
+    EvenDigits::draw(&painter, QPointF(frame.right() - 7 * s - sampleWidth, baseline), sample,
+                     figures);
+}
+
+// Three rows under the strip, the second selected and the third striped.
+void ThemeTile::paintRows(QPainter &painter, const QRectF &frame, const QColor &accent) const
+{
+    const qreal s = m_scale;
+    const bool dark = drawnDark();
+    const QColor ink = tileInk();
+    const QColor selectionInk = Themes::selectionInk(m_theme).resolve(dark);
+    const qreal strip = 20 * s;
+    const qreal firstBars[] = {26, 20, 30};
+    for (int n = 0; n < 3; ++n) {
+        const QRectF row(frame.left(), frame.top() + strip + n * 10 * s, frame.width(), 10 * s);
+        if (n == 1)
+            painter.fillRect(row, accent);
+        else if (n == 2)
+            painter.fillRect(row, faded(ink, dark ? 0.05 : 0.045));
+        const qreal y = row.center().y() - 1.5 * s;
+        fillBar(painter, row.left() + 7 * s, y, firstBars[n] * s, 3 * s, 1,
+                n == 1 ? faded(selectionInk, 0.9) : faded(ink, 0.32));
+        fillBar(painter, row.right() - 7 * s - 12 * s, y, 12 * s, 3 * s, 1,
+                n == 1 ? faded(selectionInk, 0.9) : faded(ink, 0.2));
+    }
 }
 
 void ThemeTile::paintEvent(QPaintEvent *)

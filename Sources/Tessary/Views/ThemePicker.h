@@ -32,6 +32,10 @@ protected:
 private:
     qreal tileHeight() const;
     void paintTile(QPainter &painter, const QRectF &frame) const;
+    // White or black, as the tile is drawn dark or light.
+    QColor tileInk() const;
+    void paintStrip(QPainter &painter, const QRectF &frame, const QColor &accent) const;
+    void paintRows(QPainter &painter, const QRectF &frame, const QColor &accent) const;
 
     Look &m_look;
     Theme m_theme;

@@ -103,6 +103,24 @@ void KindTile::paintEvent(QPaintEvent *)
                  m_hue.resolve(palette()), &painter);
 }
 
+namespace {
+
+// A mark lets the mouse through, so its help sits on a holder around it.
+QWidget *hiddenMark(QWidget *parent)
+{
+    auto *hidden = new QWidget(parent);
+    hidden->setToolTip(ColumnLine::tr("Hidden in the table"));
+    auto *eye = new Mark(Icons::eyeOff(), 1, hidden);
+    eye->setFont(AppFont::interface(10, QFont::Medium));
+    eye->setForegroundRole(QPalette::PlaceholderText);
+    auto *holder = new QHBoxLayout(hidden);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->addWidget(eye);
+    return hidden;
+}
+
+} // namespace
+
 ColumnLine::ColumnLine(const ColumnInfo &column, QWidget *parent)
     : QWidget(parent)
 {
@@ -118,15 +136,7 @@ ColumnLine::ColumnLine(const ColumnInfo &column, QWidget *parent)
     m_labels = new QLabel(this);
     m_labels->setFont(AppFont::interface(10.5, QFont::Normal));
     m_labels->setForegroundRole(QPalette::PlaceholderText);
-    // A mark lets the mouse through, so its help sits on a holder around it.
-    m_hidden = new QWidget(this);
-    m_hidden->setToolTip(tr("Hidden in the table"));
-    auto *eye = new Mark(Icons::eyeOff(), 1, m_hidden);
-    eye->setFont(AppFont::interface(10, QFont::Medium));
-    eye->setForegroundRole(QPalette::PlaceholderText);
-    auto *holder = new QHBoxLayout(m_hidden);
-    holder->setContentsMargins(0, 0, 0, 0);
-    holder->addWidget(eye);
+    m_hidden = hiddenMark(this);
     // Common types stay whole; only a long nested one is cut.
     m_type = new Elided(Qt::ElideRight, QStringLiteral("timestamp…"), this);
     m_type->setFont(AppFont::interface(10.5, QFont::Normal, AppFont::Design::monospaced));

@@ -17,7 +17,22 @@ FilterBar::FilterBar(Sheet *sheet, QWidget *parent)
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(10, 7, 10, 7);
     box->setSpacing(0);
+    box->addWidget(makeLaidOut());
+    box->addWidget(makeSummary());
 
+    connect(sheet, &Sheet::filtersChanged, this, &FilterBar::schedule);
+    connect(sheet, &Sheet::filtersOpenChanged, this, &FilterBar::schedule);
+    connect(sheet, &Sheet::baseChanged, this, [this] {
+        if (m_sheet)
+            m_sheet->ensureFilterRow();
+        schedule();
+    });
+    sheet->ensureFilterRow();
+    reconcile();
+}
+
+QWidget *FilterBar::makeLaidOut()
+{
     m_laid = new QWidget(this);
     auto *laid = new QVBoxLayout(m_laid);
     laid->setContentsMargins(0, 0, 0, 0);
@@ -27,6 +42,12 @@ FilterBar::FilterBar(Sheet *sheet, QWidget *parent)
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(0);
     laid->addWidget(lines);
+    laid->addWidget(makeFoot());
+    return m_laid;
+}
+
+QWidget *FilterBar::makeFoot()
+{
     m_foot = new QWidget(m_laid);
     m_foot->setFixedHeight(30);
     auto *foot = new QHBoxLayout(m_foot);
@@ -59,9 +80,11 @@ FilterBar::FilterBar(Sheet *sheet, QWidget *parent)
     foot->addStretch(1);
     foot->addWidget(clearAll);
     foot->addWidget(m_done);
-    laid->addWidget(m_foot);
-    box->addWidget(m_laid);
+    return m_foot;
+}
 
+QWidget *FilterBar::makeSummary()
+{
     m_summary = new QWidget(this);
     m_summary->setFixedHeight(30);
     auto *summary = new QHBoxLayout(m_summary);
@@ -87,17 +110,7 @@ FilterBar::FilterBar(Sheet *sheet, QWidget *parent)
     });
     summary->addWidget(edit);
     summary->addWidget(clear);
-    box->addWidget(m_summary);
-
-    connect(sheet, &Sheet::filtersChanged, this, &FilterBar::schedule);
-    connect(sheet, &Sheet::filtersOpenChanged, this, &FilterBar::schedule);
-    connect(sheet, &Sheet::baseChanged, this, [this] {
-        if (m_sheet)
-            m_sheet->ensureFilterRow();
-        schedule();
-    });
-    sheet->ensureFilterRow();
-    reconcile();
+    return m_summary;
 }
 
 bool FilterBar::folded() const
@@ -139,7 +152,23 @@ void FilterBar::reconcile()
     m_laid->setVisible(!fold && !filters.isEmpty());
     m_foot->setVisible(filters.size() >= 2);
     m_done->setEnabled(m_sheet->activeFilters() >= 1);
+    reconcileLines(filters);
+    for (QWidget *chip : std::as_const(m_chipWidgets))
+        chip->deleteLater();
+    m_chipWidgets.clear();
+    if (!fold)
+        return;
+    for (const Filter &filter : filters) {
+        if (!filter.isComplete())
+            continue;
+        QWidget *chip = makeChip(filter);
+        m_chips->addWidget(chip);
+        m_chipWidgets.append(chip);
+    }
+}
 
+void FilterBar::reconcileLines(const QList<Filter> &filters)
+{
     QSet<QUuid> present;
     for (const Filter &filter : filters)
         present.insert(filter.id);
@@ -163,34 +192,27 @@ void FilterBar::reconcile()
         line->reconcile();
         m_list->insertWidget(at++, line);
     }
+}
 
-    for (QWidget *chip : std::as_const(m_chipWidgets))
-        chip->deleteLater();
-    m_chipWidgets.clear();
-    if (!fold)
-        return;
-    for (const Filter &filter : filters) {
-        if (!filter.isComplete())
-            continue;
-        auto *chip = new QWidget(m_summary);
-        chip->setObjectName(QStringLiteral("filterChip"));
-        auto *row = new QHBoxLayout(chip);
-        row->setContentsMargins(9, 0, 5, 0);
-        row->setSpacing(4);
-        QString text = filter.column + u' ' + Filter::title(filter.operation);
-        if (Filter::takesValue(filter.operation))
-            text += u' ' + filter.value;
-        row->addWidget(new QLabel(text, chip));
-        auto *remove = new QToolButton(chip);
-        remove->setText(QStringLiteral("✕"));
-        remove->setAutoRaise(true);
-        remove->setToolTip(tr("Remove this condition"));
-        connect(remove, &QToolButton::clicked, this, [this, id = filter.id] {
-            if (m_sheet)
-                m_sheet->removeFilter(id);
-        });
-        row->addWidget(remove);
-        m_chips->addWidget(chip);
-        m_chipWidgets.append(chip);
-    }
+QWidget *FilterBar::makeChip(const Filter &filter)
+{
+    auto *chip = new QWidget(m_summary);
+    chip->setObjectName(QStringLiteral("filterChip"));
+    auto *row = new QHBoxLayout(chip);
+    row->setContentsMargins(9, 0, 5, 0);
+    row->setSpacing(4);
+    QString text = filter.column + u' ' + Filter::title(filter.operation);
+    if (Filter::takesValue(filter.operation))
+        text += u' ' + filter.value;
+    row->addWidget(new QLabel(text, chip));
+    auto *remove = new QToolButton(chip);
+    remove->setText(QStringLiteral("✕"));
+    remove->setAutoRaise(true);
+    remove->setToolTip(tr("Remove this condition"));
+    connect(remove, &QToolButton::clicked, this, [this, id = filter.id] {
+        if (m_sheet)
+            m_sheet->removeFilter(id);
+    });
+    row->addWidget(remove);
+    return chip;
 }

@@ -30,8 +30,16 @@ public:
     void settle();
 
 private:
+    // The conditions laid out, one line each, with the foot's buttons under them.
+    QWidget *makeLaidOut();
+    QWidget *makeFoot();
+    // The folded line: a chip per condition, and the buttons to lay them out or clear them.
+    QWidget *makeSummary();
     void schedule();
     void reconcile();
+    // A line per condition, in the conditions' order; lines of conditions gone go too.
+    void reconcileLines(const QList<Filter> &filters);
+    QWidget *makeChip(const Filter &filter);
 
     QPointer<Sheet> m_sheet;
     QWidget *m_laid = nullptr;

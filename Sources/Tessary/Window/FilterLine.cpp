@@ -24,6 +24,31 @@ FilterLine::FilterLine(Sheet *sheet, const QUuid &id, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(8);
+    makeParts();
+    row->addWidget(m_lead);
+    row->addWidget(m_mark);
+    row->addWidget(m_column);
+    row->addWidget(m_operation);
+    row->addWidget(m_value, 1);
+    row->addWidget(m_remove);
+    row->addWidget(m_add);
+    row->addWidget(m_clear);
+    connectParts();
+    connect(sheet, &Sheet::filterFocusChanged, this, [this] {
+        if (m_sheet && m_sheet->filterFocus() == m_id) {
+            m_value->setFocus(Qt::OtherFocusReason);
+            m_sheet->setFilterFocus(std::nullopt);
+        }
+    });
+    // A value there already counts as applied.
+    if (const std::optional<Filter> now = filter())
+        m_applied = now->value;
+    setMany(false);
+    reconcile();
+}
+
+void FilterLine::makeParts()
+{
     // The lead: "where" and "and" before laid-out conditions, the filter glyph on a lone one.
     m_lead = new QLabel(this);
     m_lead->setObjectName(QStringLiteral("filterLead"));
@@ -49,15 +74,10 @@ FilterLine::FilterLine(Sheet *sheet, const QUuid &id, QWidget *parent)
     m_clear = new QPushButton(tr("Clear"), this);
     m_clear->setFlat(true);
     m_clear->setToolTip(tr("Remove every condition (Ctrl+Shift+F)"));
-    row->addWidget(m_lead);
-    row->addWidget(m_mark);
-    row->addWidget(m_column);
-    row->addWidget(m_operation);
-    row->addWidget(m_value, 1);
-    row->addWidget(m_remove);
-    row->addWidget(m_add);
-    row->addWidget(m_clear);
+}
 
+void FilterLine::connectParts()
+{
     connect(m_column, &QComboBox::activated, this, [this] {
         if (std::optional<Filter> now = filter()) {
             now->column = m_column->currentText();
@@ -90,17 +110,6 @@ FilterLine::FilterLine(Sheet *sheet, const QUuid &id, QWidget *parent)
         if (m_sheet)
             clear(*m_sheet);
     });
-    connect(sheet, &Sheet::filterFocusChanged, this, [this] {
-        if (m_sheet && m_sheet->filterFocus() == m_id) {
-            m_value->setFocus(Qt::OtherFocusReason);
-            m_sheet->setFilterFocus(std::nullopt);
-        }
-    });
-    // A value there already counts as applied.
-    if (const std::optional<Filter> now = filter())
-        m_applied = now->value;
-    setMany(false);
-    reconcile();
 }
 
 QString FilterLine::prompt(const Filter &filter) const

@@ -39,6 +39,9 @@ public:
     static void clear(Sheet &sheet);
 
 private:
+    // The line's parts, in order, and what each of them changes.
+    void makeParts();
+    void connectParts();
     std::optional<Filter> filter() const;
     void write(const Filter &filter, bool apply);
 

@@ -22,7 +22,36 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
     setFloatable(false);
     // Titles beside the icons or not, as the platform's style has it.
     setToolButtonStyle(Qt::ToolButtonFollowStyle);
+    addStructurePicker();
+    m_jsonGap = gap();
+    m_filter = button(u"action:filterLine");
+    m_gap1 = gap();
+    m_query = button(u"action:query");
+    m_query->setToolTip(
+        tr("Query: write SQL across the open files (%1)").arg(CommandKeys::text(u"action:query")));
+    m_summary = button(u"action:summary");
+    m_summary->setToolTip(tr("Summary: each column's range, distinct values and empty share"));
+    m_chart = button(u"action:chart");
+    m_chart->setToolTip(tr("Chart: the rows on show as bars or a line"));
+    m_gap2 = gap();
+    addExport();
+    m_inspector = button(u"action:inspector");
+    m_inspector->setToolTip(tr("Inspector: the columns, and the selected row with one value to a "
+                               "line (%1, or Space on a row)")
+                                .arg(CommandKeys::text(u"action:inspector")));
+    m_gap3 = gap();
+    setIcons();
+    addSearch();
 
+    for (auto signal :
+         {&AppModel::selectionChanged, &AppModel::sheetsChanged, &AppModel::showsAgentsChanged,
+          &AppModel::showsFiltersChanged, &AppModel::structureGraphChanged, &AppModel::changed})
+        connect(&model, signal, this, &MainToolbar::schedule);
+    reconcile();
+}
+
+void MainToolbar::addStructurePicker()
+{
     auto *picker = new QActionGroup(this);
     m_jsonTable = addAction(tr("Table"));
     m_jsonTree = addAction(tr("Tree"));
@@ -43,38 +72,12 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
             schedule();
         });
     }
-    m_jsonGap = gap();
+}
 
-    m_filter = button(u"action:filterLine");
-    m_gap1 = gap();
-    m_query = button(u"action:query");
-    m_query->setToolTip(
-        tr("Query: write SQL across the open files (%1)").arg(CommandKeys::text(u"action:query")));
-    m_summary = button(u"action:summary");
-    m_summary->setToolTip(tr("Summary: each column's range, distinct values and empty share"));
-    m_chart = button(u"action:chart");
-    m_chart->setToolTip(tr("Chart: the rows on show as bars or a line"));
-    m_gap2 = gap();
-
+void MainToolbar::addExport()
+{
     auto *menu = new QMenu(this);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-        menu->clear();
-        const auto item = [this, menu](QStringView id) {
-            const Command &command = Commands::find(id);
-            menu->addAction(command.toolbarLabel(), this,
-                            [this, &command] { command.run(m_model, m_model.dialogs()); });
-        };
-        item(u"action:export");
-        for (const QString &id : Commands::exportIds())
-            item(id);
-        Sheet *sheet = m_model.current();
-        if (sheet && sheet->url()) {
-            menu->addSeparator();
-            menu->addAction(Commands::find(u"action:reveal").title, this,
-                            [url = *sheet->url()] { Reveal::show(url); });
-        }
-        item(u"action:copyName");
-    });
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillExport(*menu); });
     //: toolbar menu
     m_export = addAction(tr("Export"));
     m_export->setMenu(menu);
@@ -83,11 +86,30 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
                              .arg(CommandKeys::text(u"action:export")));
     if (auto *tool = qobject_cast<QToolButton *>(widgetForAction(m_export)))
         tool->setPopupMode(QToolButton::InstantPopup);
-    m_inspector = button(u"action:inspector");
-    m_inspector->setToolTip(tr("Inspector: the columns, and the selected row with one value to a "
-                               "line (%1, or Space on a row)")
-                                .arg(CommandKeys::text(u"action:inspector")));
-    m_gap3 = gap();
+}
+
+void MainToolbar::fillExport(QMenu &menu)
+{
+    menu.clear();
+    const auto item = [this, &menu](QStringView id) {
+        const Command &command = Commands::find(id);
+        menu.addAction(command.toolbarLabel(), this,
+                       [this, &command] { command.run(m_model, m_model.dialogs()); });
+    };
+    item(u"action:export");
+    for (const QString &id : Commands::exportIds())
+        item(id);
+    Sheet *sheet = m_model.current();
+    if (sheet && sheet->url()) {
+        menu.addSeparator();
+        menu.addAction(Commands::find(u"action:reveal").title, this,
+                       [url = *sheet->url()] { Reveal::show(url); });
+    }
+    item(u"action:copyName");
+}
+
+void MainToolbar::setIcons()
+{
     for (const auto &[action, glyph] :
          {std::pair{m_filter, &Icons::filter()}, std::pair{m_query, &Role::query()},
           std::pair{m_summary, &Role::summary()}, std::pair{m_chart, &Role::chart()},
@@ -98,6 +120,10 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
         disconnect(this, &QToolBar::toolButtonStyleChanged, tool, nullptr);
         tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
+}
+
+void MainToolbar::addSearch()
+{
     //: placeholder of the table's search field
     m_search = new CompactSearch(
         tr("Search every column"),
@@ -107,12 +133,6 @@ MainToolbar::MainToolbar(AppModel &model, QWidget *parent)
         if (Sheet *sheet = m_model.current())
             sheet->setSearch(text);
     });
-
-    for (auto signal :
-         {&AppModel::selectionChanged, &AppModel::sheetsChanged, &AppModel::showsAgentsChanged,
-          &AppModel::showsFiltersChanged, &AppModel::structureGraphChanged, &AppModel::changed})
-        connect(&model, signal, this, &MainToolbar::schedule);
-    reconcile();
 }
 
 QAction *MainToolbar::button(QStringView id)

@@ -6,6 +6,7 @@
 
 class AppModel;
 class CompactSearch;
+class QMenu;
 class QActionGroup;
 
 // The window's toolbar for the table on screen: the JSON view picker, the filter line switch
@@ -27,6 +28,13 @@ public:
     void reconcile();
 
 private:
+    // Table, Tree and Graph: how a JSON file shows.
+    void addStructurePicker();
+    // The Export menu, filled as it opens: the formats, then the file's own items.
+    void addExport();
+    void fillExport(QMenu &menu);
+    void setIcons();
+    void addSearch();
     void schedule();
     // A button for a command of the catalogue, under the toolbar's name for it.
     QAction *button(QStringView id);

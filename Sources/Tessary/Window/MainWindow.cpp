@@ -52,95 +52,8 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     setWindowIcon(AppIcon::icon());
     resize(firstSize);
     setMinimumSize(leastSize);
-
-    m_toolbar = new MainToolbar(model, this);
-    addToolBar(Qt::TopToolBarArea, m_toolbar);
-    m_undo = new UndoManager(this);
-    m_menus = new MenuBar(model, *m_undo, this);
-    setMenuBar(m_menus);
-    connect(m_menus, &MenuBar::quitAsked, this, &MainWindow::quitAsked);
-    connect(m_menus, &MenuBar::closeWindowAsked, this, &QWidget::close);
-    connect(m_menus, &MenuBar::searchAsked, this, [this] { m_toolbar->search()->openSearch(); });
-    connect(m_menus, &MenuBar::settingsAsked, this, [] { SettingsWindow::open(); });
-    connect(m_menus, &MenuBar::aboutAsked, this, [this] {
-        QMessageBox::about(this, tr("About Tessary"),
-                           QStringLiteral("<b>Tessary</b><br>") +
-                               //: Under the name in the About window
-                               tr("A fast table viewer for CSV and other data files."));
-    });
-    connect(&model, &AppModel::sheetsChanged, this, &MainWindow::adoptSheets);
-    m_palette = new PaletteModel(model, QueryLibrary::shared(), this);
-    connect(m_menus, &MenuBar::goToAsked, this, [this] {
-        if (m_palette->isOpen())
-            m_palette->close();
-        else
-            m_palette->open();
-    });
-    connect(m_palette, &PaletteModel::isOpenChanged, this, &MainWindow::showPalette);
-
-    auto *split = new QSplitter(Qt::Horizontal, this);
-    split->setChildrenCollapsible(false);
-    m_sidebar = new Sidebar(model, split);
-    connect(m_sidebar, &Sidebar::settingsAsked, this, [] { SettingsWindow::open(); });
-    split->addWidget(m_sidebar);
-
-    m_detail = new QWidget(split);
-    auto *column = new QVBoxLayout(m_detail);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_agents = new AgentsScreen(AgentService::shared(), m_detail);
-    m_queryPane = new QueryPane(model, m_detail);
-    m_editorHandle = new EditorHandle(model.settings(), m_detail);
-    m_queryPane->setFixedHeight(qRound(m_editorHandle->editorHeight()));
-    connect(m_editorHandle, &EditorHandle::editorHeightChanged, this,
-            [this](double value) { m_queryPane->setFixedHeight(qRound(value)); });
-    column->addWidget(m_agents, 1);
-    column->addWidget(m_queryPane);
-    column->addWidget(m_editorHandle);
-    auto *below = new QWidget(m_detail);
-    m_stack = new QStackedLayout(below);
-    m_welcome = new Welcome(model, below);
-    m_stack->addWidget(m_welcome);
-    column->addWidget(below, 1);
-
-    m_notice = new QWidget(m_detail);
-    m_notice->setObjectName(QStringLiteral("notice"));
-    auto *noticeRow = new QHBoxLayout(m_notice);
-    noticeRow->setContentsMargins(16, 10, 16, 10);
-    noticeRow->setSpacing(10);
-    auto *warning = new QLabel(QStringLiteral("⚠"), m_notice);
-    warning->setStyleSheet(QStringLiteral("color: orange"));
-    m_noticeText = new QLabel(m_notice);
-    m_noticeText->setWordWrap(true);
-    m_noticeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // However long, a notice wraps to the window and keeps to three lines; it never widens it.
-    m_noticeText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_noticeText->setMaximumHeight(3 * m_noticeText->fontMetrics().lineSpacing());
-    auto *dismiss = new QToolButton(m_notice);
-    dismiss->setText(QStringLiteral("✕"));
-    dismiss->setAutoRaise(true);
-    connect(dismiss, &QToolButton::clicked, this, [this] { m_model.setNotice(std::nullopt); });
-    noticeRow->addWidget(warning);
-    noticeRow->addWidget(m_noticeText, 1);
-    noticeRow->addWidget(dismiss);
-    column->addWidget(m_notice);
-    split->addWidget(m_detail);
-
-    m_inspector = new QWidget(split);
-    m_inspector->setObjectName(QStringLiteral("inspectorColumn"));
-    new QVBoxLayout(m_inspector);
-    m_inspector->layout()->setContentsMargins(0, 0, 0, 0);
-    m_inspector->setMinimumWidth(240);
-    m_inspector->setMaximumWidth(460);
-    split->addWidget(m_inspector);
-    split->setStretchFactor(1, 1);
-    split->setSizes({240, 760, 300});
-    // The least window holds the sidebar, the table area and the inspector at their least, so
-    // the inspector takes its width from the table and a long text never widens the window.
-    split->setMinimumWidth(leastSize.width());
-    m_detail->setMinimumWidth(leastSize.width() - m_sidebar->minimumWidth() -
-                              m_inspector->minimumWidth() - 2 * split->handleWidth());
-    setCentralWidget(split);
+    makeBars();
+    setCentralWidget(makeSplit());
     m_drop = new DropOverlay(this);
     // The theme's ground and accent reach the whole window, and follow its changes.
     new Themed(look ? *look : Look::shared(), this);
@@ -166,6 +79,108 @@ MainWindow::MainWindow(AppModel &model, Look *look, QWidget *parent)
     updateDetail();
     updateNotice();
     restartSearch();
+}
+
+void MainWindow::makeBars()
+{
+    m_toolbar = new MainToolbar(m_model, this);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+    m_undo = new UndoManager(this);
+    m_menus = new MenuBar(m_model, *m_undo, this);
+    setMenuBar(m_menus);
+    connect(m_menus, &MenuBar::quitAsked, this, &MainWindow::quitAsked);
+    connect(m_menus, &MenuBar::closeWindowAsked, this, &QWidget::close);
+    connect(m_menus, &MenuBar::searchAsked, this, [this] { m_toolbar->search()->openSearch(); });
+    connect(m_menus, &MenuBar::settingsAsked, this, [] { SettingsWindow::open(); });
+    connect(m_menus, &MenuBar::aboutAsked, this, [this] {
+        QMessageBox::about(this, tr("About Tessary"),
+                           QStringLiteral("<b>Tessary</b><br>") +
+                               //: Under the name in the About window
+                               tr("A fast table viewer for CSV and other data files."));
+    });
+    connect(&m_model, &AppModel::sheetsChanged, this, &MainWindow::adoptSheets);
+    m_palette = new PaletteModel(m_model, QueryLibrary::shared(), this);
+    connect(m_menus, &MenuBar::goToAsked, this, [this] {
+        if (m_palette->isOpen())
+            m_palette->close();
+        else
+            m_palette->open();
+    });
+    connect(m_palette, &PaletteModel::isOpenChanged, this, &MainWindow::showPalette);
+}
+
+QSplitter *MainWindow::makeSplit()
+{
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    m_sidebar = new Sidebar(m_model, split);
+    connect(m_sidebar, &Sidebar::settingsAsked, this, [] { SettingsWindow::open(); });
+    split->addWidget(m_sidebar);
+    split->addWidget(makeDetail(split));
+    m_inspector = new QWidget(split);
+    m_inspector->setObjectName(QStringLiteral("inspectorColumn"));
+    new QVBoxLayout(m_inspector);
+    m_inspector->layout()->setContentsMargins(0, 0, 0, 0);
+    m_inspector->setMinimumWidth(240);
+    m_inspector->setMaximumWidth(460);
+    split->addWidget(m_inspector);
+    split->setStretchFactor(1, 1);
+    split->setSizes({240, 760, 300});
+    // The least window holds the sidebar, the table area and the inspector at their least, so
+    // the inspector takes its width from the table and a long text never widens the window.
+    split->setMinimumWidth(leastSize.width());
+    m_detail->setMinimumWidth(leastSize.width() - m_sidebar->minimumWidth() -
+                              m_inspector->minimumWidth() - 2 * split->handleWidth());
+    return split;
+}
+
+QWidget *MainWindow::makeDetail(QSplitter *split)
+{
+    m_detail = new QWidget(split);
+    auto *column = new QVBoxLayout(m_detail);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_agents = new AgentsScreen(AgentService::shared(), m_detail);
+    m_queryPane = new QueryPane(m_model, m_detail);
+    m_editorHandle = new EditorHandle(m_model.settings(), m_detail);
+    m_queryPane->setFixedHeight(qRound(m_editorHandle->editorHeight()));
+    connect(m_editorHandle, &EditorHandle::editorHeightChanged, this,
+            [this](double value) { m_queryPane->setFixedHeight(qRound(value)); });
+    column->addWidget(m_agents, 1);
+    column->addWidget(m_queryPane);
+    column->addWidget(m_editorHandle);
+    auto *below = new QWidget(m_detail);
+    m_stack = new QStackedLayout(below);
+    m_welcome = new Welcome(m_model, below);
+    m_stack->addWidget(m_welcome);
+    column->addWidget(below, 1);
+    column->addWidget(makeNotice());
+    return m_detail;
+}
+
+QWidget *MainWindow::makeNotice()
+{
+    m_notice = new QWidget(m_detail);
+    m_notice->setObjectName(QStringLiteral("notice"));
+    auto *noticeRow = new QHBoxLayout(m_notice);
+    noticeRow->setContentsMargins(16, 10, 16, 10);
+    noticeRow->setSpacing(10);
+    auto *warning = new QLabel(QStringLiteral("⚠"), m_notice);
+    warning->setStyleSheet(QStringLiteral("color: orange"));
+    m_noticeText = new QLabel(m_notice);
+    m_noticeText->setWordWrap(true);
+    m_noticeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // However long, a notice wraps to the window and keeps to three lines; it never widens it.
+    m_noticeText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_noticeText->setMaximumHeight(3 * m_noticeText->fontMetrics().lineSpacing());
+    auto *dismiss = new QToolButton(m_notice);
+    dismiss->setText(QStringLiteral("✕"));
+    dismiss->setAutoRaise(true);
+    connect(dismiss, &QToolButton::clicked, this, [this] { m_model.setNotice(std::nullopt); });
+    noticeRow->addWidget(warning);
+    noticeRow->addWidget(m_noticeText, 1);
+    noticeRow->addWidget(dismiss);
+    return m_notice;
 }
 
 QString MainWindow::title(const AppModel &model)
@@ -213,40 +228,45 @@ void MainWindow::updateDetail()
     if (m_model.notice() && current != m_noticeFor)
         m_model.setNotice(std::nullopt);
     if (current != m_shown || (current && !m_sheetArea)) {
-        // A fresh table area for each table, as its state is the table's own.
-        for (const QMetaObject::Connection &link : std::as_const(m_sheetLinks))
-            disconnect(link);
-        m_sheetLinks.clear();
-        if (m_rowInspector) {
-            m_rowInspector->deleteLater();
-            m_rowInspector = nullptr;
-        }
-        if (m_sheetArea) {
-            m_stack->removeWidget(m_sheetArea);
-            m_sheetArea->deleteLater();
-            m_sheetArea = nullptr;
-        }
-        m_shown = current;
-        if (current) {
-            m_sheetArea = new SheetArea(m_model, current, m_stack->parentWidget());
-            m_stack->addWidget(m_sheetArea);
-            m_stack->setCurrentWidget(m_sheetArea);
-            m_rowInspector = new RowInspector(current, m_model.dialogs(), m_inspector);
-            m_inspector->layout()->addWidget(m_rowInspector);
-            for (auto signal : {&Sheet::titleChanged, &Sheet::baseChanged})
-                m_sheetLinks.append(connect(current, signal, this, &MainWindow::updateTitle));
-            m_sheetLinks.append(
-                connect(current, &Sheet::searchChanged, this, &MainWindow::restartSearch));
-            for (auto signal :
-                 {&Sheet::filtersChanged, &Sheet::searchChanged, &Sheet::showsStructureChanged})
-                m_sheetLinks.append(connect(current, signal, m_toolbar, &MainToolbar::reconcile));
-        } else {
-            m_stack->setCurrentWidget(m_welcome);
-        }
+        showSheet(current);
         // The search is keyed on the current table's text: a switch drops the pending one.
         restartSearch();
     }
     updateTitle();
+}
+
+// A fresh table area for each table, as its state is the table's own.
+void MainWindow::showSheet(Sheet *current)
+{
+    for (const QMetaObject::Connection &link : std::as_const(m_sheetLinks))
+        disconnect(link);
+    m_sheetLinks.clear();
+    if (m_rowInspector) {
+        m_rowInspector->deleteLater();
+        m_rowInspector = nullptr;
+    }
+    if (m_sheetArea) {
+        m_stack->removeWidget(m_sheetArea);
+        m_sheetArea->deleteLater();
+        m_sheetArea = nullptr;
+    }
+    m_shown = current;
+    if (current) {
+        m_sheetArea = new SheetArea(m_model, current, m_stack->parentWidget());
+        m_stack->addWidget(m_sheetArea);
+        m_stack->setCurrentWidget(m_sheetArea);
+        m_rowInspector = new RowInspector(current, m_model.dialogs(), m_inspector);
+        m_inspector->layout()->addWidget(m_rowInspector);
+        for (auto signal : {&Sheet::titleChanged, &Sheet::baseChanged})
+            m_sheetLinks.append(connect(current, signal, this, &MainWindow::updateTitle));
+        m_sheetLinks.append(
+            connect(current, &Sheet::searchChanged, this, &MainWindow::restartSearch));
+        for (auto signal :
+             {&Sheet::filtersChanged, &Sheet::searchChanged, &Sheet::showsStructureChanged})
+            m_sheetLinks.append(connect(current, signal, m_toolbar, &MainToolbar::reconcile));
+    } else {
+        m_stack->setCurrentWidget(m_welcome);
+    }
 }
 
 void MainWindow::adoptSheets()

@@ -86,7 +86,14 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The toolbar, the menu bar with what it asks of the window, and the palette.
+    void makeBars();
+    // The sidebar, the table area with its panes and the inspector, side by side.
+    QSplitter *makeSplit();
+    QWidget *makeDetail(QSplitter *split);
+    QWidget *makeNotice();
     void updateDetail();
+    void showSheet(Sheet *current);
     void updateTitle();
     void updateNotice();
     void restartSearch();

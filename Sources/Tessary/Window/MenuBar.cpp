@@ -44,53 +44,69 @@ bool clipboardHoldsText()
     return !QApplication::clipboard()->text().isEmpty();
 }
 
+bool gridCan(const GridTableView &grid, Pasteboard item)
+{
+    switch (item) {
+    case Pasteboard::cut: return grid.canCut();
+    case Pasteboard::copy: return grid.canCopy();
+    case Pasteboard::paste: return grid.canPaste();
+    case Pasteboard::del: return grid.canDelete();
+    case Pasteboard::selectAll: return grid.grid != nullptr;
+    }
+    return false;
+}
+
+bool lineCan(const QLineEdit &line, Pasteboard item)
+{
+    const bool shown = line.echoMode() == QLineEdit::Normal;
+    switch (item) {
+    case Pasteboard::cut: return shown && !line.isReadOnly() && line.hasSelectedText();
+    case Pasteboard::copy: return shown && line.hasSelectedText();
+    case Pasteboard::paste: return !line.isReadOnly() && clipboardHoldsText();
+    case Pasteboard::del: return !line.isReadOnly() && line.hasSelectedText();
+    case Pasteboard::selectAll: return !line.text().isEmpty();
+    }
+    return false;
+}
+
+// A plain or a rich text field.
+template <typename Field> bool textCan(const Field &field, Pasteboard item)
+{
+    const bool selected = field.textCursor().hasSelection();
+    switch (item) {
+    case Pasteboard::cut: return !field.isReadOnly() && selected;
+    case Pasteboard::copy: return selected;
+    case Pasteboard::paste: return field.canPaste();
+    case Pasteboard::del: return !field.isReadOnly() && selected;
+    case Pasteboard::selectAll: return !field.document()->isEmpty();
+    }
+    return false;
+}
+
+// Any other view that copies says so through its own canCopy() and copy().
+bool viewCanCopy(const QWidget *focused)
+{
+    if (!focused || focused->metaObject()->indexOfMethod("canCopy()") < 0)
+        return false;
+    bool able = false;
+    QMetaObject::invokeMethod(const_cast<QWidget *>(focused), "canCopy", Qt::DirectConnection,
+                              Q_RETURN_ARG(bool, able));
+    return able;
+}
+
 // Whether the widget with the focus can do the item now: the grid answers for itself, text
 // fields by their selection; any other widget takes none of these items.
 bool can(const QWidget *focused, Pasteboard item)
 {
-    if (const auto *grid = qobject_cast<const GridTableView *>(focused)) {
-        switch (item) {
-        case Pasteboard::cut: return grid->canCut();
-        case Pasteboard::copy: return grid->canCopy();
-        case Pasteboard::paste: return grid->canPaste();
-        case Pasteboard::del: return grid->canDelete();
-        case Pasteboard::selectAll: return grid->grid != nullptr;
-        }
-    }
-    if (const auto *line = qobject_cast<const QLineEdit *>(focused)) {
-        const bool shown = line->echoMode() == QLineEdit::Normal;
-        switch (item) {
-        case Pasteboard::cut: return shown && !line->isReadOnly() && line->hasSelectedText();
-        case Pasteboard::copy: return shown && line->hasSelectedText();
-        case Pasteboard::paste: return !line->isReadOnly() && clipboardHoldsText();
-        case Pasteboard::del: return !line->isReadOnly() && line->hasSelectedText();
-        case Pasteboard::selectAll: return !line->text().isEmpty();
-        }
-    }
-    const auto *plain = qobject_cast<const QPlainTextEdit *>(focused);
-    const auto *rich = qobject_cast<const QTextEdit *>(focused);
-    if (plain || rich) {
-        const bool readOnly = plain ? plain->isReadOnly() : rich->isReadOnly();
-        const bool selected =
-            plain ? plain->textCursor().hasSelection() : rich->textCursor().hasSelection();
-        const QTextDocument *document = plain ? plain->document() : rich->document();
-        switch (item) {
-        case Pasteboard::cut: return !readOnly && selected;
-        case Pasteboard::copy: return selected;
-        case Pasteboard::paste: return plain ? plain->canPaste() : rich->canPaste();
-        case Pasteboard::del: return !readOnly && selected;
-        case Pasteboard::selectAll: return !document->isEmpty();
-        }
-    }
-    // Any other view that copies says so through its own canCopy() and copy().
-    if (item == Pasteboard::copy && focused &&
-        focused->metaObject()->indexOfMethod("canCopy()") >= 0) {
-        bool able = false;
-        QMetaObject::invokeMethod(const_cast<QWidget *>(focused), "canCopy", Qt::DirectConnection,
-                                  Q_RETURN_ARG(bool, able));
-        return able;
-    }
-    return false;
+    if (const auto *grid = qobject_cast<const GridTableView *>(focused))
+        return gridCan(*grid, item);
+    if (const auto *line = qobject_cast<const QLineEdit *>(focused))
+        return lineCan(*line, item);
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(focused))
+        return textCan(*plain, item);
+    if (const auto *rich = qobject_cast<const QTextEdit *>(focused))
+        return textCan(*rich, item);
+    return item == Pasteboard::copy && viewCanCopy(focused);
 }
 
 void perform(QWidget *focused, Pasteboard item)
@@ -142,6 +158,21 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
     , m_undo(undo)
 {
     setObjectName(QStringLiteral("menuBar"));
+    makeRunners();
+    makeFileMenu();
+    makeEditMenu();
+    makeViewMenus();
+    for (auto signal : {&AppModel::selectionChanged, &AppModel::sheetsChanged,
+                        &AppModel::showsFiltersChanged, &AppModel::groupsDigitsChanged})
+        connect(&model, signal, this, &MenuBar::schedule);
+    connect(&undo, &UndoManager::changed, this, &MenuBar::schedule);
+    m_undoItem = action(u"action:undo");
+    m_redoItem = action(u"action:redo");
+    reconcile();
+}
+
+void MenuBar::makeRunners()
+{
     // What only the window can do: the undo manager's steps, the focused widget's pasteboard
     // items, its own windows and panels and the updater.
     m_runners = {
@@ -170,18 +201,24 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
     for (const auto &[id, which] : pasteboard)
         m_runners.insert(QString::fromLatin1(id),
                          [which = which] { perform(QApplication::focusWidget(), which); });
+}
 
+void MenuBar::makeFileMenu()
+{
     QMenu *file = addMenu(tr("&File"));
     add(file, {"action:new", "action:paste-table", "action:rename", "action:open"});
     // The files opened before, newest first, as the desktop's programs list them under File.
     m_recent = file->addMenu(tr("Open Recent"));
     m_recent->setToolTipsVisible(true);
-    connect(&model, &AppModel::recentsChanged, this, &MenuBar::updateRecent);
+    connect(&m_model, &AppModel::recentsChanged, this, &MenuBar::updateRecent);
     updateRecent();
     add(file, {"action:reopenFiles", "|", "action:save", "action:export"});
     m_exportAs = submenu(file, tr("Export As"), Commands::exportIds());
     add(file, {"action:close", "|", "action:settings", "|", "action:quit"});
+}
 
+void MenuBar::makeEditMenu()
+{
     QMenu *edit = addMenu(tr("&Edit"));
     add(edit, {"action:undo", "action:redo", "|"});
     for (const auto &[id, which] : pasteboard) {
@@ -199,7 +236,10 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
                "|", "action:addColumn", "action:replace", "action:duplicates"});
     m_cleanUp = edit->addMenu(tr("Clean Up Column"));
     add(edit, {"action:showHidden", "|", "action:readOptions"});
+}
 
+void MenuBar::makeViewMenus()
+{
     QMenu *view = addMenu(tr("&View"));
     add(view, {"action:chart", "action:structure", "|", "action:goTo", "|", "action:search",
                "action:filter", "action:filterLine", "action:clear", "action:summary",
@@ -208,14 +248,6 @@ MenuBar::MenuBar(AppModel &model, UndoManager &undo, QWidget *parent)
 
     QMenu *help = addMenu(tr("&Help"));
     add(help, {"action:about", "action:updates"});
-
-    for (auto signal : {&AppModel::selectionChanged, &AppModel::sheetsChanged,
-                        &AppModel::showsFiltersChanged, &AppModel::groupsDigitsChanged})
-        connect(&model, signal, this, &MenuBar::schedule);
-    connect(&undo, &UndoManager::changed, this, &MenuBar::schedule);
-    m_undoItem = action(u"action:undo");
-    m_redoItem = action(u"action:redo");
-    reconcile();
 }
 
 QAction *MenuBar::action(QStringView id) const

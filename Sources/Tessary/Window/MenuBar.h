@@ -44,6 +44,11 @@ Q_SIGNALS:
     void closeWindowAsked();
 
 private:
+    void makeRunners();
+    void makeFileMenu();
+    void makeEditMenu();
+    // View and Help.
+    void makeViewMenus();
     void schedule();
     void follow(Sheet *sheet);
     void updateCleanUp();

@@ -59,109 +59,11 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
     column->setSpacing(0);
     sides->addLayout(column, 1);
 
-    m_editor = new SQLEditor(model.sql(), this);
-    column->addWidget(m_editor, 1);
-    // The editor hands over its text with non-breaking spaces made plain.
-    connect(m_editor, &SQLEditor::textEdited, &model, &AppModel::setSql);
-    connect(m_editor, &SQLEditor::run, &model, &AppModel::runQuery);
-    // Files dragged over the editor are files to open, not text: they pass on to the window.
-    m_editor->view()->viewport()->installEventFilter(this);
-
-    m_placeholder = new QLabel(m_editor);
-    m_placeholder->setObjectName(QStringLiteral("queryPlaceholder"));
-    m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_placeholder->setForegroundRole(QPalette::PlaceholderText);
-    QFont mono = QFont(QStringLiteral("monospace"), 13);
-    mono.setStyleHint(QFont::Monospace);
-    m_placeholder->setFont(mono);
-    m_placeholder->move(15, 10);
-
+    addEditor(column);
     // A failed run's error, whole, under the editor: wrapped to the pane, and past a few lines
     // scrolled rather than cut.
-    m_errorArea = new QScrollArea(this);
-    m_errorArea->setObjectName(QStringLiteral("queryErrorArea"));
-    m_errorArea->setFrameShape(QFrame::NoFrame);
-    m_errorArea->setWidgetResizable(true);
-    m_errorArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_errorArea->viewport()->setAutoFillBackground(false);
-    m_error = new QLabel(m_errorArea);
-    m_error->setObjectName(QStringLiteral("queryError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_error->setContentsMargins(12, 6, 12, 2);
-    m_error->setStyleSheet(QStringLiteral("color: red"));
-    m_errorArea->setWidget(m_error);
-    m_errorArea->hide();
-    column->addWidget(m_errorArea);
-
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(8);
-
-    auto *scroll = new QScrollArea(bar);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(26);
-    m_chips = new QWidget(scroll);
-    m_chipRow = new QHBoxLayout(m_chips);
-    m_chipRow->setContentsMargins(0, 0, 0, 0);
-    m_chipRow->setSpacing(6);
-    scroll->setWidget(m_chips);
-    row->addWidget(scroll, 1);
-    row->addSpacing(8);
-
-    m_progress = new QProgressBar(bar);
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedSize(60, 8);
-    row->addWidget(m_progress);
-
-    m_outcome = new QLabel(bar);
-    m_outcome->setObjectName(QStringLiteral("queryOutcome"));
-    m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_outcome->setWordWrap(false);
-    row->addWidget(m_outcome);
-
-    m_save = new QToolButton(bar);
-    m_save->setObjectName(QStringLiteral("querySave"));
-    m_save->setIcon(glyphIcon(Icons::bookmark(), 16, SystemColor::secondaryLabel()));
-    m_save->setIconSize(QSize(16, 16));
-    m_save->setAutoRaise(true);
-    m_save->setFixedSize(22, 22);
-    m_save->setToolTip(tr("Save this query under a name"));
-    connect(m_save, &QToolButton::clicked, this, &QueryPane::save);
-    row->addWidget(m_save);
-
-    m_shelf = new QToolButton(bar);
-    m_shelf->setObjectName(QStringLiteral("queryShelf"));
-    // In the tint while the shelf is chosen, else quiet.
-    m_shelf->setIcon(glyphIcon(Icons::history(), 16, SystemColor::secondaryLabel(), true));
-    m_shelf->setIconSize(QSize(16, 16));
-    m_shelf->setAutoRaise(true);
-    m_shelf->setCheckable(true);
-    m_shelf->setFixedSize(22, 22);
-    m_shelf->setToolTip(tr("Saved queries and history"));
-    m_shelf->setChecked(model.settings().boolean(QStringLiteral("showsQueryShelf")));
-    connect(m_shelf, &QToolButton::toggled, this, [this](bool on) {
-        m_model.settings().setValue(QStringLiteral("showsQueryShelf"), on);
-        updateShelf();
-    });
-    row->addWidget(m_shelf);
-
-    //: The query pane's button that runs the statement
-    m_run = new QPushButton(tr("Run"), bar);
-    m_run->setObjectName(QStringLiteral("queryRun"));
-    m_run->setIcon(Role::run().image(14));
-    m_run->setDefault(false);
-    m_run->setToolTip(tr("Run (Ctrl+Return)"));
-    connect(m_run, &QPushButton::clicked, &model, &AppModel::runQuery);
-    row->addWidget(m_run);
-    column->addWidget(bar);
+    column->addWidget(makeErrorArea());
+    column->addWidget(makeBar());
 
     // The shelf of saved queries and history, after a divider; the name being entered is ours,
     // edited in the shelf's name row.
@@ -181,6 +83,127 @@ QueryPane::QueryPane(AppModel &model, QWidget *parent)
     updateTables();
     updateText();
     updateOutcome();
+}
+
+void QueryPane::addEditor(QVBoxLayout *column)
+{
+    m_editor = new SQLEditor(m_model.sql(), this);
+    column->addWidget(m_editor, 1);
+    // The editor hands over its text with non-breaking spaces made plain.
+    connect(m_editor, &SQLEditor::textEdited, &m_model, &AppModel::setSql);
+    connect(m_editor, &SQLEditor::run, &m_model, &AppModel::runQuery);
+    // Files dragged over the editor are files to open, not text: they pass on to the window.
+    m_editor->view()->viewport()->installEventFilter(this);
+
+    m_placeholder = new QLabel(m_editor);
+    m_placeholder->setObjectName(QStringLiteral("queryPlaceholder"));
+    m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_placeholder->setForegroundRole(QPalette::PlaceholderText);
+    QFont mono = QFont(QStringLiteral("monospace"), 13);
+    mono.setStyleHint(QFont::Monospace);
+    m_placeholder->setFont(mono);
+    m_placeholder->move(15, 10);
+}
+
+QScrollArea *QueryPane::makeErrorArea()
+{
+    m_errorArea = new QScrollArea(this);
+    m_errorArea->setObjectName(QStringLiteral("queryErrorArea"));
+    m_errorArea->setFrameShape(QFrame::NoFrame);
+    m_errorArea->setWidgetResizable(true);
+    m_errorArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_errorArea->viewport()->setAutoFillBackground(false);
+    m_error = new QLabel(m_errorArea);
+    m_error->setObjectName(QStringLiteral("queryError"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_error->setContentsMargins(12, 6, 12, 2);
+    m_error->setStyleSheet(QStringLiteral("color: red"));
+    m_errorArea->setWidget(m_error);
+    m_errorArea->hide();
+    return m_errorArea;
+}
+
+QWidget *QueryPane::makeBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(8);
+
+    row->addWidget(makeChips(bar), 1);
+    row->addSpacing(8);
+
+    m_progress = new QProgressBar(bar);
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedSize(60, 8);
+    row->addWidget(m_progress);
+
+    m_outcome = new QLabel(bar);
+    m_outcome->setObjectName(QStringLiteral("queryOutcome"));
+    m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_outcome->setWordWrap(false);
+    row->addWidget(m_outcome);
+
+    addButtons(bar, row);
+    return bar;
+}
+
+QScrollArea *QueryPane::makeChips(QWidget *bar)
+{
+    auto *scroll = new QScrollArea(bar);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedHeight(26);
+    m_chips = new QWidget(scroll);
+    m_chipRow = new QHBoxLayout(m_chips);
+    m_chipRow->setContentsMargins(0, 0, 0, 0);
+    m_chipRow->setSpacing(6);
+    scroll->setWidget(m_chips);
+    return scroll;
+}
+
+void QueryPane::addButtons(QWidget *bar, QHBoxLayout *row)
+{
+    m_save = new QToolButton(bar);
+    m_save->setObjectName(QStringLiteral("querySave"));
+    m_save->setIcon(glyphIcon(Icons::bookmark(), 16, SystemColor::secondaryLabel()));
+    m_save->setIconSize(QSize(16, 16));
+    m_save->setAutoRaise(true);
+    m_save->setFixedSize(22, 22);
+    m_save->setToolTip(tr("Save this query under a name"));
+    connect(m_save, &QToolButton::clicked, this, &QueryPane::save);
+    row->addWidget(m_save);
+
+    m_shelf = new QToolButton(bar);
+    m_shelf->setObjectName(QStringLiteral("queryShelf"));
+    // In the tint while the shelf is chosen, else quiet.
+    m_shelf->setIcon(glyphIcon(Icons::history(), 16, SystemColor::secondaryLabel(), true));
+    m_shelf->setIconSize(QSize(16, 16));
+    m_shelf->setAutoRaise(true);
+    m_shelf->setCheckable(true);
+    m_shelf->setFixedSize(22, 22);
+    m_shelf->setToolTip(tr("Saved queries and history"));
+    m_shelf->setChecked(m_model.settings().boolean(QStringLiteral("showsQueryShelf")));
+    connect(m_shelf, &QToolButton::toggled, this, [this](bool on) {
+        m_model.settings().setValue(QStringLiteral("showsQueryShelf"), on);
+        updateShelf();
+    });
+    row->addWidget(m_shelf);
+
+    //: The query pane's button that runs the statement
+    m_run = new QPushButton(tr("Run"), bar);
+    m_run->setObjectName(QStringLiteral("queryRun"));
+    m_run->setIcon(Role::run().image(14));
+    m_run->setDefault(false);
+    m_run->setToolTip(tr("Run (Ctrl+Return)"));
+    connect(m_run, &QPushButton::clicked, &m_model, &AppModel::runQuery);
+    row->addWidget(m_run);
 }
 
 QList<SQLComplete::Table> QueryPane::tables(const AppModel &model)

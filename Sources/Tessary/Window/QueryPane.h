@@ -14,6 +14,7 @@ class Settings;
 class QLabel;
 class QProgressBar;
 class QHBoxLayout;
+class QVBoxLayout;
 class QToolButton;
 class QPushButton;
 class QScrollArea;
@@ -70,6 +71,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The editor with its placeholder, the run's error under it, and the bar of the tables'
+    // chips, the run's outcome and the buttons.
+    void addEditor(QVBoxLayout *column);
+    QScrollArea *makeErrorArea();
+    QWidget *makeBar();
+    QScrollArea *makeChips(QWidget *bar);
+    void addButtons(QWidget *bar, QHBoxLayout *row);
     void updateText();
     void updateTables();
     void updateOutcome();

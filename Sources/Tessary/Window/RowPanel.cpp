@@ -26,6 +26,20 @@ RowInspector::RowInspector(Sheet *sheet, Dialogs &dialogs, QWidget *parent)
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
+    stack->addLayout(makeHeading());
+    stack->addWidget(makeSearch());
+    connect(m_find, &QLineEdit::textChanged, this, &RowInspector::reconcile);
+    stack->addWidget(makeList(), 1);
+
+    for (auto signal :
+         {&Sheet::baseChanged, &Sheet::shownChanged, &Sheet::titleChanged, &Sheet::inspectedChanged,
+          &Sheet::labelsChanged, &Sheet::hiddenChanged, &Sheet::insightColumnChanged})
+        connect(sheet, signal, this, &RowInspector::schedule);
+    reconcile();
+}
+
+QHBoxLayout *RowInspector::makeHeading()
+{
     auto *heading = new QHBoxLayout;
     heading->setContentsMargins(14, 14, 14, 10);
     // A long title shortens in the middle: the column's width is the grid's to give.
@@ -38,8 +52,11 @@ RowInspector::RowInspector(Sheet *sheet, Dialogs &dialogs, QWidget *parent)
     heading->addWidget(m_title);
     heading->addStretch(1);
     heading->addWidget(m_count);
-    stack->addLayout(heading);
+    return heading;
+}
 
+QWidget *RowInspector::makeSearch()
+{
     m_search = new QWidget(this);
     auto *search = new QHBoxLayout(m_search);
     search->setContentsMargins(14, 0, 14, 10);
@@ -47,9 +64,11 @@ RowInspector::RowInspector(Sheet *sheet, Dialogs &dialogs, QWidget *parent)
     m_find->setPlaceholderText(tr("Find a column"));
     m_find->setClearButtonEnabled(true);
     search->addWidget(m_find);
-    stack->addWidget(m_search);
-    connect(m_find, &QLineEdit::textChanged, this, &RowInspector::reconcile);
+    return m_search;
+}
 
+QWidget *RowInspector::makeList()
+{
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -71,13 +90,7 @@ RowInspector::RowInspector(Sheet *sheet, Dialogs &dialogs, QWidget *parent)
     m_list->addWidget(m_help);
     m_list->addStretch(1);
     scroll->setWidget(content);
-    stack->addWidget(scroll, 1);
-
-    for (auto signal :
-         {&Sheet::baseChanged, &Sheet::shownChanged, &Sheet::titleChanged, &Sheet::inspectedChanged,
-          &Sheet::labelsChanged, &Sheet::hiddenChanged, &Sheet::insightColumnChanged})
-        connect(sheet, signal, this, &RowInspector::schedule);
-    reconcile();
+    return scroll;
 }
 
 QString RowInspector::heading() const
@@ -182,20 +195,10 @@ int RowInspector::placeEntry(Sheet &sheet, int offset, bool matches,
         entry.value->deleteLater();
         entry.value = nullptr;
     }
-    QWidget *content = m_none->parentWidget();
     if (inspected && matches) {
-        const Cell value =
-            offset < inspected->values.size() ? inspected->values.at(offset) : Cell();
-        const QHash<QString, int> map = labels.value(column.name);
-        const ValueDisplay display =
-            ValueDisplay::of(value, column, labels.contains(column.name) ? &map : nullptr);
-        auto *holder = new QWidget(content);
-        auto *inset = new QHBoxLayout(holder);
-        inset->setContentsMargins(45, 0, 14, 9);
-        inset->addWidget(new ValueView(display, value, holder), 1);
-        entry.value = holder;
-        m_list->insertWidget(at++, holder);
-        holder->show();
+        entry.value = makeValue(column, labels, offset, *inspected);
+        m_list->insertWidget(at++, entry.value);
+        entry.value->show();
     }
     if (entry.insight && !open) {
         entry.insight->deleteLater();
@@ -204,7 +207,7 @@ int RowInspector::placeEntry(Sheet &sheet, int offset, bool matches,
     if (open && matches) {
         // The insight card, under its line; a card kept open follows its column.
         if (!entry.insight) {
-            entry.insight = new InsightView(sheet, column, content);
+            entry.insight = new InsightView(sheet, column, m_none->parentWidget());
             entry.insight->show();
         }
         entry.insight->setColumn(column);
@@ -213,6 +216,20 @@ int RowInspector::placeEntry(Sheet &sheet, int offset, bool matches,
     entry.line->show();
     entry.line->setVisible(matches);
     return at;
+}
+
+QWidget *RowInspector::makeValue(const ColumnInfo &column, const Engine::Labels &labels, int offset,
+                                 const Sheet::Inspected &inspected)
+{
+    const Cell value = offset < inspected.values.size() ? inspected.values.at(offset) : Cell();
+    const QHash<QString, int> map = labels.value(column.name);
+    const ValueDisplay display =
+        ValueDisplay::of(value, column, labels.contains(column.name) ? &map : nullptr);
+    auto *holder = new QWidget(m_none->parentWidget());
+    auto *inset = new QHBoxLayout(holder);
+    inset->setContentsMargins(45, 0, 14, 9);
+    inset->addWidget(new ValueView(display, value, holder), 1);
+    return holder;
 }
 
 ColumnLine *RowInspector::line(int offset) const
@@ -236,39 +253,52 @@ QMenu *RowInspector::menu(int offset)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (!m_sheet || offset >= m_sheet->base().columns.size())
         return menu;
+    addShowingItems(*menu, offset);
+    if (!m_sheet->savingKind())
+        return menu;
+    menu->addSeparator();
+    addChangingItems(*menu, offset);
+    return menu;
+}
+
+void RowInspector::addShowingItems(QMenu &menu, int offset)
+{
     QPointer<Sheet> sheet(m_sheet);
     const QList<ColumnInfo> columns = sheet->base().columns;
     const QString name = columns.at(offset).name;
     const bool open = sheet->insightColumn() == name;
-    menu->addAction(open ? tr("Hide Insight") : tr("Show Insight"), this, [sheet, name] {
+    menu.addAction(open ? tr("Hide Insight") : tr("Show Insight"), this, [sheet, name] {
         if (sheet)
             sheet->setInsightColumn(sheet->insightColumn() == name ? std::nullopt
                                                                    : std::optional(name));
     });
-    menu->addSeparator();
+    menu.addSeparator();
     const QSet<QString> hidden = sheet->hidden();
     if (hidden.contains(name)) {
-        menu->addAction(tr("Show Column"), this, [sheet, name] {
+        menu.addAction(tr("Show Column"), this, [sheet, name] {
             if (!sheet)
                 return;
             QSet<QString> now = sheet->hidden();
             now.remove(name);
             sheet->setHidden(now);
         });
-    } else {
-        QAction *hide = menu->addAction(tr("Hide Column"), this, [sheet, name] {
-            if (!sheet)
-                return;
-            QSet<QString> now = sheet->hidden();
-            now.insert(name);
-            sheet->setHidden(now);
-        });
-        hide->setEnabled(columns.size() - hidden.size() >= 2);
+        return;
     }
-    if (!sheet->savingKind())
-        return menu;
-    menu->addSeparator();
-    menu->addAction(tr("Rename…"), this, [this, sheet, name, offset] {
+    QAction *hide = menu.addAction(tr("Hide Column"), this, [sheet, name] {
+        if (!sheet)
+            return;
+        QSet<QString> now = sheet->hidden();
+        now.insert(name);
+        sheet->setHidden(now);
+    });
+    hide->setEnabled(columns.size() - hidden.size() >= 2);
+}
+
+void RowInspector::addChangingItems(QMenu &menu, int offset)
+{
+    QPointer<Sheet> sheet(m_sheet);
+    const QString name = sheet->base().columns.at(offset).name;
+    menu.addAction(tr("Rename…"), this, [this, sheet, name, offset] {
         auto asking = m_dialogs.askForName(name);
         QCoro::connect(std::move(asking), this,
                        [this, sheet, offset](const std::optional<QString> &to) {
@@ -278,19 +308,18 @@ QMenu *RowInspector::menu(int offset)
                            QCoro::connect(std::move(renaming), this, [](bool) {});
                        });
     });
-    menu->addAction(tr("Add Column After"), this, [this, sheet, offset] {
+    menu.addAction(tr("Add Column After"), this, [this, sheet, offset] {
         if (!sheet)
             return;
         auto adding = sheet->addColumn(offset);
         QCoro::connect(std::move(adding), this, [](const std::optional<QString> &) {});
     });
-    menu->addSeparator();
-    QAction *remove = menu->addAction(tr("Delete Column"), this, [this, sheet, offset] {
+    menu.addSeparator();
+    QAction *remove = menu.addAction(tr("Delete Column"), this, [this, sheet, offset] {
         if (!sheet)
             return;
         auto deleting = sheet->deleteColumn(offset);
         QCoro::connect(std::move(deleting), this, [](bool) {});
     });
-    remove->setEnabled(columns.size() >= 2);
-    return menu;
+    remove->setEnabled(sheet->base().columns.size() >= 2);
 }

@@ -10,6 +10,7 @@ class ColumnLine;
 class Dialogs;
 class ElidedLabel;
 class InsightView;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -42,6 +43,10 @@ private:
         QWidget *rule = nullptr;
         InsightView *insight = nullptr;
     };
+    // The title and count, the search of the columns, and the list of lines.
+    QHBoxLayout *makeHeading();
+    QWidget *makeSearch();
+    QWidget *makeList();
     void schedule();
     void reconcile();
     // The row's number and the count of rows, or the table's title and its count of columns.
@@ -52,6 +57,12 @@ private:
     // insight card under it where they show; the place after them.
     int placeEntry(Sheet &sheet, int offset, bool matches,
                    const std::optional<Sheet::Inspected> &inspected, int at);
+    // The inspected row's value of a column, to go under the column's line.
+    QWidget *makeValue(const ColumnInfo &column, const Engine::Labels &labels, int offset,
+                       const Sheet::Inspected &inspected);
+    // A line's menu: its insight and its showing, then what changes the column.
+    void addShowingItems(QMenu &menu, int offset);
+    void addChangingItems(QMenu &menu, int offset);
     // A click on a line: its insight card opens or closes, and the grid scrolls to it.
     void showColumn(int offset);
 

@@ -34,7 +34,35 @@ SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
     auto *stack = new QVBoxLayout(m_table);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
+    stack->addWidget(makeBanner());
+    m_filters = new FilterBar(sheet, m_table);
+    m_filters->setVisible(model.showsFilters());
+    connect(&model, &AppModel::showsFiltersChanged, this,
+            [this] { m_filters->setVisible(m_model.showsFilters()); });
+    stack->addWidget(m_filters);
+    m_grid = new GridView(*sheet, model.dialogs(), m_table);
+    connectGrid();
+    m_hints = new EmptyHints(sheet, m_grid);
+    stack->addWidget(m_grid, 1);
+    m_chartPlace = new QVBoxLayout;
+    m_chartPlace->setContentsMargins(0, 0, 0, 0);
+    stack->addLayout(m_chartPlace);
+    // The pane's state lasts while it shows: closing it and opening it again starts afresh.
+    connect(sheet, &Sheet::showsChartChanged, this, &SheetArea::updateChart);
+    updateChart();
+    m_status = new StatusBar(sheet, m_table);
+    stack->addWidget(m_status);
 
+    connect(sheet, &Sheet::changedOnDiskChanged, this, &SheetArea::updateBanner);
+    connect(sheet, &Sheet::changesChanged, this, &SheetArea::updateBanner);
+    updateBanner();
+    for (auto signal : {&Sheet::showsStructureChanged, &Sheet::structureChanged})
+        connect(sheet, signal, this, &SheetArea::updateStructure);
+    updateStructure();
+}
+
+QWidget *SheetArea::makeBanner()
+{
     m_banner = new QWidget(m_table);
     m_banner->setObjectName(QStringLiteral("changedOnDisk"));
     m_banner->setFixedHeight(36);
@@ -68,32 +96,7 @@ SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
     row->addSpacing(12);
     row->addWidget(keep);
     row->addWidget(m_reload);
-    stack->addWidget(m_banner);
-
-    m_filters = new FilterBar(sheet, m_table);
-    m_filters->setVisible(model.showsFilters());
-    connect(&model, &AppModel::showsFiltersChanged, this,
-            [this] { m_filters->setVisible(m_model.showsFilters()); });
-    stack->addWidget(m_filters);
-    m_grid = new GridView(*sheet, model.dialogs(), m_table);
-    connectGrid();
-    m_hints = new EmptyHints(sheet, m_grid);
-    stack->addWidget(m_grid, 1);
-    m_chartPlace = new QVBoxLayout;
-    m_chartPlace->setContentsMargins(0, 0, 0, 0);
-    stack->addLayout(m_chartPlace);
-    // The pane's state lasts while it shows: closing it and opening it again starts afresh.
-    connect(sheet, &Sheet::showsChartChanged, this, &SheetArea::updateChart);
-    updateChart();
-    m_status = new StatusBar(sheet, m_table);
-    stack->addWidget(m_status);
-
-    connect(sheet, &Sheet::changedOnDiskChanged, this, &SheetArea::updateBanner);
-    connect(sheet, &Sheet::changesChanged, this, &SheetArea::updateBanner);
-    updateBanner();
-    for (auto signal : {&Sheet::showsStructureChanged, &Sheet::structureChanged})
-        connect(sheet, signal, this, &SheetArea::updateStructure);
-    updateStructure();
+    return m_banner;
 }
 
 void SheetArea::updateStructure()

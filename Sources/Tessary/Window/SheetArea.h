@@ -40,6 +40,8 @@ public:
     static QString reloadTitle(const Sheet &sheet);
 
 private:
+    // The line that tells of a file changed on disk, with its two answers.
+    QWidget *makeBanner();
     void updateBanner();
     void updateStructure();
     void updateChart();

@@ -57,7 +57,20 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    outer->addLayout(makeTop());
+    outer->addWidget(makeList(), 1);
+    outer->addWidget(makeEmpty(), 1);
+    outer->addLayout(makeFoot());
 
+    connect(&model, &AppModel::sheetsChanged, this, &Sidebar::schedule);
+    connect(&model, &AppModel::openingChanged, this, &Sidebar::schedule);
+    connect(&model, &AppModel::selectionChanged, this, &Sidebar::schedule);
+    connect(&model, &AppModel::showsAgentsChanged, this, &Sidebar::schedule);
+    reconcile();
+}
+
+QHBoxLayout *Sidebar::makeTop()
+{
     auto *open = new QToolButton(this);
     //: opens files
     open->setText(tr("Open"));
@@ -73,8 +86,11 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     top->setContentsMargins(8, 6, 8, 0);
     top->addStretch(1);
     top->addWidget(open);
-    outer->addLayout(top);
+    return top;
+}
 
+QScrollArea *Sidebar::makeList()
+{
     auto *scroll = new QScrollArea(this);
     m_scroll = scroll;
     scroll->setWidgetResizable(true);
@@ -94,8 +110,11 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
         QMenu *shown = menu(std::nullopt);
         shown->popup(content->mapToGlobal(at));
     });
-    outer->addWidget(scroll, 1);
+    return scroll;
+}
 
+QWidget *Sidebar::makeEmpty()
+{
     m_empty = new QWidget(this);
     auto *empty = new QVBoxLayout(m_empty);
     empty->setContentsMargins(16, 0, 16, 0);
@@ -120,8 +139,11 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     m_empty->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_empty, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { menu(std::nullopt)->popup(m_empty->mapToGlobal(at)); });
-    outer->addWidget(m_empty, 1);
+    return m_empty;
+}
 
+QHBoxLayout *Sidebar::makeFoot()
+{
     auto *foot = new QHBoxLayout;
     foot->setContentsMargins(8, 4, 8, 8);
     foot->setSpacing(6);
@@ -138,13 +160,7 @@ Sidebar::Sidebar(AppModel &model, QWidget *parent)
     connect(settings, &QPushButton::clicked, this, &Sidebar::settingsAsked);
     foot->addWidget(m_agents, 1);
     foot->addWidget(settings);
-    outer->addLayout(foot);
-
-    connect(&model, &AppModel::sheetsChanged, this, &Sidebar::schedule);
-    connect(&model, &AppModel::openingChanged, this, &Sidebar::schedule);
-    connect(&model, &AppModel::selectionChanged, this, &Sidebar::schedule);
-    connect(&model, &AppModel::showsAgentsChanged, this, &Sidebar::schedule);
-    reconcile();
+    return foot;
 }
 
 void Sidebar::schedule()
@@ -465,24 +481,7 @@ QMenu *Sidebar::menu(const std::optional<QUuid> &id)
                 sheet = open;
     }
     if (sheet) {
-        QPointer<Sheet> held(sheet);
-        if (const std::optional<QString> url = sheet->url())
-            menu->addAction(tr("Show in File Manager"), this, [url] { Reveal::show(*url); });
-        menu->addAction(tr("Rename"), this, [this, held] {
-            if (held)
-                m_model.setRenaming(held->id());
-        });
-        menu->addAction(tr("Copy Table Name"), this, [this, held] {
-            if (held)
-                m_model.dialogs().setClipboardText(held->base().name);
-        });
-        menu->addSeparator();
-        menu->addAction(tr("Close"), this, [this, held] {
-            if (!held)
-                return;
-            auto closing = m_model.close(held);
-            QCoro::connect(std::move(closing), this, [] {});
-        });
+        addTableItems(menu, sheet);
         return menu;
     }
     addItems(menu);
@@ -494,4 +493,26 @@ QMenu *Sidebar::menu(const std::optional<QUuid> &id)
         });
     }
     return menu;
+}
+
+void Sidebar::addTableItems(QMenu *menu, Sheet *sheet)
+{
+    QPointer<Sheet> held(sheet);
+    if (const std::optional<QString> url = sheet->url())
+        menu->addAction(tr("Show in File Manager"), this, [url] { Reveal::show(*url); });
+    menu->addAction(tr("Rename"), this, [this, held] {
+        if (held)
+            m_model.setRenaming(held->id());
+    });
+    menu->addAction(tr("Copy Table Name"), this, [this, held] {
+        if (held)
+            m_model.dialogs().setClipboardText(held->base().name);
+    });
+    menu->addSeparator();
+    menu->addAction(tr("Close"), this, [this, held] {
+        if (!held)
+            return;
+        auto closing = m_model.close(held);
+        QCoro::connect(std::move(closing), this, [] {});
+    });
 }

@@ -13,6 +13,8 @@
 class AppModel;
 class QAbstractButton;
 class QLabel;
+class QHBoxLayout;
+class QScrollArea;
 class QMenu;
 class QVBoxLayout;
 class Sheet;
@@ -39,6 +41,12 @@ Q_SIGNALS:
     void settingsAsked();
 
 private:
+    // The Open button, the list of tables, the empty state in its place, and the foot with the
+    // agents' button and Settings.
+    QHBoxLayout *makeTop();
+    QScrollArea *makeList();
+    QWidget *makeEmpty();
+    QHBoxLayout *makeFoot();
     void schedule();
     void reconcile();
     // The rows of the model's sheets, made for new ones and dropped for those gone; whether
@@ -56,6 +64,8 @@ private:
     // Takes a line out of its block and deletes it.
     static void drop(QWidget *line);
     void addItems(QMenu *menu);
+    // A table's own items: show its file, rename it, copy its name, close it.
+    void addTableItems(QMenu *menu, Sheet *sheet);
     // Puts the lines in this order, moving only those out of place.
     void arrange(const QList<QWidget *> &lines);
     // The lines from first to end put in that order; the lines it moved or put.

@@ -33,6 +33,24 @@ SidebarRow::SidebarRow(AppModel &model, Sheet *sheet, QWidget *parent)
     row->setSpacing(10);
     m_badge = new FileBadge(FileBadge::kindOf(*sheet), this);
     row->addWidget(m_badge);
+    row->addLayout(makeLines(), 1);
+    m_count = new ElidedLabel(QString(), this);
+    m_count->setFont(AppFont::interface(AppFont::TextStyle::caption2));
+    makeClose();
+    row->addWidget(m_count);
+    row->addWidget(m_close);
+
+    for (auto signal : {&Sheet::titleChanged, &Sheet::baseChanged, &Sheet::changesChanged,
+                        &Sheet::isUntitledChanged})
+        connect(sheet, signal, this, &SidebarRow::reconcile);
+    connect(&model, &AppModel::renamingChanged, this, &SidebarRow::updateRenaming);
+    reconcile();
+    updateInk();
+    updateRenaming();
+}
+
+QVBoxLayout *SidebarRow::makeLines()
+{
     auto *lines = new QVBoxLayout;
     lines->setSpacing(1);
     auto *first = new QHBoxLayout;
@@ -56,9 +74,11 @@ SidebarRow::SidebarRow(AppModel &model, Sheet *sheet, QWidget *parent)
     m_detail->setFont(AppFont::interface(AppFont::TextStyle::caption, AppFont::Design::monospaced));
     lines->addLayout(first);
     lines->addWidget(m_detail);
-    row->addLayout(lines, 1);
-    m_count = new ElidedLabel(QString(), this);
-    m_count->setFont(AppFont::interface(AppFont::TextStyle::caption2));
+    return lines;
+}
+
+void SidebarRow::makeClose()
+{
     m_close = new QToolButton(this);
     m_close->setText(QStringLiteral("✕"));
     m_close->setAutoRaise(true);
@@ -70,16 +90,6 @@ SidebarRow::SidebarRow(AppModel &model, Sheet *sheet, QWidget *parent)
             QCoro::connect(std::move(closing), this, [] {});
         }
     });
-    row->addWidget(m_count);
-    row->addWidget(m_close);
-
-    for (auto signal : {&Sheet::titleChanged, &Sheet::baseChanged, &Sheet::changesChanged,
-                        &Sheet::isUntitledChanged})
-        connect(sheet, signal, this, &SidebarRow::reconcile);
-    connect(&model, &AppModel::renamingChanged, this, &SidebarRow::updateRenaming);
-    reconcile();
-    updateInk();
-    updateRenaming();
 }
 
 QString SidebarRow::shortCount(qint64 count)

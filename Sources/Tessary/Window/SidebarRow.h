@@ -11,6 +11,7 @@ class FileBadge;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class QVBoxLayout;
 
 // One open table in the sidebar: title (or its rename field), the unsaved mark, the database
 // table name, and the row count in short form, which gives way to a close button under the
@@ -53,6 +54,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The title, its rename field and the unsaved mark over the detail line.
+    QVBoxLayout *makeLines();
+    void makeClose();
     bool editing() const;
     void reconcile();
     void updateInk();

@@ -72,25 +72,40 @@ int TessaryApp::run(const QStringList &arguments, Dialogs *dialogs)
     return code;
 }
 
-std::optional<int> TessaryApp::start(const QStringList &arguments, Dialogs *dialogs)
+namespace {
+
+// What a launch that found a running copy ends with: nothing once the copy took the files or
+// none runs, else a sentence on the error stream and a failure.
+std::optional<int> endOfHandOver(SingleInstance::HandOver outcome, const SingleInstance *instance,
+                                 int patience)
 {
     QTextStream errors(stderr);
-    switch (handsOver(arguments)) {
+    switch (outcome) {
     case SingleInstance::HandOver::taken: return 0;
     case SingleInstance::HandOver::busy:
-        errors << tr("Tessary is already running but busy: it didn't answer within %1 seconds. "
-                     "Try again when it responds.")
+        errors << TessaryApp::tr("Tessary is already running but busy: it didn't answer within %1 "
+                                 "seconds. Try again when it responds.")
                       .arg(patience / 1000)
                << Qt::endl;
         return 1;
     case SingleInstance::HandOver::refused:
         //: The end says why, as in "it runs as another user"
-        errors << tr("Tessary is already running but refused this launch: %1.")
-                      .arg(m_instance->refusal())
+        errors << TessaryApp::tr("Tessary is already running but refused this launch: %1.")
+                      .arg(instance->refusal())
                << Qt::endl;
         return 1;
     case SingleInstance::HandOver::nobody: break;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> TessaryApp::start(const QStringList &arguments, Dialogs *dialogs)
+{
+    if (const std::optional<int> ended =
+            endOfHandOver(handsOver(arguments), m_instance.get(), patience))
+        return ended;
     const QStringList given = files(arguments);
     Settings::shared().setLaunchArguments(arguments);
     // A copy that handed its files over has ended, so the log is kept by the running copy (and
@@ -104,7 +119,18 @@ std::optional<int> TessaryApp::start(const QStringList &arguments, Dialogs *dial
     // Before the engine's folder is made, so a SIGTERM from here on ends by the quit.
     m_termination = std::make_unique<Termination>();
     connect(m_termination.get(), &Termination::requested, this, &TessaryApp::quit);
+    makeWindow(dialogs);
+    m_window->show();
+    auto restoring = m_model->restore();
+    QCoro::connect(std::move(restoring), this, [this, given] {
+        if (!given.isEmpty())
+            m_model->open(given);
+    });
+    return std::nullopt;
+}
 
+void TessaryApp::makeWindow(Dialogs *dialogs)
+{
     m_dialogs = std::make_unique<WidgetDialogs>();
     m_model = std::make_unique<AppModel>(Settings::shared(), dialogs ? *dialogs : *m_dialogs);
     // Served before the last run's files reopen, so an agent can ask while they are read.
@@ -125,20 +151,14 @@ std::optional<int> TessaryApp::start(const QStringList &arguments, Dialogs *dial
             m_window->raise();
             m_window->activateWindow();
         });
-    m_window->show();
-
-    auto restoring = m_model->restore();
-    QCoro::connect(std::move(restoring), this, [this, given] {
-        if (!given.isEmpty())
-            m_model->open(given);
-    });
-    return std::nullopt;
 }
 
-QCoro::Task<bool> TessaryApp::mayQuit(AppModel &model)
+namespace {
+
+// A cell still being typed into ends as Return would end it, and edits typed a moment ago
+// may still wait for their turn: each counts once it has landed.
+QCoro::Task<QList<QPointer<Sheet>>> unsavedOnceIdle(AppModel &model)
 {
-    // A cell still being typed into ends as Return would end it, and edits typed a moment ago
-    // may still wait for their turn: each counts once it has landed.
     const QList<Sheet *> open = model.sheets();
     for (Sheet *sheet : open)
         sheet->endTyping();
@@ -149,14 +169,17 @@ QCoro::Task<bool> TessaryApp::mayQuit(AppModel &model)
         if (AppModel::pendingWork(sheet))
             unsaved.append(sheet);
     }
-    if (unsaved.isEmpty())
-        co_return true;
+    co_return unsaved;
+}
 
+Dialogs::Alert unsavedAlert(const QList<QPointer<Sheet>> &unsaved)
+{
     Dialogs::Alert alert;
     if (unsaved.size() == 1) {
-        alert.message = tr("Do you want to save the changes to %1?").arg(unsaved.first()->title());
+        alert.message =
+            TessaryApp::tr("Do you want to save the changes to %1?").arg(unsaved.first()->title());
         //: The save panel's button
-        alert.buttons.append(tr("Save"));
+        alert.buttons.append(TessaryApp::tr("Save"));
     } else {
         // The first few by name, the rest counted.
         constexpr qsizetype named = 3;
@@ -166,22 +189,21 @@ QCoro::Task<bool> TessaryApp::mayQuit(AppModel &model)
             titles.append(unsaved.at(at)->title());
         if (const qsizetype rest = unsaved.size() - shown; rest > 0)
             //: The end of the list of files the quit question is about, after the first few
-            titles.append(tr("%n more", nullptr, int(rest)));
-        alert.message =
-            tr("%n files have changes that aren't saved.", nullptr, int(unsaved.size())) + u'\n' +
-            QLocale().createSeparatedList(titles);
-        alert.buttons.append(tr("Save All"));
+            titles.append(TessaryApp::tr("%n more", nullptr, int(rest)));
+        alert.message = TessaryApp::tr("%n files have changes that aren't saved.", nullptr,
+                                       int(unsaved.size())) +
+                        u'\n' + QLocale().createSeparatedList(titles);
+        alert.buttons.append(TessaryApp::tr("Save All"));
     }
-    alert.informative = tr("Your changes will be lost if you don't save.");
-    alert.buttons += {tr("Cancel"), tr("Don't Save")};
-    auto asking = model.dialogs().alert(alert);
-    const int answer = co_await std::move(asking);
-    if (answer == 2)
-        co_return true;
-    if (answer != 0)
-        co_return false;
+    alert.informative = TessaryApp::tr("Your changes will be lost if you don't save.");
+    alert.buttons += {TessaryApp::tr("Cancel"), TessaryApp::tr("Don't Save")};
+    return alert;
+}
 
-    // Each table is saved even after one fails: a refusal keeps only its own changes unsaved.
+// Each table is saved even after one fails: a refusal keeps only its own changes unsaved.
+// Whether all were saved.
+QCoro::Task<bool> saveAll(AppModel &model, QList<QPointer<Sheet>> unsaved)
+{
     QStringList failed;
     QPointer<Sheet> firstFailed;
     for (const QPointer<Sheet> &sheet : std::as_const(unsaved)) {
@@ -203,9 +225,27 @@ QCoro::Task<bool> TessaryApp::mayQuit(AppModel &model)
         model.setSelection(firstFailed->id());
     const QString names = QLocale().createSeparatedList(failed);
     model.setNotice(failed.size() == 1
-                        ? tr("%1 wasn't saved, so Tessary is still open.").arg(names)
-                        : tr("%1 weren't saved, so Tessary is still open.").arg(names));
+                        ? TessaryApp::tr("%1 wasn't saved, so Tessary is still open.").arg(names)
+                        : TessaryApp::tr("%1 weren't saved, so Tessary is still open.").arg(names));
     co_return false;
+}
+
+} // namespace
+
+QCoro::Task<bool> TessaryApp::mayQuit(AppModel &model)
+{
+    auto gathering = unsavedOnceIdle(model);
+    const QList<QPointer<Sheet>> unsaved = co_await std::move(gathering);
+    if (unsaved.isEmpty())
+        co_return true;
+    auto asking = model.dialogs().alert(unsavedAlert(unsaved));
+    const int answer = co_await std::move(asking);
+    if (answer == 2)
+        co_return true;
+    if (answer != 0)
+        co_return false;
+    auto saving = saveAll(model, unsaved);
+    co_return co_await std::move(saving);
 }
 
 void TessaryApp::quit()

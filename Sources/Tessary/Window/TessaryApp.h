@@ -60,6 +60,8 @@ public:
     MainWindow *window() const { return m_window.get(); }
 
 private:
+    // The model, the agent service and the window, wired to each other and to the quit.
+    void makeWindow(Dialogs *dialogs);
     // The way out once nothing holds it back: the window goes, the engine's work stops, then
     // the event loop ends.
     QCoro::Task<void> leave();

@@ -294,6 +294,20 @@ Welcome::Welcome(AppModel &model, QWidget *parent)
     stack->setContentsMargins(30, 36, 30, 36);
     scroll->setWidget(column);
 
+    // The drop area and the recent files keep to a readable column; the hints, never
+    // squeezed, may reach past it.
+    stack->addLayout(centred(makeDropArea(page)));
+    stack->addLayout(makeHints(page));
+    stack->addLayout(centred(makeRecent(page)));
+    stack->addStretch(1);
+
+    connect(&model, &AppModel::recentsChanged, this, &Welcome::refresh);
+    connect(&model, &AppModel::openingChanged, this, &Welcome::updateHeading);
+    refresh();
+}
+
+QWidget *Welcome::makeDropArea(QWidget *page)
+{
     m_target = new DropArea(page);
     m_target->setObjectName(QStringLiteral("dropArea"));
     auto *drop = new QVBoxLayout(m_target);
@@ -301,6 +315,20 @@ Welcome::Welcome(AppModel &model, QWidget *parent)
     drop->setSpacing(14);
     m_icon = new AppIconView(m_target);
     drop->addWidget(m_icon, 0, Qt::AlignHCenter);
+    drop->addLayout(makeTexts());
+    m_open = new QPushButton(tr("Open a File…"), m_target);
+    m_open->setDefault(true);
+    connect(m_open, &QPushButton::clicked, this, [this] {
+        auto choosing = m_model.chooseFiles();
+        QCoro::connect(std::move(choosing), this, [] {});
+    });
+    drop->addSpacing(2);
+    drop->addWidget(m_open, 0, Qt::AlignHCenter);
+    return m_target;
+}
+
+QVBoxLayout *Welcome::makeTexts()
+{
     auto *texts = new QVBoxLayout;
     texts->setSpacing(6);
     m_heading = new QLabel(m_target);
@@ -319,19 +347,11 @@ Welcome::Welcome(AppModel &model, QWidget *parent)
     Shade::follow(m_detail, SystemColor::secondaryLabel());
     texts->addWidget(m_heading);
     texts->addWidget(m_detail);
-    drop->addLayout(texts);
-    m_open = new QPushButton(tr("Open a File…"), m_target);
-    m_open->setDefault(true);
-    connect(m_open, &QPushButton::clicked, this, [this] {
-        auto choosing = m_model.chooseFiles();
-        QCoro::connect(std::move(choosing), this, [] {});
-    });
-    drop->addSpacing(2);
-    drop->addWidget(m_open, 0, Qt::AlignHCenter);
-    // The drop area and the recent files keep to a readable column; the hints, never
-    // squeezed, may reach past it.
-    stack->addLayout(centred(m_target));
+    return texts;
+}
 
+QHBoxLayout *Welcome::makeHints(QWidget *page)
+{
     auto *hints = new QHBoxLayout;
     hints->setSpacing(18);
     hints->addStretch(1);
@@ -351,8 +371,11 @@ Welcome::Welcome(AppModel &model, QWidget *parent)
         hints->addWidget(hint);
     }
     hints->addStretch(1);
-    stack->addLayout(hints);
+    return hints;
+}
 
+QWidget *Welcome::makeRecent(QWidget *page)
+{
     m_recent = new QWidget(page);
     auto *recent = new QVBoxLayout(m_recent);
     recent->setContentsMargins(0, 6, 0, 0);
@@ -369,12 +392,7 @@ Welcome::Welcome(AppModel &model, QWidget *parent)
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(0);
     recent->addWidget(new Card(rows, 4, m_recent));
-    stack->addLayout(centred(m_recent));
-    stack->addStretch(1);
-
-    connect(&model, &AppModel::recentsChanged, this, &Welcome::refresh);
-    connect(&model, &AppModel::openingChanged, this, &Welcome::updateHeading);
-    refresh();
+    return m_recent;
 }
 
 QStringList Welcome::recents(const AppModel &model)

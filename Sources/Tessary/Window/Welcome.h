@@ -6,6 +6,7 @@
 
 class AppModel;
 class ElidedLabel;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -82,6 +83,12 @@ protected:
 
 private:
     void refresh();
+    // The drop area with its texts and button, the key hints and the recent files.
+    QWidget *makeDropArea(QWidget *page);
+    // The heading, which names the files being read, and what opens.
+    QVBoxLayout *makeTexts();
+    QHBoxLayout *makeHints(QWidget *page);
+    QWidget *makeRecent(QWidget *page);
     void updateHeading();
     void watchWindow();
 

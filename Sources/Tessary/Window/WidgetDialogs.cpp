@@ -203,28 +203,39 @@ QCoro::Task<int> WidgetDialogs::alert(Alert alert)
     co_return index < 0 ? 1 : int(index);
 }
 
+namespace {
+
+// A question without a field: a warning whose accepting button is the destructive one, with
+// the box that stops it from being asked again where it offers one.
+QMessageBox *warningQuestion(const Dialogs::Question &question, QWidget *window,
+                             QPushButton *&accept, QCheckBox *&suppress)
+{
+    auto *box = new QMessageBox(window);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(question.message);
+    box->setInformativeText(question.informative);
+    accept = box->addButton(question.accept, QMessageBox::DestructiveRole);
+    box->addButton(question.cancel, QMessageBox::RejectRole);
+    box->setDefaultButton(accept);
+    if (!question.suppression.isEmpty()) {
+        suppress = new QCheckBox(question.suppression, box);
+        box->setCheckBox(suppress);
+    }
+    return box;
+}
+
+} // namespace
+
 QCoro::Task<Dialogs::Answer> WidgetDialogs::ask(Question question)
 {
     QLineEdit *field = nullptr;
     QPushButton *accept = nullptr;
     QCheckBox *suppress = nullptr;
     QPointer<QDialog> dialog;
-    if (question.text) {
+    if (question.text)
         dialog = textQuestion(question, m_window, field, accept);
-    } else {
-        auto *box = new QMessageBox(m_window);
-        box->setIcon(QMessageBox::Warning);
-        box->setText(question.message);
-        box->setInformativeText(question.informative);
-        accept = box->addButton(question.accept, QMessageBox::DestructiveRole);
-        box->addButton(question.cancel, QMessageBox::RejectRole);
-        box->setDefaultButton(accept);
-        if (!question.suppression.isEmpty()) {
-            suppress = new QCheckBox(question.suppression, box);
-            box->setCheckBox(suppress);
-        }
-        dialog = box;
-    }
+    else
+        dialog = warningQuestion(question, m_window, accept, suppress);
     int result = QDialog::Rejected;
     if (m_window) {
         dialog->open();

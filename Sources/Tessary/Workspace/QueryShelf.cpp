@@ -128,7 +128,21 @@ QueryShelf::QueryShelf(AppModel &model, QueryLibrary &library, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addLayout(makeHeader());
+    column->addWidget(new Hairline(this));
+    column->addWidget(makeNameRow());
+    column->addWidget(makeList(), 1);
+    for (auto signal : {&QueryLibrary::historyChanged, &QueryLibrary::savedChanged})
+        connect(&m_library, signal, this, [this] {
+            updateHeader();
+            listChanged();
+        });
+    updateHeader();
+    updateNameRow();
+}
 
+QHBoxLayout *QueryShelf::makeHeader()
+{
     auto *header = new QHBoxLayout;
     header->setContentsMargins(8, 6, 8, 6);
     header->setSpacing(2);
@@ -153,9 +167,11 @@ QueryShelf::QueryShelf(AppModel &model, QueryLibrary &library, QWidget *parent)
     Shade::follow(m_clear, SystemColor::secondaryLabel());
     connect(m_clear, &QToolButton::clicked, this, &QueryShelf::clear);
     header->addWidget(m_clear);
-    column->addLayout(header);
-    column->addWidget(new Hairline(this));
+    return header;
+}
 
+QWidget *QueryShelf::makeNameRow()
+{
     m_nameRow = new QWidget(this);
     auto *nameColumn = new QVBoxLayout(m_nameRow);
     nameColumn->setContentsMargins(0, 0, 0, 0);
@@ -182,8 +198,11 @@ QueryShelf::QueryShelf(AppModel &model, QueryLibrary &library, QWidget *parent)
     nameLine->addWidget(m_save);
     nameColumn->addLayout(nameLine);
     nameColumn->addWidget(new Hairline(m_nameRow));
-    column->addWidget(m_nameRow);
+    return m_nameRow;
+}
 
+QScrollArea *QueryShelf::makeList()
+{
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -196,15 +215,7 @@ QueryShelf::QueryShelf(AppModel &model, QueryLibrary &library, QWidget *parent)
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
     m_scroll->setWidget(m_list);
-    column->addWidget(m_scroll, 1);
-
-    for (auto signal : {&QueryLibrary::historyChanged, &QueryLibrary::savedChanged})
-        connect(&m_library, signal, this, [this] {
-            updateHeader();
-            listChanged();
-        });
-    updateHeader();
-    updateNameRow();
+    return m_scroll;
 }
 
 void QueryShelf::setTab(const QString &value)
@@ -313,56 +324,60 @@ void QueryShelf::rebuild()
         delete item;
     }
     m_emptyTitle = nullptr;
-    const auto empty = [this](const QString &title, const QString &message) {
-        auto *view = new QWidget(m_list);
-        auto *lines = new QVBoxLayout(view);
-        lines->setContentsMargins(14, 18, 14, 18);
-        lines->setSpacing(3);
-        m_emptyTitle = new QLabel(title, view);
-        QFont font = AppFont::interface(AppFont::TextStyle::callout);
-        font.setWeight(QFont::Medium);
-        m_emptyTitle->setFont(font);
-        m_emptyTitle->setAlignment(Qt::AlignCenter);
-        auto *text = new QLabel(message, view);
-        text->setFont(AppFont::interface(AppFont::TextStyle::caption));
-        text->setAlignment(Qt::AlignCenter);
-        text->setWordWrap(true);
-        Shade::follow(text, SystemColor::secondaryLabel());
-        lines->addWidget(m_emptyTitle);
-        lines->addWidget(text);
-        m_rows->addWidget(view);
-    };
-    const auto wire = [this](ShelfRow *row, const QString &sql) {
-        connect(row, &ShelfRow::load, this, [this, sql] { m_model.loadSql(sql); });
-        connect(row, &ShelfRow::run, this, [this, sql] {
-            m_model.setSql(sql);
-            m_model.runQuery();
-        });
-        m_rows->addWidget(row);
-    };
     if (showsSaved()) {
         if (m_library.saved().isEmpty())
             //: The query shelf's Saved list when nothing is saved
-            empty(tr("No saved queries"),
-                  tr("Save keeps the statement in the editor under a name."));
+            addEmpty(tr("No saved queries"),
+                     tr("Save keeps the statement in the editor under a name."));
         for (const QueryLibrary::Saved &entry : m_library.saved()) {
             auto *row = new ShelfRow(entry.name, entry.sql, {}, false, m_list);
             connect(row, &ShelfRow::remove, this, [this, entry] { m_library.remove(entry); });
-            wire(row, entry.sql);
+            addRow(row, entry.sql);
         }
     } else {
         if (m_library.history().isEmpty())
             //: The query shelf's History list before anything was run
-            empty(tr("Nothing run yet"), tr("Each statement you run is listed here."));
+            addEmpty(tr("Nothing run yet"), tr("Each statement you run is listed here."));
         for (const QueryLibrary::Run &run : m_library.history()) {
             auto *row = new ShelfRow(
                 std::nullopt, run.sql, [run] { return note(run, QDateTime::currentDateTimeUtc()); },
                 run.failed, m_list);
             connect(row, &ShelfRow::remove, this, [this, run] { m_library.forget(run); });
-            wire(row, run.sql);
+            addRow(row, run.sql);
         }
     }
     m_rows->addStretch(1);
+}
+
+void QueryShelf::addEmpty(const QString &title, const QString &message)
+{
+    auto *view = new QWidget(m_list);
+    auto *lines = new QVBoxLayout(view);
+    lines->setContentsMargins(14, 18, 14, 18);
+    lines->setSpacing(3);
+    m_emptyTitle = new QLabel(title, view);
+    QFont font = AppFont::interface(AppFont::TextStyle::callout);
+    font.setWeight(QFont::Medium);
+    m_emptyTitle->setFont(font);
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    auto *text = new QLabel(message, view);
+    text->setFont(AppFont::interface(AppFont::TextStyle::caption));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    Shade::follow(text, SystemColor::secondaryLabel());
+    lines->addWidget(m_emptyTitle);
+    lines->addWidget(text);
+    m_rows->addWidget(view);
+}
+
+void QueryShelf::addRow(ShelfRow *row, const QString &sql)
+{
+    connect(row, &ShelfRow::load, this, [this, sql] { m_model.loadSql(sql); });
+    connect(row, &ShelfRow::run, this, [this, sql] {
+        m_model.setSql(sql);
+        m_model.runQuery();
+    });
+    m_rows->addWidget(row);
 }
 
 QString QueryShelf::note(const QueryLibrary::Run &run, const QDateTime &now)

@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppModel;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -87,6 +88,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The tabs with Clear, the row where a name is entered, and the list.
+    QHBoxLayout *makeHeader();
+    QWidget *makeNameRow();
+    QScrollArea *makeList();
+    // What a list with no entries says; a row that loads or runs its statement.
+    void addEmpty(const QString &title, const QString &message);
+    void addRow(ShelfRow *row, const QString &sql);
     void edit(const std::optional<QString> &value);
     void updateHeader();
     void updateNameRow();

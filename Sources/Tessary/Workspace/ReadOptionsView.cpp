@@ -62,8 +62,14 @@ ReadOptionsView::ReadOptionsView(Sheet *sheet, QWidget *parent)
     , m_sheet(sheet)
 {
     setObjectName(QStringLiteral("readOptionsView"));
-    const QFont callout = AppFont::interface(AppFont::TextStyle::callout);
+    addPickers(AppFont::interface(AppFont::TextStyle::callout));
+    addNoteAndButtons();
+    follow(sheet);
+    reconcile();
+}
 
+void ReadOptionsView::addPickers(const QFont &callout)
+{
     auto *separated = new QHBoxLayout;
     separated->setContentsMargins(0, 0, 0, 0);
     separated->setSpacing(8);
@@ -90,7 +96,10 @@ ReadOptionsView::ReadOptionsView(Sheet *sheet, QWidget *parent)
     for (const ReadOptions::Encoding &entry : ReadOptions::encodings())
         m_encodingPicker->addItem(entry.title, entry.name);
     addRow(tr("Text encoding"), m_encodingPicker);
+}
 
+void ReadOptionsView::addNoteAndButtons()
+{
     body()->addSpacing(14);
     m_note = text(QString(), true);
     m_note->setWordWrap(true);
@@ -115,7 +124,10 @@ ReadOptionsView::ReadOptionsView(Sheet *sheet, QWidget *parent)
 
     errorLine()->setObjectName(QStringLiteral("readOptionsError"));
     body()->addWidget(errorLine());
+}
 
+void ReadOptionsView::follow(Sheet *sheet)
+{
     connect(m_delimiterPicker, &QComboBox::currentIndexChanged, this, &ReadOptionsView::reconcile);
     // Choosing Other… is choosing to type one.
     connect(m_delimiterPicker, &QComboBox::activated, this, [this] {
@@ -136,7 +148,6 @@ ReadOptionsView::ReadOptionsView(Sheet *sheet, QWidget *parent)
                             &Sheet::errorChanged})
             connect(sheet, signal, this, &ReadOptionsView::reconcile);
     }
-    reconcile();
 }
 
 QString ReadOptionsView::delimiter() const

@@ -56,6 +56,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The delimiter, header and encoding pickers; the note and the buttons under them.
+    void addPickers(const QFont &callout);
+    void addNoteAndButtons();
+    // What the pickers change, and the sheet's changes the dialog follows.
+    void follow(Sheet *sheet);
     void fill();
     void keepOneCharacter();
     void useTheGuess();

@@ -43,8 +43,15 @@ ReplaceView::ReplaceView(Sheet *sheet, std::optional<QString> start, QWidget *pa
     , m_start(std::move(start))
 {
     setObjectName(QStringLiteral("replaceView"));
-    const QFont callout = AppFont::interface(AppFont::TextStyle::callout);
+    addFields(AppFont::interface(AppFont::TextStyle::callout));
+    addStatusAndButtons();
+    fillColumns();
+    follow(sheet);
+    reconcile();
+}
 
+void ReplaceView::addFields(const QFont &callout)
+{
     m_columnPicker = new QComboBox(this);
     m_columnPicker->setAccessibleName(tr("Column"));
     m_columnPicker->setFont(callout);
@@ -60,6 +67,11 @@ ReplaceView::ReplaceView(Sheet *sheet, std::optional<QString> start, QWidget *pa
     m_replacementField->setFont(callout);
     addRow(tr("Replace with"), m_replacementField, true);
 
+    addRow(QString(), makeOptions(callout));
+}
+
+QHBoxLayout *ReplaceView::makeOptions(const QFont &callout)
+{
     auto *options = new QHBoxLayout;
     options->setContentsMargins(0, 0, 0, 0);
     options->setSpacing(16);
@@ -73,8 +85,11 @@ ReplaceView::ReplaceView(Sheet *sheet, std::optional<QString> start, QWidget *pa
         options->addWidget(box);
     }
     options->addStretch(1);
-    addRow(QString(), options);
+    return options;
+}
 
+void ReplaceView::addStatusAndButtons()
+{
     body()->addSpacing(14);
     m_statusText = text(QString(), true);
     m_statusText->setObjectName(QStringLiteral("replaceStatus"));
@@ -101,8 +116,10 @@ ReplaceView::ReplaceView(Sheet *sheet, std::optional<QString> start, QWidget *pa
 
     errorLine()->setObjectName(QStringLiteral("replaceError"));
     body()->addWidget(errorLine());
+}
 
-    fillColumns();
+void ReplaceView::follow(Sheet *sheet)
+{
     connect(m_columnPicker, &QComboBox::currentIndexChanged, this, [this](int at) {
         const QString name = m_columnPicker->itemData(at).toString();
         if (name == m_column)
@@ -127,7 +144,6 @@ ReplaceView::ReplaceView(Sheet *sheet, std::optional<QString> start, QWidget *pa
               &Sheet::searchChanged, &Sheet::keptRowsChanged, &Sheet::hiddenRowsChanged})
             connect(sheet, signal, this, &ReplaceView::reconcile);
     }
-    reconcile();
 }
 
 QList<ColumnInfo> ReplaceView::columns() const

@@ -13,6 +13,7 @@
 class FigureLabel;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -75,6 +76,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The column, the texts and the options; the status and the buttons under them.
+    void addFields(const QFont &callout);
+    QHBoxLayout *makeOptions(const QFont &callout);
+    void addStatusAndButtons();
+    // What the fields change, and the sheet's changes the dialog follows.
+    void follow(Sheet *sheet);
     void begin();
     void fillColumns();
     void changed();

@@ -47,6 +47,20 @@ int lineHeight(const QFont &font)
     return int(std::ceil(QFontMetricsF(font).lineSpacing()));
 }
 
+// A quiet button of a glyph side points tall in a 20-point frame, at the end of the row.
+QToolButton *iconButton(QWidget *holder, QHBoxLayout *row, const Glyph &glyph, qreal side,
+                        const QString &tip)
+{
+    auto *made = new QToolButton(holder);
+    made->setAutoRaise(true);
+    made->setFixedSize(20, 20);
+    made->setIcon(glyphIcon(glyph, side, SystemColor::secondaryLabel()));
+    made->setIconSize(QSize(qRound(side), qRound(side)));
+    made->setToolTip(tip);
+    row->addWidget(made);
+    return made;
+}
+
 } // namespace
 
 ShelfRow::ShelfRow(std::optional<QString> title, QString sql, std::function<QString()> note,
@@ -71,14 +85,7 @@ ShelfRow::ShelfRow(std::optional<QString> title, QString sql, std::function<QStr
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     const auto button = [&](const Glyph &glyph, const QString &tip) {
-        auto *made = new QToolButton(holder);
-        made->setAutoRaise(true);
-        made->setFixedSize(20, 20);
-        made->setIcon(glyphIcon(glyph, side, SystemColor::secondaryLabel()));
-        made->setIconSize(QSize(qRound(side), qRound(side)));
-        made->setToolTip(tip);
-        row->addWidget(made);
-        return made;
+        return iconButton(holder, row, glyph, side, tip);
     };
     //: The help of a query shelf row's run button
     m_runButton = button(Icons::play(), tr("Run it"));

@@ -29,8 +29,9 @@ QString quoted(QStringView text, QChar mark)
 }
 
 // Where quoted text that starts at `at` (on its quote) ends: past its closing quote, a doubled
-// quote going on; with backslashes, a backslash takes the next character as it is.
-qsizetype pastQuoted(QStringView text, qsizetype at, bool backslashes)
+// quote going on; with backslashes, a backslash takes the next character as it is. None when it
+// never closes.
+std::optional<qsizetype> quotedEnd(QStringView text, qsizetype at, bool backslashes)
 {
     const QChar mark = text[at];
     for (qsizetype i = at + 1; i < text.size(); ++i) {
@@ -43,11 +44,16 @@ qsizetype pastQuoted(QStringView text, qsizetype at, bool backslashes)
                 return i + 1;
         }
     }
-    return text.size();
+    return std::nullopt;
 }
 
-// Past a block comment that starts at `at`; they nest.
-qsizetype pastComment(QStringView text, qsizetype at)
+qsizetype pastQuoted(QStringView text, qsizetype at, bool backslashes)
+{
+    return quotedEnd(text, at, backslashes).value_or(text.size());
+}
+
+// Past a block comment that starts at `at`; they nest. None when it never closes.
+std::optional<qsizetype> commentEnd(QStringView text, qsizetype at)
 {
     int depth = 0;
     for (qsizetype i = at; i + 1 < text.size(); ++i) {
@@ -60,7 +66,30 @@ qsizetype pastComment(QStringView text, qsizetype at)
                 return i + 1;
         }
     }
-    return text.size();
+    return std::nullopt;
+}
+
+qsizetype pastComment(QStringView text, qsizetype at)
+{
+    return commentEnd(text, at).value_or(text.size());
+}
+
+bool startsLineComment(QStringView text, qsizetype at)
+{
+    return text[at] == u'-' && at + 1 < text.size() && text[at + 1] == u'-';
+}
+
+bool startsBlockComment(QStringView text, qsizetype at)
+{
+    return text[at] == u'/' && at + 1 < text.size() && text[at + 1] == u'*';
+}
+
+// The line break ending a line comment that starts at `at`, or the end of the text.
+qsizetype lineEnd(QStringView text, qsizetype at)
+{
+    while (at < text.size() && text[at] != u'\n' && text[at] != u'\r')
+        ++at;
+    return at;
 }
 
 bool isWordCharacter(QChar c)
@@ -77,6 +106,61 @@ std::optional<QStringView> dollarTag(QStringView text, qsizetype at)
     if (end >= text.size() || text[end] != u'$' || (end > at + 1 && text[at + 1].isDigit()))
         return std::nullopt;
     return text.mid(at, end + 1 - at);
+}
+
+qsizetype pastWord(QStringView text, qsizetype at)
+{
+    while (at < text.size() && isWordCharacter(text[at]))
+        ++at;
+    return at;
+}
+
+// Past the text quoted by dollar tag that starts at `at`; none when it never closes.
+std::optional<qsizetype> dollarQuoteEnd(QStringView text, qsizetype at, QStringView tag)
+{
+    const qsizetype close = text.indexOf(tag, at + tag.size());
+    if (close < 0)
+        return std::nullopt;
+    return close + tag.size();
+}
+
+// Past a bracket c at `at`, keeping in open the closing marks awaited; none for one that closes
+// what isn't open.
+std::optional<qsizetype> pastBracket(QChar c, qsizetype at, QString &open)
+{
+    if (c == u'(' || c == u'[' || c == u'{') {
+        open += c == u'(' ? u')' : c == u'[' ? u']' : u'}';
+        return at + 1;
+    }
+    if (open.isEmpty() || open.back() != c)
+        return std::nullopt;
+    open.chop(1);
+    return at + 1;
+}
+
+// Past the token at `at` that is no space nor comment, keeping in open the closing marks
+// awaited; none when what it makes can't be one expression.
+std::optional<qsizetype> pastExpressionToken(QStringView sql, qsizetype at, QString &open)
+{
+    const QChar c = sql[at];
+    if (isWordCharacter(c)) {
+        const qsizetype start = at;
+        at = pastWord(sql, at);
+        // E'…' is a string with backslash escapes.
+        if (at < sql.size() && sql[at] == u'\'' && at - start == 1 &&
+            (sql[start] == u'e' || sql[start] == u'E'))
+            return quotedEnd(sql, at, true);
+        return at;
+    }
+    if (c == u'\'' || c == u'"')
+        return quotedEnd(sql, at, false);
+    if (const std::optional<QStringView> tag = c == u'$' ? dollarTag(sql, at) : std::nullopt)
+        return dollarQuoteEnd(sql, at, *tag);
+    if (QStringView(u"([{)]}").contains(c))
+        return pastBracket(c, at, open);
+    if (c == u';' || (c == u',' && open.isEmpty()))
+        return std::nullopt;
+    return at + 1;
 }
 
 bool isSecretHead(const QStringList &words)
@@ -184,10 +268,9 @@ bool createsSecret(QStringView sql)
         const QChar c = sql[at];
         if (c.isSpace()) {
             ++at;
-        } else if (c == u'-' && at + 1 < sql.size() && sql[at + 1] == u'-') {
-            while (at < sql.size() && sql[at] != u'\n' && sql[at] != u'\r')
-                ++at;
-        } else if (c == u'/' && at + 1 < sql.size() && sql[at + 1] == u'*') {
+        } else if (startsLineComment(sql, at)) {
+            at = lineEnd(sql, at);
+        } else if (startsBlockComment(sql, at)) {
             at = pastComment(sql, at);
         } else if (c == u';') {
             if (isSecretHead(head))
@@ -197,8 +280,7 @@ bool createsSecret(QStringView sql)
             ++at;
         } else if (isWordCharacter(c)) {
             const qsizetype start = at;
-            while (at < sql.size() && isWordCharacter(sql[at]))
-                ++at;
+            at = pastWord(sql, at);
             const QStringView word = sql.mid(start, at - start);
             // E'…' is a string with backslash escapes.
             if (at < sql.size() && sql[at] == u'\'' &&
@@ -213,8 +295,7 @@ bool createsSecret(QStringView sql)
             atHead = false;
         } else if (const std::optional<QStringView> tag =
                        c == u'$' ? dollarTag(sql, at) : std::nullopt) {
-            const qsizetype close = sql.indexOf(*tag, at + tag->size());
-            at = close < 0 ? sql.size() : close + tag->size();
+            at = dollarQuoteEnd(sql, at, *tag).value_or(sql.size());
             atHead = false;
         } else {
             ++at;
@@ -229,83 +310,22 @@ bool isOneExpression(QStringView sql)
     QString open; // the closing marks awaited, innermost last
     bool any = false;
     qsizetype at = 0;
-    // Past quoted text that starts at `at`; false when it never closes.
-    const auto quoted = [&](bool backslashes) {
-        const QChar mark = sql[at];
-        for (qsizetype i = at + 1; i < sql.size(); ++i) {
-            if (backslashes && sql[i] == u'\\') {
-                ++i;
-            } else if (sql[i] == mark) {
-                if (i + 1 < sql.size() && sql[i + 1] == mark) {
-                    ++i;
-                } else {
-                    at = i + 1;
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
     while (at < sql.size()) {
-        const QChar c = sql[at];
-        if (c.isSpace()) {
-            ++at;
-            continue;
-        }
-        if (c == u'-' && at + 1 < sql.size() && sql[at + 1] == u'-') {
-            while (at < sql.size() && sql[at] != u'\n' && sql[at] != u'\r')
-                ++at;
-            continue;
-        }
-        if (c == u'/' && at + 1 < sql.size() && sql[at + 1] == u'*') {
+        std::optional<qsizetype> past;
+        if (sql[at].isSpace()) {
+            past = at + 1;
+        } else if (startsLineComment(sql, at)) {
+            past = lineEnd(sql, at);
+        } else if (startsBlockComment(sql, at)) {
             // Block comments nest; one left open swallows what SQL puts after the text.
-            int depth = 0;
-            do {
-                if (at + 1 >= sql.size())
-                    return false;
-                if (sql[at] == u'/' && sql[at + 1] == u'*') {
-                    ++depth;
-                    at += 2;
-                } else if (sql[at] == u'*' && sql[at + 1] == u'/') {
-                    --depth;
-                    at += 2;
-                } else {
-                    ++at;
-                }
-            } while (depth > 0);
-            continue;
-        }
-        any = true;
-        if (isWordCharacter(c)) {
-            const qsizetype start = at;
-            while (at < sql.size() && isWordCharacter(sql[at]))
-                ++at;
-            // E'…' is a string with backslash escapes.
-            if (at < sql.size() && sql[at] == u'\'' && at - start == 1 &&
-                (sql[start] == u'e' || sql[start] == u'E') && !quoted(true))
-                return false;
-        } else if (c == u'\'' || c == u'"') {
-            if (!quoted(false))
-                return false;
-        } else if (const std::optional<QStringView> tag =
-                       c == u'$' ? dollarTag(sql, at) : std::nullopt) {
-            const qsizetype close = sql.indexOf(*tag, at + tag->size());
-            if (close < 0)
-                return false;
-            at = close + tag->size();
-        } else if (c == u'(' || c == u'[' || c == u'{') {
-            open += c == u'(' ? u')' : c == u'[' ? u']' : u'}';
-            ++at;
-        } else if (c == u')' || c == u']' || c == u'}') {
-            if (open.isEmpty() || open.back() != c)
-                return false;
-            open.chop(1);
-            ++at;
-        } else if (c == u';' || (c == u',' && open.isEmpty())) {
-            return false;
+            past = commentEnd(sql, at);
         } else {
-            ++at;
+            any = true;
+            past = pastExpressionToken(sql, at, open);
         }
+        if (!past)
+            return false;
+        at = *past;
     }
     return any && open.isEmpty();
 }

@@ -94,10 +94,11 @@ QStringView leadingCharacters(QStringView text, qsizetype count)
     return text.first(end);
 }
 
-std::optional<double> readDouble(QStringView text)
+namespace {
+
+// The text's bytes when it is all printable ASCII with no spaces.
+std::optional<std::string> printableAscii(QStringView text)
 {
-    if (text.isEmpty() || text.size() > 512)
-        return std::nullopt;
     std::string ascii;
     ascii.reserve(size_t(text.size()));
     for (const QChar unit : text) {
@@ -105,6 +106,28 @@ std::optional<double> readDouble(QStringView text)
             return std::nullopt;
         ascii.push_back(char(unit.unicode()));
     }
+    return ascii;
+}
+
+// What a number too large or too small for a double reads as: infinity, or zero for a negative
+// exponent, as a plain reading would.
+double outOfRange(std::string_view number, std::chars_format format)
+{
+    const auto exponent = number.find_last_of(format == std::chars_format::hex ? "pP" : "eE");
+    const bool tiny = exponent != std::string_view::npos && number[exponent + 1] == '-';
+    return tiny ? 0.0 : std::numeric_limits<double>::infinity();
+}
+
+} // namespace
+
+std::optional<double> readDouble(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 512)
+        return std::nullopt;
+    const std::optional<std::string> printable = printableAscii(text);
+    if (!printable)
+        return std::nullopt;
+    const std::string &ascii = *printable;
     bool negative = false;
     size_t at = 0;
     if (ascii[0] == '+' || ascii[0] == '-') {
@@ -127,15 +150,10 @@ std::optional<double> readDouble(QStringView text)
     const auto [end, error] = std::from_chars(first, last, value, format);
     if (end != last)
         return std::nullopt;
-    if (error == std::errc::result_out_of_range) {
-        // Too large reads as infinity, too small as zero, as a plain reading would.
-        const auto exponent = std::string_view(first, last)
-                                  .find_last_of(format == std::chars_format::hex ? "pP" : "eE");
-        const bool tiny = exponent != std::string_view::npos && first[exponent + 1] == '-';
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-    } else if (error != std::errc()) {
+    if (error == std::errc::result_out_of_range)
+        value = outOfRange(std::string_view(first, last), format);
+    else if (error != std::errc())
         return std::nullopt;
-    }
     return negative ? -value : value;
 }
 

@@ -159,6 +159,67 @@ void Connection::execute(const QString &sql) const
 
 namespace {
 
+// Once pending, a statement's tasks run in DuckDB's threads, and dropped half way they would go
+// on with what its connection frees: a statement given up is interrupted and run to its end, the
+// error the interrupt makes, which winds its tasks down. False, as a run that was stopped.
+bool abandon(duckdb_connection link, duckdb_pending_result pending)
+{
+    duckdb_interrupt(link);
+    for (duckdb_pending_state state = DUCKDB_PENDING_RESULT_NOT_READY;
+         state != DUCKDB_PENDING_ERROR && state != DUCKDB_PENDING_RESULT_READY;) {
+        state = duckdb_pending_execute_task(pending);
+        if (state == DUCKDB_PENDING_NO_TASKS_AVAILABLE)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return false;
+}
+
+// This thread's wait while DuckDB's own threads hold every task. The last ones of a step end
+// within moments, and a sleep on a busy machine lasts a millisecond or more, several times over
+// in a short statement: so the thread only gives its turn away at first, and sleeps once the
+// wait is a long one.
+class IdleWait final {
+public:
+    void busy() { m_idle = false; }
+    void wait()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_idle)
+            m_since = now;
+        m_idle = true;
+        if (now - m_since < std::chrono::milliseconds(2))
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+
+private:
+    bool m_idle = false;
+    std::chrono::steady_clock::time_point m_since;
+};
+
+// Runs a pending statement's tasks: true once its result is ready, false when stop broke it off.
+bool runTasks(duckdb_connection link, duckdb_pending_result pending, Stop &stop)
+{
+    IdleWait idle;
+    for (;;) {
+        if (stop.requested())
+            return abandon(link, pending);
+        const duckdb_pending_state state = duckdb_pending_execute_task(pending);
+        if (state == DUCKDB_PENDING_RESULT_READY)
+            return true;
+        if (state == DUCKDB_PENDING_ERROR) {
+            if (stop.requested())
+                return false;
+            throw EngineError(Engine::tidy(failed(duckdb_pending_error(pending))));
+        }
+        if (state == DUCKDB_PENDING_NO_TASKS_AVAILABLE)
+            idle.wait();
+        else
+            idle.busy();
+    }
+}
+
 // Runs one statement task by task, so that stop can break it off between tasks: true with its
 // result in `result` (which the caller destroys), false when stopped, and nothing changed.
 bool runStoppable(duckdb_connection link, const QString &sql, Stop &stop, duckdb_result &result)
@@ -177,55 +238,13 @@ bool runStoppable(duckdb_connection link, const QString &sql, Stop &stop, duckdb
         return false;
     if (duckdb_pending_prepared(prepared, &pending) != DuckDBSuccess)
         throw EngineError(Engine::tidy(failed(duckdb_pending_error(pending))));
-    // Once pending, the statement's tasks run in DuckDB's threads, and dropped half way they
-    // would go on with what its connection frees: a statement given up is interrupted and run
-    // to its end, the error the interrupt makes, which winds its tasks down.
-    const auto abandon = [&] {
-        duckdb_interrupt(link);
-        for (duckdb_pending_state state = DUCKDB_PENDING_RESULT_NOT_READY;
-             state != DUCKDB_PENDING_ERROR && state != DUCKDB_PENDING_RESULT_READY;) {
-            state = duckdb_pending_execute_task(pending);
-            if (state == DUCKDB_PENDING_NO_TASKS_AVAILABLE)
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return false;
-    };
     // From here an interrupt reaches the statement itself; the check between its tasks catches
     // one that came before.
     if (!stop.begin(link))
-        return abandon();
+        return abandon(link, pending);
     const auto ending = qScopeGuard([&] { stop.end(); });
-    // When DuckDB last had no task for this thread; none while it has.
-    bool idle = false;
-    std::chrono::steady_clock::time_point idleSince;
-    for (;;) {
-        if (stop.requested())
-            return abandon();
-        const duckdb_pending_state state = duckdb_pending_execute_task(pending);
-        if (state == DUCKDB_PENDING_RESULT_READY)
-            break;
-        if (state == DUCKDB_PENDING_ERROR) {
-            if (stop.requested())
-                return false;
-            throw EngineError(Engine::tidy(failed(duckdb_pending_error(pending))));
-        }
-        if (state != DUCKDB_PENDING_NO_TASKS_AVAILABLE) {
-            idle = false;
-            continue;
-        }
-        // DuckDB's own threads hold every task for now: the last ones of a step end within
-        // moments, and a sleep on a busy machine lasts a millisecond or more, several times
-        // over in a short statement. So this thread only gives its turn away at first, and
-        // sleeps once the wait is a long one.
-        const auto now = std::chrono::steady_clock::now();
-        if (!idle)
-            idleSince = now;
-        idle = true;
-        if (now - idleSince < std::chrono::milliseconds(2))
-            std::this_thread::yield();
-        else
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+    if (!runTasks(link, pending, stop))
+        return false;
     if (duckdb_execute_pending(pending, &result) == DuckDBSuccess)
         return true;
     const QString message = failed(duckdb_result_error(&result));

@@ -48,6 +48,14 @@ Engine::Engine()
         throw EngineError(
             QCoreApplication::translate("Engine", "The folder %1 can't be made.").arg(m_folder));
 
+    openDatabase();
+    applySettings();
+    if (!inMemory())
+        m_sideReads = std::make_unique<SideReads>(m_database.get());
+}
+
+void Engine::openDatabase()
+{
     const QByteArray path = QFile::encodeName(m_folder + QStringLiteral("/tessary.duckdb"));
     char *error = nullptr;
     bool opened =
@@ -64,7 +72,10 @@ Engine::Engine()
     }
     if (error)
         duckdb_free(error);
+}
 
+void Engine::applySettings()
+{
     const Connection connection{m_link.get(), m_state.get()};
     const QStringList settings = {
         limitStatement(working()),
@@ -83,8 +94,6 @@ Engine::Engine()
             qCWarning(lcEngine) << "setting not taken:" << statement << refused.message;
         }
     }
-    if (!inMemory())
-        m_sideReads = std::make_unique<SideReads>(m_database.get());
 }
 
 Engine::~Engine()

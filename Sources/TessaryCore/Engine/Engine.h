@@ -891,6 +891,35 @@ private:
     // Throws EngineError once the engine a coroutine began on has gone: its owner closed while
     // the coroutine waited.
     static void stillOpen(const Life &life);
+    // A read's rounds: the file prepared off the caller's thread (a failure removing link and
+    // any copy), then its table made on the engine's.
+    QCoro::Task<Prepared> preparedOff(QString file, ReadOptions options, bool copying,
+                                      std::optional<QString> link, Life alive);
+    QCoro::Task<Relation> tableOf(Opening opening, Life alive);
+    // The guesses of a read that isn't UTF-8: UTF-16 with no byte-order mark, then UTF-16 with
+    // one or Western text; none when the guess doesn't read either.
+    QCoro::Task<std::optional<Imported>> asUnmarkedUtf16(QString file, QString as,
+                                                         ReadOptions options, Life alive);
+    QCoro::Task<std::optional<Imported>> asLikeliestText(QString file, QString as,
+                                                         ReadOptions options, Life alive);
+    // The database file opened in the engine's folder, with its connection; then DuckDB's
+    // settings for the app, each one refused leaving DuckDB's default.
+    void openDatabase();
+    void applySettings();
+    // A duplicate's steps: the rows copied gathered into a work table, then put in after the
+    // last row, listed with their sources in copies, and through the view.
+    static void gatherCopies(const QString &table, const std::optional<QString> &view,
+                             const QList<RowRange> &ranges, Views &views, const Connection &c);
+    struct Copying {
+        QString table;
+        QString origin;
+        std::optional<QString> view;
+        std::optional<QString> copies;
+        QStringList names; // the table's columns, quoted
+        QString first;     // the identity of the first copy, as a number's text
+        qint64 key = 0;    // the map's next key
+    };
+    static void insertCopies(const Copying &copying, const Connection &c);
     QThreadPool *pool() const { return m_pool.get(); }
 
     // Destroyed in reverse: the queue finishes first, then the connection, then the database.

@@ -138,12 +138,10 @@ Grouping categories(const QString &k, const QString &f, const QString &src, qint
     return grouping;
 }
 
-// Each group cut into the largest series, the rest gathered as one.
-void split(Grouping &grouping, const QString &column, const QString &f, const QString &src,
-           const Connection &c)
+// The largest series, up to six (with more, the rest are gathered as one).
+QStringList largestSeries(const Grouping &grouping, const QString &s, const QString &f,
+                          const QString &src, const Connection &c)
 {
-    const QString s = QStringLiteral("COALESCE(NULLIF(CAST(%1 AS VARCHAR), ''), '(empty)')")
-                          .arg(Engine::quote(column));
     QStringList named;
     for (const Row &row : c.rows(QStringLiteral("SELECT %1 AS s, %2 AS f FROM %3 WHERE %4 GROUP "
                                                 "BY 1 HAVING f IS NOT NULL ORDER BY abs(f) DESC, "
@@ -151,23 +149,18 @@ void split(Grouping &grouping, const QString &column, const QString &f, const QS
                                      .arg(s, f, src, grouping.condition)))
         if (const Cell name = at(row, 0))
             named.append(*name);
-    if (named.isEmpty())
-        return;
     if (named.size() == 7)
         named.removeLast();
+    return named;
+}
 
-    const QString other = Engine::otherSeries();
-    QStringList literals;
-    for (const QString &name : named)
-        literals.append(Engine::literal(name));
-    const QString series = QStringLiteral("CASE WHEN %1 IN (%2) THEN %1 ELSE %3 END")
-                               .arg(s, literals.join(QStringLiteral(", ")), Engine::literal(other));
-
-    QHash<QString, qsizetype> groupPlace;
-    for (qsizetype i = 0; i < grouping.data.points.size(); ++i)
-        groupPlace.insert(grouping.data.points[i].label, i);
+// Each group's figure in each series; seen gathers the series met.
+QList<Engine::ChartData::Part> partsOf(const Grouping &grouping, const QString &series,
+                                       const QHash<QString, qsizetype> &groupPlace,
+                                       const QString &f, const QString &src, const Connection &c,
+                                       QSet<QString> &seen)
+{
     QList<Engine::ChartData::Part> parts;
-    QSet<QString> seen;
     for (const Row &row : c.rows(QStringLiteral("SELECT %1 AS k, %2 AS sv, %3 AS f FROM %4 WHERE "
                                                 "%5 GROUP BY 1, 2 HAVING f IS NOT NULL")
                                      .arg(grouping.key, series, f, src, grouping.condition))) {
@@ -184,6 +177,31 @@ void split(Grouping &grouping, const QString &column, const QString &f, const QS
         parts.append({*group, *name, *value});
         seen.insert(*name);
     }
+    return parts;
+}
+
+// Each group cut into the largest series, the rest gathered as one.
+void split(Grouping &grouping, const QString &column, const QString &f, const QString &src,
+           const Connection &c)
+{
+    const QString s = QStringLiteral("COALESCE(NULLIF(CAST(%1 AS VARCHAR), ''), '(empty)')")
+                          .arg(Engine::quote(column));
+    const QStringList named = largestSeries(grouping, s, f, src, c);
+    if (named.isEmpty())
+        return;
+
+    const QString other = Engine::otherSeries();
+    QStringList literals;
+    for (const QString &name : named)
+        literals.append(Engine::literal(name));
+    const QString series = QStringLiteral("CASE WHEN %1 IN (%2) THEN %1 ELSE %3 END")
+                               .arg(s, literals.join(QStringLiteral(", ")), Engine::literal(other));
+
+    QHash<QString, qsizetype> groupPlace;
+    for (qsizetype i = 0; i < grouping.data.points.size(); ++i)
+        groupPlace.insert(grouping.data.points[i].label, i);
+    QSet<QString> seen;
+    QList<Engine::ChartData::Part> parts = partsOf(grouping, series, groupPlace, f, src, c, seen);
 
     QStringList list;
     for (const QString &name : named)

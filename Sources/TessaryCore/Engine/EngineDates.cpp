@@ -42,13 +42,11 @@ std::optional<Engine::DateReading> storedDates(const QString &table, const QStri
     return Engine::DateReading{{}, dates, 0, countAt(row, 1) > 0};
 }
 
-std::optional<Engine::DateReading> writtenDates(const QString &table, const QString &column,
-                                                const Connection &c)
+// The date styles that read the most of a sample of the column's texts v, all of them scored
+// in one pass; none when no style reads any.
+QList<DateStyle> bestOnSample(const QString &table, const QString &v, const Connection &c)
 {
-    const QString v = QStringLiteral("trim(%1)").arg(column);
     const QList<DateStyle> &styles = DateStyle::read();
-
-    // Every pattern scored on a sample in one pass; the best recounted over the whole column.
     QStringList sampled;
     for (const DateStyle &style : styles)
         sampled.append(QStringLiteral("count(%1)").arg(parsed(QStringLiteral("v"), style.pattern)));
@@ -59,12 +57,23 @@ std::optional<Engine::DateReading> writtenDates(const QString &table, const QStr
     qint64 best = 0;
     for (qsizetype i = 0; i < styles.size(); ++i)
         best = std::max(best, countAt(score, size_t(i)));
-    if (best == 0)
-        return std::nullopt;
     QList<DateStyle> kept;
+    if (best == 0)
+        return kept;
     for (qsizetype i = 0; i < styles.size(); ++i)
         if (countAt(score, size_t(i)) == best)
             kept.append(styles[i]);
+    return kept;
+}
+
+std::optional<Engine::DateReading> writtenDates(const QString &table, const QString &column,
+                                                const Connection &c)
+{
+    const QString v = QStringLiteral("trim(%1)").arg(column);
+    // The best on a sample, recounted over the whole column.
+    const QList<DateStyle> kept = bestOnSample(table, v, c);
+    if (kept.isEmpty())
+        return std::nullopt;
 
     QStringList whole;
     for (const DateStyle &style : kept)

@@ -4,22 +4,32 @@
 
 #include <QCoro/QCoroFuture>
 
+namespace {
+
+// What makes rows repeats of each other: their cells of the columns, or loosely, the texts
+// trimmed as the trim tidy does, lower-cased, blank as NULL.
+QString repeatKey(const QStringList &columns, bool loosely)
+{
+    QStringList keys;
+    for (const QString &column : columns) {
+        const QString cell = QStringLiteral("b.") + Engine::quote(column);
+        keys.append(loosely ? QStringLiteral("NULLIF(lower(regexp_replace(CAST(%1 AS VARCHAR), "
+                                             "'^[\\s\\x{00A0}]+|[\\s\\x{00A0}]+$', '', 'g')), '')")
+                                  .arg(cell)
+                            : cell);
+    }
+    return keys.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 QCoro::Task<qint64> Engine::repeats(QString of, QString in, QStringList columns, bool loosely,
                                     std::optional<QString> list)
 {
     if (columns.isEmpty())
         co_return 0;
 
-    QStringList keys;
-    for (const QString &column : columns) {
-        const QString cell = QStringLiteral("b.") + quote(column);
-        // Loose keys: the text trimmed as the trim tidy does, lower-cased, blank as NULL.
-        keys.append(loosely ? QStringLiteral("NULLIF(lower(regexp_replace(CAST(%1 AS VARCHAR), "
-                                             "'^[\\s\\x{00A0}]+|[\\s\\x{00A0}]+$', '', 'g')), '')")
-                                  .arg(cell)
-                            : cell);
-    }
-    const QString key = keys.join(QStringLiteral(", "));
+    const QString key = repeatKey(columns, loosely);
     const bool direct = of == in;
     const QString source = direct ? quote(in) + QStringLiteral(" b")
                                   : QStringLiteral("%1 v JOIN %2 b ON b.rowid = v.__tessary_row")

@@ -271,49 +271,64 @@ std::vector<RowMap::Span> islands(const QString &values, const Connection &on, q
 // Past this many runs of rows a delete puts the table back in order and rebuilds it.
 constexpr qint64 manyRuns = 20000;
 
+// The positions of the rows chosen through a view, by their keys in the view's table, as
+// runs in position order.
+std::vector<RowMap::Span> spansThrough(const RowMap &map, const Engine::RowsAt &at,
+                                       const Connection &on)
+{
+    const WorkTable chosen(on, QStringLiteral("_tessary_chosen"));
+    const std::vector<RowMap::Span> keys = islands(
+        QStringLiteral("SELECT __tessary_row FROM %1 WHERE %2")
+            .arg(Engine::quote(*at.through), Engine::among(at.ranges, QStringLiteral("rowid"), on)),
+        on, manyRuns);
+    std::vector<RowMap::Keys> found;
+    for (const RowMap::Span &run : keys)
+        for (const RowMap::Keys &k : map.positionsOf(run.lo, run.hi))
+            found.push_back(k);
+    std::sort(found.begin(), found.end(),
+              [](const RowMap::Keys &a, const RowMap::Keys &b) { return a.at < b.at; });
+    std::vector<RowMap::Span> spans;
+    for (const RowMap::Keys &k : found) {
+        if (!spans.empty() && spans.back().hi + 1 == k.at)
+            spans.back().hi = k.at + k.count() - 1;
+        else
+            spans.push_back({k.at, k.at + k.count() - 1});
+    }
+    return spans;
+}
+
+// Ranges of positions, sorted, the ones that touch or overlap joined.
+std::vector<RowMap::Span> joinedRanges(const QList<Engine::RowRange> &ranges)
+{
+    std::vector<RowMap::Span> spans;
+    for (const Engine::RowRange &range : ranges)
+        if (range.lo <= range.hi)
+            spans.push_back({range.lo, range.hi});
+    std::sort(spans.begin(), spans.end(),
+              [](const RowMap::Span &a, const RowMap::Span &b) { return a.lo < b.lo; });
+    std::vector<RowMap::Span> joined;
+    for (const RowMap::Span &span : spans) {
+        if (!joined.empty() && span.lo <= joined.back().hi + 1)
+            joined.back().hi = std::max(joined.back().hi, span.hi);
+        else
+            joined.push_back(span);
+    }
+    return joined;
+}
+
 // The positions a delete takes out, sorted and apart; none when they are too scattered.
 std::optional<std::vector<RowMap::Span>>
 positionsToDelete(const RowMap &map, const Engine::RowsAt &at, const Connection &on)
 {
     std::vector<RowMap::Span> spans;
-    if (at.listed) {
+    if (at.listed)
         spans =
             islands(QStringLiteral("SELECT __tessary_pos FROM %1").arg(Engine::quote(*at.listed)),
                     on, manyRuns);
-    } else if (at.through) {
-        const WorkTable chosen(on, QStringLiteral("_tessary_chosen"));
-        const std::vector<RowMap::Span> keys =
-            islands(QStringLiteral("SELECT __tessary_row FROM %1 WHERE %2")
-                        .arg(Engine::quote(*at.through),
-                             Engine::among(at.ranges, QStringLiteral("rowid"), on)),
-                    on, manyRuns);
-        std::vector<RowMap::Keys> found;
-        for (const RowMap::Span &run : keys)
-            for (const RowMap::Keys &k : map.positionsOf(run.lo, run.hi))
-                found.push_back(k);
-        std::sort(found.begin(), found.end(),
-                  [](const RowMap::Keys &a, const RowMap::Keys &b) { return a.at < b.at; });
-        for (const RowMap::Keys &k : found) {
-            if (!spans.empty() && spans.back().hi + 1 == k.at)
-                spans.back().hi = k.at + k.count() - 1;
-            else
-                spans.push_back({k.at, k.at + k.count() - 1});
-        }
-    } else {
-        for (const Engine::RowRange &range : at.ranges)
-            if (range.lo <= range.hi)
-                spans.push_back({range.lo, range.hi});
-        std::sort(spans.begin(), spans.end(),
-                  [](const RowMap::Span &a, const RowMap::Span &b) { return a.lo < b.lo; });
-        std::vector<RowMap::Span> merged;
-        for (const RowMap::Span &span : spans) {
-            if (!merged.empty() && span.lo <= merged.back().hi + 1)
-                merged.back().hi = std::max(merged.back().hi, span.hi);
-            else
-                merged.push_back(span);
-        }
-        spans = std::move(merged);
-    }
+    else if (at.through)
+        spans = spansThrough(map, at, on);
+    else
+        spans = joinedRanges(at.ranges);
     if (qint64(spans.size()) > manyRuns)
         return std::nullopt;
     return spans;

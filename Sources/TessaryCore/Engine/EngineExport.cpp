@@ -31,11 +31,10 @@ struct Export {
     bool sibling = false;
 };
 
-// In one statement (or one workbook).
-void exportTo(const Export &what, const Engine::Views &views, const Connection &c)
+// The rows of a table an export writes, in their shown order.
+QString exportedRows(const QString &table, const std::optional<QStringList> &columns,
+                     const Engine::Views &views)
 {
-    const auto &[table, path, as, columns, sibling] = what;
-    const QString own = sibling ? QStringLiteral(", USE_TMP_FILE false") : QString();
     // A table is scanned in rowid order, its shown order, and so is a mapped one while no row
     // was added since its map was made; only a view table's rows and added rows are sorted into
     // their positions.
@@ -58,6 +57,15 @@ void exportTo(const Export &what, const Engine::Views &views, const Connection &
         if (order != QStringList{QStringLiteral("rowid")})
             rows += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     }
+    return rows;
+}
+
+// In one statement (or one workbook).
+void exportTo(const Export &what, const Engine::Views &views, const Connection &c)
+{
+    const auto &[table, path, as, columns, sibling] = what;
+    const QString own = sibling ? QStringLiteral(", USE_TMP_FILE false") : QString();
+    const QString rows = exportedRows(table, columns, views);
     const QString to = Engine::literal(path);
     switch (as) {
     case Engine::ExportFormat::csv:

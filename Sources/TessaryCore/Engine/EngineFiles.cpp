@@ -282,6 +282,47 @@ void readPlain(QFile &source, const QByteArray &encoding, qint64 sample,
     }
 }
 
+// The file's last suffix, when it says gzip or zstd.
+std::optional<QString> packing(const QString &file)
+{
+    const QString compression = suffixes(file).value(suffixes(file).size() - 1);
+    if (compression == QLatin1StringView("gz") || compression == QLatin1StringView("zst"))
+        return compression;
+    return std::nullopt;
+}
+
+// Hands the unpacked bytes of a file packed as packing says to take; throws EngineError when
+// the data is cut short.
+void unpack(QFile &source, const QString &packing, const QString &name,
+            const std::function<void(QByteArrayView)> &take)
+{
+    const bool whole =
+        packing == QLatin1StringView("gz") ? inflateFile(source, take) : unzstdFile(source, take);
+    if (!whole)
+        throw EngineError(cutShort(name));
+}
+
+void openForReading(QFile &source, const QString &name)
+{
+    if (!source.open(QIODevice::ReadOnly))
+        throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
+                              .arg(name, source.errorString()));
+}
+
+// Hands a plain file's bytes to take, a few MiB at a time.
+void readAll(QFile &source, const QString &name, const std::function<void(QByteArrayView)> &take)
+{
+    for (;;) {
+        const QByteArray bytes = source.read(4 << 20);
+        if (source.error() != QFileDevice::NoError)
+            throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
+                                  .arg(name, source.errorString()));
+        if (bytes.isEmpty())
+            break;
+        take(bytes);
+    }
+}
+
 } // namespace
 
 std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &options,
@@ -298,9 +339,7 @@ std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &op
                                                               : QStringList{extension});
     const auto fail = [&] { return notReadAs(name, options); };
     QFile source(of);
-    if (!source.open(QIODevice::ReadOnly))
-        throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
-                              .arg(name, source.errorString()));
+    openForReading(source, name);
     QSaveFile copy(path);
     if (!copy.open(QIODevice::WriteOnly))
         throw copyNotWritten(name, copy);
@@ -320,13 +359,8 @@ std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &op
             throw copyNotWritten(name, copy);
         converted.clear();
     };
-    const QString compression = suffixes(of).value(suffixes(of).size() - 1);
-    if (compression == QLatin1StringView("gz") || compression == QLatin1StringView("zst")) {
-        const auto take = [&](QByteArrayView piece) { write(piece, false); };
-        const bool whole = compression == QLatin1StringView("gz") ? inflateFile(source, take)
-                                                                  : unzstdFile(source, take);
-        if (!whole)
-            throw EngineError(cutShort(name));
+    if (const std::optional<QString> packed = packing(of)) {
+        unpack(source, *packed, name, [&](QByteArrayView piece) { write(piece, false); });
         write({}, true);
     } else {
         readPlain(source, *encoding, sample, write, fail);
@@ -343,9 +377,7 @@ void Engine::readText(const QString &file, const std::optional<QByteArray> &enco
 {
     const QString name = QFileInfo(file).fileName();
     QFile source(file);
-    if (!source.open(QIODevice::ReadOnly))
-        throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
-                              .arg(name, source.errorString()));
+    openForReading(source, name);
     std::optional<Platform::TextConverter> converter;
     if (encoding) {
         converter.emplace(*encoding);
@@ -365,24 +397,11 @@ void Engine::readText(const QString &file, const std::optional<QByteArray> &enco
         take(converted);
         converted.clear();
     };
-    const QString compression = suffixes(file).value(suffixes(file).size() - 1);
     const auto piece = [&](QByteArrayView bytes) { give(bytes, false); };
-    if (compression == QLatin1StringView("gz") || compression == QLatin1StringView("zst")) {
-        const bool whole = compression == QLatin1StringView("gz") ? inflateFile(source, piece)
-                                                                  : unzstdFile(source, piece);
-        if (!whole)
-            throw EngineError(cutShort(name));
-    } else {
-        for (;;) {
-            const QByteArray bytes = source.read(4 << 20);
-            if (source.error() != QFileDevice::NoError)
-                throw EngineError(QCoreApplication::translate("Engine", "%1 can't be read: %2")
-                                      .arg(name, source.errorString()));
-            if (bytes.isEmpty())
-                break;
-            give(bytes, false);
-        }
-    }
+    if (const std::optional<QString> packed = packing(file))
+        unpack(source, *packed, name, piece);
+    else
+        readAll(source, name, piece);
     give({}, true);
 }
 

@@ -643,64 +643,26 @@ QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions opt
     if (readers(file, ReadOptions(), std::nullopt).isEmpty())
         throw unknownKind(file);
 
-    // Checking a compressed file whole and re-encoding can take a while on a large file: they run
-    // off the caller's thread, and ahead of the queue, so other tables stay usable.
-    struct Made {
-        Prepared prepared;
-        std::optional<QString> error;
-    };
     const Life alive = life();
     std::optional<QString> link;
-    Made made;
     Relation relation;
     std::optional<EngineError> failure;
     for (bool copying : {false, true}) {
-        auto preparing = QtConcurrent::run(pool(), [this, file, options, copying]() -> Made {
-            try {
-                // What killed saves of the file left beside it goes as it is opened again.
-                if (!copying)
-                    Platform::HiddenSibling::sweep(file);
-                return {prepare(file, options, copying), std::nullopt};
-            } catch (const EngineError &error) {
-                return {Prepared(), error.message};
-            }
-        });
-        made = co_await preparing;
-        if (made.error || alive.expired()) {
-            if (link)
-                QFile::remove(*link);
-            if (made.prepared.copy)
-                QFile::remove(*made.prepared.copy);
-            stillOpen(alive);
-            throw EngineError(*made.error);
-        }
-        if (!made.prepared.copy && !link)
+        const Prepared prepared = co_await preparedOff(file, options, copying, link, alive);
+        if (!prepared.copy && !link)
             link = plainLink(file);
-        const Opening opening{file,
-                              as,
-                              options,
-                              made.prepared.copy ? made.prepared.copy : link,
-                              made.prepared.encoding,
-                              m_folder};
         failure.reset();
-        m_unwritten = true;
         try {
-            // Imports still queued as the engine closes have nobody to give their table to.
-            auto future = runOn({as}, [opening, alive](Connection &c) {
-                stillOpen(alive);
-                // Kept until the imports under way are written out: a working limit set at
-                // once would first move the new table's blocks out of memory, and the
-                // checkpoint read them back.
-                makeRoom(c);
-                return openTable(opening, c);
-            });
-            relation = co_await future;
+            auto opening = tableOf({file, as, options, prepared.copy ? prepared.copy : link,
+                                    prepared.encoding, m_folder},
+                                   alive);
+            relation = co_await std::move(opening);
         } catch (const EngineError &error) {
             failure = error;
         }
-        if (made.prepared.copy)
-            QFile::remove(*made.prepared.copy);
-        if (!decoderRefused(failure, made.prepared.encoding) || alive.expired())
+        if (prepared.copy)
+            QFile::remove(*prepared.copy);
+        if (!decoderRefused(failure, prepared.encoding) || alive.expired())
             break;
     }
     if (link)
@@ -710,30 +672,61 @@ QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions opt
     co_return relation;
 }
 
+QCoro::Task<Engine::Prepared> Engine::preparedOff(QString file, ReadOptions options, bool copying,
+                                                  std::optional<QString> link, Life alive)
+{
+    // Checking a compressed file whole and re-encoding can take a while on a large file: they run
+    // off the caller's thread, and ahead of the queue, so other tables stay usable.
+    struct Made {
+        Prepared prepared;
+        std::optional<QString> error;
+    };
+    auto preparing = QtConcurrent::run(pool(), [this, file, options, copying]() -> Made {
+        try {
+            // What killed saves of the file left beside it goes as it is opened again.
+            if (!copying)
+                Platform::HiddenSibling::sweep(file);
+            return {prepare(file, options, copying), std::nullopt};
+        } catch (const EngineError &error) {
+            return {Prepared(), error.message};
+        }
+    });
+    const Made made = co_await preparing;
+    if (made.error || alive.expired()) {
+        if (link)
+            QFile::remove(*link);
+        if (made.prepared.copy)
+            QFile::remove(*made.prepared.copy);
+        stillOpen(alive);
+        throw EngineError(*made.error);
+    }
+    co_return made.prepared;
+}
+
+QCoro::Task<Relation> Engine::tableOf(Opening opening, Life alive)
+{
+    m_unwritten = true;
+    // Imports still queued as the engine closes have nobody to give their table to.
+    auto future = runOn({opening.as}, [opening, alive](Connection &c) {
+        stillOpen(alive);
+        // Kept until the imports under way are written out: a working limit set at once would
+        // first move the new table's blocks out of memory, and the checkpoint read them back.
+        makeRoom(c);
+        return openTable(opening, c);
+    });
+    co_return co_await future;
+}
+
 QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, ReadOptions options)
 {
     const QStringList expressions = readers(file, options, std::nullopt);
     const bool delimited =
         !expressions.isEmpty() && expressions.first().startsWith(QLatin1StringView("read_csv("));
-    // UTF-16 without a byte order mark, as Windows writes it, has a NUL after every Latin
-    // letter: as UTF-8 it shows those NULs in every value, or doesn't read at all.
     const Life alive = life();
     if (!options.encoding && delimited) {
-        auto looking = QtConcurrent::run(pool(), [file] { return firstBytes(file, 64); });
-        const QByteArray head = co_await looking;
-        stillOpen(alive);
-        if (unmarkedUtf16(head)) {
-            ReadOptions guessed = options;
-            guessed.encoding = QStringLiteral("utf-16");
-            try {
-                auto importing = importFile(file, as, guessed);
-                Relation relation = co_await std::move(importing);
-                co_return Imported{relation, guessed};
-            } catch (const EngineError &error) {
-                qCInfo(lcEngine) << "not read as unmarked utf-16:" << error.message;
-            }
-            stillOpen(alive);
-        }
+        const std::optional<Imported> unmarked = co_await asUnmarkedUtf16(file, as, options, alive);
+        if (unmarked)
+            co_return *unmarked;
     }
     std::optional<EngineError> notText;
     try {
@@ -745,6 +738,38 @@ QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, Rea
             throw;
         notText = error;
     }
+    const std::optional<Imported> guessed = co_await asLikeliestText(file, as, options, alive);
+    if (guessed)
+        co_return *guessed;
+    throw *notText;
+}
+
+QCoro::Task<std::optional<Engine::Imported>>
+Engine::asUnmarkedUtf16(QString file, QString as, ReadOptions options, Life alive)
+{
+    // UTF-16 without a byte order mark, as Windows writes it, has a NUL after every Latin
+    // letter: as UTF-8 it shows those NULs in every value, or doesn't read at all.
+    auto looking = QtConcurrent::run(pool(), [file] { return firstBytes(file, 64); });
+    const QByteArray head = co_await looking;
+    stillOpen(alive);
+    if (!unmarkedUtf16(head))
+        co_return std::nullopt;
+    ReadOptions guessed = options;
+    guessed.encoding = QStringLiteral("utf-16");
+    try {
+        auto importing = importFile(file, as, guessed);
+        Relation relation = co_await std::move(importing);
+        co_return Imported{relation, guessed};
+    } catch (const EngineError &error) {
+        qCInfo(lcEngine) << "not read as unmarked utf-16:" << error.message;
+    }
+    stillOpen(alive);
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Engine::Imported>>
+Engine::asLikeliestText(QString file, QString as, ReadOptions options, Life alive)
+{
     // A byte order mark says UTF-16 (read as Windows-1252, its every other byte is a NUL);
     // otherwise Western text is the likeliest of the rest, and every byte of it but five reads.
     stillOpen(alive);
@@ -761,7 +786,7 @@ QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, Rea
     } catch (const EngineError &error) {
         qCInfo(lcEngine) << "not read as" << *guessed.encoding << "either:" << error.message;
     }
-    throw *notText;
+    co_return std::nullopt;
 }
 
 QCoro::Task<Relation> Engine::setTypes(QString table, QList<QPair<QString, QString>> types)

@@ -207,7 +207,10 @@ QCoro::Task<qint64> Engine::sourceRow(QString of, qint64 row)
     co_return co_await future;
 }
 
-QCoro::Task<Engine::Labels> Engine::labels(QString of, QList<ColumnInfo> columns)
+namespace {
+
+// The columns of text whose values may be labels, up to 80.
+QList<ColumnInfo> labelCandidates(const QList<ColumnInfo> &columns)
 {
     QList<ColumnInfo> examined;
     for (const ColumnInfo &column : columns) {
@@ -217,50 +220,65 @@ QCoro::Task<Engine::Labels> Engine::labels(QString of, QList<ColumnInfo> columns
         if (examined.size() == 80)
             break;
     }
-    if (examined.isEmpty())
-        co_return Labels();
+    return examined;
+}
 
-    // One statement for every column: a table opened waits for its labels before its first
-    // page, and a statement for each of 80 columns would cost that page a good part of a second.
+// One statement for every column: a table opened waits for its labels before its first page,
+// and a statement for each of 80 columns would cost that page a good part of a second. Its rows:
+// (-1, NULL, rows sampled), then (column, value, count) for up to 14 values of each column.
+QString labelsStatement(const QString &of, const QList<ColumnInfo> &examined)
+{
     QStringList picked;
     QStringList counted = {QStringLiteral("SELECT -1, NULL, count(*) FROM sample")};
     for (qsizetype at = 0; at < examined.size(); ++at) {
         const QString name = QStringLiteral("c") + QString::number(at);
-        picked.append(quote(examined[at].name) + QStringLiteral(" AS ") + name);
+        picked.append(Engine::quote(examined[at].name) + QStringLiteral(" AS ") + name);
         counted.append(
             QStringLiteral("(SELECT %1, CAST(%2 AS VARCHAR), count(*) FROM sample WHERE %2 IS NOT "
                            "NULL AND CAST(%2 AS VARCHAR) <> '' GROUP BY %2 LIMIT 14)")
                 .arg(QString::number(at), name));
     }
-    const QString statement =
-        QStringLiteral("WITH sample AS MATERIALIZED (SELECT %1 FROM %2 LIMIT 5000) %3")
-            .arg(picked.join(QStringLiteral(", ")), quote(of),
-                 counted.join(QStringLiteral(" UNION ALL ")));
+    return QStringLiteral("WITH sample AS MATERIALIZED (SELECT %1 FROM %2 LIMIT 5000) %3")
+        .arg(picked.join(QStringLiteral(", ")), Engine::quote(of),
+             counted.join(QStringLiteral(" UNION ALL ")));
+}
+
+Engine::Labels labelsFrom(const Rows &rows, const QList<ColumnInfo> &examined)
+{
+    qint64 sampled = 0;
+    QList<QList<ValueDisplay::Count>> counts(examined.size());
+    for (const Row &row : rows) {
+        const std::optional<qint64> column = SQLText::integer(row.size() > 0 ? row[0] : Cell());
+        const std::optional<qint64> count = SQLText::integer(row.size() > 2 ? row[2] : Cell());
+        if (!column || !count)
+            continue;
+        if (*column < 0)
+            sampled = *count;
+        else if (*column < counts.size() && row[1])
+            counts[*column].append({*row[1], *count});
+    }
+    Engine::Labels labels;
+    for (qsizetype at = 0; at < examined.size(); ++at)
+        if (const auto map = ValueDisplay::labels(counts[at], sampled))
+            labels.insert(examined[at].name, *map);
+    return labels;
+}
+
+} // namespace
+
+QCoro::Task<Engine::Labels> Engine::labels(QString of, QList<ColumnInfo> columns)
+{
+    const QList<ColumnInfo> examined = labelCandidates(columns);
+    if (examined.isEmpty())
+        co_return Labels();
+    const QString statement = labelsStatement(of, examined);
     auto future = runMapped([examined, statement](Connection &c) {
-        Labels labels;
         try {
-            qint64 sampled = 0;
-            QList<QList<ValueDisplay::Count>> counts(examined.size());
-            for (const Row &row : c.rows(statement)) {
-                const std::optional<qint64> column =
-                    SQLText::integer(row.size() > 0 ? row[0] : Cell());
-                const std::optional<qint64> count =
-                    SQLText::integer(row.size() > 2 ? row[2] : Cell());
-                if (!column || !count)
-                    continue;
-                if (*column < 0)
-                    sampled = *count;
-                else if (*column < counts.size() && row[1])
-                    counts[*column].append({*row[1], *count});
-            }
-            for (qsizetype at = 0; at < examined.size(); ++at)
-                if (const auto map = ValueDisplay::labels(counts[at], sampled))
-                    labels.insert(examined[at].name, *map);
+            return labelsFrom(c.rows(statement), examined);
         } catch (const EngineError &error) {
             qCInfo(lcEngine) << "no labels:" << error.message;
             return Labels();
         }
-        return labels;
     });
     co_return co_await future;
 }

@@ -27,54 +27,36 @@ QString tooMany(qint64 count, qint64 limit)
         .arg(QLocale().toString(qlonglong(count)), QLocale().toString(qlonglong(limit)));
 }
 
-// Rows are read and written by rowid, and answered by position in position order.
-QList<Engine::Replaced> rewriting(const Connection &c, const Engine::Rewrite &rewrite,
-                                  const Engine::Views &views)
+// The cells a rewrite changes, as (rowid r, old, new), in SQL.
+QString changedCells(const Engine::Rewrite &rewrite)
 {
-    const auto &[table, view, origin, column, limit, to, where] = rewrite;
-    const WorkTable work(c, replacedTable);
-    const QString x = QStringLiteral("CAST(%1 AS VARCHAR)").arg(Engine::quote(column.name));
-    const QString shown = view ? QStringLiteral(" AND rowid IN (SELECT __tessary_row FROM %1)")
-                                     .arg(Engine::quote(*view))
-                               : QString();
-    const QString changed =
-        QStringLiteral("SELECT r, old, new FROM (\n    SELECT rowid AS r, %1 AS old, NULLIF(%2, "
-                       "'') AS new\n    FROM %3 WHERE %4%5\n) WHERE old IS DISTINCT FROM new")
-            .arg(x, to(x), Engine::quote(table), where ? where(x) : QStringLiteral("true"), shown);
-    // One cell past the limit is enough to refuse: the work table never holds more, and only a
-    // refusal counts them all.
-    c.execute(QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_replaced AS %1 LIMIT %2")
-                  .arg(changed, QString::number(limit + 1)));
-    qint64 count =
-        SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM _tessary_replaced")))
-            .value_or(0);
-    if (count < 1)
-        return {};
-    if (count > limit) {
-        count = SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM (%1)").arg(changed)))
-                    .value_or(count);
-        throw Engine::TooManyCells{count};
-    }
-    try {
-        writeBack(c, table, column, replacedTable, QStringLiteral("r"), QStringLiteral("new"));
-    } catch (const EngineError &error) {
-        qCInfo(lcEngine) << "replaced cells refused:" << error.message;
-        throw EngineError(QCoreApplication::translate("Engine",
-                                                      "What some cells would become doesn't fit "
-                                                      "%1, which holds %2 values. Nothing was "
-                                                      "changed.")
-                              .arg(column.name, column.type.toLower()));
-    }
+    const QString x = QStringLiteral("CAST(%1 AS VARCHAR)").arg(Engine::quote(rewrite.column.name));
+    const QString shown = rewrite.view
+                              ? QStringLiteral(" AND rowid IN (SELECT __tessary_row FROM %1)")
+                                    .arg(Engine::quote(*rewrite.view))
+                              : QString();
+    return QStringLiteral("SELECT r, old, new FROM (\n    SELECT rowid AS r, %1 AS old, NULLIF(%2, "
+                          "'') AS new\n    FROM %3 WHERE %4%5\n) WHERE old IS DISTINCT FROM new")
+        .arg(x, rewrite.to(x), Engine::quote(rewrite.in),
+             rewrite.where ? rewrite.where(x) : QStringLiteral("true"), shown);
+}
+
+// The changed cells, written back, by position in position order.
+QList<Engine::Replaced> replacedCells(const Connection &c, const Engine::Rewrite &rewrite,
+                                      const Engine::Views &views)
+{
     const QString read =
-        origin ? QStringLiteral("SELECT x.r, o.id, x.old, x.new FROM _tessary_replaced x LEFT JOIN "
-                                "%1 o ON o.rowid = x.r ORDER BY x.r")
-                     .arg(Engine::quote(*origin))
-               : QStringLiteral("SELECT x.r, NULL, x.old, x.new FROM _tessary_replaced x ORDER BY "
-                                "x.r");
+        rewrite.origin
+            ? QStringLiteral("SELECT x.r, o.id, x.old, x.new FROM _tessary_replaced x LEFT JOIN "
+                             "%1 o ON o.rowid = x.r ORDER BY x.r")
+                  .arg(Engine::quote(*rewrite.origin))
+            : QStringLiteral("SELECT x.r, NULL, x.old, x.new FROM _tessary_replaced x ORDER BY "
+                             "x.r");
     QList<Engine::Replaced> changes;
     for (const Row &row : c.rows(read)) {
         const std::optional<qint64> r = SQLText::integer(row.at(0));
-        const std::optional<qint64> at = r ? Engine::positionOf(table, *r, views) : std::nullopt;
+        const std::optional<qint64> at =
+            r ? Engine::positionOf(rewrite.in, *r, views) : std::nullopt;
         if (!at)
             continue;
         // Without an origin table a row's identity is its position.
@@ -83,6 +65,40 @@ QList<Engine::Replaced> rewriting(const Connection &c, const Engine::Rewrite &re
     std::sort(changes.begin(), changes.end(),
               [](const Engine::Replaced &a, const Engine::Replaced &b) { return a.row < b.row; });
     return changes;
+}
+
+// Rows are read and written by rowid, and answered by position in position order.
+QList<Engine::Replaced> rewriting(const Connection &c, const Engine::Rewrite &rewrite,
+                                  const Engine::Views &views)
+{
+    const WorkTable work(c, replacedTable);
+    const QString changed = changedCells(rewrite);
+    // One cell past the limit is enough to refuse: the work table never holds more, and only a
+    // refusal counts them all.
+    c.execute(QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_replaced AS %1 LIMIT %2")
+                  .arg(changed, QString::number(rewrite.limit + 1)));
+    qint64 count =
+        SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM _tessary_replaced")))
+            .value_or(0);
+    if (count < 1)
+        return {};
+    if (count > rewrite.limit) {
+        count = SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM (%1)").arg(changed)))
+                    .value_or(count);
+        throw Engine::TooManyCells{count};
+    }
+    const ColumnInfo &column = rewrite.column;
+    try {
+        writeBack(c, rewrite.in, column, replacedTable, QStringLiteral("r"), QStringLiteral("new"));
+    } catch (const EngineError &error) {
+        qCInfo(lcEngine) << "replaced cells refused:" << error.message;
+        throw EngineError(QCoreApplication::translate("Engine",
+                                                      "What some cells would become doesn't fit "
+                                                      "%1, which holds %2 values. Nothing was "
+                                                      "changed.")
+                              .arg(column.name, column.type.toLower()));
+    }
+    return replacedCells(c, rewrite, views);
 }
 
 } // namespace

@@ -109,6 +109,66 @@ QCoro::Task<void> Engine::renumber(QStringList lists, QString origin, QString ta
     co_await future;
 }
 
+namespace {
+
+// The last row the copies go after: the last row chosen (a range may reach past the last row;
+// the copies still go right after it), or the last row of n through a view.
+qint64 copiesAfter(const std::optional<QString> &view, const QList<Engine::RowRange> &ranges,
+                   qint64 n)
+{
+    if (view || ranges.isEmpty())
+        return n - 1;
+    qint64 after = ranges.first().hi;
+    for (const Engine::RowRange &range : ranges)
+        after = std::max(after, range.hi);
+    return std::min(after, n - 1);
+}
+
+} // namespace
+
+void Engine::gatherCopies(const QString &table, const std::optional<QString> &view,
+                          const QList<RowRange> &ranges, Views &views, const Connection &c)
+{
+    const QString gather = QStringLiteral(R"(CREATE OR REPLACE TEMP TABLE _tessary_copies AS
+SELECT row_number() OVER (ORDER BY %1) AS __tessary_n, b.rowid AS __tessary_src, b.* EXCLUDE (%2)
+FROM %3 WHERE %4)");
+    if (view) {
+        c.execute(gather.arg(QStringLiteral("v.rowid"), pinKey,
+                             QStringLiteral("%1 v JOIN %2 b ON b.rowid = v.__tessary_row")
+                                 .arg(quote(*view), quote(table)),
+                             among(ranges, QStringLiteral("v.rowid"), c)));
+    } else {
+        const Placed where = placed(keysAt(table, ranges, views), QStringLiteral("b.rowid"), c);
+        c.execute(gather.arg(where.position, pinKey,
+                             quote(table) + QStringLiteral(" b") + where.join, where.condition));
+    }
+}
+
+void Engine::insertCopies(const Copying &copying, const Connection &c)
+{
+    const auto &[table, origin, view, copies, names, first, key] = copying;
+    if (copies) {
+        c.execute(QStringLiteral("CREATE %1 IF NOT EXISTS %2 (id BIGINT, src BIGINT, made BIGINT)")
+                      .arg(Engine::table(), quote(*copies)));
+        c.execute(QStringLiteral(R"(INSERT INTO %1
+SELECT CAST(-(%2 + s.__tessary_n - 1) AS BIGINT), COALESCE(k.src, CASE WHEN o.id >= 0 THEN o.id END), o.id
+FROM _tessary_copies s JOIN (SELECT rowid AS place, id FROM %3) o ON o.place = s.__tessary_src
+LEFT JOIN %1 k ON k.id = o.id)")
+                      .arg(quote(*copies), first, quote(origin)));
+    }
+    // The copies take the next rowids in their order; the map puts them after row a.
+    c.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT * EXCLUDE (__tessary_n, "
+                             "__tessary_src) FROM _tessary_copies ORDER BY __tessary_n")
+                  .arg(quote(table), names.join(QStringLiteral(", "))));
+    c.execute(QStringLiteral("INSERT INTO %1 SELECT CAST(-(%2 + __tessary_n - 1) AS "
+                             "BIGINT) FROM _tessary_copies ORDER BY __tessary_n")
+                  .arg(quote(origin), first));
+    if (view)
+        c.execute(QStringLiteral("INSERT INTO %1 (__tessary_row) SELECT %2 + __tessary_n "
+                                 "- 1 FROM _tessary_copies ORDER BY __tessary_n")
+                      .arg(quote(*view), QString::number(key)));
+}
+
 QCoro::Task<Engine::DuplicatedRows> Engine::duplicateRows(QString table, QString origin,
                                                           std::optional<QString> view,
                                                           QList<RowRange> ranges, qint64 id,
@@ -120,62 +180,18 @@ QCoro::Task<Engine::DuplicatedRows> Engine::duplicateRows(QString table, QString
         const WorkTable placedTable(c, QStringLiteral("_tessary_placed"));
         RowMap &map = pinned(table, origin, c, *views);
         const qint64 n = map.rows();
-        const QString gather = QStringLiteral(R"(CREATE OR REPLACE TEMP TABLE _tessary_copies AS
-SELECT row_number() OVER (ORDER BY %1) AS __tessary_n, b.rowid AS __tessary_src, b.* EXCLUDE (%2)
-FROM %3 WHERE %4)");
-        if (view) {
-            c.execute(gather.arg(QStringLiteral("v.rowid"), pinKey,
-                                 QStringLiteral("%1 v JOIN %2 b ON b.rowid = v.__tessary_row")
-                                     .arg(quote(*view), quote(table)),
-                                 among(ranges, QStringLiteral("v.rowid"), c)));
-        } else {
-            const Placed where =
-                placed(keysAt(table, ranges, *views), QStringLiteral("b.rowid"), c);
-            c.execute(gather.arg(where.position, pinKey,
-                                 quote(table) + QStringLiteral(" b") + where.join,
-                                 where.condition));
-        }
+        gatherCopies(table, view, ranges, *views, c);
         DuplicatedRows duplicated;
         duplicated.count = ::count(QStringLiteral("SELECT count(*) FROM _tessary_copies"), c);
         if (duplicated.count < 1)
             throw EngineError(
                 QCoreApplication::translate("Engine", "Those rows are no longer there."));
-        qint64 after = n - 1;
-        if (!view && !ranges.isEmpty()) {
-            after = ranges.first().hi;
-            for (const RowRange &range : ranges)
-                after = std::max(after, range.hi);
-            // A range may reach past the last row; the copies still go right after it.
-            after = std::min(after, n - 1);
-        }
+        const qint64 after = copiesAfter(view, ranges, n);
         QStringList names;
         for (const ColumnInfo &column : describe(table, c).columns)
             names.append(quote(column.name));
-        const qint64 key = map.next;
-        const QString first = QString::number(id);
-        transaction(c, [&] {
-            if (copies) {
-                c.execute(QStringLiteral(
-                              "CREATE %1 IF NOT EXISTS %2 (id BIGINT, src BIGINT, made BIGINT)")
-                              .arg(Engine::table(), quote(*copies)));
-                c.execute(QStringLiteral(R"(INSERT INTO %1
-SELECT CAST(-(%2 + s.__tessary_n - 1) AS BIGINT), COALESCE(k.src, CASE WHEN o.id >= 0 THEN o.id END), o.id
-FROM _tessary_copies s JOIN (SELECT rowid AS place, id FROM %3) o ON o.place = s.__tessary_src
-LEFT JOIN %1 k ON k.id = o.id)")
-                              .arg(quote(*copies), first, quote(origin)));
-            }
-            // The copies take the next rowids in their order; the map puts them after row a.
-            c.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT * EXCLUDE (__tessary_n, "
-                                     "__tessary_src) FROM _tessary_copies ORDER BY __tessary_n")
-                          .arg(quote(table), names.join(QStringLiteral(", "))));
-            c.execute(QStringLiteral("INSERT INTO %1 SELECT CAST(-(%2 + __tessary_n - 1) AS "
-                                     "BIGINT) FROM _tessary_copies ORDER BY __tessary_n")
-                          .arg(quote(origin), first));
-            if (view)
-                c.execute(QStringLiteral("INSERT INTO %1 (__tessary_row) SELECT %2 + __tessary_n "
-                                         "- 1 FROM _tessary_copies ORDER BY __tessary_n")
-                              .arg(quote(*view), QString::number(key)));
-        });
+        const Copying copying{table, origin, view, copies, names, QString::number(id), map.next};
+        transaction(c, [&] { insertCopies(copying, c); });
         appended(table, map, {{after + 1, after + duplicated.count}}, c);
         duplicated.table = describe(table, c);
         if (view)

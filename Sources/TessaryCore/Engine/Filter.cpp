@@ -99,6 +99,47 @@ bool Filter::isComplete() const
     return !takesValue(operation) || !value.isEmpty();
 }
 
+namespace {
+
+// A comparison that reads the value as a number when it is one, else as text: c the column
+// quoted, t its text, l the value's literal, n its number's text or empty for none.
+QString compared(Filter::Operation operation, const QString &c, const QString &t, const QString &l,
+                 const QString &n)
+{
+    const bool number = !n.isEmpty();
+    const QString lowerT = QStringLiteral("lower(") + t + u')';
+    const QString lowerL = QStringLiteral("lower(") + l + u')';
+    const QString sameText = lowerT + QStringLiteral(" = ") + lowerL;
+    // A cell whose text isn't a number compares as false, never as NULL, so the negations
+    // keep it.
+    const QString sameNumber = QStringLiteral("coalesce(TRY_CAST(") + t +
+                               QStringLiteral(" AS DOUBLE) = ") + n + QStringLiteral(", false)");
+    switch (operation) {
+    case Filter::Operation::equals:
+        if (number)
+            return QStringLiteral("(TRY_CAST(") + t + QStringLiteral(" AS DOUBLE) = ") + n +
+                   QStringLiteral(" OR ") + sameText + u')';
+        return sameText;
+    case Filter::Operation::notEquals:
+        if (number)
+            return u'(' + c + QStringLiteral(" IS NULL OR NOT (") + sameNumber +
+                   QStringLiteral(" OR ") + sameText + QStringLiteral("))");
+        return u'(' + c + QStringLiteral(" IS NULL OR ") + lowerT + QStringLiteral(" <> ") +
+               lowerL + u')';
+    case Filter::Operation::greater:
+        if (number)
+            return QStringLiteral("TRY_CAST(") + t + QStringLiteral(" AS DOUBLE) > ") + n;
+        return t + QStringLiteral(" > ") + l;
+    case Filter::Operation::less:
+        if (number)
+            return QStringLiteral("TRY_CAST(") + t + QStringLiteral(" AS DOUBLE) < ") + n;
+        return t + QStringLiteral(" < ") + l;
+    default: return {};
+    }
+}
+
+} // namespace
+
 QString Filter::sql() const
 {
     const QString c = SQLText::quote(column);
@@ -108,11 +149,6 @@ QString Filter::sql() const
     const QString n = number ? SQLText::numberText(*number) : QString();
     const QString lowerT = QStringLiteral("lower(") + t + u')';
     const QString lowerL = QStringLiteral("lower(") + l + u')';
-    const QString sameText = lowerT + QStringLiteral(" = ") + lowerL;
-    // A cell whose text isn't a number compares as false, never as NULL, so the negations
-    // keep it.
-    const QString sameNumber = QStringLiteral("coalesce(TRY_CAST(") + t +
-                               QStringLiteral(" AS DOUBLE) = ") + n + QStringLiteral(", false)");
 
     switch (operation) {
     case Operation::contains:
@@ -121,28 +157,13 @@ QString Filter::sql() const
         return u'(' + c + QStringLiteral(" IS NULL OR NOT contains(") + lowerT +
                QStringLiteral(", ") + lowerL + QStringLiteral("))");
     case Operation::equals:
-        if (number)
-            return QStringLiteral("(TRY_CAST(") + t + QStringLiteral(" AS DOUBLE) = ") + n +
-                   QStringLiteral(" OR ") + sameText + u')';
-        return sameText;
     case Operation::notEquals:
-        if (number)
-            return u'(' + c + QStringLiteral(" IS NULL OR NOT (") + sameNumber +
-                   QStringLiteral(" OR ") + sameText + QStringLiteral("))");
-        return u'(' + c + QStringLiteral(" IS NULL OR ") + lowerT + QStringLiteral(" <> ") +
-               lowerL + u')';
+    case Operation::greater:
+    case Operation::less: return compared(operation, c, t, l, n);
     case Operation::startsWith:
         return QStringLiteral("starts_with(") + lowerT + QStringLiteral(", ") + lowerL + u')';
     case Operation::endsWith:
         return QStringLiteral("ends_with(") + lowerT + QStringLiteral(", ") + lowerL + u')';
-    case Operation::greater:
-        if (number)
-            return QStringLiteral("TRY_CAST(") + t + QStringLiteral(" AS DOUBLE) > ") + n;
-        return t + QStringLiteral(" > ") + l;
-    case Operation::less:
-        if (number)
-            return QStringLiteral("TRY_CAST(") + t + QStringLiteral(" AS DOUBLE) < ") + n;
-        return t + QStringLiteral(" < ") + l;
     case Operation::matches:
         return QStringLiteral("regexp_matches(") + t + QStringLiteral(", ") + l +
                QStringLiteral(", 'i')");

@@ -317,6 +317,50 @@ struct Request {
     bool reorder = false;
 };
 
+// The records in the order asked, each as the file has it or written anew, between the list's
+// own bytes and parted by separator.
+void writeList(const Anew &anew, const QList<qint64> &order, QByteArrayView separator,
+               const Sink &sink)
+{
+    const QByteArrayView data = anew.data;
+    const JSONScan::List &list = anew.list;
+    const QList<JSONScan::Range> &items = list.items;
+    const auto slice = [&data](qsizetype from, qsizetype to) {
+        return data.sliced(from, std::max<qsizetype>(0, to - from));
+    };
+    sink(slice(0, list.start));
+    qsizetype written = 0;
+    for (const qint64 id : order) {
+        const std::optional<Plan> plan = anew.plans.of(id);
+        if (!plan)
+            continue;
+        sink(written == 0 ? slice(list.start, items.first().start) : separator);
+        ++written;
+        if (anew.plans.rebuilds(*plan, anew.reorder)) {
+            sink(rebuilt(anew, *plan));
+        } else {
+            const JSONScan::Range record = items.at(*plan->origin);
+            sink(slice(record.start, record.end));
+        }
+    }
+    sink(written > 0 ? slice(items.last().end, data.size()) : slice(list.end, data.size()));
+}
+
+// The file's style at its records; a lone object keeps its own layout, at the top level: on one
+// line, compact.
+JSONRewrite::Style recordsStyle(QByteArrayView data, const JSONScan::List &list, qsizetype rows,
+                                bool lone)
+{
+    JSONRewrite::Style style(data, rows, list.depth == 0 && !lone);
+    if (lone &&
+        !data.sliced(list.items.first().start, list.items.first().end - list.items.first().start)
+             .contains('\n')) {
+        style.pretty = false;
+        style.inlined = false;
+    }
+    return style;
+}
+
 void rewriteInto(QByteArrayView data, const Request &request, Naming naming, const Sink &sink)
 {
     const auto &[rows, steps, order, keys, reorder] = request;
@@ -325,14 +369,7 @@ void rewriteInto(QByteArrayView data, const Request &request, Naming naming, con
     const std::optional<JSONScan::List> list = recordsOf(scan, data, naming, lone);
     if (!list || list->items.size() != rows)
         throw EngineError(countFailure(rows));
-    const QList<JSONScan::Range> &items = list->items;
-    // A lone object keeps its own layout, at the top level: on one line, compact.
-    JSONRewrite::Style style(data, rows, list->depth == 0 && !lone);
-    if (lone &&
-        !data.sliced(items.first().start, items.first().end - items.first().start).contains('\n')) {
-        style.pretty = false;
-        style.inlined = false;
-    }
+    const JSONRewrite::Style style = recordsStyle(data, *list, rows, lone);
     const int level = lone ? 0 : list->depth + 1;
     const Plans plans(steps, rows);
     const QByteArray separator = separatorOf(data, *list, style, level);
@@ -342,32 +379,14 @@ void rewriteInto(QByteArrayView data, const Request &request, Naming naming, con
                               [&](qint64 id) { return plans.of(id).has_value(); }) != 1)
         throw EngineError(loneObjectFailure());
 
-    const auto slice = [&data](qsizetype from, qsizetype to) {
-        return data.sliced(from, std::max<qsizetype>(0, to - from));
-    };
-    sink(slice(0, list->start));
-    qsizetype written = 0;
-    for (const qint64 id : order) {
-        const std::optional<Plan> plan = plans.of(id);
-        if (!plan)
-            continue;
-        sink(written == 0 ? slice(list->start, items.first().start) : QByteArrayView(separator));
-        ++written;
-        if (plans.rebuilds(*plan, reorder)) {
-            sink(rebuilt({.data = data,
-                          .list = *list,
-                          .plans = plans,
-                          .keys = keys,
-                          .reorder = reorder,
-                          .style = style,
-                          .level = level},
-                         *plan));
-        } else {
-            const JSONScan::Range record = items.at(*plan->origin);
-            sink(slice(record.start, record.end));
-        }
-    }
-    sink(written > 0 ? slice(items.last().end, data.size()) : slice(list->end, data.size()));
+    writeList({.data = data,
+               .list = *list,
+               .plans = plans,
+               .keys = keys,
+               .reorder = reorder,
+               .style = style,
+               .level = level},
+              order, separator, sink);
 }
 
 // Trims tabs and the Unicode space separators, and keeps line breaks.

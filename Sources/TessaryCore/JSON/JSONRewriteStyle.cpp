@@ -69,34 +69,29 @@ qsizetype lineFeeds(QByteArrayView data)
     return count;
 }
 
-} // namespace
-
-JSONRewrite::Style::Style(QByteArrayView data, qsizetype records, bool top)
+// The first character of a text that is no space nor byte-order mark; empty for none.
+QString firstVisible(const QStringList &characters)
 {
-    const QString head = QString::fromUtf8(data.first(std::min<qsizetype>(data.size(), 65536)));
-
-    const QStringList characters = graphemes(head);
-    QString first;
     for (const QString &character : characters) {
         const bool blank = std::all_of(character.begin(), character.end(), [](QChar c) {
             return c.isSpace() || c.unicode() == 0xFEFF;
         });
-        if (!blank) {
-            first = character;
-            break;
-        }
+        if (!blank)
+            return character;
     }
+    return QString();
+}
 
-    if (head.contains(QStringLiteral("\": ")))
-        colon = QStringLiteral(": ");
-    if (head.contains(QStringLiteral(", \"")) || head.contains(QStringLiteral(", {")))
-        comma = QStringLiteral(", ");
-
+// How the head of a file escapes: all beyond ASCII or not, with capital hex digits or not, and
+// its slashes.
+JSONValue::Escapes escapesOf(const QString &head)
+{
     static const QRegularExpression anyEscape(QStringLiteral("\\\\u[0-9a-fA-F]{4}"));
     static const QRegularExpression highEscape(
         QStringLiteral("\\\\u(00[89a-fA-F]|0[1-9a-fA-F]|[1-9a-fA-F])[0-9a-fA-F]"));
     static const QRegularExpression capitalEscape(
         QRegularExpression::anchoredPattern(QStringLiteral("\\\\u[0-9A-F]*[A-F][0-9A-F]*")));
+    JSONValue::Escapes escapes;
     const QRegularExpressionMatch escape = anyEscape.match(head);
     if (escape.hasMatch()) {
         const bool plain =
@@ -105,6 +100,23 @@ JSONRewrite::Style::Style(QByteArrayView data, qsizetype records, bool top)
         escapes.capitals = capitalEscape.match(escape.captured()).hasMatch();
     }
     escapes.slashes = head.contains(QStringLiteral("\\/"));
+    return escapes;
+}
+
+} // namespace
+
+JSONRewrite::Style::Style(QByteArrayView data, qsizetype records, bool top)
+{
+    const QString head = QString::fromUtf8(data.first(std::min<qsizetype>(data.size(), 65536)));
+
+    const QStringList characters = graphemes(head);
+    const QString first = firstVisible(characters);
+
+    if (head.contains(QStringLiteral("\": ")))
+        colon = QStringLiteral(": ");
+    if (head.contains(QStringLiteral(", \"")) || head.contains(QStringLiteral(", {")))
+        comma = QStringLiteral(", ");
+    escapes = escapesOf(head);
 
     const qsizetype feeds = lineFeeds(data);
     if (first == u"{" && top) {

@@ -390,79 +390,84 @@ JSONValue JSONValue::parse(QByteArrayView data, QByteArrayView within)
     return Reader(data, within).top();
 }
 
+namespace {
+
+// A line break to a depth of indents, in pretty output only.
+void lineBreak(QString &into, const JSONValue::Layout &layout, int depth)
+{
+    if (!layout.pretty)
+        return;
+    into.append(u'\n');
+    for (int i = 0; i < depth; ++i)
+        into.append(layout.indent);
+}
+
+} // namespace
+
 void JSONValue::write(QString &into, const Layout &layout) const
 {
-    // Named references, not a structured binding: brk captures them, which clang takes only
-    // from version 16 on.
-    const bool pretty = layout.pretty;
-    const int level = layout.level;
-    const QStringView indent = layout.indent;
-    const QStringView colon = layout.colon;
-    const QStringView comma = layout.comma;
-    const bool inlined = layout.inlined;
-    const Escapes &escapes = layout.escapes;
-    Layout inner = layout;
-    ++inner.level;
-    const auto brk = [&](int depth) {
-        if (!pretty)
-            return;
-        into.append(u'\n');
-        for (int i = 0; i < depth; ++i)
-            into.append(indent);
-    };
     switch (kind) {
-    case Kind::object:
-        if (members.empty()) {
-            into.append(u"{}");
-            return;
-        }
-        into.append(u'{');
-        for (size_t i = 0; i < members.size(); ++i) {
-            if (i > 0)
-                into.append(comma);
-            brk(level + 1);
-            into.append(quoted(members[i].key, escapes));
-            if (pretty)
-                into.append(u": ");
-            else
-                into.append(colon);
-            members[i].value.write(into, inner);
-        }
-        brk(level);
-        into.append(u'}');
-        return;
-    case Kind::array: {
-        if (items.empty()) {
-            into.append(u"[]");
-            return;
-        }
-        const bool flat = pretty && inlined &&
-                          std::none_of(items.begin(), items.end(), [](const JSONValue &item) {
-                              return item.kind == Kind::object || item.kind == Kind::array;
-                          });
-        into.append(u'[');
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (flat) {
-                if (i > 0)
-                    into.append(u", ");
-                items[i].write(into, {.escapes = escapes});
-                continue;
-            }
-            if (i > 0)
-                into.append(comma);
-            brk(level + 1);
-            items[i].write(into, inner);
-        }
-        if (!flat)
-            brk(level);
-        into.append(u']');
-        return;
-    }
-    case Kind::string: into.append(quoted(content, escapes)); return;
+    case Kind::object: writeObject(into, layout); return;
+    case Kind::array: writeArray(into, layout); return;
+    case Kind::string: into.append(quoted(content, layout.escapes)); return;
     case Kind::number: into.append(content); return;
     case Kind::boolean: into.append(flag ? u"true" : u"false"); return;
     case Kind::null: into.append(u"null"); return;
     }
+}
+
+void JSONValue::writeObject(QString &into, const Layout &layout) const
+{
+    if (members.empty()) {
+        into.append(u"{}");
+        return;
+    }
+    Layout inner = layout;
+    ++inner.level;
+    into.append(u'{');
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (i > 0)
+            into.append(layout.comma);
+        lineBreak(into, layout, layout.level + 1);
+        into.append(quoted(members[i].key, layout.escapes));
+        if (layout.pretty)
+            into.append(u": ");
+        else
+            into.append(layout.colon);
+        members[i].value.write(into, inner);
+    }
+    lineBreak(into, layout, layout.level);
+    into.append(u'}');
+}
+
+void JSONValue::writeArray(QString &into, const Layout &layout) const
+{
+    if (items.empty()) {
+        into.append(u"[]");
+        return;
+    }
+    Layout inner = layout;
+    ++inner.level;
+    const bool flat = layout.pretty && layout.inlined &&
+                      std::none_of(items.begin(), items.end(), [](const JSONValue &item) {
+                          return item.kind == Kind::object || item.kind == Kind::array;
+                      });
+    into.append(u'[');
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (flat) {
+            if (i > 0)
+                into.append(u", ");
+            items[i].write(into, {.escapes = layout.escapes});
+            continue;
+        }
+        if (i > 0)
+            into.append(layout.comma);
+        lineBreak(into, layout, layout.level + 1);
+        items[i].write(into, inner);
+    }
+    if (!flat)
+        lineBreak(into, layout, layout.level);
+    into.append(u']');
 }
 
 QString JSONValue::text(bool pretty) const

@@ -82,6 +82,10 @@ struct JSONValue {
     std::optional<QList<qsizetype>> tablePath() const;
 
     friend bool operator==(const JSONValue &, const JSONValue &);
+
+private:
+    void writeObject(QString &into, const Layout &layout) const;
+    void writeArray(QString &into, const Layout &layout) const;
 };
 
 struct JSONValue::Member {

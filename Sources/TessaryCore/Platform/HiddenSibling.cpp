@@ -241,52 +241,79 @@ HiddenSibling::~HiddenSibling()
                               << std::generic_category().message(errno).c_str();
 }
 
+namespace {
+
+// The file at path, reopened when it is no longer the one fd holds: a writer that put a file of
+// its own there (a draft of its own, renamed there) is followed. None when fd still is it.
+FileDescriptor reopenedIfReplaced(int fd, const QByteArray &path, const QString &target)
+{
+    struct stat held {};
+    struct stat there {};
+    if (::fstat(fd, &held) == 0 && ::lstat(path.constData(), &there) == 0 &&
+        held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+        return FileDescriptor();
+    FileDescriptor reopened(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!reopened.isOpen())
+        throw fileError(FileAction::write, target, errno);
+    return reopened;
+}
+
+// Gives fd the target's owner, group and mode, or fresh's mode when there is no target yet.
+void takeTargetsMode(int fd, const QString &target, std::optional<mode_t> fresh)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(target).constData(), &info) == 0) {
+        takeOwner(fd, info, target);
+        // After the owner: a change of owner clears the set-id bits.
+        if (::fchmod(fd, info.st_mode & 07777) != 0)
+            throw fileError(FileAction::write, target, errno);
+    } else if (::fchmod(fd, fresh.value_or(newFileMode())) != 0) {
+        throw fileError(FileAction::write, target, errno);
+    }
+}
+
+// Freeing a large file's blocks would take the rename a good part of a second: the old bytes
+// keep a hidden name of this pattern until a thread lets them go behind the save (a crash
+// leaves that name to a later sweep). That name, or none for a file small enough to go with the
+// rename.
+QByteArray keptAside(const QString &target)
+{
+    const QByteArray path = QFile::encodeName(target);
+    struct stat named {};
+    if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_nlink != 1 ||
+        qint64(named.st_blocks) * 512 < freedBehindFrom)
+        return QByteArray();
+    const QFileInfo file(target);
+    const QString six =
+        QUuid::createUuid().toString(QUuid::WithoutBraces).left(sixLength).toUpper();
+    const QByteArray kept = QFile::encodeName(file.absolutePath() + QStringLiteral("/.") +
+                                              file.fileName() + marker + six);
+    return ::link(path.constData(), kept.constData()) == 0 ? kept : QByteArray();
+}
+
+// Lets the old bytes kept aside go, behind the save.
+void removeBehind(const QByteArray &old)
+{
+    removals().start([old] {
+        if (::unlink(old.constData()) != 0 && errno != ENOENT)
+            qCWarning(lcPlatform) << "couldn't remove" << QFile::decodeName(old) << "-"
+                                  << std::generic_category().message(errno).c_str();
+    });
+}
+
+} // namespace
+
 void HiddenSibling::place(std::optional<mode_t> fresh)
 {
     const QByteArray name = QFile::encodeName(m_path);
-    // A writer that put a file of its own at the path (a draft of its own, renamed there) is
-    // followed: the file at the path is the one that takes the target's place.
-    FileDescriptor reopened;
-    int fd = m_file.get();
-    struct stat held {};
-    struct stat there {};
-    if (::fstat(fd, &held) != 0 || ::lstat(name.constData(), &there) != 0 ||
-        held.st_dev != there.st_dev || held.st_ino != there.st_ino) {
-        reopened = FileDescriptor(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (!reopened.isOpen())
-            throw fileError(FileAction::write, m_target, errno);
-        fd = reopened.get();
-    }
-
-    const QByteArray target = QFile::encodeName(m_target);
-    struct stat info {};
-    if (::stat(target.constData(), &info) == 0) {
-        takeOwner(fd, info, m_target);
-        // After the owner: a change of owner clears the set-id bits.
-        if (::fchmod(fd, info.st_mode & 07777) != 0)
-            throw fileError(FileAction::write, m_target, errno);
-    } else if (::fchmod(fd, fresh.value_or(newFileMode())) != 0) {
-        throw fileError(FileAction::write, m_target, errno);
-    }
+    const FileDescriptor reopened = reopenedIfReplaced(m_file.get(), name, m_target);
+    const int fd = reopened.isOpen() ? reopened.get() : m_file.get();
+    takeTargetsMode(fd, m_target, fresh);
     // On disk before it takes the file's place, so a crash can't leave a short file there.
     if (::fsync(fd) != 0)
         throw fileError(FileAction::write, m_target, errno);
-    // Freeing a large file's blocks would take the rename a good part of a second: the old
-    // bytes keep a hidden name of this pattern until a thread lets them go behind the save (a
-    // crash leaves that name to a later sweep).
-    QByteArray old;
-    struct stat named {};
-    if (::lstat(target.constData(), &named) == 0 && S_ISREG(named.st_mode) && named.st_nlink == 1 &&
-        qint64(named.st_blocks) * 512 >= freedBehindFrom) {
-        const QFileInfo file(m_target);
-        const QString six =
-            QUuid::createUuid().toString(QUuid::WithoutBraces).left(sixLength).toUpper();
-        const QByteArray kept = QFile::encodeName(file.absolutePath() + QStringLiteral("/.") +
-                                                  file.fileName() + marker + six);
-        if (::link(target.constData(), kept.constData()) == 0)
-            old = kept;
-    }
-    if (::rename(name.constData(), target.constData()) != 0) {
+    const QByteArray old = keptAside(m_target);
+    if (::rename(name.constData(), QFile::encodeName(m_target).constData()) != 0) {
         const int error = errno;
         if (!old.isEmpty())
             ::unlink(old.constData());
@@ -295,11 +322,7 @@ void HiddenSibling::place(std::optional<mode_t> fresh)
     m_placed = true;
     m_file = FileDescriptor();
     if (!old.isEmpty())
-        removals().start([old] {
-            if (::unlink(old.constData()) != 0 && errno != ENOENT)
-                qCWarning(lcPlatform) << "couldn't remove" << QFile::decodeName(old) << "-"
-                                      << std::generic_category().message(errno).c_str();
-        });
+        removeBehind(old);
 }
 
 void HiddenSibling::waitForRemovals()

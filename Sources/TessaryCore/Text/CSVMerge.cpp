@@ -249,6 +249,72 @@ template <bool big> struct TwoBytes {
     }
 };
 
+namespace {
+
+// Where a run of code units at p goes on past the line end there: CR LF is one.
+template <class U> qint64 pastLineEnd(const char *d, qint64 p, qint64 n)
+{
+    constexpr qint64 w = U::width;
+    if (p >= n)
+        return p;
+    return U::at(d, p) == '\r' && p + w < n && U::at(d, p + w) == '\n' ? p + 2 * w : p + w;
+}
+
+// Where a quoted field's inside, starting at from, ends: the end of its text, and whether a
+// quote closed it.
+struct Quoted {
+    qint64 end;
+    bool closed;
+};
+
+// A quoted field in which a quote is written twice: only quotes matter inside, so the walk
+// jumps from one to the next.
+template <class U> Quoted pastDoubledQuotes(const char *d, qint64 from, qint64 n, char quote)
+{
+    constexpr qint64 w = U::width;
+    const unsigned q = static_cast<unsigned char>(quote);
+    qint64 p = from;
+    for (;;) {
+        if constexpr (w == 1) {
+            const void *found = p < n ? std::memchr(d + p, quote, size_t(n - p)) : nullptr;
+            p = found ? static_cast<const char *>(found) - d : n;
+        } else {
+            while (p < n && U::at(d, p) != q)
+                p += w;
+        }
+        if (p >= n)
+            return {n, false};
+        if (p + w < n && U::at(d, p + w) == q) {
+            p += 2 * w;
+            continue;
+        }
+        return {p + w, true};
+    }
+}
+
+// A quoted field in which an escape, not a second quote, marks a quote or an escape.
+template <class U>
+Quoted pastEscapedQuotes(const char *d, qint64 from, qint64 n, char quote, char escape)
+{
+    constexpr qint64 w = U::width;
+    const unsigned q = static_cast<unsigned char>(quote);
+    const unsigned e = static_cast<unsigned char>(escape);
+    qint64 p = from;
+    while (p < n) {
+        const unsigned u = U::at(d, p);
+        if (u == e && p + w < n && (U::at(d, p + w) == q || U::at(d, p + w) == e)) {
+            p += 2 * w;
+            continue;
+        }
+        p += w;
+        if (u == q)
+            return {p, true};
+    }
+    return {p, false};
+}
+
+} // namespace
+
 unsigned CSVMerge::unitAt(const char *d, qint64 p) const
 {
     if (unit == 1)
@@ -317,8 +383,6 @@ template <class U> void CSVMerge::scanIn(Bytes in, qint64 at, Record &record, bo
     constexpr qint64 w = U::width;
     const char *d = in.data;
     const qint64 n = in.size;
-    const unsigned q = static_cast<unsigned char>(quote);
-    const unsigned e = static_cast<unsigned char>(escape);
     const unsigned delim = static_cast<unsigned char>(delimiter);
     const auto stops = [&](qint64 p) {
         const unsigned u = U::at(d, p);
@@ -331,45 +395,12 @@ template <class U> void CSVMerge::scanIn(Bytes in, qint64 at, Record &record, bo
     for (;;) {
         Field field;
         field.start = p;
-        if (p < n && U::at(d, p) == q) {
-            p += w;
-            if (escape == quote) {
-                // Only quotes matter inside: jump from one to the next.
-                for (;;) {
-                    if constexpr (w == 1) {
-                        const void *found = std::memchr(d + p, quote, size_t(n - p));
-                        p = found ? static_cast<const char *>(found) - d : n;
-                    } else {
-                        while (p < n && U::at(d, p) != q)
-                            p += w;
-                    }
-                    if (p >= n) {
-                        p = n;
-                        record.open = true;
-                        break;
-                    }
-                    if (p + w < n && U::at(d, p + w) == q) {
-                        p += 2 * w;
-                        continue;
-                    }
-                    p += w;
-                    break;
-                }
-            } else {
-                record.open = true;
-                while (p < n) {
-                    const unsigned u = U::at(d, p);
-                    if (u == e && p + w < n && (U::at(d, p + w) == q || U::at(d, p + w) == e)) {
-                        p += 2 * w;
-                        continue;
-                    }
-                    p += w;
-                    if (u == q) {
-                        record.open = false;
-                        break;
-                    }
-                }
-            }
+        if (p < n && U::at(d, p) == static_cast<unsigned char>(quote)) {
+            const Quoted quoted = escape == quote
+                                      ? pastDoubledQuotes<U>(d, p + w, n, quote)
+                                      : pastEscapedQuotes<U>(d, p + w, n, quote, escape);
+            p = quoted.end;
+            record.open = !quoted.closed;
         }
         while (p < n && !stops(p))
             p += w;
@@ -389,12 +420,7 @@ template <class U> void CSVMerge::scanIn(Bytes in, qint64 at, Record &record, bo
             continue;
         }
         record.contentEnd = p;
-        if (p < n) {
-            if (U::at(d, p) == '\r' && p + w < n && U::at(d, p + w) == '\n')
-                p += 2 * w;
-            else
-                p += w;
-        }
+        p = pastLineEnd<U>(d, p, n);
         record.next = isSource ? pastGaps(in, p) : p;
         return;
     }
@@ -415,12 +441,7 @@ template <class U> qint64 CSVMerge::pastGapsIn(Bytes in, qint64 at) const
         if (p < n && comment && U::at(d, p) == static_cast<unsigned char>(*comment)) {
             while (p < n && !isLineEnd(U::at(d, p)))
                 p += w;
-            if (p < n) {
-                if (U::at(d, p) == '\r' && p + w < n && U::at(d, p + w) == '\n')
-                    p += 2 * w;
-                else
-                    p += w;
-            }
+            p = pastLineEnd<U>(d, p, n);
             continue;
         }
         return p;
@@ -452,8 +473,7 @@ template <class U> qint64 CSVMerge::dataStartIn(Bytes source) const
     for (qint64 line = 0; line < skip && at < n; ++line) {
         while (at < n && !isLineEnd(U::at(s, at)))
             at += w;
-        if (at < n)
-            at += U::at(s, at) == '\r' && at + w < n && U::at(s, at + w) == '\n' ? 2 * w : w;
+        at = pastLineEnd<U>(s, at, n);
     }
     return pastGaps(source, at);
 }
@@ -477,12 +497,7 @@ void CSVMerge::passIn(Bytes in, qint64 at, qint64 &contentEnd, qint64 &next, Rec
         }
         if (x == n || U::at(d, x) != q) {
             contentEnd = x;
-            qint64 after = x;
-            if (after < n)
-                after += U::at(d, after) == '\r' && after + w < n && U::at(d, after + w) == '\n'
-                             ? 2 * w
-                             : w;
-            next = pastGaps(in, after);
+            next = pastGaps(in, pastLineEnd<U>(d, x, n));
             return;
         }
         if (x != at && U::at(d, x - w) != static_cast<unsigned char>(delimiter)) {
@@ -497,23 +512,7 @@ void CSVMerge::passIn(Bytes in, qint64 at, qint64 &contentEnd, qint64 &next, Rec
             return;
         }
         // A quoted field, which may hold line ends: on past its closing quote.
-        p = x + w;
-        for (;;) {
-            if constexpr (w == 1) {
-                const void *found = p < n ? std::memchr(d + p, quote, size_t(n - p)) : nullptr;
-                p = found ? static_cast<const char *>(found) - d : n;
-            } else {
-                while (p < n && U::at(d, p) != q)
-                    p += w;
-                p = std::min(p, n);
-            }
-            if (p + w < n && U::at(d, p + w) == q) {
-                p += 2 * w;
-                continue;
-            }
-            p = std::min(p + w, n);
-            break;
-        }
+        p = std::min(pastDoubledQuotes<U>(d, x + w, n, quote).end, n);
     }
 }
 
@@ -628,6 +627,31 @@ bool CSVMerge::isQuoted(Bytes in, const Field &field) const
            unitAt(in.data, field.end - unit) == q;
 }
 
+namespace {
+
+// Reads a field's text byte by byte: a quoted field's inside with its escapes undone, an
+// unquoted field's bytes.
+struct FieldText {
+    const char *d;
+    qint64 p;
+    qint64 end;
+    bool quoted;
+    char quote;
+    char escape;
+    // The next byte of the text, or -1 at its end.
+    int next()
+    {
+        if (p >= end)
+            return -1;
+        char byte = d[p++];
+        if (quoted && byte == escape && p < end && (d[p] == quote || d[p] == escape))
+            byte = d[p++];
+        return static_cast<unsigned char>(byte);
+    }
+};
+
+} // namespace
+
 bool CSVMerge::same(Bytes source, const Field &a, Bytes written, const Field &b) const
 {
     if (a.size() == b.size() &&
@@ -637,29 +661,10 @@ bool CSVMerge::same(Bytes source, const Field &a, Bytes written, const Field &b)
     const bool quotedB = isQuoted(written, b);
     if (!quotedA && !quotedB)
         return false;
-    // Compare texts: a quoted field's inside with its escapes undone, an unquoted field's bytes.
-    struct Reader {
-        const char *d;
-        qint64 p;
-        qint64 end;
-        bool quoted;
-        char quote;
-        char escape;
-        // The next byte of the text, or -1 at its end.
-        int next()
-        {
-            if (p >= end)
-                return -1;
-            char byte = d[p++];
-            if (quoted && byte == escape && p < end && (d[p] == quote || d[p] == escape))
-                byte = d[p++];
-            return static_cast<unsigned char>(byte);
-        }
-    };
-    Reader x{
+    FieldText x{
         source.data, quotedA ? a.start + 1 : a.start, quotedA ? a.end - 1 : a.end, quotedA, quote,
         escape};
-    Reader y{
+    FieldText y{
         written.data, quotedB ? b.start + 1 : b.start, quotedB ? b.end - 1 : b.end, quotedB, quote,
         escape};
     for (;;) {
@@ -688,21 +693,27 @@ void CSVMerge::add(Bytes in, const Field &field, bool quoted, Output &out) const
     out.write(quote);
 }
 
+bool CSVMerge::unchanged(Bytes written, const Record &record, Bytes source,
+                         const Record &over) const
+{
+    const qint64 n = qint64(record.fields.size()) - 1;
+    const qint64 f = qint64(over.fields.size());
+    for (qint64 i = 0; i < n; ++i) {
+        const Field &w = record.fields[size_t(i + 1)];
+        if (!(i < f ? same(source, over.fields[size_t(i)], written, w) : w.size() == 0))
+            return false;
+    }
+    return true;
+}
+
 void CSVMerge::write(Bytes written, const Record &record, Bytes source, const Record &over,
                      Output &out) const
 {
     const qint64 n = qint64(record.fields.size()) - 1;
     const qint64 f = qint64(over.fields.size());
-    if (!sources) {
-        bool unchanged = true;
-        for (qint64 i = 0; i < n && unchanged; ++i) {
-            const Field &w = record.fields[size_t(i + 1)];
-            unchanged = i < f ? same(source, over.fields[size_t(i)], written, w) : w.size() == 0;
-        }
-        if (unchanged) {
-            out.write(source.data + over.start, over.contentEnd - over.start);
-            return;
-        }
+    if (!sources && unchanged(written, record, source, over)) {
+        out.write(source.data + over.start, over.contentEnd - over.start);
+        return;
     }
     for (qint64 i = 0; i < n; ++i) {
         if (i > 0)

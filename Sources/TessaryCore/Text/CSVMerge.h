@@ -251,6 +251,9 @@ private:
     // A field's text: a quoted field's inside with its escapes undone.
     QByteArray unquoted(Bytes in, const Field &field) const;
     bool same(Bytes source, const Field &a, Bytes written, const Field &b) const;
+    // Whether a written record, past its leading field, holds the texts of the source record
+    // over, with empty fields for any the source lacks.
+    bool unchanged(Bytes written, const Record &record, Bytes source, const Record &over) const;
     void write(Bytes written, const Record &record, Bytes source, const Record &over,
                Output &out) const;
     void fresh(Bytes written, const Record &record, Bytes source, const Record *last,

@@ -28,6 +28,35 @@ std::optional<CellText::Quoted> CellText::quoted(const std::vector<QStringView> 
     return std::nullopt;
 }
 
+namespace {
+
+// The unquoted cell starting at character i, up to the next tab or line feed; i is left there.
+QString bareCell(const QString &text, const std::vector<QStringView> &characters, size_t &i)
+{
+    const size_t n = characters.size();
+    const size_t start = i;
+    while (i < n && !is(characters[i], u'\t') && !is(characters[i], u'\n'))
+        ++i;
+    if (i == start)
+        return QString();
+    const qsizetype from = characters[start].data() - text.data();
+    const qsizetype to = characters[i - 1].data() + characters[i - 1].size() - text.data();
+    return text.sliced(from, to - from);
+}
+
+// Short rows filled with empty cells to the widest.
+void padded(QList<QStringList> &rows)
+{
+    qsizetype width = 0;
+    for (const QStringList &r : rows)
+        width = std::max(width, r.size());
+    for (QStringList &r : rows)
+        while (r.size() < width)
+            r.append(QString());
+}
+
+} // namespace
+
 QList<QStringList> CellText::read(const QString &pasted)
 {
     const QString text = TextRules::foldLineEnds(pasted);
@@ -39,25 +68,15 @@ QList<QStringList> CellText::read(const QString &pasted)
     QStringList row;
     size_t i = 0;
     while (i < n) {
-        QString cell;
         std::optional<Quoted> quote;
         if (is(characters[i], u'"'))
             quote = quoted(characters, i);
         if (quote) {
-            cell = std::move(quote->text);
+            row.append(std::move(quote->text));
             i = quote->next;
         } else {
-            const size_t start = i;
-            while (i < n && !is(characters[i], u'\t') && !is(characters[i], u'\n'))
-                ++i;
-            if (i > start) {
-                const qsizetype from = characters[start].data() - text.data();
-                const qsizetype to =
-                    characters[i - 1].data() + characters[i - 1].size() - text.data();
-                cell = text.sliced(from, to - from);
-            }
+            row.append(bareCell(text, characters, i));
         }
-        row.append(cell);
 
         if (i < n && is(characters[i], u'\t')) {
             if (i + 1 == n) {
@@ -75,13 +94,7 @@ QList<QStringList> CellText::read(const QString &pasted)
     }
     if (!row.isEmpty())
         rows.append(row);
-
-    qsizetype width = 0;
-    for (const QStringList &r : rows)
-        width = std::max(width, r.size());
-    for (QStringList &r : rows)
-        while (r.size() < width)
-            r.append(QString());
+    padded(rows);
     return rows;
 }
 

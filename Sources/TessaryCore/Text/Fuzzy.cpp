@@ -29,15 +29,38 @@ bool same(QStringView a, QStringView b)
            b.toString().normalized(QString::NormalizationForm_C);
 }
 
+// The query's characters, lowered, without its spaces.
+std::vector<QStringView> queryCharacters(const QString &loweredQuery)
+{
+    std::vector<QStringView> q;
+    for (const QStringView character : TextRules::characters(loweredQuery))
+        if (!QChar::isSpace(firstCodePoint(character)))
+            q.push_back(character);
+    return q;
+}
+
+// What a candidate character j matching a query character is worth: more when it follows the
+// last match, starts a word, or starts the candidate.
+int points(const std::vector<QStringView> &original, const std::vector<QStringView> &lowered,
+           size_t j, std::optional<size_t> previous)
+{
+    int points = previous && j == *previous + 1 ? 6 : 1;
+    const bool wordStart = j == 0 || !QChar::isLetterOrNumber(firstCodePoint(lowered[j - 1])) ||
+                           (QChar::isUpper(firstCodePoint(original[j])) &&
+                            QChar::isLower(firstCodePoint(original[j - 1])));
+    if (wordStart)
+        points += 8;
+    if (j == 0)
+        points += 4;
+    return points;
+}
+
 } // namespace
 
 std::optional<Fuzzy::Match> Fuzzy::match(const QString &query, const QString &in)
 {
     const QString loweredQuery = query.toLower();
-    std::vector<QStringView> q;
-    for (const QStringView character : TextRules::characters(loweredQuery))
-        if (!QChar::isSpace(firstCodePoint(character)))
-            q.push_back(character);
+    const std::vector<QStringView> q = queryCharacters(loweredQuery);
     const size_t m = q.size();
     if (m == 0)
         return Match{};
@@ -60,15 +83,7 @@ std::optional<Fuzzy::Match> Fuzzy::match(const QString &query, const QString &in
     for (size_t j = 0; j < n && i < m; ++j) {
         if (!same(w[j], q[i]))
             continue;
-        int points = previous && j == *previous + 1 ? 6 : 1;
-        const bool wordStart =
-            j == 0 || !QChar::isLetterOrNumber(firstCodePoint(w[j - 1])) ||
-            (QChar::isUpper(firstCodePoint(o[j])) && QChar::isLower(firstCodePoint(o[j - 1])));
-        if (wordStart)
-            points += 8;
-        if (j == 0)
-            points += 4;
-        sum += points;
+        sum += points(o, w, j, previous);
         result.positions.append(int(j));
         previous = j;
         ++i;

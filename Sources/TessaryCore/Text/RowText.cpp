@@ -172,62 +172,80 @@ QString RowText::sql(const Cell &cell, const ColumnInfo &column)
     return SQLText::literal(*cell);
 }
 
-QString RowText::write(const Rows &rows, const QList<ColumnInfo> &columns, Format as, bool header,
-                       const QString &table)
+namespace {
+
+// Rows as lines of cells between separators, below a line of names when header is set.
+template <typename Write>
+QString delimited(const Rows &rows, const QList<ColumnInfo> &columns, bool header, Write write,
+                  QChar separator)
+{
+    QStringList lines;
+    lines.reserve(qsizetype(rows.size()) + 1);
+    if (header)
+        lines.append(namesOf(columns, write).join(separator));
+    for (const Row &row : rows)
+        lines.append(cellsOf(row, write).join(separator));
+    return lines.join(u'\n');
+}
+
+QString markdownTable(const Rows &rows, const QList<ColumnInfo> &columns)
 {
     QStringList lines;
     lines.reserve(qsizetype(rows.size()) + 2);
+    lines.append(markdownLine(namesOf(columns, markdownCell)));
+    QStringList alignment;
+    for (const ColumnInfo &column : columns)
+        alignment.append(column.isNumeric() ? u"---:"_s : u"---"_s);
+    lines.append(markdownLine(alignment));
+    for (const Row &row : rows)
+        lines.append(markdownLine(cellsOf(row, markdownCell)));
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+QString RowText::jsonArray(const Rows &rows, const QList<ColumnInfo> &columns)
+{
+    QStringList lines;
+    lines.reserve(qsizetype(rows.size()));
+    for (const Row &row : rows) {
+        QStringList members;
+        const size_t paired = std::min(row.size(), size_t(columns.size()));
+        for (size_t i = 0; i < paired; ++i)
+            members.append(quoted(columns[qsizetype(i)].name) + ": "_L1 +
+                           json(row[i], columns[qsizetype(i)]));
+        lines.append("  {"_L1 + members.join(", "_L1) + u'}');
+    }
+    return "[\n"_L1 + lines.join(",\n"_L1) + "\n]"_L1;
+}
+
+QString RowText::insert(const Rows &rows, const QList<ColumnInfo> &columns, const QString &table)
+{
+    QStringList names;
+    for (const ColumnInfo &column : columns)
+        names.append(SQLText::quote(column.name));
+    QStringList lines;
+    lines.reserve(qsizetype(rows.size()));
+    for (const Row &row : rows) {
+        QStringList values;
+        const size_t paired = std::min(row.size(), size_t(columns.size()));
+        for (size_t i = 0; i < paired; ++i)
+            values.append(sql(row[i], columns[qsizetype(i)]));
+        lines.append("  ("_L1 + values.join(", "_L1) + u')');
+    }
+    return "INSERT INTO "_L1 + SQLText::quote(table) + " ("_L1 + names.join(", "_L1) +
+           ") VALUES\n"_L1 + lines.join(",\n"_L1) + u';';
+}
+
+QString RowText::write(const Rows &rows, const QList<ColumnInfo> &columns, Format as, bool header,
+                       const QString &table)
+{
     switch (as) {
-    case Format::tsv:
-        if (header)
-            lines.append(namesOf(columns, tsvCell).join(u'\t'));
-        for (const Row &row : rows)
-            lines.append(cellsOf(row, tsvCell).join(u'\t'));
-        return lines.join(u'\n');
-
-    case Format::csv:
-        if (header)
-            lines.append(namesOf(columns, csvCell).join(u','));
-        for (const Row &row : rows)
-            lines.append(cellsOf(row, csvCell).join(u','));
-        return lines.join(u'\n');
-
-    case Format::json:
-        for (const Row &row : rows) {
-            QStringList members;
-            const size_t paired = std::min(row.size(), size_t(columns.size()));
-            for (size_t i = 0; i < paired; ++i)
-                members.append(quoted(columns[qsizetype(i)].name) + ": "_L1 +
-                               json(row[i], columns[qsizetype(i)]));
-            lines.append("  {"_L1 + members.join(", "_L1) + u'}');
-        }
-        return "[\n"_L1 + lines.join(",\n"_L1) + "\n]"_L1;
-
-    case Format::markdown: {
-        lines.append(markdownLine(namesOf(columns, markdownCell)));
-        QStringList alignment;
-        for (const ColumnInfo &column : columns)
-            alignment.append(column.isNumeric() ? u"---:"_s : u"---"_s);
-        lines.append(markdownLine(alignment));
-        for (const Row &row : rows)
-            lines.append(markdownLine(cellsOf(row, markdownCell)));
-        return lines.join(u'\n');
-    }
-
-    case Format::sql: {
-        QStringList names;
-        for (const ColumnInfo &column : columns)
-            names.append(SQLText::quote(column.name));
-        for (const Row &row : rows) {
-            QStringList values;
-            const size_t paired = std::min(row.size(), size_t(columns.size()));
-            for (size_t i = 0; i < paired; ++i)
-                values.append(sql(row[i], columns[qsizetype(i)]));
-            lines.append("  ("_L1 + values.join(", "_L1) + u')');
-        }
-        return "INSERT INTO "_L1 + SQLText::quote(table) + " ("_L1 + names.join(", "_L1) +
-               ") VALUES\n"_L1 + lines.join(",\n"_L1) + u';';
-    }
+    case Format::tsv: return delimited(rows, columns, header, tsvCell, u'\t');
+    case Format::csv: return delimited(rows, columns, header, csvCell, u',');
+    case Format::json: return jsonArray(rows, columns);
+    case Format::markdown: return markdownTable(rows, columns);
+    case Format::sql: return insert(rows, columns, table);
     }
     return QString();
 }

@@ -34,4 +34,7 @@ private:
     static bool isPlainNumber(QStringView text);
     static QString json(const Cell &cell, const ColumnInfo &column);
     static QString sql(const Cell &cell, const ColumnInfo &column);
+    // The rows as a JSON array of objects, and as one SQL insert into table.
+    static QString jsonArray(const Rows &rows, const QList<ColumnInfo> &columns);
+    static QString insert(const Rows &rows, const QList<ColumnInfo> &columns, const QString &table);
 };

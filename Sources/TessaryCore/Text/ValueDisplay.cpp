@@ -76,14 +76,8 @@ ValueDisplay ValueDisplay::of(const Cell &cell, const ColumnInfo &column,
     if (type == "BOOLEAN"_L1)
         return Boolean{value == "true"_L1};
 
-    if (ColumnInfo::isNumericType(type)) {
-        const bool group = groupsDigits.load(std::memory_order_relaxed) && !isIdentifier(column);
-        if (value.endsWith(".0"_L1)) {
-            const QString main = value.first(value.size() - 2);
-            return Number{group ? grouped(main) : main, u".0"_s};
-        }
-        return Number{group ? grouped(value) : value, QString()};
-    }
+    if (ColumnInfo::isNumericType(type))
+        return number(value, column);
 
     if (type.startsWith("TIMESTAMP"_L1)) {
         const qsizetype space = value.indexOf(u' ');
@@ -95,15 +89,31 @@ ValueDisplay ValueDisplay::of(const Cell &cell, const ColumnInfo &column,
         type == "JSON"_L1)
         return Structured{oneLine(value)};
 
-    if (labels) {
-        if (value.isEmpty())
-            return Text{QString()};
-        const auto found = labels->constFind(value);
-        return Label{
-            oneLine(value),
-            tone(value, found == labels->constEnd() ? std::nullopt : std::optional<int>(*found))};
-    }
+    return labels ? label(value, *labels) : text(value);
+}
 
+ValueDisplay ValueDisplay::number(const QString &value, const ColumnInfo &column)
+{
+    const bool group = groupsDigits.load(std::memory_order_relaxed) && !isIdentifier(column);
+    if (value.endsWith(".0"_L1)) {
+        const QString main = value.first(value.size() - 2);
+        return Number{group ? grouped(main) : main, u".0"_s};
+    }
+    return Number{group ? grouped(value) : value, QString()};
+}
+
+ValueDisplay ValueDisplay::label(const QString &value, const QHash<QString, int> &labels)
+{
+    if (value.isEmpty())
+        return Text{QString()};
+    const auto found = labels.constFind(value);
+    return Label{
+        oneLine(value),
+        tone(value, found == labels.constEnd() ? std::nullopt : std::optional<int>(*found))};
+}
+
+ValueDisplay ValueDisplay::text(const QString &value)
+{
     if (value.startsWith("http://"_L1) || value.startsWith("https://"_L1))
         return Link{oneLine(value)};
 
@@ -234,51 +244,80 @@ bool ValueDisplay::isIdentifier(const ColumnInfo &column)
     return column.name.endsWith("ID"_L1) || column.name.endsWith("Id"_L1);
 }
 
-QList<ValueDisplay::Fragment> ValueDisplay::pieces(QStringView text)
-{
-    using TextRules::is;
-    const std::vector<QStringView> chars = TextRules::characters(text);
-    const size_t n = chars.size();
-    const auto isMark = [](QStringView c) {
+namespace {
+
+// A text's characters, and the pieces of it they make.
+struct Characters {
+    QStringView text;
+    std::vector<QStringView> chars;
+
+    static bool isMark(QStringView c)
+    {
+        using TextRules::is;
         return is(c, u'{') || is(c, u'}') || is(c, u'[') || is(c, u']') || is(c, u',') ||
                is(c, u':');
-    };
-    const auto isQuote = [](QStringView c) { return is(c, u'"') || is(c, u'\''); };
+    }
+    static bool isQuote(QStringView c) { return TextRules::is(c, u'"') || TextRules::is(c, u'\''); }
+
     // The text from character begin up to character end, as one piece.
-    const auto span = [&](size_t begin, size_t end) {
+    QString span(size_t begin, size_t end) const
+    {
         if (begin >= end)
             return QString();
         const qsizetype from = chars[begin].data() - text.data();
         const qsizetype to = chars[end - 1].data() + chars[end - 1].size() - text.data();
         return text.sliced(from, to - from).toString();
-    };
+    }
+    // Past the quote closing the one at begin, or the end of the text.
+    size_t quotedEnd(size_t begin) const
+    {
+        const size_t n = chars.size();
+        size_t j = begin + 1;
+        while (j < n && chars[j] != chars[begin])
+            j += TextRules::is(chars[j], u'\\') ? 2 : 1;
+        return std::min(j + 1, n);
+    }
+    // Past the run of characters at begin that are no marks nor quotes.
+    size_t bareEnd(size_t begin) const
+    {
+        size_t j = begin + 1;
+        while (j < chars.size() && !isMark(chars[j]) && !isQuote(chars[j]))
+            ++j;
+        return j;
+    }
+    // Whether a colon, past any spaces, follows at.
+    bool colonAt(size_t at, bool pastSpaces) const
+    {
+        const size_t n = chars.size();
+        while (pastSpaces && at < n && TextRules::is(chars[at], u' '))
+            ++at;
+        return at < n && TextRules::is(chars[at], u':');
+    }
+};
 
+} // namespace
+
+QList<ValueDisplay::Fragment> ValueDisplay::pieces(QStringView text)
+{
+    const Characters all{text, TextRules::characters(text)};
+    const size_t n = all.chars.size();
     QList<Fragment> result;
     size_t i = 0;
     while (i < n) {
-        const QStringView c = chars[i];
-        if (isQuote(c)) {
-            size_t j = i + 1;
-            while (j < n && chars[j] != c)
-                j += is(chars[j], u'\\') ? 2 : 1;
-            const size_t end = std::min(j + 1, n);
-            size_t after = end;
-            while (after < n && is(chars[after], u' '))
-                ++after;
-            const bool isName = after < n && is(chars[after], u':');
-            result.append({span(i, end), isName ? Piece::name : Piece::value});
+        const QStringView c = all.chars[i];
+        if (Characters::isQuote(c)) {
+            const size_t end = all.quotedEnd(i);
+            result.append({all.span(i, end), all.colonAt(end, true) ? Piece::name : Piece::value});
             i = end;
-        } else if (isMark(c)) {
+        } else if (Characters::isMark(c)) {
             result.append({c.toString(), Piece::mark});
             ++i;
         } else {
-            size_t j = i + 1;
-            while (j < n && !isMark(chars[j]) && !isQuote(chars[j]))
-                ++j;
-            const QString piece = span(i, j);
-            const bool isName = j < n && is(chars[j], u':') && !TextRules::isBlankText(piece);
+            const size_t end = all.bareEnd(i);
+            const QString piece = all.span(i, end);
+            const bool isName = all.colonAt(end, false) && !TextRules::isBlankText(piece);
             result.append({piece, isName ? Piece::name : Piece::value});
-            i = j;
+            i = end;
         }
     }
     return result;

@@ -108,6 +108,10 @@ struct ValueDisplay {
     static bool isIdentifier(const ColumnInfo &column);
 
 private:
+    // The steps of of(): a number, a column's label, and any other text.
+    static ValueDisplay number(const QString &value, const ColumnInfo &column);
+    static ValueDisplay label(const QString &value, const QHash<QString, int> &labels);
+    static ValueDisplay text(const QString &value);
     static QString grouped(const QString &number);
     static QString oneLine(QStringView text);
     static Tone tone(const QString &of, std::optional<int> slot);

@@ -58,16 +58,29 @@ Archive::Archive(const QString &path)
     m_size = data->size();
     if (m_size <= 21)
         throw notAWorkbook(path);
-    qint64 end = -1;
-    const qint64 lowest = std::max<qint64>(0, m_size - 65557);
-    for (qint64 p = m_size - 22; p >= lowest; --p) {
-        if (u32(p) == 0x06054B50) {
-            end = p;
-            break;
-        }
-    }
+    const qint64 end = directoryEnd();
     if (end < 0)
         throw notAWorkbook(path);
+    const auto [count, directory] = directoryOf(end);
+    qint64 at = directory;
+    for (quint64 i = 0; i < count && at >= 0; ++i)
+        at = listEntry(at);
+    if (entries.isEmpty())
+        throw notAWorkbook(path);
+}
+
+qint64 Archive::directoryEnd() const
+{
+    // The end record sits in the last 22 bytes, after a comment of at most 65535.
+    const qint64 lowest = std::max<qint64>(0, m_size - 65557);
+    for (qint64 p = m_size - 22; p >= lowest; --p)
+        if (u32(p) == 0x06054B50)
+            return p;
+    return -1;
+}
+
+std::pair<quint64, qint64> Archive::directoryOf(qint64 end) const
+{
     quint64 count = quint64(u16(end + 10));
     qint64 directory = u32(end + 16);
     if (end >= 20 && u32(end - 20) == 0x07064B50) {
@@ -77,39 +90,38 @@ Archive::Archive(const QString &path)
             directory = u64(record + 48);
         }
     }
-    qint64 at = directory;
-    for (quint64 i = 0; i < count; ++i) {
-        if (!within(at, 46, m_size) || u32(at) != 0x02014B50)
-            break;
-        const qint64 method = u16(at + 10);
-        qint64 compressed = u32(at + 20);
-        qint64 size = u32(at + 24);
-        const qint64 n = u16(at + 28);
-        const qint64 e = u16(at + 30);
-        const qint64 c = u16(at + 32);
-        qint64 offset = u32(at + 42);
-        if (!within(at, 46 + n + e, m_size))
-            break;
-        QStringDecoder utf8(QStringConverter::Utf8);
-        const QString name =
-            utf8(QByteArrayView(reinterpret_cast<const char *>(m_bytes + at + 46), n));
-        const qint64 extraEnd = at + 46 + n + e;
-        for (qint64 s = at + 46 + n; s + 4 <= extraEnd; s += 4 + u16(s + 2)) {
-            if (u16(s) != 0x0001)
-                continue;
-            qint64 cursor = s + 4;
-            for (qint64 *field : {&size, &compressed, &offset}) {
-                if (*field == 0xFFFFFFFF && cursor + 8 <= extraEnd) {
-                    *field = u64(cursor); // -1 when it doesn't fit: the entry reads as damaged
-                    cursor += 8;
-                }
+    return {count, directory};
+}
+
+qint64 Archive::listEntry(qint64 at)
+{
+    if (!within(at, 46, m_size) || u32(at) != 0x02014B50)
+        return -1;
+    const qint64 method = u16(at + 10);
+    qint64 compressed = u32(at + 20);
+    qint64 size = u32(at + 24);
+    const qint64 n = u16(at + 28);
+    const qint64 e = u16(at + 30);
+    const qint64 c = u16(at + 32);
+    qint64 offset = u32(at + 42);
+    if (!within(at, 46 + n + e, m_size))
+        return -1;
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString name = utf8(QByteArrayView(reinterpret_cast<const char *>(m_bytes + at + 46), n));
+    const qint64 extraEnd = at + 46 + n + e;
+    for (qint64 s = at + 46 + n; s + 4 <= extraEnd; s += 4 + u16(s + 2)) {
+        if (u16(s) != 0x0001)
+            continue;
+        qint64 cursor = s + 4;
+        for (qint64 *field : {&size, &compressed, &offset}) {
+            if (*field == 0xFFFFFFFF && cursor + 8 <= extraEnd) {
+                *field = u64(cursor); // -1 when it doesn't fit: the entry reads as damaged
+                cursor += 8;
             }
         }
-        entries.insert(name, Entry{method, compressed, size, offset});
-        at += 46 + n + e + c;
     }
-    if (entries.isEmpty())
-        throw notAWorkbook(path);
+    entries.insert(name, Entry{method, compressed, size, offset});
+    return at + 46 + n + e + c;
 }
 
 qint64 Archive::u16(qint64 position) const
@@ -147,6 +159,39 @@ qint64 Archive::dataStart(const QString &name, const Entry &entry) const
     return start;
 }
 
+namespace {
+
+// Unpacks a DEFLATE entry from its packed bytes into out, sized for it; how much it made, or -1
+// when the stream can't start.
+qint64 inflated(const uchar *packed, const Archive::Entry &entry, QByteArray &out)
+{
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK)
+        return -1;
+    qint64 produced = 0;
+    qint64 consumed = 0;
+    int status = Z_OK;
+    while (status == Z_OK && produced < entry.size) {
+        const qint64 inChunk = std::min<qint64>(entry.compressed - consumed, 1 << 30);
+        const qint64 outChunk = std::min<qint64>(entry.size - produced, 1 << 30);
+        z.next_in = const_cast<Bytef *>(packed + consumed);
+        z.avail_in = uInt(inChunk);
+        z.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
+        z.avail_out = uInt(outChunk);
+        status = inflate(&z, Z_NO_FLUSH);
+        consumed += inChunk - z.avail_in;
+        produced += outChunk - z.avail_out;
+        if (status == Z_BUF_ERROR && inChunk - z.avail_in == 0 && outChunk - z.avail_out == 0)
+            break; // no progress: the stream is cut short
+        if (status == Z_BUF_ERROR)
+            status = Z_OK;
+    }
+    inflateEnd(&z);
+    return produced;
+}
+
+} // namespace
+
 std::optional<QByteArray> Archive::read(const QString &name, qint64 largest) const
 {
     const auto found = entries.constFind(name);
@@ -167,29 +212,7 @@ std::optional<QByteArray> Archive::read(const QString &name, qint64 largest) con
     } catch (const std::bad_alloc &) {
         throw damagedEntry(name);
     }
-    z_stream z{};
-    if (inflateInit2(&z, -15) != Z_OK)
-        throw damagedEntry(name);
-    qint64 produced = 0;
-    qint64 consumed = 0;
-    int status = Z_OK;
-    while (status == Z_OK && produced < entry.size) {
-        const qint64 inChunk = std::min<qint64>(entry.compressed - consumed, 1 << 30);
-        const qint64 outChunk = std::min<qint64>(entry.size - produced, 1 << 30);
-        z.next_in = const_cast<Bytef *>(m_bytes + start + consumed);
-        z.avail_in = uInt(inChunk);
-        z.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
-        z.avail_out = uInt(outChunk);
-        status = inflate(&z, Z_NO_FLUSH);
-        consumed += inChunk - z.avail_in;
-        produced += outChunk - z.avail_out;
-        if (status == Z_BUF_ERROR && inChunk - z.avail_in == 0 && outChunk - z.avail_out == 0)
-            break; // no progress: the stream is cut short
-        if (status == Z_BUF_ERROR)
-            status = Z_OK;
-    }
-    inflateEnd(&z);
-    if (produced < entry.size)
+    if (inflated(m_bytes + start, entry, out) < entry.size)
         throw damagedEntry(name);
     return out;
 }

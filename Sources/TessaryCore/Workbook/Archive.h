@@ -53,6 +53,12 @@ private:
     qint64 u16(qint64 position) const;
     qint64 u32(qint64 position) const;
     qint64 u64(qint64 position) const;
+    // The end of the central directory, or -1; its count of entries and where it starts, from
+    // the Zip64 record when there is one.
+    qint64 directoryEnd() const;
+    std::pair<quint64, qint64> directoryOf(qint64 end) const;
+    // Lists the directory's entry at at; where the next begins, or -1 when this one is damaged.
+    qint64 listEntry(qint64 at);
     // Where an entry's data starts, once its local header checks out; throws otherwise.
     qint64 dataStart(const QString &name, const Entry &entry) const;
 

@@ -152,48 +152,55 @@ QByteArray date(QByteArrayView number, DateKind kind, bool date1904)
     return out;
 }
 
-QByteArray shortest(double value)
+namespace {
+
+// A number's shortest digits that read back, without sign or point, with its sign and decimal
+// exponent.
+struct Digits {
+    QByteArray mantissa;
+    bool negative = false;
+    int exponent = 0;
+};
+
+Digits shortestDigits(double value)
 {
-    if (std::isnan(value))
-        return QByteArrayLiteral("nan");
-    if (std::isinf(value))
-        return value < 0 ? QByteArrayLiteral("-inf") : QByteArrayLiteral("inf");
-    // The shortest digits that read back, then laid out positionally for everyday magnitudes.
     char text[64];
     const auto end =
         std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
     const char *e = static_cast<const char *>(std::memchr(text, 'e', size_t(end - text)));
-    int exponent = 0;
-    std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, exponent);
-    QByteArray mantissa;
-    bool negative = false;
+    Digits found;
+    std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, found.exponent);
     for (const char *p = text; p < e; ++p) {
         if (*p == '-')
-            negative = true;
+            found.negative = true;
         else if (*p != '.')
-            mantissa.append(*p);
+            found.mantissa.append(*p);
     }
-    QByteArray out;
-    if (negative)
-        out.append('-');
-    if (exponent < -4 || exponent >= 16) {
-        out.append(mantissa[0]);
-        if (mantissa.size() > 1) {
-            out.append('.');
-            out.append(mantissa.mid(1));
-        }
-        out.append('e');
-        out.append(exponent < 0 ? '-' : '+');
-        digits(out, std::abs(exponent), 2);
-        return out;
+    return found;
+}
+
+void appendScientific(QByteArray &out, const Digits &number)
+{
+    out.append(number.mantissa[0]);
+    if (number.mantissa.size() > 1) {
+        out.append('.');
+        out.append(number.mantissa.mid(1));
     }
-    if (exponent < 0) {
+    out.append('e');
+    out.append(number.exponent < 0 ? '-' : '+');
+    digits(out, std::abs(number.exponent), 2);
+}
+
+void appendPositional(QByteArray &out, const Digits &number)
+{
+    const QByteArray &mantissa = number.mantissa;
+    if (number.exponent < 0) {
         out.append("0.");
-        out.append(QByteArray(-exponent - 1, '0'));
+        out.append(QByteArray(-number.exponent - 1, '0'));
         out.append(mantissa);
-        return out;
+        return;
     }
-    const qsizetype whole = exponent + 1;
+    const qsizetype whole = number.exponent + 1;
     if (mantissa.size() <= whole) {
         out.append(mantissa);
         out.append(QByteArray(whole - mantissa.size(), '0'));
@@ -203,6 +210,25 @@ QByteArray shortest(double value)
         out.append('.');
         out.append(mantissa.mid(whole));
     }
+}
+
+} // namespace
+
+QByteArray shortest(double value)
+{
+    if (std::isnan(value))
+        return QByteArrayLiteral("nan");
+    if (std::isinf(value))
+        return value < 0 ? QByteArrayLiteral("-inf") : QByteArrayLiteral("inf");
+    // The shortest digits that read back, then laid out positionally for everyday magnitudes.
+    const Digits number = shortestDigits(value);
+    QByteArray out;
+    if (number.negative)
+        out.append('-');
+    if (number.exponent < -4 || number.exponent >= 16)
+        appendScientific(out, number);
+    else
+        appendPositional(out, number);
     return out;
 }
 

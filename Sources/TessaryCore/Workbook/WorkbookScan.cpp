@@ -327,6 +327,51 @@ QString itemText(const Window &w, const Names &names, qsizetype from, qsizetype 
     return text;
 }
 
+// The character an entity's name between "&" and ";" stands for, or none.
+std::optional<char32_t> entity(QStringView name)
+{
+    if (name == u"amp")
+        return U'&';
+    if (name == u"lt")
+        return U'<';
+    if (name == u"gt")
+        return U'>';
+    if (name == u"quot")
+        return U'"';
+    if (name == u"apos")
+        return U'\'';
+    if (name.startsWith(u"#x"))
+        return scalar(name.mid(2), 16);
+    if (name.startsWith(u'#'))
+        return scalar(name.mid(1), 10);
+    return std::nullopt;
+}
+
+// The entity starting at i (on its "&"), and the length of its name; none when there is none.
+std::optional<std::pair<char32_t, qsizetype>> entityAt(const QString &text, qsizetype i)
+{
+    const qsizetype n = text.size();
+    // No entity is longer than "&#x10FFFF;": looking further would cost the square of a text of
+    // many "&".
+    const qsizetype length =
+        QStringView(text).sliced(i + 1, std::min<qsizetype>(10, n - i - 1)).indexOf(u';');
+    if (length < 0)
+        return std::nullopt;
+    const std::optional<char32_t> value = entity(QStringView(text).sliced(i + 1, length));
+    if (!value)
+        return std::nullopt;
+    return std::pair{*value, length};
+}
+
+// The character an escape "_xHHHH_" starting at i stands for, or none.
+std::optional<char32_t> hexEscapeAt(const QString &text, qsizetype i)
+{
+    if (!(i + 6 < text.size() && text[i + 1] == u'x' && isHex(text[i + 2]) && isHex(text[i + 3]) &&
+          isHex(text[i + 4]) && isHex(text[i + 5]) && text[i + 6] == u'_'))
+        return std::nullopt;
+    return scalar(QStringView(text).sliced(i + 2, 4), 16);
+}
+
 } // namespace
 
 QString unescape(QByteArrayView bytes)
@@ -341,38 +386,13 @@ QString unescape(QByteArrayView bytes)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c == u'&') {
-            // No entity is longer than "&#x10FFFF;": looking further would cost the square of
-            // a text of many "&".
-            const qsizetype semicolon =
-                QStringView(text).sliced(i + 1, std::min<qsizetype>(10, n - i - 1)).indexOf(u';');
-            if (semicolon >= 0) {
-                const qsizetype length = semicolon; // of the name between "&" and ";"
-                const QStringView name = QStringView(text).sliced(i + 1, length);
-                std::optional<char32_t> value;
-                if (name == u"amp")
-                    value = U'&';
-                else if (name == u"lt")
-                    value = U'<';
-                else if (name == u"gt")
-                    value = U'>';
-                else if (name == u"quot")
-                    value = U'"';
-                else if (name == u"apos")
-                    value = U'\'';
-                else if (name.startsWith(u"#x"))
-                    value = scalar(name.mid(2), 16);
-                else if (name.startsWith(u'#'))
-                    value = scalar(name.mid(1), 10);
-                if (value) {
-                    appendScalar(out, *value);
-                    i += length + 1;
-                    continue;
-                }
+            if (const auto found = entityAt(text, i)) {
+                appendScalar(out, found->first);
+                i += found->second + 1;
+                continue;
             }
-        } else if (c == u'_' && i + 6 < n && text[i + 1] == u'x' && isHex(text[i + 2]) &&
-                   isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]) &&
-                   text[i + 6] == u'_') {
-            if (const auto value = scalar(QStringView(text).sliced(i + 2, 4), 16)) {
+        } else if (c == u'_') {
+            if (const auto value = hexEscapeAt(text, i)) {
                 appendScalar(out, *value);
                 i += 6;
                 continue;

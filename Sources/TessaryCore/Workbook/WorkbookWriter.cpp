@@ -284,57 +284,68 @@ void WorkbookWriter::add(const Rows &rows)
         m_buffer.append(number, end - number);
         put("\">");
         const size_t count = std::min(row.size(), part.columns.size());
-        for (size_t i = 0; i < count; ++i) {
-            const Cell &cell = row[i];
-            if (!cell) {
-                put("<c/>");
-                continue;
-            }
-            if (numeric[i] && isNumber(*cell)) {
-                put("<c><v>");
-                put(*cell);
-                put("</v></c>");
-            } else if (const auto date = serial(*cell, types[i])) {
-                put("<c s=\"");
-                m_buffer.append(QByteArray::number(date->second));
-                put("\"><v>");
-                put(date->first);
-                put("</v></c>");
-            } else if (types[i] == u"BOOLEAN" && (*cell == u"true" || *cell == u"false")) {
-                put(*cell == u"true" ? "<c t=\"b\"><v>1</v></c>" : "<c t=\"b\"><v>0</v></c>");
-            } else {
-                put(text(*cell, 0));
-            }
-        }
+        for (size_t i = 0; i < count; ++i)
+            putCell(row[i], numeric[i], types[i]);
         put("</row>");
     }
     flush();
 }
 
-QString WorkbookWriter::sheetName(const QString &proposed, const QStringList &taken)
+void WorkbookWriter::putCell(const Cell &cell, bool numeric, const QString &type)
 {
-    QString name = heldName(proposed);
+    if (!cell) {
+        put("<c/>");
+    } else if (numeric && isNumber(*cell)) {
+        put("<c><v>");
+        put(*cell);
+        put("</v></c>");
+    } else if (const auto date = serial(*cell, type)) {
+        put("<c s=\"");
+        m_buffer.append(QByteArray::number(date->second));
+        put("\"><v>");
+        put(date->first);
+        put("</v></c>");
+    } else if (type == u"BOOLEAN" && (*cell == u"true" || *cell == u"false")) {
+        put(*cell == u"true" ? "<c t=\"b\"><v>1</v></c>" : "<c t=\"b\"><v>0</v></c>");
+    } else {
+        put(text(*cell, 0));
+    }
+}
+
+namespace {
+
+// The text without the run of characters that pred holds at either end.
+template <typename Holds> QString trimmedBy(const QString &text, Holds pred)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && pred(text[start]))
+        ++start;
+    while (end > start && pred(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// The name with the characters a sheet's name can't hold as spaces, and no spaces, tabs or
+// quotes around it.
+QString cleanSheetName(QString name)
+{
     for (QChar &c : name) {
         if (c == u':' || c == u'\\' || c == u'/' || c == u'?' || c == u'*' || c == u'[' ||
             c == u']')
             c = u' ';
     }
-    qsizetype start = 0;
-    qsizetype end = name.size();
-    while (start < end && isSpaceOrTab(name[start]))
-        ++start;
-    while (end > start && isSpaceOrTab(name[end - 1]))
-        --end;
-    name = name.mid(start, end - start);
-    if (name.startsWith(u'\'') || name.endsWith(u'\'')) {
-        start = 0;
-        end = name.size();
-        while (start < end && name[start] == u'\'')
-            ++start;
-        while (end > start && name[end - 1] == u'\'')
-            --end;
-        name = name.mid(start, end - start);
-    }
+    name = trimmedBy(name, isSpaceOrTab);
+    if (name.startsWith(u'\'') || name.endsWith(u'\''))
+        name = trimmedBy(name, [](QChar c) { return c == u'\''; });
+    return name;
+}
+
+} // namespace
+
+QString WorkbookWriter::sheetName(const QString &proposed, const QStringList &taken)
+{
+    QString name = cleanSheetName(heldName(proposed));
     if (name.isEmpty() || name.compare(QLatin1StringView("history"), Qt::CaseInsensitive) == 0)
         name = QStringLiteral("Sheet") + QString::number(taken.size() + 1);
     name = cut(name, nameLimit);

@@ -64,6 +64,8 @@ private:
     void put(QStringView text);
     void put(const char *text) { m_buffer.append(text); }
     void flush();
+    // One cell of a row, as a number, a date, a boolean or a text by what it holds.
+    void putCell(const Cell &cell, bool numeric, const QString &type);
 
     std::vector<std::unique_ptr<Part>> m_parts;
     QByteArray m_buffer;

@@ -63,6 +63,33 @@ bool AppModel::rendering()
     return Settings::shared().value(QStringLiteral("renderWindow")).typeId() == QMetaType::QString;
 }
 
+namespace {
+
+// The last run's statement, unless it holds a secret's credential: one stored by an earlier
+// run goes.
+QString lastQuery(Settings &settings)
+{
+    const QString sql = settings.text(QStringLiteral("lastQuery"));
+    if (!SQLText::createsSecret(sql))
+        return sql;
+    settings.remove(QStringLiteral("lastQuery"));
+    return QString();
+}
+
+// Automation names its own crash log, or none.
+void installCrashLog(const Settings &settings)
+{
+    if (!settings.rendering()) {
+        CrashLog::install(CrashLog::url());
+        return;
+    }
+    const QString log = settings.text(QStringLiteral("renderCrashLog"));
+    if (!log.isEmpty())
+        CrashLog::install(log);
+}
+
+} // namespace
+
 AppModel::AppModel(Settings &settings, Dialogs &dialogs, bool installsCrashLog, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
@@ -81,23 +108,11 @@ AppModel::AppModel(Settings &settings, Dialogs &dialogs, bool installsCrashLog, 
         if (!path.toString().isEmpty())
             m_recents.append(path.toString());
     if (!automation) {
-        m_sql = m_settings.text(QStringLiteral("lastQuery"));
-        // A secret's statement holds its credential: one stored by an earlier run goes.
-        if (SQLText::createsSecret(m_sql)) {
-            m_sql.clear();
-            m_settings.remove(QStringLiteral("lastQuery"));
-        }
-    }
-
-    if (automation) {
-        const QString log = m_settings.text(QStringLiteral("renderCrashLog"));
-        if (installsCrashLog && !log.isEmpty())
-            CrashLog::install(log);
-    } else {
+        m_sql = lastQuery(m_settings);
         clearOldUntitled();
-        if (installsCrashLog)
-            CrashLog::install(CrashLog::url());
     }
+    if (installsCrashLog)
+        installCrashLog(m_settings);
 
     Engine::sweep();
     try {
@@ -395,6 +410,18 @@ bool showedTitle(const QString &path, const QString &title)
     return title == name || title.startsWith(name + QStringLiteral(" "));
 }
 
+// Moves the file of the table that was on show to the front of the order; whether there was one.
+bool putFrontFirst(QStringList &order, const QVariant &front)
+{
+    const auto shown = std::find_if(order.begin(), order.end(), [&](const QString &path) {
+        return front.isValid() && showedTitle(path, front.toString());
+    });
+    if (shown == order.end())
+        return false;
+    std::rotate(order.begin(), shown, shown + 1);
+    return true;
+}
+
 } // namespace
 
 QCoro::Task<void> AppModel::restore()
@@ -407,12 +434,7 @@ QCoro::Task<void> AppModel::restore()
     QPointer<AppModel> self(this);
     QStringList order = paths;
     // The table on show opens first and shows its first page; the others are read behind it.
-    const auto shown = std::find_if(order.begin(), order.end(), [&](const QString &path) {
-        return front.isValid() && showedTitle(path, front.toString());
-    });
-    const bool frontFirst = shown != order.end();
-    if (frontFirst)
-        std::rotate(order.begin(), shown, shown + 1);
+    const bool frontFirst = putFrontFirst(order, front);
     qsizetype next = 0;
     if (frontFirst) {
         ++next;
@@ -562,7 +584,50 @@ void AppModel::rework(Sheet *sheet, Rework::Kind kind)
     setReworking(made);
 }
 
+namespace {
+
+// Conditions as "column|operation|value", separated by ";"; one the list can't read is left out.
+QList<Filter> filtersFromText(const QString &text)
+{
+    QList<Filter> filters;
+    for (const QString &condition : text.split(u';')) {
+        const QStringList parts = condition.split(u'|');
+        if (parts.size() < 2)
+            continue;
+        const std::optional<Filter::Operation> operation = Filter::operationFor(parts.at(1));
+        if (!operation)
+            continue;
+        const QString value = parts.size() > 2 ? parts.mid(2).join(u'|') : QString();
+        filters.append(Filter(parts.at(0), *operation, value));
+    }
+    return filters;
+}
+
+} // namespace
+
 void AppModel::renderSetUp()
+{
+    renderPlacement();
+    Sheet *front = current();
+    if (!front)
+        return;
+    if (m_settings.contains(QStringLiteral("renderSearch"))) {
+        front->setSearch(m_settings.text(QStringLiteral("renderSearch")));
+        front->applySearch();
+    }
+    if (m_settings.contains(QStringLiteral("renderFilters"))) {
+        front->setFilters(filtersFromText(m_settings.text(QStringLiteral("renderFilters"))));
+        front->refresh();
+    }
+    if (m_settings.boolean(QStringLiteral("renderFilter")) && front->base().columns.size() >= 2) {
+        const auto &columns = front->base().columns;
+        const QString column = columns.at(std::min<qsizetype>(3, columns.size() - 1)).name;
+        front->setFilters({Filter(column, Filter::Operation::contains, QStringLiteral("on"))});
+        front->refresh();
+    }
+}
+
+void AppModel::renderPlacement()
 {
     if (m_settings.contains(QStringLiteral("renderOrder"))) {
         const QStringList order =
@@ -586,34 +651,5 @@ void AppModel::renderSetUp()
             }
         }
         remember();
-    }
-    Sheet *front = current();
-    if (!front)
-        return;
-    if (m_settings.contains(QStringLiteral("renderSearch"))) {
-        front->setSearch(m_settings.text(QStringLiteral("renderSearch")));
-        front->applySearch();
-    }
-    if (m_settings.contains(QStringLiteral("renderFilters"))) {
-        QList<Filter> filters;
-        for (const QString &condition :
-             m_settings.text(QStringLiteral("renderFilters")).split(u';')) {
-            const QStringList parts = condition.split(u'|');
-            if (parts.size() < 2)
-                continue;
-            const std::optional<Filter::Operation> operation = Filter::operationFor(parts.at(1));
-            if (!operation)
-                continue;
-            const QString value = parts.size() > 2 ? parts.mid(2).join(u'|') : QString();
-            filters.append(Filter(parts.at(0), *operation, value));
-        }
-        front->setFilters(filters);
-        front->refresh();
-    }
-    if (m_settings.boolean(QStringLiteral("renderFilter")) && front->base().columns.size() >= 2) {
-        const auto &columns = front->base().columns;
-        const QString column = columns.at(std::min<qsizetype>(3, columns.size() - 1)).name;
-        front->setFilters({Filter(column, Filter::Operation::contains, QStringLiteral("on"))});
-        front->refresh();
     }
 }

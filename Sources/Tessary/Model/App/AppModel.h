@@ -258,9 +258,38 @@ private:
         std::optional<QString> note = {};
     };
     QCoro::Task<Opened> openNoting(QString url, bool select, bool recent, Place place = {});
+    // A file read into the table of that name, and its sheet landed, unless another open of it
+    // landed first.
+    QCoro::Task<Opened> readFile(Engine &engine, QString path, QString name, Place place,
+                                 bool select, bool recent);
+    // The sheet of a file the engine read, in its place in the sidebar.
+    Opened landFile(Engine &engine, const QString &path, const Engine::Imported &imported,
+                    const ReadOptions &kept, const Place &place, bool select);
     QCoro::Task<Sheet *> openWorkbook(QString url, Engine &engine, bool select, Place place = {});
+    // The steps of opening a workbook: waiting for an open of it that runs, reading each of
+    // its sheets, and landing them together.
+    struct BookRead;
+    QCoro::Task<void> waitForOtherOpen(QString url);
+    QCoro::Task<BookRead> importBook(QString url, QList<Workbook::Sheet> converted, Engine &engine);
+    QList<Sheet *> landBook(const QString &url, const BookRead &book, Engine &engine,
+                            const Place &place);
+    // A changed workbook's sheets read again from its converted sheets: the one asking, and
+    // the others without changes.
+    QCoro::Task<void> reloadBook(QString url, QList<Workbook::Sheet> converted,
+                                 QPointer<Sheet> asking, bool quietly);
     QCoro::Task<void> readList(QByteArray bytes, QString name, QString url, QString title);
     QCoro::Task<bool> saveUntitled(Sheet *sheet);
+    // A statement run once the runs before it ended: a query's rows made the result table and
+    // shown, anything else run; the notes and the library told either way.
+    QCoro::Task<std::optional<Relation>> runStatement(Engine &engine, QString sql,
+                                                      std::optional<QString> kept, QDateTime start);
+    // The query result's sheet, made or given the new rows, and shown.
+    void showResult(const Relation &relation, Engine &engine);
+    // The open sheets of the sheet's workbook, itself among them; none for another kind.
+    QList<Sheet *> workbookOf(const Sheet &sheet) const;
+    // Asks where the workbook's edited sheets go and sets it as their copy; whether one was
+    // chosen.
+    QCoro::Task<bool> chooseBookCopy(QPointer<Sheet> sheet, QList<Sheet *> book);
     // The sheet's own save, with the sheets of its workbook.
     QCoro::Task<bool> write(Sheet *sheet, QList<Sheet *> book);
     static void clearOldUntitled();
@@ -268,8 +297,20 @@ private:
     void discard(Sheet *sheet);
     // Hears when the engine's database stops working (EngineState), and says so once, with the
     // offer to read the files again.
+    // The render set-up's order of the tables and the one on show.
+    void renderPlacement();
     void watchEngine();
     QCoro::Task<void> databaseStopped();
+    // The steps of reading the files again into a new engine.
+    struct ReadAgain;
+    QList<ReadAgain> filesToReadAgain() const;
+    // The sheets leave the sidebar and go; each pointer tells when its sheet has gone.
+    QList<QPointer<Sheet>> dropSheets();
+    // A new engine, or the notice that it couldn't start; whether it started.
+    bool startEngine();
+    QCoro::Task<void> openAgain(QList<ReadAgain> files);
+    // Shows the table that was on show, or the first.
+    void endReadingAgain(const std::optional<QString> &front);
 
     Settings &m_settings;
     Dialogs &m_dialogs;

@@ -52,6 +52,31 @@ QCoro::Task<void> AppModel::databaseStopped()
                  "Quit Tessary and open the files again to go on."));
 }
 
+// What is read again: each file once, in the sidebar's order; new tables from their own
+// files. Queries and summaries came from the old database and go with it.
+struct AppModel::ReadAgain {
+    QString url;
+    bool untitled = false;
+    bool holdsRows = false;
+};
+
+namespace {
+
+// The old engine stops, and goes once no sheet is left to reach it; its folder goes with it,
+// which gives back the room the new one needs.
+QCoro::Task<void> stopEngine(std::unique_ptr<Engine> old, QList<QPointer<Sheet>> leaving)
+{
+    QFuture<void> closing = old->close();
+    co_await closing;
+    for (const QPointer<Sheet> &sheet : std::as_const(leaving))
+        while (sheet)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    old->discard();
+    old.reset();
+}
+
+} // namespace
+
 QCoro::Task<void> AppModel::readFilesAgain()
 {
     QPointer<AppModel> self(this);
@@ -60,25 +85,39 @@ QCoro::Task<void> AppModel::readFilesAgain()
     m_restarting = true;
     setRestoring(true);
 
-    // What is read again: each file once, in the sidebar's order; new tables from their own
-    // files. Queries and summaries came from the old database and go with it.
-    struct Kept {
-        QString url;
-        bool untitled = false;
-        bool holdsRows = false;
-    };
-    QList<Kept> kept;
+    const QList<ReadAgain> files = filesToReadAgain();
     const std::optional<QString> front =
         current() ? std::optional(current()->title()) : std::nullopt;
-    const QList<Sheet *> open = m_sheets;
-    for (const Sheet *sheet : open) {
+    QList<QPointer<Sheet>> leaving = dropSheets();
+    auto stopping = stopEngine(std::move(m_engine), std::move(leaving));
+    co_await std::move(stopping);
+    if (!self || !startEngine())
+        co_return;
+    auto opening = openAgain(files);
+    co_await std::move(opening);
+    if (!self)
+        co_return;
+    endReadingAgain(front);
+}
+
+QList<AppModel::ReadAgain> AppModel::filesToReadAgain() const
+{
+    QList<ReadAgain> files;
+    for (const Sheet *sheet : m_sheets) {
         if (sheet->kind() != Sheet::Kind::file || !sheet->url())
             continue;
-        const bool seen = std::any_of(kept.cbegin(), kept.cend(),
-                                      [&](const Kept &each) { return each.url == *sheet->url(); });
+        const bool seen = std::any_of(files.cbegin(), files.cend(), [&](const ReadAgain &each) {
+            return each.url == *sheet->url();
+        });
         if (!seen)
-            kept.append({*sheet->url(), sheet->isUntitled(), sheet->holdsRows()});
+            files.append({*sheet->url(), sheet->isUntitled(), sheet->holdsRows()});
     }
+    return files;
+}
+
+QList<QPointer<Sheet>> AppModel::dropSheets()
+{
+    const QList<Sheet *> open = m_sheets;
     QList<QPointer<Sheet>> leaving;
     for (Sheet *sheet : open) {
         sheet->discard();
@@ -91,31 +130,28 @@ QCoro::Task<void> AppModel::readFilesAgain()
     setReplacing(std::nullopt);
     for (Sheet *sheet : open)
         sheet->deleteLater();
+    return leaving;
+}
 
-    // The old engine stops, and goes once no sheet is left to reach it; its folder goes with it,
-    // which gives back the room the new one needs.
-    std::unique_ptr<Engine> old = std::move(m_engine);
-    QFuture<void> closing = old->close();
-    co_await closing;
-    for (const QPointer<Sheet> &sheet : std::as_const(leaving))
-        while (sheet)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-    old->discard();
-    old.reset();
-    if (!self)
-        co_return;
-
+bool AppModel::startEngine()
+{
     try {
         m_engine = std::make_unique<Engine>();
     } catch (const EngineError &error) {
         m_restarting = false;
         setRestoring(false);
         setNotice(tr("Tessary couldn't start its database: %1").arg(error.message));
-        co_return;
+        return false;
     }
     watchEngine();
     setNotice(std::nullopt);
-    for (const Kept &file : std::as_const(kept)) {
+    return true;
+}
+
+QCoro::Task<void> AppModel::openAgain(QList<ReadAgain> files)
+{
+    QPointer<AppModel> self(this);
+    for (const ReadAgain &file : std::as_const(files)) {
         try {
             auto opening = openFile(file.url, false, false);
             Sheet *sheet = co_await std::move(opening);
@@ -132,6 +168,10 @@ QCoro::Task<void> AppModel::readFilesAgain()
             setNotice(error.message);
         }
     }
+}
+
+void AppModel::endReadingAgain(const std::optional<QString> &front)
+{
     m_restarting = false;
     setRestoring(false);
     for (const Sheet *sheet : std::as_const(m_sheets))

@@ -245,6 +245,45 @@ QCoro::Task<Sheet *> AppModel::openFile(QString url, bool select, bool recent)
     co_return opened.sheet;
 }
 
+namespace {
+
+// A folder holds no table, and a pipe's read may never end, nor the program's quit after it;
+// an empty file needs no reader to say it holds none.
+void refuseUnreadable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw EngineError(
+            AppModel::tr("“%1” isn't a file: Tessary reads files, not folders, pipes or devices.")
+                .arg(fileName(path)));
+    if (info.isFile() && info.size() == 0)
+        throw EngineError(AppModel::tr("The file is empty (0 bytes), so there's no table in it."));
+}
+
+QCoro::Task<Engine::Imported> readGuessing(Engine &engine, QString path, QString name,
+                                           ReadOptions kept)
+{
+    try {
+        auto importing = engine.importGuessing(path, name, kept);
+        co_return co_await std::move(importing);
+    } catch (const EngineError &error) {
+        throw inWords(error, path);
+    }
+}
+
+// A workbook's sheets as CSV files, or why it can't be read in the person's words.
+QCoro::Task<QList<Workbook::Sheet>> convertInWords(Engine &engine, QString url)
+{
+    try {
+        auto converting = engine.convertWorkbook(url);
+        co_return co_await converting;
+    } catch (const EngineError &error) {
+        throw inWords(error, url);
+    }
+}
+
+} // namespace
+
 QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, bool recent,
                                                    Place place)
 {
@@ -257,15 +296,7 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
             setSelection(open->id());
         co_return Opened{open};
     }
-    // A folder holds no table, and a pipe's read may never end, nor the program's quit after it;
-    // an empty file needs no reader to say it holds none.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw EngineError(
-            tr("“%1” isn't a file: Tessary reads files, not folders, pipes or devices.")
-                .arg(fileName(path)));
-    if (info.isFile() && info.size() == 0)
-        throw EngineError(tr("The file is empty (0 bytes), so there's no table in it."));
+    refuseUnreadable(path);
 
     // Thousands of files handed over at once are reserved together: only a name in use asks
     // for the set of every name, and the list of files being read changes in place.
@@ -292,28 +323,39 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
         Sheet *first = co_await std::move(opening);
         co_return Opened{first};
     }
+    auto reading = readFile(engine, path, name, place, select, recent);
+    co_return co_await std::move(reading);
+}
 
+QCoro::Task<AppModel::Opened> AppModel::readFile(Engine &engine, QString path, QString name,
+                                                 Place place, bool select, bool recent)
+{
+    QPointer<AppModel> self(this);
     const ReadOptions kept = Sheet::keptOptions(path);
-    std::optional<Engine::Imported> read;
-    try {
-        auto importing = engine.importGuessing(path, name, kept);
-        read = co_await std::move(importing);
-    } catch (const EngineError &error) {
-        throw inWords(error, path);
-    }
-    const Engine::Imported &imported = *read;
-    const Relation &relation = imported.relation;
+    auto importing = readGuessing(engine, path, name, kept);
+    const Engine::Imported imported = co_await std::move(importing);
     if (!self)
         co_return Opened{};
     // Another open of the same file may have finished while this one read.
     if (Sheet *open = sheet(path)) {
-        engine.drop(relation.name);
+        engine.drop(imported.relation.name);
         co_return Opened{open};
     }
+    const Opened opened = landFile(engine, path, imported, kept, place, select);
+    if (recent)
+        noteRecent(path);
+    co_return opened;
+}
+
+AppModel::Opened AppModel::landFile(Engine &engine, const QString &path,
+                                    const Engine::Imported &imported, const ReadOptions &kept,
+                                    const Place &place, bool select)
+{
+    const QString file = fileName(path);
     auto *made = new Sheet({.kind = Sheet::Kind::file,
                             .title = file,
                             .url = path,
-                            .base = relation,
+                            .base = imported.relation,
                             .engine = engine});
     Opened opened{made};
     // An encoding the engine chose is the table's until the person chooses another, so a save
@@ -327,22 +369,24 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
     land(made, place, landing(place));
     if (select || !m_selection)
         setSelection(made->id());
-    if (recent)
-        noteRecent(path);
-    co_return opened;
+    return opened;
 }
+
+// The sheets of a workbook, read before any lands; the names they hold until then.
+struct AppModel::BookRead {
+    QList<std::pair<QString, Relation>> read;
+    QStringList names;
+    std::optional<EngineError> failure;
+    bool single = false; // the workbook has one sheet with rows, named by the file alone
+};
 
 QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool select, Place place)
 {
     QPointer<AppModel> self(this);
-    // A workbook being opened is not opened twice: a second open waits for the first and
-    // then finds its tables.
-    while (m_books.contains(url)) {
-        QFuture<void> first = m_books.value(url);
-        co_await first;
-        if (!self)
-            co_return nullptr;
-    }
+    auto waiting = waitForOtherOpen(url);
+    co_await std::move(waiting);
+    if (!self)
+        co_return nullptr;
     if (Sheet *open = sheet(url))
         co_return open;
     auto ended = std::make_shared<QPromise<void>>();
@@ -357,12 +401,8 @@ QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool se
         ended->finish();
     });
 
-    try {
-        auto converting = engine.convertWorkbook(url);
-        converted = co_await converting;
-    } catch (const EngineError &error) {
-        throw inWords(error, url);
-    }
+    auto converting = convertInWords(engine, url);
+    converted = co_await std::move(converting);
     if (!self)
         co_return nullptr;
     if (converted.isEmpty())
@@ -370,35 +410,71 @@ QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool se
     if (Sheet *open = sheet(url))
         co_return open;
 
+    auto importing = importBook(url, converted, engine);
+    const BookRead book = co_await std::move(importing);
+    if (!self)
+        co_return nullptr;
+    const QList<Sheet *> made = landBook(url, book, engine, place);
+    for (const QString &name : std::as_const(book.names))
+        m_reserved.remove(name);
+    if (made.isEmpty())
+        throw book.failure.value_or(EngineError(tr("The workbook couldn't be read.")));
+    noteRecent(url);
+    if (select || !m_selection)
+        setSelection(made.first()->id());
+    co_return made.first();
+}
+
+QCoro::Task<void> AppModel::waitForOtherOpen(QString url)
+{
+    QPointer<AppModel> self(this);
+    // A workbook being opened is not opened twice: a second open waits for the first and
+    // then finds its tables.
+    while (m_books.contains(url)) {
+        QFuture<void> first = m_books.value(url);
+        co_await first;
+        if (!self)
+            co_return;
+    }
+}
+
+QCoro::Task<AppModel::BookRead> AppModel::importBook(QString url, QList<Workbook::Sheet> converted,
+                                                     Engine &engine)
+{
+    QPointer<AppModel> self(this);
     const QString base = stem(url);
-    const bool single = converted.size() == 1;
-    std::optional<EngineError> failure;
     // The sheets land together once all are read, so the sidebar never shows another file
     // among them; their names stay reserved until then.
-    QList<std::pair<QString, Relation>> read;
-    QStringList names;
+    BookRead book;
+    book.single = converted.size() == 1;
     for (const Workbook::Sheet &part : std::as_const(converted)) {
-        const QString text = single ? base : base + u' ' + part.name;
+        const QString text = book.single ? base : base + u' ' + part.name;
         const QString name = nameFor(text, QStringLiteral("csv"));
         m_reserved.insert(name);
-        names.append(name);
+        book.names.append(name);
         std::optional<Relation> relation;
         try {
             auto importing = engine.importFile(part.csv, name, ReadOptions());
             relation = co_await std::move(importing);
         } catch (const EngineError &error) {
-            if (!failure)
-                failure = error;
+            if (!book.failure)
+                book.failure = error;
         }
         if (!self)
-            co_return nullptr;
+            co_return book;
         if (relation)
-            read.append({part.name, *relation});
+            book.read.append({part.name, *relation});
     }
+    co_return book;
+}
+
+QList<Sheet *> AppModel::landBook(const QString &url, const BookRead &book, Engine &engine,
+                                  const Place &place)
+{
     QList<Sheet *> made;
     qsizetype at = landing(place);
-    for (const auto &[part, relation] : std::as_const(read)) {
-        const QString title = single ? fileName(url) : fileName(url) + arrow() + part;
+    for (const auto &[part, relation] : book.read) {
+        const QString title = book.single ? fileName(url) : fileName(url) + arrow() + part;
         auto *sheet = new Sheet({.kind = Sheet::Kind::file,
                                  .title = title,
                                  .url = url,
@@ -408,14 +484,7 @@ QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool se
         land(sheet, place, at++);
         made.append(sheet);
     }
-    for (const QString &name : std::as_const(names))
-        m_reserved.remove(name);
-    if (made.isEmpty())
-        throw failure.value_or(EngineError(tr("The workbook couldn't be read.")));
-    noteRecent(url);
-    if (select || !m_selection)
-        setSelection(made.first()->id());
-    co_return made.first();
+    return made;
 }
 
 QCoro::Task<void> AppModel::reload(Sheet *asking, bool quietly)
@@ -451,11 +520,18 @@ QCoro::Task<void> AppModel::reload(Sheet *asking, bool quietly)
     }
     if (!self)
         co_return;
+    auto reading = reloadBook(url, converted, sheet, quietly);
+    co_await std::move(reading);
+}
+
+QCoro::Task<void> AppModel::reloadBook(QString url, QList<Workbook::Sheet> converted,
+                                       QPointer<Sheet> asking, bool quietly)
+{
     const QList<QPointer<Sheet>> open(m_sheets.cbegin(), m_sheets.cend());
     for (const QPointer<Sheet> &each : open) {
         if (!each || each->url() != url || each->savingKind() != Sheet::Saving::workbook)
             continue;
-        if (each != sheet && !each->changes().isEmpty())
+        if (each != asking && !each->changes().isEmpty())
             continue;
         if (!each->workbookSheet())
             continue;
@@ -464,7 +540,7 @@ QCoro::Task<void> AppModel::reload(Sheet *asking, bool quietly)
         });
         if (part == converted.cend())
             continue;
-        auto reading = each->reload(part->csv, quietly && each == sheet);
+        auto reading = each->reload(part->csv, quietly && each == asking);
         co_await std::move(reading);
     }
 }
@@ -485,6 +561,28 @@ void AppModel::openList(QByteArray bytes, const QString &name, Sheet *from)
     readList(std::move(bytes), name, url, title);
 }
 
+namespace {
+
+// In the private temporary folder: the list's rows are nobody else's to read.
+QString listCopyPath()
+{
+    return QDir(Platform::temporaryDirectory())
+        .filePath(QStringLiteral("tessary-list-") +
+                  QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
+                  QStringLiteral(".json"));
+}
+
+// Writes a file that mustn't exist yet, whole.
+void writeNew(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        file.write(bytes) != bytes.size() || !file.flush())
+        throw EngineError(file.errorString());
+}
+
+} // namespace
+
 QCoro::Task<void> AppModel::readList(QByteArray bytes, QString name, QString url, QString title)
 {
     QPointer<AppModel> self(this);
@@ -494,15 +592,8 @@ QCoro::Task<void> AppModel::readList(QByteArray bytes, QString name, QString url
             QFile::remove(copy);
     });
     try {
-        // The private temporary folder: the list's rows are nobody else's to read.
-        copy = QDir(Platform::temporaryDirectory())
-                   .filePath(QStringLiteral("tessary-list-") +
-                             QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
-                             QStringLiteral(".json"));
-        QFile file(copy);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-            file.write(bytes) != bytes.size() || !file.flush())
-            throw EngineError(file.errorString());
+        copy = listCopyPath();
+        writeNew(copy, bytes);
     } catch (const EngineError &error) {
         //: A list inside a JSON file that couldn't be opened, then why
         setNotice(tr("%1: %2").arg(name, error.message));

@@ -11,6 +11,7 @@
 #include <QPromise>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
 
 QString AppModel::duration(const QDateTime &since)
@@ -26,6 +27,37 @@ QString AppModel::duration(double seconds)
     //: A time in seconds, such as “1.25 s”
     return tr("%1 s").arg(QString::asprintf("%.2f", seconds));
 }
+
+namespace {
+
+double secondsSince(const QDateTime &start)
+{
+    return double(start.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0;
+}
+
+// A query's rows made the table "query_result", in place of the last one.
+QCoro::Task<Relation> materializeResult(Engine &engine, QString kept)
+{
+    auto making = engine.materialize(QStringLiteral("_query_next"), kept, std::nullopt);
+    Relation relation = co_await std::move(making);
+    auto dropping = engine.execute(QStringLiteral("DROP TABLE IF EXISTS query_result"));
+    co_await std::move(dropping);
+    auto renaming =
+        engine.execute(QStringLiteral("ALTER TABLE _query_next RENAME TO query_result"));
+    co_await std::move(renaming);
+    relation.name = QStringLiteral("query_result");
+    co_return relation;
+}
+
+Sheet *queryResult(const QList<Sheet *> &sheets)
+{
+    const auto found = std::find_if(sheets.cbegin(), sheets.cend(), [](const Sheet *sheet) {
+        return sheet->kind() == Sheet::Kind::query;
+    });
+    return found == sheets.cend() ? nullptr : *found;
+}
+
+} // namespace
 
 QCoro::Task<std::optional<Relation>> AppModel::run(QString sql)
 {
@@ -46,65 +78,63 @@ QCoro::Task<std::optional<Relation>> AppModel::run(QString sql)
     setQueryError(std::nullopt);
     setQueryNote(std::nullopt);
     const QDateTime start = QDateTime::currentDateTimeUtc();
-    const auto seconds = [&] {
-        return double(start.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0;
-    };
     const std::optional<QString> kept = ViewQuery::keepable(sql);
     try {
-        if (kept) {
-            auto making = engine.materialize(QStringLiteral("_query_next"), *kept, std::nullopt);
-            Relation relation = co_await std::move(making);
-            auto dropping = engine.execute(QStringLiteral("DROP TABLE IF EXISTS query_result"));
-            co_await std::move(dropping);
-            auto renaming =
-                engine.execute(QStringLiteral("ALTER TABLE _query_next RENAME TO query_result"));
-            co_await std::move(renaming);
-            if (!self)
-                co_return std::nullopt;
-            relation.name = QStringLiteral("query_result");
-            Sheet *result = nullptr;
-            for (Sheet *sheet : std::as_const(m_sheets)) {
-                if (sheet->kind() == Sheet::Kind::query) {
-                    result = sheet;
-                    break;
-                }
-            }
-            if (result) {
-                result->replaceBase(relation, false);
-            } else {
-                //: The name of the table a query's rows are shown in
-                result = new Sheet({.kind = Sheet::Kind::query,
-                                    .title = tr("Query Result"),
-                                    .base = relation,
-                                    .engine = engine});
-                append(result);
-            }
-            setSelection(result->id());
-            //: Under the SQL editor after a query; the end is a time such as “12 ms”
-            setQueryNote(
-                tr("%1 rows in %2").arg(QLocale().toString(relation.rowCount), duration(start)));
-            QueryLibrary::shared().ran(sql, relation.rowCount, seconds(), false);
-            setRunning(false);
-            co_return relation;
-        }
-        auto executing = engine.execute(sql);
-        co_await std::move(executing);
-        if (!self)
-            co_return std::nullopt;
-        //: Under the SQL editor after a statement that gives no rows; the end is a time such as “12
-        //: ms”
-        setQueryNote(tr("Done in %1").arg(duration(start)));
-        QueryLibrary::shared().ran(sql, std::nullopt, seconds(), false);
-        setRunning(false);
-        co_return std::nullopt;
+        auto running = runStatement(engine, sql, kept, start);
+        co_return co_await std::move(running);
     } catch (const EngineError &error) {
         if (!self)
             co_return std::nullopt;
         setQueryError(error.message);
-        QueryLibrary::shared().ran(sql, std::nullopt, seconds(), true);
+        QueryLibrary::shared().ran(sql, std::nullopt, secondsSince(start), true);
         setRunning(false);
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Relation>>
+AppModel::runStatement(Engine &engine, QString sql, std::optional<QString> kept, QDateTime start)
+{
+    QPointer<AppModel> self(this);
+    if (kept) {
+        auto making = materializeResult(engine, *kept);
+        const Relation relation = co_await std::move(making);
+        if (!self)
+            co_return std::nullopt;
+        showResult(relation, engine);
+        //: Under the SQL editor after a query; the end is a time such as “12 ms”
+        setQueryNote(
+            tr("%1 rows in %2").arg(QLocale().toString(relation.rowCount), duration(start)));
+        QueryLibrary::shared().ran(sql, relation.rowCount, secondsSince(start), false);
+        setRunning(false);
+        co_return relation;
+    }
+    auto executing = engine.execute(sql);
+    co_await std::move(executing);
+    if (!self)
+        co_return std::nullopt;
+    //: Under the SQL editor after a statement that gives no rows; the end is a time such as “12
+    //: ms”
+    setQueryNote(tr("Done in %1").arg(duration(start)));
+    QueryLibrary::shared().ran(sql, std::nullopt, secondsSince(start), false);
+    setRunning(false);
+    co_return std::nullopt;
+}
+
+void AppModel::showResult(const Relation &relation, Engine &engine)
+{
+    Sheet *result = queryResult(m_sheets);
+    if (result) {
+        result->replaceBase(relation, false);
+    } else {
+        //: The name of the table a query's rows are shown in
+        result = new Sheet({.kind = Sheet::Kind::query,
+                            .title = tr("Query Result"),
+                            .base = relation,
+                            .engine = engine});
+        append(result);
+    }
+    setSelection(result->id());
 }
 
 void AppModel::runQuery()

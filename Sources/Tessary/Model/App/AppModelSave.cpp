@@ -28,6 +28,34 @@ bool sameFile(const QString &a, const QString &b)
     return left.st_dev == right.st_dev && left.st_ino == right.st_ino;
 }
 
+// The panel that asks where an edited workbook's sheets are saved, beside the original.
+Dialogs::SavePanel bookCopyPanel(const QString &workbook, qsizetype sheets)
+{
+    const QFileInfo info(workbook);
+    Dialogs::SavePanel panel;
+    panel.extensions = {QStringLiteral("xlsx")};
+    panel.folder = info.absolutePath();
+    //: Suggested file name for an edited copy of a workbook; the start is the original's name
+    panel.name = AppModel::tr("%1 edited").arg(info.completeBaseName()) + QStringLiteral(".xlsx");
+    if (sheets < 2)
+        panel.message =
+            AppModel::tr("Tessary saves this table as a workbook of its own. The original "
+                         "keeps its formulas, formatting and other sheets.");
+    else
+        panel.message =
+            AppModel::tr("Tessary saves the %1 sheets as a workbook of their own, your "
+                         "edits in them. The original keeps its formulas and formatting.")
+                .arg(sheets);
+    //: The save panel's button
+    panel.prompt = AppModel::tr("Save");
+    return panel;
+}
+
+bool needsDestination(const Sheet &sheet)
+{
+    return sheet.savingKind() == Sheet::Saving::workbook && !sheet.copy();
+}
+
 } // namespace
 
 QCoro::Task<bool> AppModel::save(Sheet *asking)
@@ -40,16 +68,9 @@ QCoro::Task<bool> AppModel::save(Sheet *asking)
         auto saving = saveUntitled(sheet);
         co_return co_await std::move(saving);
     }
-    QList<Sheet *> book;
-    if (sheet->savingKind() == Sheet::Saving::workbook) {
-        for (Sheet *each : std::as_const(m_sheets))
-            if (each->url() == sheet->url() && each->savingKind() == Sheet::Saving::workbook)
-                book.append(each);
-    }
-    const auto needsDestination = [&] {
-        return sheet->savingKind() == Sheet::Saving::workbook && !sheet->copy();
-    };
-    if (needsDestination()) {
+    const QList<Sheet *> book = workbookOf(*sheet);
+    // A workbook's sheet saves to the copy another of its sheets saved to.
+    if (needsDestination(*sheet)) {
         for (const Sheet *each : std::as_const(book)) {
             if (each->copy()) {
                 sheet->setCopy(each->copy());
@@ -57,40 +78,46 @@ QCoro::Task<bool> AppModel::save(Sheet *asking)
             }
         }
     }
-    if (needsDestination() && sheet->url()) {
-        const QString workbook = *sheet->url();
-        const QFileInfo info(workbook);
-        Dialogs::SavePanel panel;
-        panel.extensions = {QStringLiteral("xlsx")};
-        panel.folder = info.absolutePath();
-        //: Suggested file name for an edited copy of a workbook; the start is the original's name
-        panel.name = tr("%1 edited").arg(info.completeBaseName()) + QStringLiteral(".xlsx");
-        if (book.size() < 2)
-            panel.message = tr("Tessary saves this table as a workbook of its own. The original "
-                               "keeps its formulas, formatting and other sheets.");
-        else
-            panel.message = tr("Tessary saves the %1 sheets as a workbook of their own, your "
-                               "edits in them. The original keeps its formulas and formatting.")
-                                .arg(book.size());
-        //: The save panel's button
-        panel.prompt = tr("Save");
-        auto choosing = m_dialogs.save(panel);
-        const std::optional<QString> chosen = co_await std::move(choosing);
+    if (needsDestination(*sheet) && sheet->url()) {
+        auto choosing = chooseBookCopy(sheet, book);
+        const bool chosen = co_await std::move(choosing);
         if (!self || !sheet || !chosen)
             co_return false;
-        const QString copy = QDir::cleanPath(QFileInfo(*chosen).absoluteFilePath());
-        // A link to the workbook is the workbook too.
-        if (sameFile(copy, workbook)) {
-            sheet->setError(tr("Choose another name: the original workbook is left as it is."));
-            co_return false;
-        }
-        if (book.isEmpty())
-            sheet->setCopy(copy);
-        for (Sheet *each : std::as_const(book))
-            each->setCopy(copy);
     }
     auto writing = write(sheet, book);
     co_return co_await std::move(writing);
+}
+
+QList<Sheet *> AppModel::workbookOf(const Sheet &sheet) const
+{
+    QList<Sheet *> book;
+    if (sheet.savingKind() != Sheet::Saving::workbook)
+        return book;
+    for (Sheet *each : std::as_const(m_sheets))
+        if (each->url() == sheet.url() && each->savingKind() == Sheet::Saving::workbook)
+            book.append(each);
+    return book;
+}
+
+QCoro::Task<bool> AppModel::chooseBookCopy(QPointer<Sheet> sheet, QList<Sheet *> book)
+{
+    QPointer<AppModel> self(this);
+    const QString workbook = *sheet->url();
+    auto choosing = m_dialogs.save(bookCopyPanel(workbook, book.size()));
+    const std::optional<QString> chosen = co_await std::move(choosing);
+    if (!self || !sheet || !chosen)
+        co_return false;
+    const QString copy = QDir::cleanPath(QFileInfo(*chosen).absoluteFilePath());
+    // A link to the workbook is the workbook too.
+    if (sameFile(copy, workbook)) {
+        sheet->setError(tr("Choose another name: the original workbook is left as it is."));
+        co_return false;
+    }
+    if (book.isEmpty())
+        sheet->setCopy(copy);
+    for (Sheet *each : std::as_const(book))
+        each->setCopy(copy);
+    co_return true;
 }
 
 QCoro::Task<bool> AppModel::write(Sheet *sheet, QList<Sheet *> book)

@@ -323,6 +323,26 @@ QCoro::Task<std::optional<Relation>> AppModel::makePasted(NewTableDraft draft, Q
     co_return relation;
 }
 
+namespace {
+
+// The panel that asks where a new table is saved: the documents folder, its name and kind.
+Dialogs::SavePanel untitledPanel(const Sheet &sheet, const QString &from)
+{
+    Dialogs::SavePanel panel;
+    const QString extension = QFileInfo(from).suffix();
+    if (!extension.isEmpty())
+        panel.extensions = {extension};
+    panel.name = sheet.title();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty())
+        panel.folder = documents;
+    //: The save panel's button
+    panel.prompt = AppModel::tr("Save");
+    return panel;
+}
+
+} // namespace
+
 QCoro::Task<bool> AppModel::saveUntitled(Sheet *untitled)
 {
     QPointer<Sheet> sheet(untitled);
@@ -330,16 +350,7 @@ QCoro::Task<bool> AppModel::saveUntitled(Sheet *untitled)
     if (!sheet || !sheet->url())
         co_return false;
     const QString from = *sheet->url();
-    Dialogs::SavePanel panel;
-    const QString extension = QFileInfo(from).suffix();
-    if (!extension.isEmpty())
-        panel.extensions = {extension};
-    panel.name = sheet->title();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty())
-        panel.folder = documents;
-    //: The save panel's button
-    panel.prompt = tr("Save");
+    const Dialogs::SavePanel panel = untitledPanel(*sheet, from);
     auto asking = m_dialogs.save(panel);
     const std::optional<QString> chosen = co_await std::move(asking);
     if (!self || !sheet || !chosen)
@@ -376,6 +387,51 @@ bool AppModel::pendingWork(const Sheet *sheet)
     return !sheet->changes().isEmpty() || (sheet->isUntitled() && sheet->holdsRows());
 }
 
+namespace {
+
+// A table named by its file renames the file; a workbook's sheets and the tables made in the
+// program only change their titles.
+bool renamesFile(const Sheet &sheet)
+{
+    const std::optional<QString> url = sheet.url();
+    return url && sheet.kind() == Sheet::Kind::file && !sheet.isPart() &&
+           sheet.title() == QFileInfo(*url).fileName() &&
+           sheet.savingKind() != Sheet::Saving::workbook;
+}
+
+QString keepingExtension(const QString &name, const QString &url)
+{
+    const QString extension = QFileInfo(url).suffix();
+    if (QFileInfo(name).suffix().toLower() != extension.toLower() && !extension.isEmpty())
+        return name + u'.' + extension;
+    return name;
+}
+
+// Renames the file at url to target, named name, of the table titled title; why it didn't,
+// or nothing.
+std::optional<QString> renameFile(const QString &url, const QString &target, const QString &name,
+                                  const QString &title)
+{
+    if (exists(target) && !sameFile(target, url))
+        return AppModel::tr("There is already a file called %1 in that folder.").arg(name);
+    const QByteArray from = QFile::encodeName(url);
+    const QByteArray to = QFile::encodeName(target);
+    // The same file under another spelling (a folder that ignores letter case) is renamed in
+    // place; anything else never goes over an existing file.
+    const int status = exists(target) ? ::rename(from.constData(), to.constData())
+                                      : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD,
+                                                    to.constData(), RENAME_NOREPLACE);
+    if (status == 0)
+        return std::nullopt;
+    const int error = errno;
+    if (error == EEXIST)
+        return AppModel::tr("There is already a file called %1 in that folder.").arg(name);
+    return AppModel::tr("%1 couldn't be renamed: %2")
+        .arg(title, Platform::fileError(Platform::FileAction::move, target, error).message);
+}
+
+} // namespace
+
 void AppModel::rename(Sheet *sheet, const QString &requested)
 {
     if (!sheet)
@@ -384,56 +440,55 @@ void AppModel::rename(Sheet *sheet, const QString &requested)
     name.replace(u'/', u'-').replace(u':', u'-');
     if (name.isEmpty() || name == sheet->title())
         return;
-    const std::optional<QString> url = sheet->url();
-    const bool renamesFile = url && sheet->kind() == Sheet::Kind::file && !sheet->isPart() &&
-                             sheet->title() == QFileInfo(*url).fileName() &&
-                             sheet->savingKind() != Sheet::Saving::workbook;
-    if (!renamesFile) {
+    if (!renamesFile(*sheet)) {
         sheet->setTitle(name);
         announce();
         return;
     }
-    const QString extension = QFileInfo(*url).suffix();
-    if (QFileInfo(name).suffix().toLower() != extension.toLower() && !extension.isEmpty())
-        name += u'.' + extension;
+    const QString url = *sheet->url();
+    name = keepingExtension(name, url);
     if (sheet->isUntitled()) {
         sheet->setTitle(name);
         announce();
         return;
     }
-    const QString target = QDir(folderOf(*url)).filePath(name);
-    if (target == *url)
+    const QString target = QDir(folderOf(url)).filePath(name);
+    if (target == url)
         return;
-    const bool clash = exists(target) && !sameFile(target, *url);
-    if (clash) {
-        setNotice(tr("There is already a file called %1 in that folder.").arg(name));
-        return;
-    }
-    const QByteArray from = QFile::encodeName(*url);
-    const QByteArray to = QFile::encodeName(target);
-    // The same file under another spelling (a folder that ignores letter case) is renamed in
-    // place; anything else never goes over an existing file.
-    const int status = exists(target) ? ::rename(from.constData(), to.constData())
-                                      : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD,
-                                                    to.constData(), RENAME_NOREPLACE);
-    if (status != 0) {
-        const int error = errno;
-        if (error == EEXIST)
-            setNotice(tr("There is already a file called %1 in that folder.").arg(name));
-        else
-            setNotice(
-                tr("%1 couldn't be renamed: %2")
-                    .arg(sheet->title(),
-                         Platform::fileError(Platform::FileAction::move, target, error).message));
+    if (const std::optional<QString> refusal = renameFile(url, target, name, sheet->title())) {
+        setNotice(*refusal);
         return;
     }
     QStringList list = m_recents;
-    list.removeAll(*url);
+    list.removeAll(url);
     setRecents(list);
     sheet->adopt(QDir::cleanPath(target));
     noteRecent(QDir::cleanPath(target));
     remember();
 }
+
+namespace {
+
+Dialogs::Alert closeAlert(const Sheet &sheet)
+{
+    Dialogs::Alert alert;
+    const qsizetype changes = sheet.changes().size();
+    if (sheet.isUntitled()) {
+        alert.message = AppModel::tr("Do you want to save %1?").arg(sheet.title());
+        alert.informative =
+            AppModel::tr("It hasn't been saved yet, and will be lost if you don't save it.");
+    } else {
+        alert.message = AppModel::tr("Do you want to save the changes to %1?").arg(sheet.title());
+        alert.informative =
+            changes == 1 ? AppModel::tr("1 change will be lost if you don't save.")
+                         : AppModel::tr("%1 changes will be lost if you don't save.").arg(changes);
+    }
+    //: The save panel's button
+    alert.buttons = {AppModel::tr("Save"), AppModel::tr("Cancel"), AppModel::tr("Don't Save")};
+    return alert;
+}
+
+} // namespace
 
 QCoro::Task<void> AppModel::close(Sheet *asking)
 {
@@ -460,20 +515,7 @@ QCoro::Task<void> AppModel::close(Sheet *asking)
         discard(sheet);
         co_return;
     }
-    Dialogs::Alert alert;
-    const qsizetype changes = sheet->changes().size();
-    if (sheet->isUntitled()) {
-        alert.message = tr("Do you want to save %1?").arg(sheet->title());
-        alert.informative = tr("It hasn't been saved yet, and will be lost if you don't save it.");
-    } else {
-        alert.message = tr("Do you want to save the changes to %1?").arg(sheet->title());
-        alert.informative = changes == 1
-                                ? tr("1 change will be lost if you don't save.")
-                                : tr("%1 changes will be lost if you don't save.").arg(changes);
-    }
-    //: The save panel's button
-    alert.buttons = {tr("Save"), tr("Cancel"), tr("Don't Save")};
-    auto asked = m_dialogs.alert(alert);
+    auto asked = m_dialogs.alert(closeAlert(*sheet));
     const int answer = co_await std::move(asked);
     if (!self || !sheet)
         co_return;

@@ -89,11 +89,11 @@ std::function<void(AppModel &, Dialogs &)> rework(Rework::Tool tool)
     });
 }
 
-QList<Command> build()
-{
-    QList<Command> list;
-    const auto add = [&list](Command command) { list.append(std::move(command)); };
+// The groups add their commands in the order the menus and the palette show them.
+using Add = std::function<void(Command)>;
 
+void fileCommands(const Add &add)
+{
     add({.id = QStringLiteral("action:new"),
          .title = says("New Table…"),
          .shortcut = QStringLiteral("Ctrl+N"),
@@ -121,6 +121,10 @@ QList<Command> build()
          .title = says("Save"),
          .shortcut = QStringLiteral("Ctrl+S"),
          .run = onTable([](AppModel &model, Sheet &sheet) { start(model.save(&sheet), model); })});
+}
+
+void exportCommands(const Add &add)
+{
     add({.id = QStringLiteral("action:export"),
          .title = says("Export as CSV…"),
          .shortcut = QStringLiteral("Ctrl+Shift+E"),
@@ -150,7 +154,10 @@ QList<Command> build()
     add({.id = QStringLiteral("action:quit"),
          .title = says("Quit"),
          .standard = StandardKey::quit});
+}
 
+void editCommands(const Add &add)
+{
     add({.id = QStringLiteral("action:undo"),
          .title = says("Undo"),
          .standard = StandardKey::undo});
@@ -168,6 +175,10 @@ QList<Command> build()
     add({.id = QStringLiteral("action:selectAll"),
          .title = says("Select All"),
          .standard = StandardKey::selectAll});
+}
+
+void rowCommands(const Add &add)
+{
     add({.id = QStringLiteral("action:addRow"),
          .title = says("Add Row"),
          .shortcut = QStringLiteral("Ctrl+Shift+N"),
@@ -203,6 +214,10 @@ QList<Command> build()
                  return count <= 1 ? says("Duplicate Row")
                                    : says("Duplicate %1 Rows").arg(grouped(count));
              }});
+}
+
+void rowCopyCommands(const Add &add)
+{
     for (RowText::Format format : RowText::allCases)
         add({.id = QStringLiteral("action:copyAs:") + RowText::rawValue(format),
              .title = RowText::title(format),
@@ -218,6 +233,10 @@ QList<Command> build()
          .inGrid = [](qint64 count) {
              return count <= 1 ? says("Export Row…") : says("Export %1 Rows…").arg(grouped(count));
          }});
+}
+
+void rowShowingCommands(const Add &add)
+{
     add({.id = QStringLiteral("action:keepRows"),
          .title = says("Keep Only Selected Rows"),
          .enabled = rows,
@@ -243,6 +262,10 @@ QList<Command> build()
                  return sheet && (sheet->keptRows() || sheet->hiddenRows() >= 1);
              },
          .run = onTable([](AppModel &, Sheet &sheet) { sheet.showAllRows(); })});
+}
+
+void columnCommands(const Add &add)
+{
     add({.id = QStringLiteral("action:addColumn"),
          .title = says("Add Column"),
          .shortcut = QStringLiteral("Ctrl+Alt+N"),
@@ -279,6 +302,10 @@ QList<Command> build()
                  if (const std::optional<int> column = picked(model))
                      start(sheet.tidy(change, *column), model);
              })});
+}
+
+void columnToolCommands(const Add &add)
+{
     add({.id = QStringLiteral("action:split"),
          .title = says("Split…", "Splits a column's values into several columns"),
          .enabled = [](const AppModel &model) { return picked(model).has_value(); },
@@ -297,6 +324,10 @@ QList<Command> build()
                  return saving == Sheet::Saving::delimited || saving == Sheet::Saving::json;
              },
          .run = rework(Rework::Tool::dates)});
+}
+
+void shownColumnCommands(const Add &add)
+{
     add({.id = QStringLiteral("action:showHidden"),
          .title = says("Show Hidden Columns"),
          .enabled =
@@ -318,7 +349,10 @@ QList<Command> build()
                  return sheet && sheet->savingKind() == Sheet::Saving::delimited;
              },
          .run = onTable([](AppModel &model, Sheet &sheet) { model.setSettingOptions(&sheet); })});
+}
 
+void viewCommands(const Add &add)
+{
     add({.id = QStringLiteral("action:chart"),
          .title = says("Show Chart"),
          .shortcut = QStringLiteral("Ctrl+Alt+G"),
@@ -353,6 +387,10 @@ QList<Command> build()
     add({.id = QStringLiteral("action:search"),
          .title = says("Search Every Column"),
          .shortcut = QStringLiteral("Ctrl+Alt+F")});
+}
+
+void filterCommands(const Add &add)
+{
     add({.id = QStringLiteral("action:filter"),
          .title = says("Filter"),
          .shortcut = QStringLiteral("Ctrl+F"),
@@ -386,6 +424,10 @@ QList<Command> build()
          .checkable = true,
          .run = onModel([](AppModel &model) { model.setGroupsDigits(!model.groupsDigits()); }),
          .checked = [](const AppModel &model) { return model.groupsDigits(); }});
+}
+
+void paneCommands(const Add &add)
+{
     add({.id = QStringLiteral("action:query"),
          .title = says("Show or Hide Query Editor"),
          .shortcut = QStringLiteral("Ctrl+E"),
@@ -410,7 +452,10 @@ QList<Command> build()
              model.setShowsEditor(true);
              model.runQuery();
          })});
+}
 
+void helpCommands(const Add &add)
+{
     add({.id = QStringLiteral("action:about"), .title = says("About Tessary")});
     // The About page's button; the welcome's window is the window's to open.
     add({.id = QStringLiteral("action:welcome"),
@@ -426,6 +471,25 @@ QList<Command> build()
              if (const Sheet *sheet = model.current())
                  dialogs.setClipboardText(sheet->base().name);
          }});
+}
+
+QList<Command> build()
+{
+    QList<Command> list;
+    const Add add = [&list](Command command) { list.append(std::move(command)); };
+    fileCommands(add);
+    exportCommands(add);
+    editCommands(add);
+    rowCommands(add);
+    rowCopyCommands(add);
+    rowShowingCommands(add);
+    columnCommands(add);
+    columnToolCommands(add);
+    shownColumnCommands(add);
+    viewCommands(add);
+    filterCommands(add);
+    paneCommands(add);
+    helpCommands(add);
     return list;
 }
 

@@ -110,6 +110,68 @@ QString memoryInUse()
     return QString::number(bytes >> 20) + QStringLiteral(" MB");
 }
 
+namespace {
+
+// Settings of the platform's frameworks, not the program's own.
+bool isForeign(const QString &key)
+{
+    return key.startsWith(QLatin1StringView("NS")) || key.startsWith(QLatin1StringView("Apple")) ||
+           key.startsWith(QLatin1StringView("com.apple")) ||
+           key.startsWith(QLatin1StringView("SU"));
+}
+
+bool namesAny(const QString &lower, const QStringList &words)
+{
+    return std::any_of(words.begin(), words.end(),
+                       [&](const QString &word) { return lower.contains(word); });
+}
+
+// A text that may say what the person worked on is only measured.
+QString textShown(const QString &string, bool isMasked)
+{
+    const qsizetype length = string.size();
+    if (isMasked || length > 40 || string.contains(u'/') || string.contains(u':'))
+        return QStringLiteral("(text, %1 characters)").arg(length);
+    return string;
+}
+
+QString counted(qsizetype count, const char *one, const char *many)
+{
+    return count == 1 ? QString::fromLatin1(one) : QString::fromLatin1(many).arg(count);
+}
+
+QString valueShown(const QVariant &value, bool isMasked)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("On") : QStringLiteral("Off");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return QString::number(value.toLongLong());
+    case QMetaType::Double: return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::QString: return textShown(value.toString(), isMasked);
+    case QMetaType::QDateTime:
+        return value.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+    case QMetaType::QByteArray: return QStringLiteral("(%1 bytes)").arg(value.toByteArray().size());
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: return counted(value.toList().size(), "(1 item)", "(%1 items)");
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: return counted(value.toMap().size(), "(1 entry)", "(%1 entries)");
+    default: return QStringLiteral("(set)");
+    }
+}
+
+// Keys that end in a file's path ("readOptions:" + path) would print the path itself.
+QString keyShown(const QString &key)
+{
+    const qsizetype slash = key.indexOf(u'/');
+    if (slash < 0)
+        return key;
+    return key.left(slash) + QStringLiteral("(path, %1 characters)").arg(key.size() - slash);
+}
+
+} // namespace
+
 QStringList settings(const Defaults &store)
 {
     static const QStringList hidden{QStringLiteral("token"), QStringLiteral("secret"),
@@ -124,82 +186,30 @@ QStringList settings(const Defaults &store)
     std::sort(keys.begin(), keys.end()); // by code point: upper case first
     QStringList lines;
     for (const QString &key : keys) {
-        if (key.startsWith(QLatin1StringView("NS")) || key.startsWith(QLatin1StringView("Apple")) ||
-            key.startsWith(QLatin1StringView("com.apple")) ||
-            key.startsWith(QLatin1StringView("SU")))
-            continue;
         const QString lower = key.toLower();
-        if (std::any_of(hidden.begin(), hidden.end(),
-                        [&](const QString &word) { return lower.contains(word); }))
+        if (isForeign(key) || namesAny(lower, hidden))
             continue;
-        const bool isMasked = std::any_of(masked.begin(), masked.end(), [&](const QString &word) {
-            return lower.contains(word);
-        });
-        const QVariant value = store.value(key);
-        QString text;
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            text = value.toBool() ? QStringLiteral("On") : QStringLiteral("Off");
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong: text = QString::number(value.toLongLong()); break;
-        case QMetaType::Double: text = QString::number(value.toDouble(), 'g', 17); break;
-        case QMetaType::QString: {
-            const QString string = value.toString();
-            const qsizetype length = string.size();
-            if (isMasked || length > 40 || string.contains(u'/') || string.contains(u':'))
-                text = QStringLiteral("(text, %1 characters)").arg(length);
-            else
-                text = string;
-            break;
-        }
-        case QMetaType::QDateTime:
-            text = value.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
-            break;
-        case QMetaType::QByteArray:
-            text = QStringLiteral("(%1 bytes)").arg(value.toByteArray().size());
-            break;
-        case QMetaType::QVariantList:
-        case QMetaType::QStringList: {
-            const qsizetype count = value.toList().size();
-            text =
-                count == 1 ? QStringLiteral("(1 item)") : QStringLiteral("(%1 items)").arg(count);
-            break;
-        }
-        case QMetaType::QVariantMap:
-        case QMetaType::QVariantHash: {
-            const qsizetype count = value.toMap().size();
-            text = count == 1 ? QStringLiteral("(1 entry)")
-                              : QStringLiteral("(%1 entries)").arg(count);
-            break;
-        }
-        default: text = QStringLiteral("(set)"); break;
-        }
-        // Keys that end in a file's path ("readOptions:" + path) would print the path itself.
-        QString shown = key;
-        const qsizetype slash = key.indexOf(u'/');
-        if (slash >= 0)
-            shown =
-                key.left(slash) + QStringLiteral("(path, %1 characters)").arg(key.size() - slash);
-        lines.append(shown + QStringLiteral(": ") + text);
+        const QString text = valueShown(store.value(key), namesAny(lower, masked));
+        lines.append(keyShown(key) + QStringLiteral(": ") + text);
     }
     if (lines.isEmpty())
         return {QStringLiteral("None saved")};
     return lines;
 }
 
-QStringList recentCrashes(int days, int limit)
+namespace {
+
+struct KeptCrash {
+    QString path;
+    QString name;
+    QString extension;
+    QDateTime date;
+};
+
+// The program's crash, hang and spin reports since cutoff, newest first.
+std::vector<KeptCrash> crashesSince(const QDateTime &cutoff)
 {
-    struct Kept {
-        QString path;
-        QString name;
-        QString extension;
-        QDateTime date;
-    };
-    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-qint64(days) * 86400);
-    std::vector<Kept> kept;
+    std::vector<KeptCrash> kept;
     for (const QString &folder : {CrashReports::folder()}) {
         const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
         for (const QFileInfo &entry : entries) {
@@ -217,7 +227,35 @@ QStringList recentCrashes(int days, int limit)
         }
     }
     std::stable_sort(kept.begin(), kept.end(),
-                     [](const Kept &a, const Kept &b) { return a.date > b.date; });
+                     [](const KeptCrash &a, const KeptCrash &b) { return a.date > b.date; });
+    return kept;
+}
+
+// A report's summary, its name alone for a hang or a spin, or that it can't be read.
+QStringList crashShown(const KeptCrash &entry)
+{
+    QFile file(entry.path);
+    QByteArray bytes;
+    bool readable = file.open(QIODevice::ReadOnly);
+    if (readable) {
+        bytes = file.read(16 * 1024 * 1024);
+        readable = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8) ==
+                   QStringConverter::Utf8;
+    }
+    const QString text = QString::fromUtf8(bytes);
+    if (!readable || text.toUtf8() != bytes)
+        return {entry.name + QStringLiteral(": could not be read")};
+    if (entry.extension != QLatin1StringView("ips"))
+        return {entry.name};
+    return summarizeCrash(text, entry.name, 12);
+}
+
+} // namespace
+
+QStringList recentCrashes(int days, int limit)
+{
+    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-qint64(days) * 86400);
+    const std::vector<KeptCrash> kept = crashesSince(cutoff);
     if (kept.empty())
         return {QStringLiteral("None in the last %1 days").arg(days)};
     QString first = QStringLiteral("%1 in the last %2 days").arg(kept.size()).arg(days);
@@ -225,24 +263,8 @@ QStringList recentCrashes(int days, int limit)
         first += QStringLiteral(", newest %1 below").arg(limit);
     QStringList lines{first};
     for (qsizetype i = 0; i < qsizetype(kept.size()) && i < limit; ++i) {
-        const Kept &entry = kept[size_t(i)];
         lines.append(QString());
-        QFile file(entry.path);
-        QByteArray bytes;
-        bool readable = file.open(QIODevice::ReadOnly);
-        if (readable) {
-            bytes = file.read(16 * 1024 * 1024);
-            readable = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8) ==
-                       QStringConverter::Utf8;
-        }
-        const QString text = QString::fromUtf8(bytes);
-        if (!readable || text.toUtf8() != bytes) {
-            lines.append(entry.name + QStringLiteral(": could not be read"));
-        } else if (entry.extension != QLatin1StringView("ips")) {
-            lines.append(entry.name);
-        } else {
-            lines.append(summarizeCrash(text, entry.name, 12));
-        }
+        lines.append(crashShown(kept[size_t(i)]));
     }
     return lines;
 }

@@ -452,6 +452,11 @@ public:
     // The wished name, or it followed by " 2", " 3", … when a column or one of besides has it.
     QString freshName(const QString &wished, const QStringList &besides) const;
     QString repeatsTable() const;
+    // A tidy's rewrite of the cells on show, and the column's rebuild when they are too many.
+    Engine::Rewrite tidying(TextChange change, const ColumnInfo &info) const;
+    QString tidiedColumn(TextChange change, const ColumnInfo &info) const;
+    // Cells a rewrite changed, noted as one step of the log.
+    void noteReplaced(const QList<Engine::Replaced> &cells, int slot, const QString &title);
 
     // Saving, reloading and the file watch (SheetSave.cpp, SheetReload.cpp, SheetWatch.cpp).
     FileWatch *watch() const { return m_watch.get(); }
@@ -660,6 +665,12 @@ private:
     };
     void queueStep(Change change, bool redo);
     QCoro::Task<void> cellSteps(std::shared_ptr<CellSteps> steps);
+    // The text each cell ends with, the later step winning, by column slot.
+    static QMap<int, QMap<qint64, Cell>> lastTexts(const CellSteps &steps);
+    // Writes them one column at a time; the failure that stopped it, if one did.
+    QCoro::Task<std::optional<QString>> writeLastTexts(QMap<int, QMap<qint64, Cell>> last);
+    // The steps of a batch that failed, back on the side of the log each came from.
+    void giveBack(const CellSteps &steps);
     QCoro::Task<void> waitForSave();
     QCoro::Task<void> revert(Change change);
     QCoro::Task<void> reapply(Change change);
@@ -675,12 +686,51 @@ private:
     // Cell edits' steps.
     QCoro::Task<std::optional<Cells>> set(QList<QStringList> block, qint64 from, QList<int> columns,
                                           QString name);
+    // Throws the sentence for an edit of a cell that can't be made now; the rows read ahead it
+    // lands in when it can.
+    QCoro::Task<std::optional<Early>> editable(qint64 row, int column, qint64 version);
+    // The columns not hidden, and where a paste starts among them: the cells chosen, else the
+    // rows chosen, else past the last row.
+    QList<int> visibleColumns() const;
+    std::pair<qint64, qsizetype> pasteStart(const QList<int> &visible) const;
+    // A block repeated over the cells chosen when it fits them a whole number of times.
+    static QList<QStringList> tiledOver(QList<QStringList> block, const Cells &cells);
+    static QString tooWide(qsizetype width, qsizetype left);
+    // Fill Down's text, read from its first row; none when the read failed (the error then set).
+    QCoro::Task<std::optional<Cell>> fillSource(qint64 row, ColumnInfo info);
+    // The text written down the other rows; the cells it changed. A failure stops the writing
+    // and is set as the error.
+    QCoro::Task<QList<Edit>> fillRows(QList<qint64> rows, ColumnInfo info, int slot, Cell source,
+                                      qint64 version);
+    // Why a block of cells over columns can't be pasted; none when it can.
+    std::optional<QString> blockRefusal(qint64 cells, const QList<int> &columns) const;
+    // The rows a block needs past the last, added; none when the engine refused them (the error
+    // then set) or the sheet is gone.
+    QCoro::Task<std::optional<Change>> addBlockRows(qint64 extra, bool base);
+    // The block's cells written, by column; none when refused (the rows added for it, added,
+    // taken away again and the error set) or the sheet is gone.
+    using BlockChanges = QList<QList<Engine::BlockChange>>;
+    QCoro::Task<std::optional<BlockChanges>> writeBlock(QList<QStringList> block, qint64 from,
+                                                        QList<int> columns, bool base,
+                                                        std::optional<Change> added);
+    // The block's changes noted as one step of the log, after the rows added for it.
+    void noteBlock(const BlockChanges &changed, const QList<int> &columns,
+                   std::vector<Change> pending, const QString &name);
     QCoro::Task<void> keepToo(qint64 count);
     QCoro::Task<qint64> basePosition(qint64 row);
     QCoro::Task<qint64> identityOf(qint64 basePosition);
     bool showsBase() const { return m_shown.name == m_base.name; }
 
     // Row and column commands' steps.
+    // A row added after a row, or last; early when it goes in while the view is built.
+    QCoro::Task<bool> insertRow(std::optional<qint64> after, bool early);
+    void showAdded(const Engine::AddedRow &added, bool early);
+    // The rows of a delete that land on the first rows on show while the view is built.
+    QList<qint64> pickedEarly(const QList<Engine::RowRange> &rows, bool ofTable) const;
+    // Copies of rows on show, added after the last.
+    QCoro::Task<bool> copyRows(QList<qint64> rows);
+    // Rows taken into a bin, counted through the view through or in the base table.
+    QCoro::Task<bool> removeRows(QList<Engine::RowRange> rows, std::optional<QString> through);
     QString binName(int n) const;
     QString spareBin() const;
     QCoro::Task<bool> reshape(QString name, std::function<QCoro::Task<Change>()> body);
@@ -695,6 +745,8 @@ private:
     QCoro::Task<void> nameColumn(QString from, QString to);
     QCoro::Task<void> placeColumn(int from, int to);
     QCoro::Task<void> reapplyColumn(Change change);
+    // The cells of a row just added, by column name; the failure that stopped them, if one did.
+    QCoro::Task<std::optional<EngineError>> fillAppended(qint64 position, QMap<QString, Cell> row);
     QCoro::Task<void> closeGroup(qint64 rows);
 
     // Selection figures and column rework.
@@ -737,8 +789,13 @@ private:
     static QCoro::Task<void> untilIdle(QList<QPointer<Sheet>> sheets);
     // sheets: the sheets of a workbook copy, in the workbook's order.
     QCoro::Task<void> write(Ledger ledger, QList<QPointer<Sheet>> sheets);
+    // A delimited file's save: its edits, and its columns' sources when they changed.
+    QCoro::Task<void> saveDelimited(QString url, Ledger ledger);
+    std::optional<QList<Engine::SaveColumn>> savedLayout() const;
     QCoro::Task<void> saveJSON(QString url);
     QCoro::Task<void> saved(QStringList spent, QString url);
+    // The table's rows and columns taken as what the file at url now holds.
+    void asSavedFile(const QString &url);
     // Why the file can't be saved now, in a sentence for the person; none when it can.
     std::optional<QString> saveRefusal(Saving kind, const QString &url) const;
     QList<QPointer<Sheet>> bookOrSelf(const QList<Sheet *> &book);

@@ -246,16 +246,33 @@ QCoro::Task<void> Sheet::cellSteps(std::shared_ptr<CellSteps> steps)
     if (!self)
         co_return;
     const std::optional<Turn> paused = pauseBuild();
-    // The text each cell ends with, the later step winning, by column slot.
+    auto writing = writeLastTexts(lastTexts(*steps));
+    const std::optional<QString> failure = co_await std::move(writing);
+    if (!self)
+        co_return;
+    redrawCells();
+    if (!failure)
+        co_return;
+    giveBack(*steps);
+    setError(failure);
+}
+
+QMap<int, QMap<qint64, Cell>> Sheet::lastTexts(const CellSteps &steps)
+{
     QMap<int, QMap<qint64, Cell>> last;
-    for (const auto &[change, redo] : steps->steps) {
+    for (const auto &[change, redo] : steps.steps) {
         const QList<Edit> edits = change.as<Change::Cell>()
                                       ? QList<Edit>{change.as<Change::Cell>()->edit}
                                       : change.as<Change::Cells>()->edits;
         for (const Edit &edit : edits)
             last[edit.column].insert(edit.row, redo ? edit.text : edit.old);
     }
-    std::optional<QString> failure;
+    return last;
+}
+
+QCoro::Task<std::optional<QString>> Sheet::writeLastTexts(QMap<int, QMap<qint64, Cell>> last)
+{
+    QPointer<Sheet> self(this);
     try {
         for (auto column = last.cbegin(); column != last.cend(); ++column) {
             const std::optional<int> at = position(column.key());
@@ -267,18 +284,18 @@ QCoro::Task<void> Sheet::cellSteps(std::shared_ptr<CellSteps> steps)
             auto writing = m_engine.setCells(m_base.name, m_base.columns[*at], cells);
             co_await std::move(writing);
             if (!self)
-                co_return;
+                co_return std::nullopt;
         }
     } catch (const EngineError &error) {
-        failure = error.message;
+        co_return error.message;
     }
-    if (!self)
-        co_return;
-    redrawCells();
-    if (!failure)
-        co_return;
+    co_return std::nullopt;
+}
+
+void Sheet::giveBack(const CellSteps &steps)
+{
     // None of the steps counts: each goes back to the side of the log it came from.
-    for (auto step = steps->steps.rbegin(); step != steps->steps.rend(); ++step) {
+    for (auto step = steps.steps.rbegin(); step != steps.steps.rend(); ++step) {
         QList<Change> changes = m_changes;
         if (step->second) {
             if (!changes.isEmpty())
@@ -291,7 +308,6 @@ QCoro::Task<void> Sheet::cellSteps(std::shared_ptr<CellSteps> steps)
         }
         setChanges(changes);
     }
-    setError(failure);
 }
 
 std::optional<Sheet::Change> Sheet::takeUndo(UndoManager::Doing as)

@@ -59,18 +59,10 @@ QCoro::Task<qint64> Sheet::identityOf(qint64 basePosition)
     co_return co_await std::move(task);
 }
 
-QCoro::Task<Cell> Sheet::edit(qint64 row, int column, QString text)
+QCoro::Task<std::optional<Sheet::Early>> Sheet::editable(qint64 row, int column, qint64 version)
 {
-    const Working working(this);
     QPointer<Sheet> self(this);
-    const qint64 version = m_version;
     const QString refused = tr("This cell can't be edited.");
-    co_await afterQueued();
-    if (!self)
-        throw EngineError(refused);
-    const Turn turn = co_await takeTurn(false);
-    if (!self)
-        throw EngineError(refused);
     // Saving writes what the log holds; an edit landing meanwhile would be lost.
     if (!canEdit(column) || m_restructuring || m_saving)
         throw EngineError(refused);
@@ -86,6 +78,24 @@ QCoro::Task<Cell> Sheet::edit(qint64 row, int column, QString text)
         throw EngineError(refused);
     if (!same)
         throw EngineError(rowsChanged());
+    co_return early;
+}
+
+QCoro::Task<Cell> Sheet::edit(qint64 row, int column, QString text)
+{
+    const Working working(this);
+    QPointer<Sheet> self(this);
+    const qint64 version = m_version;
+    const QString refused = tr("This cell can't be edited.");
+    co_await afterQueued();
+    if (!self)
+        throw EngineError(refused);
+    const Turn turn = co_await takeTurn(false);
+    if (!self)
+        throw EngineError(refused);
+    std::optional<Early> early = co_await editable(row, column, version);
+    if (!self)
+        throw EngineError(refused);
 
     const Cell value = text.isEmpty() ? Cell() : Cell(text);
     const std::optional<Engine::ViewRow> view =
@@ -127,52 +137,68 @@ QCoro::Task<std::optional<Sheet::Cells>> Sheet::paste(QString text)
         block.first().isEmpty())
         co_return std::nullopt;
 
-    QList<int> visible;
-    for (int i = 0; i < m_base.columns.size(); ++i)
-        if (!m_hidden.contains(m_base.columns[i].name))
-            visible.append(i);
-    qint64 startRow = m_shown.rowCount;
-    qsizetype startColumn = 0;
-    if (m_cells) {
-        startRow = m_cells->rows.lo;
-        startColumn = std::max<qsizetype>(visible.indexOf(m_cells->columns.value(0)), 0);
-    } else if (!m_selection.isEmpty()) {
-        startRow = m_selection.first();
-    }
-
-    if (m_cells) {
-        const qint64 R = m_cells->rows.hi - m_cells->rows.lo + 1;
-        const qint64 C = m_cells->columns.size();
-        const qint64 r = block.size();
-        const qint64 w = block.first().size();
-        if (r * w < R * C && R % r == 0 && C % w == 0) {
-            QList<QStringList> tiled;
-            for (qint64 down = 0; down < R / r; ++down)
-                for (const QStringList &row : block) {
-                    QStringList wide;
-                    for (qint64 across = 0; across < C / w; ++across)
-                        wide.append(row);
-                    tiled.append(wide);
-                }
-            block = tiled;
-        }
-    }
+    const QList<int> visible = visibleColumns();
+    const auto [startRow, startColumn] = pasteStart(visible);
+    if (m_cells)
+        block = tiledOver(std::move(block), *m_cells);
 
     const qsizetype width = block.first().size();
-    const qsizetype left = visible.size() - startColumn;
     if (startColumn + width > visible.size()) {
-        setError(left == 1 ? tr("The clipboard holds %1 columns, and there is 1 from here on. "
-                                "Nothing was pasted.")
-                                 .arg(width)
-                           : tr("The clipboard holds %1 columns, and there are %2 from here on. "
-                                "Nothing was pasted.")
-                                 .arg(width)
-                                 .arg(left));
+        setError(tooWide(width, visible.size() - startColumn));
         co_return std::nullopt;
     }
     auto task = set(block, startRow, visible.mid(startColumn, width),
                     actionName(QT_TRANSLATE_NOOP("Sheet", "Paste")));
     co_return co_await std::move(task);
+}
+
+QList<int> Sheet::visibleColumns() const
+{
+    QList<int> visible;
+    for (int i = 0; i < m_base.columns.size(); ++i)
+        if (!m_hidden.contains(m_base.columns[i].name))
+            visible.append(i);
+    return visible;
+}
+
+std::pair<qint64, qsizetype> Sheet::pasteStart(const QList<int> &visible) const
+{
+    if (m_cells)
+        return {m_cells->rows.lo,
+                std::max<qsizetype>(visible.indexOf(m_cells->columns.value(0)), 0)};
+    if (!m_selection.isEmpty())
+        return {m_selection.first(), 0};
+    return {m_shown.rowCount, 0};
+}
+
+QList<QStringList> Sheet::tiledOver(QList<QStringList> block, const Cells &cells)
+{
+    const qint64 R = cells.rows.hi - cells.rows.lo + 1;
+    const qint64 C = cells.columns.size();
+    const qint64 r = block.size();
+    const qint64 w = block.first().size();
+    if (!(r * w < R * C && R % r == 0 && C % w == 0))
+        return block;
+    QList<QStringList> tiled;
+    for (qint64 down = 0; down < R / r; ++down)
+        for (const QStringList &row : block) {
+            QStringList wide;
+            for (qint64 across = 0; across < C / w; ++across)
+                wide.append(row);
+            tiled.append(wide);
+        }
+    return tiled;
+}
+
+QString Sheet::tooWide(qsizetype width, qsizetype left)
+{
+    return left == 1 ? tr("The clipboard holds %1 columns, and there is 1 from here on. "
+                          "Nothing was pasted.")
+                           .arg(width)
+                     : tr("The clipboard holds %1 columns, and there are %2 from here on. "
+                          "Nothing was pasted.")
+                           .arg(width)
+                           .arg(left);
 }
 
 QCoro::Task<void> Sheet::clearCells()
@@ -230,9 +256,25 @@ QCoro::Task<bool> Sheet::fillDown(QList<qint64> rows, int column)
 
     const ColumnInfo info = m_base.columns[column];
     const int slot = m_slots[column];
+    const std::optional<Cell> source = co_await fillSource(rows.first(), info);
+    if (!self || !source)
+        co_return false;
+    const QList<Edit> edits = co_await fillRows(rows, info, slot, *source, version);
+    if (!self || edits.isEmpty())
+        co_return false;
+    const QString name = actionName(QT_TRANSLATE_NOOP("Sheet", "Fill Down"));
+    record(Change::cells(edits, name));
+    registerUndo(name);
+    raiseContentVersion();
+    co_return true;
+}
+
+QCoro::Task<std::optional<Cell>> Sheet::fillSource(qint64 row, ColumnInfo info)
+{
+    QPointer<Sheet> self(this);
     Cell source;
     try {
-        const QList<Engine::RowRange> first = {{rows.first(), rows.first()}};
+        const QList<Engine::RowRange> first = {{row, row}};
         const QStringList names = {info.name};
         auto read = m_engine.rows(m_shown.name, first, names, 1);
         const Rows found = co_await std::move(read);
@@ -241,11 +283,15 @@ QCoro::Task<bool> Sheet::fillDown(QList<qint64> rows, int column)
     } catch (const EngineError &error) {
         if (self)
             setError(error.message);
-        co_return false;
+        co_return std::nullopt;
     }
-    if (!self)
-        co_return false;
+    co_return source;
+}
 
+QCoro::Task<QList<Sheet::Edit>> Sheet::fillRows(QList<qint64> rows, ColumnInfo info, int slot,
+                                                Cell source, qint64 version)
+{
+    QPointer<Sheet> self(this);
     QList<Edit> edits;
     std::optional<QString> failure;
     for (qsizetype i = 1; i < rows.size(); ++i) {
@@ -267,77 +313,105 @@ QCoro::Task<bool> Sheet::fillDown(QList<qint64> rows, int column)
             failure = error.message;
         }
         if (!self)
-            co_return false;
+            co_return {};
         if (failure)
             break;
     }
     if (failure)
         setError(failure);
-    if (edits.isEmpty())
-        co_return false;
-    const QString name = actionName(QT_TRANSLATE_NOOP("Sheet", "Fill Down"));
-    record(Change::cells(edits, name));
-    registerUndo(name);
-    raiseContentVersion();
-    co_return true;
+    co_return edits;
+}
+
+std::optional<QString> Sheet::blockRefusal(qint64 cells, const QList<int> &columns) const
+{
+    if (cells > blockLimit)
+        return tr("The clipboard holds %1 cells, and up to %2 are pasted at a time. Nothing was "
+                  "changed.")
+            .arg(grouped(cells), grouped(blockLimit));
+    for (int column : columns) {
+        if (!canEdit(column))
+            return tr("%1 holds lists or records, which can't be typed over. Nothing was "
+                      "changed.")
+                .arg(m_base.columns.value(column).name);
+    }
+    return std::nullopt;
 }
 
 QCoro::Task<std::optional<Sheet::Cells>> Sheet::set(QList<QStringList> block, qint64 from,
                                                     QList<int> columns, QString name)
 {
     QPointer<Sheet> self(this);
-    const qint64 total = qint64(block.size()) * columns.size();
-    if (total > blockLimit) {
-        setError(tr("The clipboard holds %1 cells, and up to %2 are pasted at a time. Nothing was "
-                    "changed.")
-                     .arg(grouped(total), grouped(blockLimit)));
+    if (const std::optional<QString> refusal =
+            blockRefusal(qint64(block.size()) * columns.size(), columns)) {
+        setError(refusal);
         co_return std::nullopt;
-    }
-    for (int column : columns) {
-        if (!canEdit(column)) {
-            setError(tr("%1 holds lists or records, which can't be typed over. Nothing was "
-                        "changed.")
-                         .arg(m_base.columns.value(column).name));
-            co_return std::nullopt;
-        }
     }
     const bool base = showsBase();
     setRestructuring(true);
     const qint64 end = from + block.size();
     const qint64 extra = end - m_shown.rowCount;
     std::vector<Change> pending;
-    std::optional<QString> failure;
     if (extra >= 1) {
-        const qint64 id = m_added + 1;
-        std::optional<Engine::AddedRows> added;
-        try {
-            auto task =
-                m_engine.addRows(m_base.name, originTable(),
-                                 base ? std::nullopt : std::optional(m_shown.name), extra, id);
-            added = co_await std::move(task);
-        } catch (const EngineError &error) {
-            failure = error.message;
-        }
-        if (!self)
+        const std::optional<Change> rows = co_await addBlockRows(extra, base);
+        if (!self || !rows)
             co_return std::nullopt;
-        if (failure) {
-            setError(failure);
-            setRestructuring(false);
-            co_return std::nullopt;
-        }
-        m_added += extra;
-        m_moved = true;
-        pending.push_back(Change::added(added->first, -id, extra));
-        co_await keepToo(extra);
-        if (!self)
-            co_return std::nullopt;
-        Q_EMIT announced();
-        setBase(added->table);
-        setShown(added->view ? *added->view : added->table);
-        m_held = {m_version + 1};
-        raiseVersion();
+        pending.push_back(*rows);
     }
 
+    // Bound first: GCC 12 evaluates both arms of a conditional inside a co_await operand.
+    std::optional<Change> added;
+    if (!pending.empty())
+        added = pending.front();
+    auto writing = writeBlock(block, from, columns, base, added);
+    const std::optional<BlockChanges> changed = co_await std::move(writing);
+    if (!self || !changed)
+        co_return std::nullopt;
+    noteBlock(*changed, columns, std::move(pending), name);
+    setError(std::nullopt);
+    setRestructuring(false);
+    co_return Cells{{from, end - 1}, columns};
+}
+
+QCoro::Task<std::optional<Sheet::Change>> Sheet::addBlockRows(qint64 extra, bool base)
+{
+    QPointer<Sheet> self(this);
+    const qint64 id = m_added + 1;
+    std::optional<Engine::AddedRows> added;
+    std::optional<QString> failure;
+    try {
+        auto task = m_engine.addRows(m_base.name, originTable(),
+                                     base ? std::nullopt : std::optional(m_shown.name), extra, id);
+        added = co_await std::move(task);
+    } catch (const EngineError &error) {
+        failure = error.message;
+    }
+    if (!self)
+        co_return std::nullopt;
+    if (failure) {
+        setError(failure);
+        setRestructuring(false);
+        co_return std::nullopt;
+    }
+    m_added += extra;
+    m_moved = true;
+    const Change change = Change::added(added->first, -id, extra);
+    co_await keepToo(extra);
+    if (!self)
+        co_return std::nullopt;
+    Q_EMIT announced();
+    setBase(added->table);
+    setShown(added->view ? *added->view : added->table);
+    m_held = {m_version + 1};
+    raiseVersion();
+    co_return change;
+}
+
+QCoro::Task<std::optional<Sheet::BlockChanges>> Sheet::writeBlock(QList<QStringList> block,
+                                                                  qint64 from, QList<int> columns,
+                                                                  bool base,
+                                                                  std::optional<Change> added)
+{
+    QPointer<Sheet> self(this);
     QList<ColumnInfo> infos;
     for (int column : columns)
         infos.append(m_base.columns[column]);
@@ -347,7 +421,8 @@ QCoro::Task<std::optional<Sheet::Cells>> Sheet::set(QList<QStringList> block, qi
         places.append(from + i);
         values.append(QList<Cell>(block[i].begin(), block[i].end()));
     }
-    QList<QList<Engine::BlockChange>> changed;
+    BlockChanges changed;
+    std::optional<QString> failure;
     if (m_busy) {
         // A refresh is replacing the view the places are counted in.
         failure = rowsChanged();
@@ -363,21 +438,25 @@ QCoro::Task<std::optional<Sheet::Cells>> Sheet::set(QList<QStringList> block, qi
     }
     if (!self)
         co_return std::nullopt;
-    if (failure) {
-        if (!pending.empty()) {
-            try {
-                co_await revert(pending.front());
-            } catch (const EngineError &error) {
-                qCWarning(lcModel) << "rows added for a block stay:" << error.message;
-            }
-            if (!self)
-                co_return std::nullopt;
+    if (!failure)
+        co_return changed;
+    if (added) {
+        try {
+            co_await revert(*added);
+        } catch (const EngineError &error) {
+            qCWarning(lcModel) << "rows added for a block stay:" << error.message;
         }
-        setError(failure);
-        setRestructuring(false);
-        co_return std::nullopt;
+        if (!self)
+            co_return std::nullopt;
     }
+    setError(failure);
+    setRestructuring(false);
+    co_return std::nullopt;
+}
 
+void Sheet::noteBlock(const BlockChanges &changed, const QList<int> &columns,
+                      std::vector<Change> pending, const QString &name)
+{
     for (qsizetype j = 0; j < changed.size() && j < columns.size(); ++j) {
         if (changed[j].isEmpty())
             continue;
@@ -393,9 +472,6 @@ QCoro::Task<std::optional<Sheet::Cells>> Sheet::set(QList<QStringList> block, qi
         raiseContentVersion();
         findLabels();
     }
-    setError(std::nullopt);
-    setRestructuring(false);
-    co_return Cells{{from, end - 1}, columns};
 }
 
 QCoro::Task<void> Sheet::keepToo(qint64 count)

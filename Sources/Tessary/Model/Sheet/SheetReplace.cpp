@@ -58,15 +58,7 @@ QCoro::Task<std::optional<qint64>> Sheet::replace(Engine::TextMatch match, QStri
     }
     if (cells.isEmpty())
         co_return 0;
-    QList<Edit> edits;
-    edits.reserve(cells.size());
-    for (const Engine::Replaced &cell : cells)
-        edits.append({cell.row, cell.id, slot, cell.updated, cell.old});
-    const QString name = actionName(QT_TRANSLATE_NOOP("Sheet", "Replace"));
-    record(Change::cells(edits, name));
-    registerUndo(name);
-    raiseContentVersion();
-    findLabels();
+    noteReplaced(cells, slot, actionName(QT_TRANSLATE_NOOP("Sheet", "Replace")));
     setError(std::nullopt);
     co_return qint64(cells.size());
 }
@@ -179,33 +171,41 @@ QCoro::Task<qint64> Sheet::appendRows(QList<QMap<QString, Cell>> rows)
             throw EngineError(failure);
         }
         ++added;
-        const qint64 position = m_shown.rowCount - 1;
-        for (auto entry = row.constBegin(); entry != row.constEnd(); ++entry) {
-            if (!entry.value())
-                continue;
-            const auto found =
-                std::find_if(m_base.columns.begin(), m_base.columns.end(),
-                             [&](const ColumnInfo &column) { return column.name == entry.key(); });
-            if (found == m_base.columns.end())
-                continue;
-            const int column = int(found - m_base.columns.begin());
-            std::optional<EngineError> failure;
-            try {
-                auto writing = edit(position, column, *entry.value());
-                co_await std::move(writing);
-            } catch (const EngineError &error) {
-                failure = error;
-            }
-            if (!self)
-                co_return added;
-            if (failure) {
-                co_await closeGroup(added);
-                throw *failure;
-            }
+        const std::optional<EngineError> failure = co_await fillAppended(m_shown.rowCount - 1, row);
+        if (!self)
+            co_return added;
+        if (failure) {
+            co_await closeGroup(added);
+            throw *failure;
         }
     }
     co_await closeGroup(added);
     co_return qint64(rows.size());
+}
+
+QCoro::Task<std::optional<EngineError>> Sheet::fillAppended(qint64 position,
+                                                            QMap<QString, Cell> row)
+{
+    QPointer<Sheet> self(this);
+    for (auto entry = row.constBegin(); entry != row.constEnd(); ++entry) {
+        if (!entry.value())
+            continue;
+        const auto found =
+            std::find_if(m_base.columns.begin(), m_base.columns.end(),
+                         [&](const ColumnInfo &column) { return column.name == entry.key(); });
+        if (found == m_base.columns.end())
+            continue;
+        const int column = int(found - m_base.columns.begin());
+        try {
+            auto writing = edit(position, column, *entry.value());
+            co_await std::move(writing);
+        } catch (const EngineError &error) {
+            co_return error;
+        }
+        if (!self)
+            co_return std::nullopt;
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<void> Sheet::closeGroup(qint64 rows)

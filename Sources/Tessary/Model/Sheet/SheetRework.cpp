@@ -44,15 +44,7 @@ QCoro::Task<std::optional<qint64>> Sheet::tidy(TextChange change, int column)
     std::optional<QString> failure;
     std::optional<qint64> tooMany;
     try {
-        auto task =
-            m_engine.rewrite({.in = m_base.name,
-                              .view = showsBase() ? std::nullopt : std::optional(m_shown.name),
-                              .origin = m_moved ? std::optional(originTable()) : std::nullopt,
-                              .column = info,
-                              .limit = tidyLimit,
-                              .to = [change](const QString &expression) {
-                                  return TextChanges::sql(change, expression);
-                              }});
+        auto task = m_engine.rewrite(tidying(change, info));
         cells = co_await std::move(task);
     } catch (const Engine::TooManyCells &error) {
         tooMany = error.count;
@@ -66,15 +58,8 @@ QCoro::Task<std::optional<qint64>> Sheet::tidy(TextChange change, int column)
         co_return std::nullopt;
     }
     if (tooMany) {
-        // Too many edits to log one by one: the column is rebuilt as one undoable step, the
-        // rows not on show keeping their text.
-        const QString condition = showsBase()
-                                      ? QStringLiteral("true")
-                                      : QStringLiteral("rowid IN (SELECT %1 FROM %2)")
-                                            .arg(Engine::rowKey, Engine::quote(m_shown.name));
-        const QString text = Engine::text(info.name);
-        const QString expression = QStringLiteral("CASE WHEN %1 THEN NULLIF(%2, '') ELSE %3 END")
-                                       .arg(condition, TextChanges::sql(change, text), text);
+        // Too many edits to log one by one: the column is rebuilt as one undoable step.
+        const QString expression = tidiedColumn(change, info);
         turn.reset();
         auto task = make({Engine::NewColumn{info.name, expression}}, column, {column}, title);
         const bool made = co_await std::move(task);
@@ -83,8 +68,36 @@ QCoro::Task<std::optional<qint64>> Sheet::tidy(TextChange change, int column)
         co_return *tooMany;
     }
     setError(std::nullopt);
+    noteReplaced(cells, slot, title);
+    co_return qint64(cells.size());
+}
+
+Engine::Rewrite Sheet::tidying(TextChange change, const ColumnInfo &info) const
+{
+    return {
+        .in = m_base.name,
+        .view = showsBase() ? std::nullopt : std::optional(m_shown.name),
+        .origin = m_moved ? std::optional(originTable()) : std::nullopt,
+        .column = info,
+        .limit = tidyLimit,
+        .to = [change](const QString &expression) { return TextChanges::sql(change, expression); }};
+}
+
+QString Sheet::tidiedColumn(TextChange change, const ColumnInfo &info) const
+{
+    // The rows not on show keep their text.
+    const QString condition = showsBase() ? QStringLiteral("true")
+                                          : QStringLiteral("rowid IN (SELECT %1 FROM %2)")
+                                                .arg(Engine::rowKey, Engine::quote(m_shown.name));
+    const QString text = Engine::text(info.name);
+    return QStringLiteral("CASE WHEN %1 THEN NULLIF(%2, '') ELSE %3 END")
+        .arg(condition, TextChanges::sql(change, text), text);
+}
+
+void Sheet::noteReplaced(const QList<Engine::Replaced> &cells, int slot, const QString &title)
+{
     if (cells.isEmpty())
-        co_return 0;
+        return;
     QList<Edit> edits;
     edits.reserve(cells.size());
     for (const Engine::Replaced &cell : cells)
@@ -93,7 +106,6 @@ QCoro::Task<std::optional<qint64>> Sheet::tidy(TextChange change, int column)
     registerUndo(title);
     raiseContentVersion();
     findLabels();
-    co_return qint64(cells.size());
 }
 
 QCoro::Task<bool> Sheet::make(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
@@ -296,22 +308,17 @@ QCoro::Task<std::optional<qint64>> Sheet::removeRepeats(QStringList in, bool loo
     }
     if (!self)
         co_return std::nullopt;
-    if (failure || count < 1) {
-        auto clearing = m_engine.drop(list);
-        co_await std::move(clearing);
-        if (!self)
-            co_return std::nullopt;
-        if (failure)
-            setError(failure);
-        setRestructuring(false);
-        if (failure)
-            co_return std::nullopt;
-        co_return 0;
-    }
+    // The list of repeats is of no use past here, whatever came of it.
     auto dropping = m_engine.drop(list);
     co_await std::move(dropping);
     if (!self)
         co_return std::nullopt;
+    if (failure || count < 1) {
+        if (failure)
+            setError(failure);
+        setRestructuring(false);
+        co_return failure ? std::nullopt : std::optional<qint64>(0);
+    }
     m_moved = true;
     record(Change::deleted(bin, count));
     settle(*relation, 0);

@@ -38,10 +38,17 @@ QCoro::Task<bool> Sheet::addRow(bool atEnd)
         co_await qCoro(this, &Sheet::busyChanged);
     if (!self || !canChangeRows())
         co_return false;
-    const bool base = showsBase();
     std::optional<qint64> after;
-    if (base && !atEnd && m_selection.size() == 1)
+    if (showsBase() && !atEnd && m_selection.size() == 1)
         after = m_selection.first();
+    auto task = insertRow(after, early.has_value());
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<bool> Sheet::insertRow(std::optional<qint64> after, bool early)
+{
+    QPointer<Sheet> self(this);
+    const bool base = showsBase();
     setRestructuring(true);
     const qint64 id = -(++m_added);
     std::optional<Engine::AddedRow> added;
@@ -66,20 +73,25 @@ QCoro::Task<bool> Sheet::addRow(bool atEnd)
     co_await keepToo(1);
     if (!self)
         co_return false;
-    Q_EMIT announced();
-    setBase(added->table);
-    if (early) {
-        m_arrival = added->table.rowCount - 1;
-        refresh();
-    } else {
-        setShown(added->view ? *added->view : added->table);
-        m_arrival = added->view ? added->view->rowCount - 1 : added->row;
-        raiseVersion();
-    }
+    showAdded(*added, early);
     setError(std::nullopt);
     registerUndo(actionName(QT_TRANSLATE_NOOP("Sheet", "Add Row")));
     setRestructuring(false);
     co_return true;
+}
+
+void Sheet::showAdded(const Engine::AddedRow &added, bool early)
+{
+    Q_EMIT announced();
+    setBase(added.table);
+    if (early) {
+        m_arrival = added.table.rowCount - 1;
+        refresh();
+    } else {
+        setShown(added.view ? *added.view : added.table);
+        m_arrival = added.view ? added.view->rowCount - 1 : added.row;
+        raiseVersion();
+    }
 }
 
 QCoro::Task<bool> Sheet::deleteRows(QList<qint64> rows)
@@ -98,14 +110,7 @@ QCoro::Task<bool> Sheet::deleteRows(QList<Engine::RowRange> rows, bool ofTable)
     const Turn turn = co_await takeTurn(false);
     if (!self || !canChangeRows() || rows.isEmpty())
         co_return false;
-    // Rows picked on the first rows of a view still being built go at once, by their base
-    // positions; the view is built again after them.
-    QList<qint64> picked;
-    for (const Engine::RowRange &range : rows)
-        for (qint64 row = range.lo; row <= range.hi && picked.size() <= leadingRows; ++row)
-            picked.append(row);
-    if (ofTable || showsBase() || picked.size() > leadingRows)
-        picked.clear();
+    const QList<qint64> picked = pickedEarly(rows, ofTable);
     const std::optional<Early> early = co_await landEarly(picked);
     if (!self || !canChangeRows())
         co_return false;
@@ -117,6 +122,26 @@ QCoro::Task<bool> Sheet::deleteRows(QList<Engine::RowRange> rows, bool ofTable)
         rows = ranges(early->positions);
     const std::optional<QString> through =
         !showsBase() && !ofTable && !early ? std::optional(m_shown.name) : std::nullopt;
+    auto task = removeRows(rows, through);
+    co_return co_await std::move(task);
+}
+
+QList<qint64> Sheet::pickedEarly(const QList<Engine::RowRange> &rows, bool ofTable) const
+{
+    // Rows picked on the first rows of a view still being built go at once, by their base
+    // positions; the view is built again after them.
+    QList<qint64> picked;
+    for (const Engine::RowRange &range : rows)
+        for (qint64 row = range.lo; row <= range.hi && picked.size() <= leadingRows; ++row)
+            picked.append(row);
+    if (ofTable || showsBase() || picked.size() > leadingRows)
+        picked.clear();
+    return picked;
+}
+
+QCoro::Task<bool> Sheet::removeRows(QList<Engine::RowRange> rows, std::optional<QString> through)
+{
+    QPointer<Sheet> self(this);
     setRestructuring(true);
     const QString bin = binName(++m_bins);
     const qint64 before = m_base.rowCount;
@@ -163,6 +188,13 @@ QCoro::Task<bool> Sheet::duplicateRows(QList<qint64> rows)
         setError(rowsChanged());
         co_return false;
     }
+    auto task = copyRows(std::move(rows));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<bool> Sheet::copyRows(QList<qint64> rows)
+{
+    QPointer<Sheet> self(this);
     setRestructuring(true);
     const QString bin = binName(++m_bins);
     const bool base = showsBase();

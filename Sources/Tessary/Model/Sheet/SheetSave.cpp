@@ -247,31 +247,7 @@ QCoro::Task<void> Sheet::write(Ledger ledger, QList<QPointer<Sheet>> sheets)
     const QString url = *m_url;
     switch (*savingKind()) {
     case Saving::delimited: {
-        QList<Engine::SaveEdit> edits;
-        edits.reserve(ledger.edits.size());
-        for (const Ledger::Entry &entry : std::as_const(ledger.edits))
-            edits.append({entry.row, entry.column, entry.text});
-        std::optional<QList<Engine::SaveColumn>> layout;
-        if (m_reshaped) {
-            layout.emplace();
-            for (int i = 0; i < m_base.columns.size(); ++i) {
-                const int slot = m_slots.value(i, -1);
-                layout->append({m_base.columns[i].name,
-                                slot >= 0 ? std::optional<qint64>(slot) : std::nullopt});
-            }
-        }
-        const std::optional<QString> table =
-            m_moved || m_reshaped ? std::optional(m_base.name) : std::nullopt;
-        const std::optional<QString> origin = m_moved ? std::optional(originTable()) : std::nullopt;
-        auto saving = m_engine.save({.file = url,
-                                     .edits = edits,
-                                     .rows = m_fileRows,
-                                     .columns = m_fileColumns,
-                                     .table = table,
-                                     .origin = origin,
-                                     .layout = layout,
-                                     .options = m_options,
-                                     .copies = copiesTable()});
+        auto saving = saveDelimited(url, std::move(ledger));
         co_await std::move(saving);
         co_return;
     }
@@ -296,6 +272,40 @@ QCoro::Task<void> Sheet::write(Ledger ledger, QList<QPointer<Sheet>> sheets)
         co_return;
     }
     }
+}
+
+std::optional<QList<Engine::SaveColumn>> Sheet::savedLayout() const
+{
+    if (!m_reshaped)
+        return std::nullopt;
+    QList<Engine::SaveColumn> layout;
+    for (int i = 0; i < m_base.columns.size(); ++i) {
+        const int slot = m_slots.value(i, -1);
+        layout.append(
+            {m_base.columns[i].name, slot >= 0 ? std::optional<qint64>(slot) : std::nullopt});
+    }
+    return layout;
+}
+
+QCoro::Task<void> Sheet::saveDelimited(QString url, Ledger ledger)
+{
+    QList<Engine::SaveEdit> edits;
+    edits.reserve(ledger.edits.size());
+    for (const Ledger::Entry &entry : std::as_const(ledger.edits))
+        edits.append({entry.row, entry.column, entry.text});
+    const std::optional<QString> table =
+        m_moved || m_reshaped ? std::optional(m_base.name) : std::nullopt;
+    const std::optional<QString> origin = m_moved ? std::optional(originTable()) : std::nullopt;
+    auto saving = m_engine.save({.file = url,
+                                 .edits = edits,
+                                 .rows = m_fileRows,
+                                 .columns = m_fileColumns,
+                                 .table = table,
+                                 .origin = origin,
+                                 .layout = savedLayout(),
+                                 .options = m_options,
+                                 .copies = copiesTable()});
+    co_await std::move(saving);
 }
 
 QCoro::Task<void> Sheet::saved(QStringList spent, QString url)
@@ -326,6 +336,11 @@ QCoro::Task<void> Sheet::saved(QStringList spent, QString url)
         if (!self)
             co_return;
     }
+    asSavedFile(url);
+}
+
+void Sheet::asSavedFile(const QString &url)
+{
     m_moved = false;
     m_reshaped = false;
     m_copyStarts.clear();
@@ -416,92 +431,121 @@ QCoro::Task<void> Sheet::saveJSON(QString url)
     co_await done;
 }
 
+namespace {
+
+using Change = Sheet::Change;
+using Step = JSONRewrite::Step;
+
+// A JSON save's plan, made one change of the log at a time: the keys' names the file has by
+// each change, and the columns made since it was read, which it never held.
+class JSONPlanning final {
+public:
+    JSONPlanning(const QList<Change> &changes, const QStringList &fileNames,
+                 const QList<ColumnInfo> &columns, const QList<int> &slots)
+        : m_columns(columns)
+        , m_slots(slots)
+    {
+        for (int slot = 0; slot < fileNames.size(); ++slot)
+            m_keyNames.insert(slot, fileNames[slot]);
+        QSet<int> madeKeys;
+        for (const Change &change : changes)
+            if (const auto *made = change.as<Change::ColumnMade>())
+                madeKeys.insert(made->key);
+        for (int i = 0; i < columns.size(); ++i)
+            if (i < slots.size() && madeKeys.contains(slots[i])) {
+                planned.made.append(i);
+                m_madeNames.insert(columns[i].name);
+            }
+    }
+
+    void set(const Sheet::Edit &edit)
+    {
+        const auto key = m_keyNames.constFind(edit.column);
+        if (key != m_keyNames.constEnd())
+            planned.steps.append(
+                Step::set(edit.id, *key, JSONRewrite::value(edit.text, typeOf(edit.column))));
+    }
+    void add(const Change::Added &added)
+    {
+        for (qint64 k = 0; k < added.count; ++k)
+            planned.steps.append(Step::add(added.id - k));
+    }
+    void duplicate(const Change::Duplicated &duplicated, const QHash<QString, qint64> &copyStarts,
+                   const QHash<qint64, qint64> &duplicates)
+    {
+        const auto start = copyStarts.constFind(duplicated.bin);
+        if (start == copyStarts.constEnd())
+            return;
+        for (qint64 j = *start; j < *start + duplicated.count; ++j) {
+            const auto source = duplicates.constFind(-j);
+            planned.steps.append(source != duplicates.constEnd() ? Step::copy(-j, *source)
+                                                                 : Step::add(-j));
+        }
+    }
+    void addColumn(const Change::ColumnAdded &added) { m_keyNames.insert(added.key, added.name); }
+    void deleteColumn(const Change::ColumnDeleted &deleted)
+    {
+        if (!m_madeNames.contains(deleted.name) && m_keyNames.contains(deleted.key))
+            planned.steps.append(Step::removeKey(deleted.name));
+        m_keyNames.remove(deleted.key);
+    }
+    void makeColumn(const Change::ColumnMade &made)
+    {
+        if (!m_madeNames.contains(made.name))
+            planned.reorder = true;
+    }
+    void renameColumn(const Change::ColumnRenamed &renamed)
+    {
+        planned.steps.append(Step::renameKey(renamed.fromName, renamed.toName));
+        for (QString &name : m_keyNames)
+            if (name == renamed.fromName)
+                name = renamed.toName;
+    }
+    void moveColumn() { planned.reorder = true; }
+
+    Sheet::JSONPlan planned;
+
+private:
+    QString typeOf(int slot) const
+    {
+        const qsizetype at = m_slots.indexOf(slot);
+        return at >= 0 && at < m_columns.size() ? m_columns[at].type : QStringLiteral("VARCHAR");
+    }
+
+    const QList<ColumnInfo> &m_columns;
+    const QList<int> &m_slots;
+    QHash<int, QString> m_keyNames;
+    QSet<QString> m_madeNames;
+};
+
+} // namespace
+
 Sheet::JSONPlan Sheet::plan(const QList<Change> &changes, const QStringList &fileNames,
                             const QList<ColumnInfo> &columns, const QList<int> &slots,
                             const QHash<QString, qint64> &copyStarts,
                             const QHash<qint64, qint64> &duplicates)
 {
     using K = Change::Kind;
-    using Step = JSONRewrite::Step;
-    JSONPlan planned;
-
-    QHash<int, QString> keyNames;
-    for (int slot = 0; slot < fileNames.size(); ++slot)
-        keyNames.insert(slot, fileNames[slot]);
-    QSet<int> madeKeys;
-    for (const Change &change : changes)
-        if (const auto *made = change.as<Change::ColumnMade>())
-            madeKeys.insert(made->key);
-    QSet<QString> madeNames;
-    for (int i = 0; i < columns.size(); ++i)
-        if (i < slots.size() && madeKeys.contains(slots[i])) {
-            planned.made.append(i);
-            madeNames.insert(columns[i].name);
-        }
-    auto typeOf = [&](int slot) {
-        const qsizetype at = slots.indexOf(slot);
-        return at >= 0 && at < columns.size() ? columns[at].type : QStringLiteral("VARCHAR");
-    };
-    auto setting = [&](const Edit &edit) {
-        const auto key = keyNames.constFind(edit.column);
-        if (key != keyNames.constEnd())
-            planned.steps.append(
-                Step::set(edit.id, *key, JSONRewrite::value(edit.text, typeOf(edit.column))));
-    };
-
+    JSONPlanning planning(changes, fileNames, columns, slots);
     for (const Change &change : changes) {
         switch (change.kind()) {
-        case K::cell: setting(change.get<Change::Cell>().edit); break;
+        case K::cell: planning.set(change.get<Change::Cell>().edit); break;
         case K::cells:
             for (const Edit &edit : change.get<Change::Cells>().edits)
-                setting(edit);
+                planning.set(edit);
             break;
-        case K::added: {
-            const auto &added = change.get<Change::Added>();
-            for (qint64 k = 0; k < added.count; ++k)
-                planned.steps.append(Step::add(added.id - k));
-            break;
-        }
+        case K::added: planning.add(change.get<Change::Added>()); break;
         case K::deleted: break;
-        case K::duplicated: {
-            const auto &duplicated = change.get<Change::Duplicated>();
-            const auto start = copyStarts.constFind(duplicated.bin);
-            if (start == copyStarts.constEnd())
-                break;
-            for (qint64 j = *start; j < *start + duplicated.count; ++j) {
-                const auto source = duplicates.constFind(-j);
-                planned.steps.append(source != duplicates.constEnd() ? Step::copy(-j, *source)
-                                                                     : Step::add(-j));
-            }
+        case K::duplicated:
+            planning.duplicate(change.get<Change::Duplicated>(), copyStarts, duplicates);
             break;
-        }
-        case K::columnAdded: {
-            const auto &added = change.get<Change::ColumnAdded>();
-            keyNames.insert(added.key, added.name);
-            break;
-        }
-        case K::columnDeleted: {
-            const auto &deleted = change.get<Change::ColumnDeleted>();
-            if (!madeNames.contains(deleted.name) && keyNames.contains(deleted.key))
-                planned.steps.append(Step::removeKey(deleted.name));
-            keyNames.remove(deleted.key);
-            break;
-        }
-        case K::columnMade:
-            if (!madeNames.contains(change.get<Change::ColumnMade>().name))
-                planned.reorder = true;
-            break;
-        case K::columnRenamed: {
-            const auto &renamed = change.get<Change::ColumnRenamed>();
-            planned.steps.append(Step::renameKey(renamed.fromName, renamed.toName));
-            for (QString &name : keyNames)
-                if (name == renamed.fromName)
-                    name = renamed.toName;
-            break;
-        }
-        case K::columnMoved: planned.reorder = true; break;
+        case K::columnAdded: planning.addColumn(change.get<Change::ColumnAdded>()); break;
+        case K::columnDeleted: planning.deleteColumn(change.get<Change::ColumnDeleted>()); break;
+        case K::columnMade: planning.makeColumn(change.get<Change::ColumnMade>()); break;
+        case K::columnRenamed: planning.renameColumn(change.get<Change::ColumnRenamed>()); break;
+        case K::columnMoved: planning.moveColumn(); break;
         case K::group: qCWarning(lcChecks) << "a group reached the JSON save unflattened"; break;
         }
     }
-    return planned;
+    return planning.planned;
 }

@@ -78,33 +78,42 @@ StructureModel::~StructureModel()
     m_latest->store(-1);
 }
 
+namespace {
+
+// Reads the document away from the GUI thread: the root's and the table list's children are
+// indexed here, not on the GUI thread when the tree first asks.
+Loaded loadDocument(const std::function<std::shared_ptr<JSONDocument>(const QString &)> &reader,
+                    const QString &url)
+{
+    Loaded loaded;
+    try {
+        loaded.document = reader(url);
+        const std::shared_ptr<JSONNode> root = loaded.document->root();
+        root->count();
+        if (const auto &path = loaded.document->tablePath())
+            if (const std::shared_ptr<JSONNode> list = root->value(*path))
+                list->count();
+    } catch (const EngineError &error) {
+        loaded = {nullptr, error.message};
+    } catch (const std::exception &error) {
+        qCWarning(lcModel) << "a JSON structure didn't read:" << error.what();
+        loaded = {nullptr, QString()};
+    } catch (...) {
+        loaded = {nullptr, QString()};
+    }
+    return loaded;
+}
+
+} // namespace
+
 QCoro::Task<void> StructureModel::read()
 {
     QPointer<StructureModel> self(this);
     const qint64 ticket = ++m_reads;
     m_date = FileWatch::date(m_url);
     auto reader = m_jobs.read;
-    QFuture<Loaded> loading = background<Loaded>([reader, url = m_url] {
-        Loaded loaded;
-        try {
-            loaded.document = reader(url);
-            // The root's and the table list's children are indexed here, not on the GUI
-            // thread when the tree first asks.
-            const std::shared_ptr<JSONNode> root = loaded.document->root();
-            root->count();
-            if (const auto &path = loaded.document->tablePath())
-                if (const std::shared_ptr<JSONNode> list = root->value(*path))
-                    list->count();
-        } catch (const EngineError &error) {
-            loaded = {nullptr, error.message};
-        } catch (const std::exception &error) {
-            qCWarning(lcModel) << "a JSON structure didn't read:" << error.what();
-            loaded = {nullptr, QString()};
-        } catch (...) {
-            loaded = {nullptr, QString()};
-        }
-        return loaded;
-    });
+    QFuture<Loaded> loading =
+        background<Loaded>([reader, url = m_url] { return loadDocument(reader, url); });
     const Loaded loaded = co_await loading;
     if (!self)
         co_return;
