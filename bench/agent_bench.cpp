@@ -205,6 +205,215 @@ void writeSales(const QString &path)
     file.write(text);
 }
 
+// A request to the service's socket from a thread of its own, timed.
+QFuture<void> timedSend(std::string request, std::string socket, std::vector<double> *times,
+                        std::size_t *bytes = nullptr)
+{
+    return offThread([request = std::move(request), socket = std::move(socket), times, bytes] {
+        const auto start = std::chrono::steady_clock::now();
+        const std::size_t size = Wire::send(request, socket, std::chrono::seconds(60)).size();
+        times->push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        if (bytes)
+            *bytes = size;
+    });
+}
+
+void printListings(int requests, int waitingChanges, const std::vector<double> &trips,
+                   const std::vector<double> &busy)
+{
+    std::printf("%d list_tables requests over the socket\n", requests);
+    std::printf("  idle                        p50 %8.3f ms   p99 %8.3f ms\n",
+                percentile(trips, 0.5), percentile(trips, 0.99));
+    std::printf("  %d approvals waiting        p50 %8.3f ms   p99 %8.3f ms\n", waitingChanges,
+                percentile(busy, 0.5), percentile(busy, 0.99));
+    std::printf("  waiting / idle: p50 %.2f (target 2.00), p99 %.2f\n",
+                percentile(busy, 0.5) / percentile(trips, 0.5),
+                percentile(busy, 0.99) / percentile(trips, 0.99));
+}
+
+// list_tables, requests times over, idle and then while 20 changes wait for the person.
+QCoro::Task<void> listings(std::string socket, int requests)
+{
+    const std::string listing = request(QStringLiteral("list_tables"));
+    const auto listAll = [&](std::vector<double> &trips) {
+        return offThread([&] {
+            for (int i = 0; i < requests; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                Wire::send(listing, socket, std::chrono::seconds(30));
+                trips.push_back(std::chrono::duration<double, std::milli>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count());
+            }
+        });
+    };
+    std::vector<double> trips, busy;
+    co_await listAll(trips);
+    // Twenty agents' changes, each waiting on its own connection for the person.
+    constexpr int waitingChanges = 20;
+    const std::string editing =
+        request(QStringLiteral("edit_cells"), {{QStringLiteral("column"), QStringLiteral("item")},
+                                               {QStringLiteral("value"), QStringLiteral("x")}});
+    std::vector<QFuture<void>> changes;
+    for (int i = 0; i < waitingChanges; ++i)
+        changes.push_back(
+            offThread([&] { Wire::send(editing, socket, std::chrono::seconds(300)); }));
+    while (ApprovalPanel::waiting().size() < waitingChanges) {
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.start(10);
+        co_await pause;
+    }
+    co_await listAll(busy);
+    for (ApprovalPanel *panel : ApprovalPanel::waiting())
+        panel->finish(ApprovalDecision::declined);
+    for (QFuture<void> &change : changes)
+        co_await change;
+
+    printListings(requests, waitingChanges, trips, busy);
+}
+
+// The engine's read of a statement, timed, with the peak memory it took and its values' bytes.
+QCoro::Task<Measure> engineRead(Engine *engine, QString sql)
+{
+    Measure read;
+    const double before = statusField("VmRSS");
+    resetPeak();
+    QElapsedTimer clock;
+    clock.start();
+    auto reading = engine->read(sql, 200);
+    const Engine::ReadResult result = co_await std::move(reading);
+    read.milliseconds = double(clock.nsecsElapsed()) / 1e6;
+    read.peak = statusField("VmHWM") - before;
+    for (const Row &row : result.rows)
+        for (const Cell &cell : row)
+            read.bytes += cell ? double(cell->size()) : 0;
+    co_return read;
+}
+
+// The same statement as an agent's query over the socket.
+QCoro::Task<Measure> socketRead(std::string socket, QString sql)
+{
+    const std::string querying = request(QStringLiteral("query"), {{QStringLiteral("sql"), sql}});
+    Measure answer;
+    const double rss = statusField("VmRSS");
+    resetPeak();
+    std::vector<double> times;
+    std::size_t bytes = 0;
+    co_await timedSend(querying, socket, &times, &bytes);
+    answer.milliseconds = times.front();
+    answer.bytes = double(bytes);
+    answer.peak = statusField("VmHWM") - rss;
+    co_return answer;
+}
+
+// 200 rows by 50 columns of 2,000 characters, read by the engine and asked for over the socket.
+QCoro::Task<void> wideQuery(Engine *engine, std::string socket)
+{
+    QStringList columns;
+    for (int c = 1; c <= 50; ++c)
+        columns.append(
+            QStringLiteral("repeat(chr(CAST(65 + (range + %1) % 26 AS INTEGER)), 2000) AS c%1")
+                .arg(c));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM range(200)").arg(columns.join(QStringLiteral(", ")));
+    std::vector<Measure> reads, answers;
+    for (int run = 0; run < 5; ++run) {
+        reads.push_back(co_await engineRead(engine, sql));
+        answers.push_back(co_await socketRead(socket, sql));
+    }
+    const Measure read = middle(reads);
+    const Measure answer = middle(answers);
+    std::printf("query of 200 rows x 50 columns of 2,000 characters (median of 5)\n");
+    std::printf("  %-26s %9.1f ms   %7.1f MB   peak +%7.1f MiB\n", "Engine::read",
+                read.milliseconds, read.bytes / 1e6, read.peak);
+    std::printf("  %-26s %9.1f ms   %7.1f MB   peak +%7.1f MiB\n", "query through the socket",
+                answer.milliseconds, answer.bytes / 1e6, answer.peak);
+    std::printf("  socket / read: time %.2f (target 2.00), peak %.2f\n",
+                answer.milliseconds / read.milliseconds,
+                read.peak > 0 ? answer.peak / read.peak : 0.0);
+}
+
+// The MCP client's call of the query tool.
+std::string toolCall(const QString &sql)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                                     {QStringLiteral("id"), 1},
+                                     {QStringLiteral("method"), QStringLiteral("tools/call")},
+                                     {QStringLiteral("params"),
+                                      QJsonObject{{QStringLiteral("name"), QStringLiteral("query")},
+                                                  {QStringLiteral("arguments"),
+                                                   QJsonObject{{QStringLiteral("sql"), sql}}}}}})
+        .toJson(QJsonDocument::Compact)
+        .toStdString();
+}
+
+// The bridge beside this program, when it is there.
+std::unique_ptr<Bridge> startedBridge()
+{
+    const std::string program = QFile::encodeName(QCoreApplication::applicationDirPath() +
+                                                  QStringLiteral("/../bin/tessary-mcp"))
+                                    .toStdString();
+    if (::access(program.c_str(), X_OK) != 0) {
+        std::printf("  no bridge at %s\n", program.c_str());
+        return nullptr;
+    }
+    return std::make_unique<Bridge>(program);
+}
+
+void printBeside(const char *what, const std::vector<double> &times, double anchor)
+{
+    std::printf("  %-26s %9.2f ms   (%.2f to %.2f)   / DuckDB alone %.2f\n", what,
+                percentile(times, 0.5), percentile(times, 0.1), percentile(times, 0.9),
+                percentile(times, 0.5) / anchor);
+}
+
+// An agent's query of the 1,000-row table, through the socket and the bridge, beside DuckDB
+// alone running the same statement on a connection of its own at its default settings.
+QCoro::Task<void> salesQuery(QString folder, AppModel *model, std::string socket, int queryRuns)
+{
+    const QString salesFile = folder + QStringLiteral("/sales.csv");
+    writeSales(salesFile);
+    auto openingSales = model->openFile(salesFile, true, false);
+    Sheet *sales = co_await std::move(openingSales);
+    if (!sales)
+        qFatal("agent_bench: the table didn't open");
+    const QString table = Engine::quote(sales->base().name);
+    const QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
+    const std::string querying = request(QStringLiteral("query"), {{QStringLiteral("sql"), sql}});
+    const std::string calling = toolCall(sql);
+    Direct alone(QStringLiteral(":memory:"));
+    alone.run(QStringLiteral("CREATE TABLE %1 AS FROM read_csv(%2)")
+                  .arg(table, Engine::literal(salesFile)));
+    std::unique_ptr<Bridge> bridge = startedBridge();
+    std::vector<double> direct, overSocket, overBridge;
+    std::size_t answerBytes = 0, directRows = 0;
+    for (int run = 0; run < queryRuns; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        directRows = alone.rows(sql).size();
+        direct.push_back(double(clock.nsecsElapsed()) / 1e6);
+        co_await timedSend(querying, socket, &overSocket, &answerBytes);
+        if (bridge)
+            co_await offThread([&] {
+                const auto start = std::chrono::steady_clock::now();
+                bridge->exchange(calling);
+                overBridge.push_back(std::chrono::duration<double, std::milli>(
+                                         std::chrono::steady_clock::now() - start)
+                                         .count());
+            });
+    }
+    std::printf("query of a 1,000-row table, %zu rows read (median of %d, p10 to p90)\n",
+                directRows, queryRuns);
+    const double anchor = percentile(direct, 0.5);
+    printBeside("DuckDB alone", direct, anchor);
+    printBeside("through the socket", overSocket, anchor);
+    if (bridge)
+        printBeside("through the bridge", overBridge, anchor);
+    std::printf("  the answer: %zu bytes; target: the bridge within 2.00\n", answerBytes);
+}
+
 QCoro::Task<void> bench(QString folder, int requests, int queryRuns)
 {
     Defaults store(folder + QStringLiteral("/settings.json"));
@@ -229,171 +438,9 @@ QCoro::Task<void> bench(QString folder, int requests, int queryRuns)
     auto opening = model.openFile(csv.fileName(), true, false);
     co_await std::move(opening);
 
-    const std::string listing = request(QStringLiteral("list_tables"));
-    const auto listAll = [&](std::vector<double> &trips) {
-        return offThread([&] {
-            for (int i = 0; i < requests; ++i) {
-                const auto start = std::chrono::steady_clock::now();
-                Wire::send(listing, socket, std::chrono::seconds(30));
-                trips.push_back(std::chrono::duration<double, std::milli>(
-                                    std::chrono::steady_clock::now() - start)
-                                    .count());
-            }
-        });
-    };
-    std::vector<double> trips;
-    co_await listAll(trips);
-
-    // Twenty agents' changes, each waiting on its own connection for the person.
-    constexpr int waitingChanges = 20;
-    const std::string editing =
-        request(QStringLiteral("edit_cells"), {{QStringLiteral("column"), QStringLiteral("item")},
-                                               {QStringLiteral("value"), QStringLiteral("x")}});
-    std::vector<QFuture<void>> changes;
-    for (int i = 0; i < waitingChanges; ++i)
-        changes.push_back(
-            offThread([&] { Wire::send(editing, socket, std::chrono::seconds(300)); }));
-    while (ApprovalPanel::waiting().size() < waitingChanges) {
-        QTimer pause;
-        pause.setSingleShot(true);
-        pause.start(10);
-        co_await pause;
-    }
-    std::vector<double> busy;
-    co_await listAll(busy);
-    for (ApprovalPanel *panel : ApprovalPanel::waiting())
-        panel->finish(ApprovalDecision::declined);
-    for (QFuture<void> &change : changes)
-        co_await change;
-
-    QStringList columns;
-    for (int c = 1; c <= 50; ++c)
-        columns.append(
-            QStringLiteral("repeat(chr(CAST(65 + (range + %1) % 26 AS INTEGER)), 2000) AS c%1")
-                .arg(c));
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM range(200)").arg(columns.join(QStringLiteral(", ")));
-    const std::string querying = request(QStringLiteral("query"), {{QStringLiteral("sql"), sql}});
-
-    std::vector<Measure> reads, answers;
-    for (int run = 0; run < 5; ++run) {
-        Measure read;
-        const double before = statusField("VmRSS");
-        resetPeak();
-        QElapsedTimer clock;
-        clock.start();
-        auto reading = model.engine()->read(sql, 200);
-        const Engine::ReadResult result = co_await std::move(reading);
-        read.milliseconds = double(clock.nsecsElapsed()) / 1e6;
-        read.peak = statusField("VmHWM") - before;
-        for (const Row &row : result.rows)
-            for (const Cell &cell : row)
-                read.bytes += cell ? double(cell->size()) : 0;
-        reads.push_back(read);
-
-        Measure answer;
-        const double rss = statusField("VmRSS");
-        resetPeak();
-        auto asking = offThread([&] {
-            const auto start = std::chrono::steady_clock::now();
-            answer.bytes = double(Wire::send(querying, socket, std::chrono::seconds(60)).size());
-            answer.milliseconds =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
-        });
-        co_await asking;
-        answer.peak = statusField("VmHWM") - rss;
-        answers.push_back(answer);
-    }
-
-    std::printf("%d list_tables requests over the socket\n", requests);
-    std::printf("  idle                        p50 %8.3f ms   p99 %8.3f ms\n",
-                percentile(trips, 0.5), percentile(trips, 0.99));
-    std::printf("  %d approvals waiting        p50 %8.3f ms   p99 %8.3f ms\n", waitingChanges,
-                percentile(busy, 0.5), percentile(busy, 0.99));
-    std::printf("  waiting / idle: p50 %.2f (target 2.00), p99 %.2f\n",
-                percentile(busy, 0.5) / percentile(trips, 0.5),
-                percentile(busy, 0.99) / percentile(trips, 0.99));
-    const Measure read = middle(reads);
-    const Measure answer = middle(answers);
-    std::printf("query of 200 rows x 50 columns of 2,000 characters (median of 5)\n");
-    std::printf("  %-26s %9.1f ms   %7.1f MB   peak +%7.1f MiB\n", "Engine::read",
-                read.milliseconds, read.bytes / 1e6, read.peak);
-    std::printf("  %-26s %9.1f ms   %7.1f MB   peak +%7.1f MiB\n", "query through the socket",
-                answer.milliseconds, answer.bytes / 1e6, answer.peak);
-    std::printf("  socket / read: time %.2f (target 2.00), peak %.2f\n",
-                answer.milliseconds / read.milliseconds,
-                read.peak > 0 ? answer.peak / read.peak : 0.0);
-
-    // An agent's query of a 1,000-row table.
-    const QString salesFile = folder + QStringLiteral("/sales.csv");
-    writeSales(salesFile);
-    auto openingSales = model.openFile(salesFile, true, false);
-    Sheet *sales = co_await std::move(openingSales);
-    if (!sales)
-        qFatal("agent_bench: the table didn't open");
-    const QString salesSql =
-        QStringLiteral("SELECT * FROM %1").arg(Engine::quote(sales->base().name));
-    const std::string salesQuery =
-        request(QStringLiteral("query"), {{QStringLiteral("sql"), salesSql}});
-    const std::string salesCall =
-        QJsonDocument(QJsonObject{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                                  {QStringLiteral("id"), 1},
-                                  {QStringLiteral("method"), QStringLiteral("tools/call")},
-                                  {QStringLiteral("params"),
-                                   QJsonObject{{QStringLiteral("name"), QStringLiteral("query")},
-                                               {QStringLiteral("arguments"),
-                                                QJsonObject{{QStringLiteral("sql"), salesSql}}}}}})
-            .toJson(QJsonDocument::Compact)
-            .toStdString();
-    Direct alone(QStringLiteral(":memory:"));
-    alone.run(QStringLiteral("CREATE TABLE %1 AS FROM read_csv(%2)")
-                  .arg(Engine::quote(sales->base().name), Engine::literal(salesFile)));
-    const std::string bridgeProgram = QFile::encodeName(QCoreApplication::applicationDirPath() +
-                                                        QStringLiteral("/../bin/tessary-mcp"))
-                                          .toStdString();
-    std::unique_ptr<Bridge> bridge;
-    if (::access(bridgeProgram.c_str(), X_OK) == 0)
-        bridge = std::make_unique<Bridge>(bridgeProgram);
-    std::vector<double> direct, overSocket, overBridge;
-    std::size_t answerBytes = 0, directRows = 0;
-    for (int run = 0; run < queryRuns; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        directRows = alone.rows(salesSql).size();
-        direct.push_back(double(clock.nsecsElapsed()) / 1e6);
-        auto asking = offThread([&] {
-            const auto start = std::chrono::steady_clock::now();
-            answerBytes = Wire::send(salesQuery, socket, std::chrono::seconds(60)).size();
-            overSocket.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
-            if (!bridge)
-                return;
-            const auto again = std::chrono::steady_clock::now();
-            bridge->exchange(salesCall);
-            overBridge.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - again)
-                    .count());
-        });
-        co_await asking;
-    }
-    const double anchor = percentile(direct, 0.5);
-    std::printf("query of a 1,000-row table, %zu rows read (median of %d, p10 to p90)\n",
-                directRows, queryRuns);
-    const auto line = [&](const char *what, const std::vector<double> &times) {
-        std::printf("  %-26s %9.2f ms   (%.2f to %.2f)   / DuckDB alone %.2f\n", what,
-                    percentile(times, 0.5), percentile(times, 0.1), percentile(times, 0.9),
-                    percentile(times, 0.5) / anchor);
-    };
-    line("DuckDB alone", direct);
-    line("through the socket", overSocket);
-    if (bridge)
-        line("through the bridge", overBridge);
-    else
-        std::printf("  no bridge at %s\n", bridgeProgram.c_str());
-    std::printf("  the answer: %zu bytes; target: the bridge within 2.00\n", answerBytes);
-    bridge.reset();
+    co_await listings(socket, requests);
+    co_await wideQuery(model.engine(), socket);
+    co_await salesQuery(folder, &model, socket, queryRuns);
     service.stop();
     model.engine()->discard();
 }

@@ -88,6 +88,40 @@ void report(const char *what, double wire, double socat)
         std::printf("%-34s wire %9.3f ms\n", what, wire);
 }
 
+struct Times {
+    std::vector<double> wire, socat;
+};
+
+// Short requests and answers, each on a connection of its own, by the wire and by socat.
+Times roundTrips(const std::string &path, const std::string &socat, int trips)
+{
+    Times times;
+    for (int i = 0; i < trips; ++i) {
+        times.wire.push_back(millisecondsOf([&] {
+            if (Wire::send("ping", path, std::chrono::seconds(10)) != "pong")
+                std::abort();
+        }));
+    }
+    for (int i = 0; !socat.empty() && i < trips; ++i)
+        times.socat.push_back(millisecondsOf([&] { socatExchange(socat, path, "ping"); }));
+    return times;
+}
+
+// Five answers of the large size.
+Times largeAnswers(const std::string &path, const std::string &socat, std::size_t size)
+{
+    Times times;
+    for (int i = 0; i < 5; ++i) {
+        times.wire.push_back(millisecondsOf([&] {
+            if (Wire::send("large", path, std::chrono::seconds(10)).size() != size)
+                std::abort();
+        }));
+        if (!socat.empty())
+            times.socat.push_back(millisecondsOf([&] { socatExchange(socat, path, "large"); }));
+    }
+    return times;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -111,33 +145,16 @@ int main(int argc, char **argv)
     if (socat.empty())
         std::printf("socat is not installed; timing the wire alone\n");
 
-    std::vector<double> wireTrips, socatTrips;
-    for (int i = 0; i < trips; ++i) {
-        wireTrips.push_back(millisecondsOf([&] {
-            if (Wire::send("ping", path, std::chrono::seconds(10)) != "pong")
-                std::abort();
-        }));
-    }
-    for (int i = 0; !socat.empty() && i < trips; ++i)
-        socatTrips.push_back(millisecondsOf([&] { socatExchange(socat, path, "ping"); }));
-
-    std::vector<double> wireLarge, socatLarge;
-    for (int i = 0; i < 5; ++i) {
-        wireLarge.push_back(millisecondsOf([&] {
-            if (Wire::send("large", path, std::chrono::seconds(10)).size() != large.size())
-                std::abort();
-        }));
-        if (!socat.empty())
-            socatLarge.push_back(millisecondsOf([&] { socatExchange(socat, path, "large"); }));
-    }
+    const Times small = roundTrips(path, socat, trips);
+    const Times whole = largeAnswers(path, socat, large.size());
 
     std::printf("%d round trips, one answer of 50 MiB (median of 5)\n", trips);
     const auto of = [](const std::vector<double> &values, double share) {
         return values.empty() ? 0.0 : percentile(values, share);
     };
-    report("round trip, p50", of(wireTrips, 0.5), of(socatTrips, 0.5));
-    report("round trip, p99", of(wireTrips, 0.99), of(socatTrips, 0.99));
-    report("50 MiB answer", of(wireLarge, 0.5), of(socatLarge, 0.5));
+    report("round trip, p50", of(small.wire, 0.5), of(small.socat, 0.5));
+    report("round trip, p99", of(small.wire, 0.99), of(small.socat, 0.99));
+    report("50 MiB answer", of(whole.wire, 0.5), of(whole.socat, 0.5));
 
     server.stop();
     ::rmdir(folder);

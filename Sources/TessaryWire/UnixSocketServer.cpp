@@ -173,11 +173,8 @@ UnixSocketServer::~UnixSocketServer()
     stop();
 }
 
-void UnixSocketServer::start()
+Descriptor UnixSocketServer::bound()
 {
-    std::lock_guard lock(m_lifecycle);
-    if (m_listenFD.load() >= 0)
-        return;
     const sockaddr_un target = address(m_path);
     if (const std::size_t slash = m_path.rfind('/'); slash != std::string::npos && slash > 0)
         prepareFolder(m_path.substr(0, slash));
@@ -198,6 +195,15 @@ void UnixSocketServer::start()
         m_device = made.st_dev;
         m_inode = made.st_ino;
     }
+    return listener;
+}
+
+void UnixSocketServer::start()
+{
+    std::lock_guard lock(m_lifecycle);
+    if (m_listenFD.load() >= 0)
+        return;
+    Descriptor listener = bound();
     if (::listen(listener.get(), 16) != 0) {
         const int number = errno;
         removeOwnFile();

@@ -14,6 +14,8 @@
 
 namespace Wire {
 
+class Descriptor;
+
 // The client of one connection while its handler works: a client that closes its end (it gave
 // up, or its process ended) before the answer is told apart from one that waits.
 class Peer final {
@@ -84,6 +86,8 @@ public:
     };
 
 private:
+    // A socket bound to the path in its own folder, its file noted as this server's.
+    Descriptor bound();
     void acceptLoop(int listener);
     // Hands an accepted connection to a waiting thread, or to a new one.
     void dispatch(int connection);

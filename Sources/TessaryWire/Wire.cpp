@@ -123,8 +123,10 @@ void Hangup::detach()
     m_socket = -1;
 }
 
-std::string send(std::string_view request, const std::string &path,
-                 std::chrono::microseconds timeout, Hangup *hangup)
+namespace {
+
+// A socket connected to the path; notRunning when nobody listens there.
+Descriptor connectedTo(const std::string &path, const Hangup *hangup)
 {
     const sockaddr_un target = address(path);
     Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -138,29 +140,53 @@ std::string send(std::string_view request, const std::string &path,
             throw WireError(WireError::Kind::notRunning);
         throw WireError::system("connect", number);
     }
-    // Attached once connected, when a shutdown reaches the server; detached before the socket
-    // closes, so a late hang-up never reaches a number the system gave out again.
-    struct Attached {
-        Hangup *hangup = nullptr;
-        ~Attached()
-        {
-            if (hangup)
-                hangup->detach();
-        }
-    } attached;
-    if (hangup) {
-        if (!hangup->attach(socket.get()))
+    return socket;
+}
+
+// A connected socket attached to its hang-up, so that a shutdown reaches the server; detached
+// as this goes, before the socket closes, so a late hang-up never reaches a number the system
+// gave out again.
+class Attached final {
+public:
+    Attached(Hangup *hangup, int socket)
+    {
+        if (hangup && !hangup->attach(socket))
             throw WireError(WireError::Kind::hungUp);
-        attached.hangup = hangup;
+        m_hangup = hangup;
     }
+    ~Attached()
+    {
+        if (m_hangup)
+            m_hangup->detach();
+    }
+    Attached(const Attached &) = delete;
+    Attached &operator=(const Attached &) = delete;
+
+private:
+    Hangup *m_hangup = nullptr;
+};
+
+// The request line out and the answer line back.
+std::string exchange(int socket, std::string_view request, std::chrono::microseconds timeout)
+{
+    if (!setReceiveTimeout(socket, timeout))
+        throw WireError::system("setsockopt", errno);
+    writeLine(request, socket);
+    std::optional<std::string> answer = readLine(socket);
+    if (!answer)
+        throw WireError(WireError::Kind::closed);
+    return std::move(*answer);
+}
+
+} // namespace
+
+std::string send(std::string_view request, const std::string &path,
+                 std::chrono::microseconds timeout, Hangup *hangup)
+{
+    const Descriptor socket = connectedTo(path, hangup);
+    const Attached attached(hangup, socket.get());
     try {
-        if (!setReceiveTimeout(socket.get(), timeout))
-            throw WireError::system("setsockopt", errno);
-        writeLine(request, socket.get());
-        std::optional<std::string> answer = readLine(socket.get());
-        if (!answer)
-            throw WireError(WireError::Kind::closed);
-        return std::move(*answer);
+        return exchange(socket.get(), request, timeout);
     } catch (const WireError &) {
         if (hangup && hangup->hungUp())
             throw WireError(WireError::Kind::hungUp);

@@ -1,5 +1,6 @@
 #include "Forwarding.h"
 
+#include "Dumped.h"
 #include "TessaryWire/Wire.h"
 
 #include <fcntl.h>
@@ -31,84 +32,68 @@ constexpr auto retryPause = std::chrono::milliseconds(200);
 constexpr int retriesAfterLaunch = 25;
 constexpr const char *askAgain = " Ask the person to open Tessary and try again.";
 
+// The four hex digits at text[at] as a number; -1 when they aren't four hex digits.
+long hexAt(std::string_view text, std::size_t at)
+{
+    if (at + 4 > text.size())
+        return -1;
+    long value = 0;
+    for (const char c : text.substr(at, 4)) {
+        const unsigned char digit = (unsigned char)c;
+        if (!std::isxdigit(digit))
+            return -1;
+        value = value * 16 + (digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10);
+    }
+    return value;
+}
+
+// The bytes from a backslash at text[at] that go on as they are: a whole surrogate pair's two
+// escapes, or the backslash with the ASCII character after it; none for the escape of half a
+// pair alone, which is 6 bytes.
+struct Escape {
+    std::size_t length = 1;
+    bool lone = false;
+};
+
+Escape escapeAt(std::string_view text, std::size_t at)
+{
+    const unsigned char next = at + 1 < text.size() ? (unsigned char)text[at + 1] : 0;
+    if (next != 'u')
+        return {next > 0 && next < 0x80 ? std::size_t(2) : std::size_t(1), false};
+    const long unit = hexAt(text, at + 2);
+    const long low = text.substr(at + 6, 2) == "\\u" ? hexAt(text, at + 8) : -1;
+    if (unit >= 0xD800 && unit <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF)
+        return {12, false};
+    if (unit >= 0xD800 && unit <= 0xDFFF)
+        return {6, true};
+    // Another escape: its letters are plain bytes.
+    return {1, false};
+}
+
 // Where bytes that aren't UTF-8 stand in a JSON text (raw, or as an escape of half a surrogate
 // pair), puts the escape `stand` instead, so the rest of the answer can still be read. True when
 // there was any such place.
 bool replaceInvalidText(std::string_view text, std::string_view stand, std::string &out)
 {
-    const auto byte = [&](std::size_t i) { return i < text.size() ? (unsigned char)text[i] : 0u; };
-    const auto hex = [&](std::size_t i) -> long {
-        long value = 0;
-        for (std::size_t k = i; k < i + 4; ++k) {
-            const unsigned char digit = byte(k);
-            if (!std::isxdigit(digit))
-                return -1;
-            value = value * 16 + (digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10);
-        }
-        return value;
-    };
     bool replaced = false;
     out.clear();
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = byte(i);
-        if (c == '\\') {
-            if (byte(i + 1) == 'u') {
-                const long unit = hex(i + 2);
-                if (unit >= 0xD800 && unit <= 0xDBFF && byte(i + 6) == '\\' && byte(i + 7) == 'u' &&
-                    hex(i + 8) >= 0xDC00 && hex(i + 8) <= 0xDFFF) {
-                    out.append(text.substr(i, 12));
-                    i += 12;
-                } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-                    out.append(stand);
-                    replaced = true;
-                    i += 6;
-                } else {
-                    out += '\\';
-                    ++i;
-                }
-            } else {
-                out += '\\';
-                ++i;
-                if (byte(i) > 0 && byte(i) < 0x80)
-                    out += char(byte(i++));
-            }
-            continue;
-        }
-        // Well-formed UTF-8 after the Unicode standard's table of byte sequences.
-        std::size_t length = 0;
-        if (c < 0x80)
-            length = 1;
-        else if (c >= 0xC2 && c <= 0xDF)
-            length = 2;
-        else if (c >= 0xE0 && c <= 0xEF)
-            length = 3;
-        else if (c >= 0xF0 && c <= 0xF4)
-            length = 4;
-        bool good = length > 0 && i + length <= text.size();
-        for (std::size_t k = 1; good && k < length; ++k) {
-            const unsigned char next = byte(i + k);
-            unsigned char low = 0x80, high = 0xBF;
-            if (k == 1) {
-                if (c == 0xE0)
-                    low = 0xA0;
-                else if (c == 0xED)
-                    high = 0x9F;
-                else if (c == 0xF0)
-                    low = 0x90;
-                else if (c == 0xF4)
-                    high = 0x8F;
-            }
-            good = next >= low && next <= high;
-        }
-        if (good) {
-            out.append(text.substr(i, length));
-            i += length;
+    for (std::size_t at = 0; at < text.size();) {
+        Escape piece;
+        if (text[at] == '\\') {
+            piece = escapeAt(text, at);
         } else {
-            out.append(stand);
-            replaced = true;
-            ++i;
+            piece.length = Dumped::characterLength(text.substr(at));
+            piece.lone = piece.length == 0;
+            if (piece.lone)
+                piece.length = 1;
         }
+        if (piece.lone)
+            out.append(stand);
+        else
+            out.append(text.substr(at, piece.length));
+        replaced = replaced || piece.lone;
+        at += piece.length;
     }
     return replaced;
 }
@@ -137,8 +122,23 @@ std::optional<json> readAnswer(const std::string &line, bool &resultIsText)
     return answer;
 }
 
+// The result of an answer {"ok":true,"result":…} whose result is written as dump() would write
+// it: passed on as it came, which is what parsing and writing it again would give.
+std::optional<std::string_view> plainResult(std::string_view line)
+{
+    constexpr std::string_view head = R"({"ok":true,"result":)";
+    if (line.size() <= head.size() + 1 || !line.starts_with(head) || line.back() != '}')
+        return std::nullopt;
+    const std::string_view result = line.substr(head.size(), line.size() - head.size() - 1);
+    if (!Dumped::isDumped(result))
+        return std::nullopt;
+    return result;
+}
+
 ToolResult fromAnswer(const std::string &line)
 {
+    if (const std::optional<std::string_view> result = plainResult(line))
+        return {std::string(*result), false};
     bool resultIsText = true;
     const std::optional<json> answer = readAnswer(line, resultIsText);
     if (!answer)

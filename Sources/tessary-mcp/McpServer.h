@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
@@ -45,23 +48,46 @@ public:
 
     std::string clientName() const;
 
+    // How long a thread that made a call waits for the next before it ends.
+    static constexpr std::chrono::seconds idleWait{30};
+
 private:
     struct Call {
         nlohmann::json id;
+        std::string tool;
+        nlohmann::json args;
+        std::string client;
         Wire::Hangup hangup;
         bool cancelled = false; // under m_lock
         bool ended = false;     // under m_lock
+    };
+    // A thread that makes calls, one at a time: a new thread is the last to run on a busy
+    // machine, which would cost every call milliseconds, so one that made a call waits for the
+    // next. A call arriving while every thread is busy gets a new one.
+    struct Worker {
         std::thread thread;
+        bool done = false; // under m_lock
     };
 
+    // The answer to a request that isn't a notification, by its method.
+    std::optional<std::string> answerTo(const nlohmann::json &id, const std::string &method,
+                                        const nlohmann::json &params);
+    // Keeps the client's name, and says which protocol and tools this bridge offers.
+    std::string initialized(const nlohmann::json &id, const nlohmann::json &params);
     void start(nlohmann::json id, std::string tool, nlohmann::json args);
     void cancel(const nlohmann::json &id);
-    // Joins the calls that have ended.
+    void work(Worker *self);
+    // Joins the threads that have ended, and forgets the calls that have.
     void reap();
     void write(std::string line);
 
     Writer m_write;
     mutable std::mutex m_lock;
+    std::condition_variable m_wake;
     std::string m_clientName; // under m_lock
     std::list<std::shared_ptr<Call>> m_calls;
+    std::deque<std::shared_ptr<Call>> m_waiting; // under m_lock: not yet taken by a thread
+    std::list<Worker> m_workers;                 // under m_lock
+    std::size_t m_idle = 0;                      // under m_lock
+    bool m_ending = false;                       // under m_lock
 };

@@ -562,6 +562,11 @@ private Q_SLOTS:
                                   "IMPORT DATABASE '/tmp/x'", "SET enable_external_access = true",
                                   "PRAGMA database_list", "SELECT 1; COPY agents TO 'x.csv'"})
             QTest::newRow(other) << other << readOnly;
+        // DuckDB would read the text up to the NUL, the check all of it.
+        QTest::newRow("a NUL character")
+            << QStringLiteral("SELECT sum(n) FROM agents ") + QChar(0) +
+                   QStringLiteral(" FROM read_text('/etc/hostname')")
+            << readOnly;
         QTest::newRow("a table") << "SELECT sum(n) FROM agents"
                                  << "";
         QTest::newRow("range") << "SELECT * FROM range(3)"

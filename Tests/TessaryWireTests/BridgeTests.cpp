@@ -64,7 +64,8 @@ public:
             m_process.waitForReadyRead(100);
         if (!m_process.canReadLine())
             return json();
-        return json::parse(m_process.readLine().trimmed().toStdString(), nullptr, false);
+        lastLine = m_process.readLine().trimmed();
+        return json::parse(lastLine.toStdString(), nullptr, false);
     }
     // Ends the input and waits for the bridge to end; the answers it wrote meanwhile, checking
     // that it said nothing on standard error.
@@ -113,8 +114,18 @@ public:
         return answers.empty() ? json() : answers.back();
     }
 
+    // The threads of the running bridge, by their ids.
+    std::set<QString> threads() const
+    {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(m_process.processId());
+        const QStringList ids = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return {ids.begin(), ids.end()};
+    }
+
     QByteArray stderrText;
     int exitCode = 0;
+    // The last line next() read, as the bridge wrote it.
+    QByteArray lastLine;
 
 private:
     QTemporaryDir m_home;
@@ -199,6 +210,14 @@ QByteArray callLine(const char *id, const char *tool = "query")
 {
     return QByteArray(R"({"jsonrpc":"2.0","id":)") + id +
            R"(,"method":"tools/call","params":{"name":")" + tool + R"(","arguments":{}}})";
+}
+
+// JSON text as nlohmann writes it again after reading it, compact, with non-ASCII characters as
+// they are.
+QByteArray dumped(const QByteArray &text)
+{
+    return QByteArray::fromStdString(
+        json::parse(text.toStdString()).dump(-1, ' ', false, json::error_handler_t::strict));
 }
 
 } // namespace
@@ -326,6 +345,30 @@ private Q_SLOTS:
         QCOMPARE(answered, (std::set<json>{json(1), json(2)}));
         QVERIFY(bridge.end().empty());
         QCOMPARE(app.hungUp(), 0);
+    }
+
+    // Calls one after another are made by one thread, which waits for the next: a new thread
+    // is the last to run on a busy machine.
+    void aThreadThatMadeACallMakesTheNext()
+    {
+        Bridge bridge;
+        App app(bridge.socketPath(), R"({"ok":true,"result":{}})");
+        bridge.start();
+        std::set<QString> first;
+        for (int call = 1; call <= 4; ++call) {
+            bridge.send(callLine(QByteArray::number(call).constData()));
+            const json answer = bridge.next();
+            QCOMPARE(answer["id"], json(call));
+            QCOMPARE(answer["result"]["isError"], json(false));
+            if (call == 1)
+                first = bridge.threads();
+            else
+                QCOMPARE(bridge.threads(), first);
+        }
+        // The bridge's own thread and the one that made the calls.
+        QCOMPARE(first.size(), std::size_t(2));
+        QVERIFY(bridge.end().empty());
+        QCOMPARE(app.requests->all().size(), std::size_t(4));
     }
 
     // A call the client cancels, or one still waiting when the input ends, hangs up its
@@ -509,6 +552,11 @@ private Q_SLOTS:
             << QStringLiteral("Bad text.") << true;
         QTest::newRow("a result with half a surrogate pair")
             << QByteArray(R"({"ok":true,"result":{"a":"\ud800"}})") << refused << true;
+        QTest::newRow("half a pair in capitals")
+            << QByteArray(R"({"ok":true,"result":{"a":"x\uDC00"}})") << refused << true;
+        QTest::newRow("a backslash before letters that would be half a pair")
+            << QByteArray(R"({"ok":true,"result":{"b":1,"a":"\\ud800"}})")
+            << QStringLiteral(R"({"a":"\\ud800","b":1})") << false;
         QTest::newRow("a whole surrogate pair")
             << QByteArray(R"({"ok":true,"result":{"a":"\ud83d\ude00"}})")
             << QStringLiteral(R"({"a":"😀"})") << false;
@@ -534,6 +582,49 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(result["content"][0]["text"].get<std::string>()), text);
         QCOMPARE(result["isError"], json(isError));
         QCOMPARE(bridge.stderrText, QByteArray());
+        QCOMPARE(bridge.lastLine, dumped(bridge.lastLine));
+    }
+
+    // A result goes on as the text nlohmann's parser and writer would make of it, byte for
+    // byte, whether or not it came written that way; the answer line too.
+    void resultsGoOnAsWrittenAgain_data()
+    {
+        QTest::addColumn<QByteArray>("result");
+        QTest::newRow("a query's rows")
+            << QByteArray(R"({"columns":["id","name"],"row_count":2,"rows":[["1","Zoë"],["2",)"
+                          R"(null]],"truncated":false})");
+        QTest::newRow("every short escape and a control character")
+            << QByteArray("{\"a\":\"q\\\"b\\\\s\\b\\f\\n\\r\\t\\u0001\\u001f end\"}");
+        QTest::newRow("raw DEL and characters past ASCII")
+            << QByteArray("{\"a\":\"\x7f \xc3\xa9 \xf0\x9f\x98\x80 \xe2\x80\xa8\"}");
+        QTest::newRow("keys in byte order past ASCII")
+            << QByteArray("{\"\":1,\"Z\":2,\"a\":3,\"z\":4,\"\xc3\xa9\":5}");
+        QTest::newRow("keys out of order") << QByteArray(R"({"b":1,"a":{"d":2,"c":3}})");
+        QTest::newRow("a key twice") << QByteArray(R"({"a":1,"a":2})");
+        QTest::newRow("white space") << QByteArray("{ \"a\" : [ 1 , 2 ] }\t");
+        QTest::newRow("a slash escaped") << QByteArray(R"({"a":"c\/d"})");
+        QTest::newRow("a letter escaped") << QByteArray(R"({"a":"\u0041"})");
+        QTest::newRow("an escape in capitals") << QByteArray(R"({"a":"\u001F"})");
+        QTest::newRow("a line feed escaped long") << QByteArray(R"({"a":"\u000a"})");
+        QTest::newRow("a surrogate pair escaped") << QByteArray(R"({"a":"\ud83d\ude00"})");
+        QTest::newRow("whole numbers")
+            << QByteArray(R"([0,-1,7,123456789012345678,-123456789012345678])");
+        QTest::newRow("numbers written again otherwise")
+            << QByteArray(R"([1.5,1.0,1e2,-0,12345678901234567890,1E-3,0.1])");
+        QTest::newRow("literals and empties") << QByteArray(R"([true,false,null,{},[],""])");
+        QTest::newRow("deep") << QByteArray(100, '[') + QByteArray(100, ']');
+    }
+    void resultsGoOnAsWrittenAgain()
+    {
+        QFETCH(QByteArray, result);
+        Bridge bridge;
+        App app(bridge.socketPath(), ("{\"ok\":true,\"result\":" + result + "}").toStdString());
+        const json answer = bridge.call({}, R"({"name":"query","arguments":{}})");
+        QCOMPARE(answer["result"]["isError"], json(false));
+        QCOMPARE(
+            QByteArray::fromStdString(answer["result"]["content"][0]["text"].get<std::string>()),
+            dumped(result));
+        QCOMPARE(bridge.lastLine, dumped(bridge.lastLine));
     }
 };
 

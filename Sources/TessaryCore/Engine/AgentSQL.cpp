@@ -72,18 +72,9 @@ void walk(const QJsonValue &value, Reached &reached)
         walk(child, reached);
 }
 
-} // namespace
-
-void AgentSQL::checkReach(const QString &statement, const Connection &on, const QString &unreadable)
+// The functions a statement calls, each among those it may call.
+void checkFunctions(const Reached &reached)
 {
-    const QJsonDocument tree = QJsonDocument::fromJson(
-        on.scalar(QStringLiteral("SELECT json_serialize_sql(%1)").arg(Engine::literal(statement)))
-            .value_or(QString())
-            .toUtf8());
-    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))
-        throw EngineError(unreadable);
-    Reached reached;
-    walk(tree.object(), reached);
     for (const QString &function : std::as_const(reached.tableFunctions))
         if (!allowedFunctions().contains(function))
             throw EngineError(
@@ -95,6 +86,11 @@ void AgentSQL::checkReach(const QString &statement, const Connection &on, const 
             throw EngineError(QStringLiteral("query reads only the database's tables: the "
                                              "function %1 isn't among those it may call.")
                                   .arg(function));
+}
+
+// The tables a statement names: one whose name could be a file's must be a table there is.
+void checkTables(const Reached &reached, const Connection &on)
+{
     for (const QString &table : std::as_const(reached.tables)) {
         const bool pathLike = std::any_of(table.begin(), table.end(), [](QChar c) {
             return c == u'.' || c == u'/' || c == u'\\' || c == u'*' || c == u'?' || c == u':';
@@ -110,4 +106,24 @@ void AgentSQL::checkReach(const QString &statement, const Connection &on, const 
                 QStringLiteral("query reads only the database's tables: %1 names a file.")
                     .arg(table));
     }
+}
+
+} // namespace
+
+void AgentSQL::checkReach(const QString &statement, const Connection &on, const QString &unreadable)
+{
+    // DuckDB takes a statement's text up to its first NUL: the parse checked must be of the
+    // text that runs.
+    if (statement.contains(QChar(0)))
+        throw EngineError(unreadable);
+    const QJsonDocument tree = QJsonDocument::fromJson(
+        on.scalar(QStringLiteral("SELECT json_serialize_sql($1::VARCHAR)"), statement)
+            .value_or(QString())
+            .toUtf8());
+    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))
+        throw EngineError(unreadable);
+    Reached reached;
+    walk(tree.object(), reached);
+    checkFunctions(reached);
+    checkTables(reached, on);
 }

@@ -4,6 +4,7 @@
 #include "Engine/DuckResult.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineState.h"
+#include "Engine/KeptStatements.h"
 #include "Engine/Stop.h"
 
 #include <QCoreApplication>
@@ -287,6 +288,27 @@ Cell Connection::scalar(const QString &sql) const
     if (result.empty() || result.front().empty())
         return std::nullopt;
     return result.front().front();
+}
+
+Cell Connection::scalar(const QString &sql, const QString &argument) const
+{
+    return guarded(state, [&]() -> Cell {
+        std::optional<KeptStatements> own;
+        KeptStatements &statements = kept ? *kept : own.emplace(link);
+        duckdb_prepared_statement statement = statements.statement(sql);
+        const QByteArray bytes = argument.toUtf8();
+        duckdb_result result{};
+        const auto destroy = qScopeGuard([&] { duckdb_destroy_result(&result); });
+        if (duckdb_bind_varchar_length(statement, 1, bytes.constData(), idx_t(bytes.size())) !=
+            DuckDBSuccess)
+            throw EngineError(Engine::tidy(failed(duckdb_prepare_error(statement))));
+        if (duckdb_execute_prepared(statement, &result) != DuckDBSuccess)
+            throw EngineError(Engine::tidy(failed(duckdb_result_error(&result))));
+        const Rows rows = textRows(&result);
+        if (rows.empty() || rows.front().empty())
+            return std::nullopt;
+        return rows.front().front();
+    });
 }
 
 qsizetype Connection::statementCount(const QString &sql) const

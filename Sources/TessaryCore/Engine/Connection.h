@@ -9,6 +9,7 @@
 #include <variant>
 
 class EngineState;
+class KeptStatements;
 class Stop;
 
 typedef struct _duckdb_connection *duckdb_connection;
@@ -19,6 +20,8 @@ typedef struct _duckdb_connection *duckdb_connection;
 struct Connection {
     duckdb_connection link = nullptr;
     EngineState *state = nullptr;
+    // Where the connection keeps statements prepared; none: prepared each time.
+    KeptStatements *kept = nullptr;
 
     // Runs one SQL text and returns every row as text. Throws EngineError with DuckDB's message.
     // A column of a type DuckDB can't give as text (UUID, ENUM, LIST, ...) is refused: such
@@ -34,6 +37,9 @@ struct Connection {
     std::optional<Rows> rows(const QString &sql, Stop &stop, QStringList *names = nullptr) const;
     // The single value of a one-row, one-column result; absent for no row or NULL.
     Cell scalar(const QString &sql) const;
+    // The same for a statement of one text parameter, $1, given argument: kept prepared where
+    // the connection keeps statements.
+    Cell scalar(const QString &sql, const QString &argument) const;
     // How many statements DuckDB's splitter finds in a text. Throws when it can't split it.
     qsizetype statementCount(const QString &sql) const;
     // Whether DuckDB reads a text as exactly one statement; false for text it can't parse.

@@ -119,6 +119,10 @@ QFuture<void> Engine::close()
     if (m_closed)
         return *m_closed;
     m_state->close();
+    // Ahead of the database: an agent's read still running is stopped, and the connections
+    // waiting for the next one go now.
+    if (m_sideReads)
+        m_sideReads->close();
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     m_closed = done->future();

@@ -11,6 +11,9 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +21,8 @@ namespace {
 const QString readOnly = QStringLiteral(
     "query only reads: send one SELECT, WITH, DESCRIBE, SHOW or SUMMARIZE statement.");
 const QString withdrawn = QStringLiteral("The read was stopped: its request was withdrawn.");
+// The setting's least raised value: a LIMIT an agent writes itself is mostly within it.
+constexpr qint64 limitedScan = 10000;
 
 EngineError stopped(const Stop &stop, std::chrono::milliseconds within)
 {
@@ -56,6 +61,23 @@ Engine::ReadResult agentRows(const Connection &c, const QString &s, qint64 limit
         result.truncated = true;
     }
     return result;
+}
+
+// How an agent's read sets its connection up. The read adds a LIMIT, and a statement may have its
+// own: DuckDB plans a LIMIT past late_materialization_max_rows on a table's scan as a join of the
+// rowids of the whole table, several times the read of a 1,000-row table and growing with it.
+// Raised past the limit, the scan stops at the rows it needs. Under it, a sort's first rows are
+// found by sorting the rowids alone and joining the rows back, slower than DuckDB's own way; so
+// a statement with the word ORDER anywhere keeps DuckDB's setting. The rows are the same either
+// way.
+QStringList sessionFor(const QString &statement, qint64 limit)
+{
+    static const QRegularExpression orders(QStringLiteral("\\border\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (statement.contains(orders))
+        return {};
+    return {QStringLiteral("SET SESSION late_materialization_max_rows = %1")
+                .arg(std::max<qint64>(limit + 1, limitedScan))};
 }
 
 // A page's rows, read a slice of the columns named at a time and joined by their position,
@@ -159,9 +181,10 @@ QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit,
     if (stop->requested())
         throw stopped(*stop, within);
     auto result = std::make_shared<ReadResult>();
-    auto reading = m_sideReads->run(stop, [result, s, limit, stop, within](const Connection &c) {
-        *result = agentRows(c, s, limit, *stop, within);
-    });
+    auto reading = m_sideReads->run(stop, sessionFor(s, limit),
+                                    [result, s, limit, stop, within](const Connection &c) {
+                                        *result = agentRows(c, s, limit, *stop, within);
+                                    });
     // The engine may be gone when this resumes: only the result is touched.
     co_await reading;
     co_return std::move(*result);

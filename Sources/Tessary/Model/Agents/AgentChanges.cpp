@@ -135,6 +135,185 @@ QString reasonOf(const QJsonObject &args)
     return args.value(QLatin1StringView("reason")).toString();
 }
 
+// After a wait: the change goes on only while the service and the table are there.
+void stillThere(const QPointer<AgentService> &self, const QPointer<Sheet> &sheet)
+{
+    if (!self)
+        throw EngineError(closing);
+    if (!sheet)
+        throw EngineError(tableClosed);
+}
+
+// The position of the column an agent named; EngineError naming the columns there are.
+int editedColumn(const Relation &base, const QJsonValue &sent)
+{
+    const int column = sent.isString() ? columnOf(base, sent.toString()) : -1;
+    if (column < 0)
+        throw EngineError(QStringLiteral("edit_cells needs `column`, one of: %1.")
+                              .arg(columnNames(base).join(QStringLiteral(", "))));
+    return column;
+}
+
+// What edit_cells puts in the cells: its expression, else its value as a literal.
+QString assignment(const QJsonObject &args)
+{
+    if (const std::optional<QString> sent = supplied(args, "expression")) {
+        checkOne(*sent, "expression", "upper(name)", "expression");
+        return *sent;
+    }
+    if (!args.contains(QLatin1StringView("value")))
+        throw EngineError(needsValue);
+    const QJsonValue value = args.value(QLatin1StringView("value"));
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    if (value.isString())
+        return Engine::literal(value.toString());
+    // A number or a Boolean is its text, as add_rows reads it; nothing else reads as a cell.
+    if (value.isDouble() || value.isBool())
+        return Engine::literal(plainText(value));
+    throw EngineError(needsValue);
+}
+
+// The condition an agent sent, checked; none when it sent none.
+std::optional<QString> condition(const QJsonObject &args)
+{
+    const std::optional<QString> where = supplied(args, "where");
+    if (where)
+        checkOne(*where, "where", "status = 'open'", "condition");
+    return where;
+}
+
+// Who asks, for which table and why.
+Proposal proposalOf(const QString &asker, const Sheet &sheet, const QJsonObject &args)
+{
+    Proposal proposal;
+    proposal.client = asker;
+    proposal.table = sheet.title();
+    proposal.reason = reasonOf(args);
+    return proposal;
+}
+
+// An edit's cells as the person is asked about them: each row's number, its first column, the
+// value now and the one it becomes.
+void showEdit(Proposal &proposal, const Relation &base, const Engine::Assigned &preview)
+{
+    proposal.headings = {
+        //: Column heading in the approval window: the row's number
+        AgentService::tr("Row"),
+        base.columns.isEmpty() ? QStringLiteral("row") : base.columns.first().name,
+        //: Column heading in the approval window: the cell's value today
+        AgentService::tr("Now"),
+        //: Column heading in the approval window: the cell's value after the change
+        AgentService::tr("Becomes")};
+    for (const Engine::CellChange &cell : preview.cells)
+        proposal.rows.push_back({grouped(cell.row + 1), cell.label, cell.old, cell.updated});
+    proposal.count = preview.count;
+    proposal.becomes = 3;
+}
+
+Proposal editProposal(Proposal proposal, const Relation &base, const QString &name,
+                      const QString &expression, const std::optional<QString> &where,
+                      const Engine::Assigned &preview)
+{
+    proposal.title =
+        preview.count == 1
+            //: Title of the window asking to approve an agent's change; ends with a column name
+            ? AgentService::tr("Change 1 cell in %1").arg(name)
+            //: Title of the window asking to approve an agent's change; ends with a column name
+            : AgentService::tr("Change %1 cells in %2").arg(grouped(preview.count), name);
+    proposal.detail =
+        where
+            ? QStringLiteral("%1 = %2  where  %3").arg(name, expression, *where)
+            //: After an SQL assignment in the approval window: it applies to every row
+            : QStringLiteral("%1 = %2  %3").arg(name, expression, AgentService::tr("in every row"));
+    showEdit(proposal, base, preview);
+    return proposal;
+}
+
+Proposal deleteProposal(Proposal proposal, const Relation &base, const QString &where,
+                        const Engine::Matching &matched)
+{
+    proposal.title = matched.count == 1
+                         //: Title of the window asking to approve an agent's change
+                         ? AgentService::tr("Delete 1 row")
+                         //: Title of the window asking to approve an agent's change
+                         : AgentService::tr("Delete %1 rows").arg(grouped(matched.count));
+    proposal.detail = QStringLiteral("where  ") + where;
+    proposal.headings = columnNames(base).mid(0, deletedHeadings);
+    const std::size_t shown = std::size_t(proposal.headings.size());
+    for (const Row &row : matched.rows)
+        proposal.rows.emplace_back(row.begin(), row.begin() + std::min(row.size(), shown));
+    proposal.count = matched.count;
+    proposal.removes = true;
+    return proposal;
+}
+
+// The person approved what they saw: rows that came to match meanwhile were never shown.
+void noMoreThanApproved(const Engine::Matching &now, const Engine::Matching &approved)
+{
+    if (now.count > approved.count)
+        throw EngineError(QStringLiteral("%1 rows match now, more than the %2 the person "
+                                         "approved. Nothing was deleted: ask again to delete "
+                                         "these rows.")
+                              .arg(grouped(now.count), grouped(approved.count)));
+}
+
+// The rows add_rows sent, checked: a list of objects, not too many.
+QJsonArray sentRows(const QJsonObject &args)
+{
+    const QJsonValue sent = args.value(QLatin1StringView("rows"));
+    const QJsonArray list = sent.toArray();
+    if (!sent.isArray() || list.isEmpty())
+        throw EngineError(needsRows);
+    for (const QJsonValue &row : list)
+        if (!row.isObject())
+            throw EngineError(needsRows);
+    if (list.size() > addedRows)
+        throw EngineError(QStringLiteral("add_rows takes up to %1 rows at a time.").arg(addedRows));
+    return list;
+}
+
+// One sent row as cells by column name, each a column of the table.
+QMap<QString, Cell> addedRow(const QJsonObject &object, const QStringList &columns)
+{
+    QMap<QString, Cell> row;
+    for (auto member = object.constBegin(); member != object.constEnd(); ++member) {
+        if (!columns.contains(member.key()))
+            throw EngineError(QStringLiteral("There is no column called %1. Columns: %2.")
+                                  .arg(member.key(), columns.join(QStringLiteral(", "))));
+        const QJsonValue value = member.value();
+        row.insert(member.key(), value.isNull() ? Cell() : Cell(plainText(value)));
+    }
+    return row;
+}
+
+// The added rows as the person is asked about them: the first columns the rows name, in the
+// table's order.
+Proposal addProposal(Proposal proposal, const QStringList &columns,
+                     const QList<QMap<QString, Cell>> &rows)
+{
+    proposal.title = rows.size() == 1
+                         //: Title of the window asking to approve an agent's change
+                         ? AgentService::tr("Add 1 row")
+                         //: Title of the window asking to approve an agent's change
+                         : AgentService::tr("Add %1 rows").arg(grouped(rows.size()));
+    for (const QString &column : columns) {
+        const bool named =
+            std::any_of(rows.cbegin(), rows.cend(),
+                        [&](const QMap<QString, Cell> &row) { return row.contains(column); });
+        if (named && proposal.headings.size() < addedHeadings)
+            proposal.headings.append(column);
+    }
+    for (const QMap<QString, Cell> &row : rows) {
+        Row shown;
+        for (const QString &heading : std::as_const(proposal.headings))
+            shown.push_back(row.value(heading));
+        proposal.rows.push_back(std::move(shown));
+    }
+    proposal.count = rows.size();
+    return proposal;
+}
+
 } // namespace
 
 Sheet *AgentService::editable(const QJsonObject &args) const
@@ -217,78 +396,24 @@ QCoro::Task<QJsonObject> AgentService::editCells(QJsonObject args, QString clien
     const Relation base = sheet->base();
     const QJsonValue sentColumn = args.value(QLatin1StringView("column"));
     const QString name = sentColumn.toString();
-    int column = sentColumn.isString() ? columnOf(base, name) : -1;
-    if (column < 0)
-        throw EngineError(QStringLiteral("edit_cells needs `column`, one of: %1.")
-                              .arg(columnNames(base).join(QStringLiteral(", "))));
-
-    QString expression;
-    if (const std::optional<QString> sent = supplied(args, "expression")) {
-        checkOne(*sent, "expression", "upper(name)", "expression");
-        expression = *sent;
-    } else if (!args.contains(QLatin1StringView("value"))) {
-        throw EngineError(needsValue);
-    } else {
-        const QJsonValue value = args.value(QLatin1StringView("value"));
-        if (value.isNull())
-            expression = QStringLiteral("NULL");
-        else if (value.isString())
-            expression = Engine::literal(value.toString());
-        // A number or a Boolean is its text, as add_rows reads it; nothing else reads as a cell.
-        else if (value.isDouble() || value.isBool())
-            expression = Engine::literal(plainText(value));
-        else
-            throw EngineError(needsValue);
-    }
-    const std::optional<QString> where = supplied(args, "where");
-    if (where)
-        checkOne(*where, "where", "status = 'open'", "condition");
+    int column = editedColumn(base, sentColumn);
+    const QString expression = assignment(args);
+    const std::optional<QString> where = condition(args);
 
     auto previewing = sheet->preview(expression, where, column);
     const Engine::Assigned preview = co_await std::move(previewing);
-    if (!self)
-        throw EngineError(closing);
-    if (!sheet)
-        throw EngineError(tableClosed);
+    stillThere(self, sheet);
     if (preview.count == 0)
         co_return nothingAsked("cells",
                                QStringLiteral("No cell would change: nothing was asked of the "
                                               "person."));
-
-    Proposal proposal;
-    proposal.client = asker;
-    proposal.table = sheet->title();
-    proposal.title =
-        preview.count == 1
-            //: Title of the window asking to approve an agent's change; ends with a column name
-            ? tr("Change 1 cell in %1").arg(name)
-            //: Title of the window asking to approve an agent's change; ends with a column name
-            : tr("Change %1 cells in %2").arg(grouped(preview.count), name);
-    proposal.reason = reasonOf(args);
-    proposal.detail =
-        where ? QStringLiteral("%1 = %2  where  %3").arg(name, expression, *where)
-              //: After an SQL assignment in the approval window: it applies to every row
-              : QStringLiteral("%1 = %2  %3").arg(name, expression, tr("in every row"));
-    proposal.headings = {
-        //: Column heading in the approval window: the row's number
-        tr("Row"), base.columns.isEmpty() ? QStringLiteral("row") : base.columns.first().name,
-        //: Column heading in the approval window: the cell's value today
-        tr("Now"),
-        //: Column heading in the approval window: the cell's value after the change
-        tr("Becomes")};
-    for (const Engine::CellChange &cell : preview.cells)
-        proposal.rows.push_back({grouped(cell.row + 1), cell.label, cell.old, cell.updated});
-    proposal.count = preview.count;
-    proposal.becomes = 3;
-
-    auto approving = approve(proposal, sheet, gone);
+    auto approving = approve(
+        editProposal(proposalOf(asker, *sheet, args), base, name, expression, where, preview),
+        sheet, gone);
     co_await std::move(approving);
     // The person may have moved or removed columns while the window waited: the change goes to
     // the column of that name, never to whatever now stands at its old place.
-    column = columnOf(sheet->base(), name);
-    if (column < 0)
-        throw EngineError(QStringLiteral("edit_cells needs `column`, one of: %1.")
-                              .arg(columnNames(sheet->base()).join(QStringLiteral(", "))));
+    column = editedColumn(sheet->base(), sentColumn);
     //: Undo menu: Undo Agent Edit
     auto assigning = sheet->assign(expression, where, column, tr("Agent Edit"));
     const qint64 count = co_await std::move(assigning);
@@ -301,62 +426,30 @@ QCoro::Task<QJsonObject> AgentService::deleteRows(QJsonObject args, QString clie
     const QString asker = asking(client);
     QPointer<Sheet> sheet = editable(args);
     QPointer<AgentService> self(this);
-    const std::optional<QString> where = supplied(args, "where");
+    const std::optional<QString> where = condition(args);
     if (!where)
         throw EngineError(
             QStringLiteral("delete_rows needs `where`: the condition that picks the rows."));
-    checkOne(*where, "where", "status = 'open'", "condition");
 
     auto matching = sheet->matching(*where);
     const Engine::Matching matched = co_await std::move(matching);
-    if (!self)
-        throw EngineError(closing);
-    if (!sheet)
-        throw EngineError(tableClosed);
+    stillThere(self, sheet);
     if (matched.count == 0)
         co_return nothingAsked("rows",
                                QStringLiteral("No row matches: nothing was asked of the person."));
-
-    const Relation base = sheet->base();
-    Proposal proposal;
-    proposal.client = asker;
-    proposal.table = sheet->title();
-    proposal.title = matched.count == 1
-                         //: Title of the window asking to approve an agent's change
-                         ? tr("Delete 1 row")
-                         //: Title of the window asking to approve an agent's change
-                         : tr("Delete %1 rows").arg(grouped(matched.count));
-    proposal.reason = reasonOf(args);
-    proposal.detail = QStringLiteral("where  ") + *where;
-    proposal.headings = columnNames(base).mid(0, deletedHeadings);
-    const std::size_t shown = std::size_t(proposal.headings.size());
-    for (const Row &row : matched.rows)
-        proposal.rows.emplace_back(row.begin(), row.begin() + std::min(row.size(), shown));
-    proposal.count = matched.count;
-    proposal.removes = true;
-
-    auto approving = approve(proposal, sheet, gone);
+    auto approving =
+        approve(deleteProposal(proposalOf(asker, *sheet, args), sheet->base(), *where, matched),
+                sheet, gone);
     co_await std::move(approving);
     auto again = sheet->matching(*where);
     const Engine::Matching now = co_await std::move(again);
-    if (!self)
-        throw EngineError(closing);
-    if (!sheet)
-        throw EngineError(tableClosed);
-    // The person approved what they saw: rows that came to match meanwhile were never shown.
-    if (now.count > matched.count)
-        throw EngineError(QStringLiteral("%1 rows match now, more than the %2 the person "
-                                         "approved. Nothing was deleted: ask again to delete "
-                                         "these rows.")
-                              .arg(grouped(now.count), grouped(matched.count)));
+    stillThere(self, sheet);
+    noMoreThanApproved(now, matched);
     stillWanted(gone);
     const qint64 before = sheet->base().rowCount;
     auto deleting = sheet->deleteRows(now.ranges, true);
     const bool deleted = co_await std::move(deleting);
-    if (!self)
-        throw EngineError(closing);
-    if (!sheet)
-        throw EngineError(tableClosed);
+    stillThere(self, sheet);
     if (!deleted)
         throw EngineError(sheet->error().value_or(QStringLiteral("The rows couldn't be deleted.")));
     co_return changed("rows", before - sheet->base().rowCount);
@@ -367,55 +460,14 @@ QCoro::Task<QJsonObject> AgentService::addRows(QJsonObject args, QString client,
 {
     const QString asker = asking(client);
     QPointer<Sheet> sheet = editable(args);
-    const QJsonValue sent = args.value(QLatin1StringView("rows"));
-    const QJsonArray list = sent.toArray();
-    if (!sent.isArray() || list.isEmpty())
-        throw EngineError(needsRows);
-    for (const QJsonValue &row : list)
-        if (!row.isObject())
-            throw EngineError(needsRows);
-    if (list.size() > addedRows)
-        throw EngineError(QStringLiteral("add_rows takes up to %1 rows at a time.").arg(addedRows));
-
-    const Relation base = sheet->base();
-    const QStringList columns = columnNames(base);
+    const QJsonArray list = sentRows(args);
+    const QStringList columns = columnNames(sheet->base());
     QList<QMap<QString, Cell>> rows;
-    QSet<QString> named;
-    for (const QJsonValue &item : list) {
-        const QJsonObject object = item.toObject();
-        QMap<QString, Cell> row;
-        for (auto member = object.constBegin(); member != object.constEnd(); ++member) {
-            if (!columns.contains(member.key()))
-                throw EngineError(QStringLiteral("There is no column called %1. Columns: %2.")
-                                      .arg(member.key(), columns.join(QStringLiteral(", "))));
-            const QJsonValue value = member.value();
-            row.insert(member.key(), value.isNull() ? Cell() : Cell(plainText(value)));
-            named.insert(member.key());
-        }
-        rows.append(row);
-    }
+    for (const QJsonValue &item : list)
+        rows.append(addedRow(item.toObject(), columns));
 
-    Proposal proposal;
-    proposal.client = asker;
-    proposal.table = sheet->title();
-    proposal.title = rows.size() == 1
-                         //: Title of the window asking to approve an agent's change
-                         ? tr("Add 1 row")
-                         //: Title of the window asking to approve an agent's change
-                         : tr("Add %1 rows").arg(grouped(rows.size()));
-    proposal.reason = reasonOf(args);
-    for (const QString &column : columns)
-        if (named.contains(column) && proposal.headings.size() < addedHeadings)
-            proposal.headings.append(column);
-    for (const QMap<QString, Cell> &row : std::as_const(rows)) {
-        Row shown;
-        for (const QString &heading : std::as_const(proposal.headings))
-            shown.push_back(row.value(heading));
-        proposal.rows.push_back(std::move(shown));
-    }
-    proposal.count = rows.size();
-
-    auto approving = approve(proposal, sheet, gone);
+    auto approving =
+        approve(addProposal(proposalOf(asker, *sheet, args), columns, rows), sheet, gone);
     co_await std::move(approving);
     auto appending = sheet->appendRows(rows);
     const qint64 count = co_await std::move(appending);

@@ -53,9 +53,77 @@ QString grouped(qint64 number)
     return QLocale().toString(number);
 }
 
+// The agent's sentence for what a request threw.
+QString sentenceOf(std::exception_ptr thrown)
+{
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const EngineError &error) {
+        return error.message;
+    } catch (const std::exception &error) {
+        qCWarning(lcModel) << "agent request failed:" << error.what();
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        qCWarning(lcModel) << "agent request failed";
+        return QStringLiteral("Tessary couldn't answer that.");
+    }
+}
+
 char hexDigit(unsigned value)
 {
     return "0123456789abcdef"[value & 0xf];
+}
+
+// One UTF-16 unit below 0x80 as QJsonDocument writes it: itself, one of the six short escapes,
+// or a four-digit escape for another control character.
+char *ascii(char *out, char16_t unit)
+{
+    if (unit >= 0x20 && unit != u'"' && unit != u'\\') {
+        *out++ = char(unit);
+        return out;
+    }
+    *out++ = '\\';
+    switch (unit) {
+    case u'"': *out++ = '"'; break;
+    case u'\\': *out++ = '\\'; break;
+    case u'\b': *out++ = 'b'; break;
+    case u'\f': *out++ = 'f'; break;
+    case u'\n': *out++ = 'n'; break;
+    case u'\r': *out++ = 'r'; break;
+    case u'\t': *out++ = 't'; break;
+    default:
+        *out++ = 'u';
+        *out++ = '0';
+        *out++ = '0';
+        *out++ = hexDigit(unit >> 4);
+        *out++ = hexDigit(unit);
+    }
+    return out;
+}
+
+// A unit from 0x80 on, with the one after it when the two make a surrogate pair, as UTF-8; half
+// a pair alone as a four-digit escape.
+char *wide(char *out, char16_t unit, const char16_t *&at, const char16_t *end)
+{
+    if (unit < 0x800) {
+        *out++ = char(0xc0 | (unit >> 6));
+        *out++ = char(0x80 | (unit & 0x3f));
+    } else if (QChar::isHighSurrogate(unit) && at != end && QChar::isLowSurrogate(*at)) {
+        const char32_t point = QChar::surrogateToUcs4(unit, *at++);
+        *out++ = char(0xf0 | (point >> 18));
+        *out++ = char(0x80 | ((point >> 12) & 0x3f));
+        *out++ = char(0x80 | ((point >> 6) & 0x3f));
+        *out++ = char(0x80 | (point & 0x3f));
+    } else if (QChar::isSurrogate(unit)) {
+        for (const char c : {'\\', 'u', hexDigit(unit >> 12), hexDigit(unit >> 8),
+                             hexDigit(unit >> 4), hexDigit(unit)})
+            *out++ = c;
+    } else {
+        *out++ = char(0xe0 | (unit >> 12));
+        *out++ = char(0x80 | ((unit >> 6) & 0x3f));
+        *out++ = char(0x80 | (unit & 0x3f));
+    }
+    return out;
 }
 
 // A text as a JSON string, escaped as QJsonDocument escapes it: the six short escapes, a
@@ -75,46 +143,7 @@ void appendText(QByteArray &bytes, QStringView text)
     const char16_t *const end = at + text.size();
     while (at != end) {
         const char16_t unit = *at++;
-        if (unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\') {
-            *out++ = char(unit);
-        } else if (unit < 0x80) {
-            *out++ = '\\';
-            switch (unit) {
-            case u'"': *out++ = '"'; break;
-            case u'\\': *out++ = '\\'; break;
-            case u'\b': *out++ = 'b'; break;
-            case u'\f': *out++ = 'f'; break;
-            case u'\n': *out++ = 'n'; break;
-            case u'\r': *out++ = 'r'; break;
-            case u'\t': *out++ = 't'; break;
-            default:
-                *out++ = 'u';
-                *out++ = '0';
-                *out++ = '0';
-                *out++ = hexDigit(unit >> 4);
-                *out++ = hexDigit(unit);
-            }
-        } else if (unit < 0x800) {
-            *out++ = char(0xc0 | (unit >> 6));
-            *out++ = char(0x80 | (unit & 0x3f));
-        } else if (QChar::isHighSurrogate(unit) && at != end && QChar::isLowSurrogate(*at)) {
-            const char32_t point = QChar::surrogateToUcs4(unit, *at++);
-            *out++ = char(0xf0 | (point >> 18));
-            *out++ = char(0x80 | ((point >> 12) & 0x3f));
-            *out++ = char(0x80 | ((point >> 6) & 0x3f));
-            *out++ = char(0x80 | (point & 0x3f));
-        } else if (QChar::isSurrogate(unit)) {
-            *out++ = '\\';
-            *out++ = 'u';
-            *out++ = hexDigit(unit >> 12);
-            *out++ = hexDigit(unit >> 8);
-            *out++ = hexDigit(unit >> 4);
-            *out++ = hexDigit(unit);
-        } else {
-            *out++ = char(0xe0 | (unit >> 12));
-            *out++ = char(0x80 | ((unit >> 6) & 0x3f));
-            *out++ = char(0x80 | (unit & 0x3f));
-        }
+        out = unit < 0x80 ? ascii(out, unit) : wide(out, unit, at, end);
     }
     *out++ = '"';
     bytes.resize(out - bytes.constData());
@@ -394,6 +423,18 @@ QCoro::Task<AgentService::Answer> AgentService::handle(QByteArray line)
     co_return co_await std::move(handling);
 }
 
+QString AgentService::heard(const Request &request)
+{
+    if (!request.client.isEmpty()) {
+        m_lastClient = request.client;
+        Q_EMIT lastClientChanged();
+    }
+    m_lastAsked = QDateTime::currentDateTime();
+    Q_EMIT lastAskedChanged();
+    //: An agent that didn't give its name
+    return request.client.isEmpty() ? tr("An agent") : request.client;
+}
+
 QCoro::Task<AgentService::Answer> AgentService::handle(std::optional<Request> request)
 {
     if (!request)
@@ -406,15 +447,7 @@ QCoro::Task<AgentService::Answer> AgentService::handle(std::optional<Request> re
         if (self)
             --self->m_handling;
     });
-    if (!request->client.isEmpty()) {
-        m_lastClient = request->client;
-        Q_EMIT lastClientChanged();
-    }
-    m_lastAsked = QDateTime::currentDateTime();
-    Q_EMIT lastAskedChanged();
-    //: An agent that didn't give its name
-    const QString name = request->client.isEmpty() ? tr("An agent") : request->client;
-
+    const QString name = heard(*request);
     const std::shared_ptr<Withdrawal> gone =
         request->gone ? request->gone : std::make_shared<Withdrawal>();
     QString sentence;
@@ -426,27 +459,17 @@ QCoro::Task<AgentService::Answer> AgentService::handle(std::optional<Request> re
         co_return Answer{
             QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("result"), result.object}},
             std::move(result.rows)};
-    } catch (const EngineError &error) {
-        sentence = error.message;
-    } catch (const std::exception &error) {
-        qCWarning(lcModel) << "agent request failed:" << error.what();
-        sentence = QString::fromUtf8(error.what());
     } catch (...) {
-        qCWarning(lcModel) << "agent request failed";
-        sentence = QStringLiteral("Tessary couldn't answer that.");
+        sentence = sentenceOf(std::current_exception());
     }
     // Nobody reads the answer of an agent that went away; the log says what became of it.
-    if (gone->withdrawn()) {
-        if (self)
-            //: An agent's request that ended unanswered because the agent stopped waiting, on
-            //: the Agents page
-            note(request->tool, request->args, name, tr("Withdrawn: the agent stopped waiting"),
-                 false);
-        co_return Answer{failure(withdrawnAnswer)};
-    }
+    const bool withdrawn = gone->withdrawn();
+    //: An agent's request that ended unanswered because the agent stopped waiting, on the
+    //: Agents page
+    const QString left = tr("Withdrawn: the agent stopped waiting");
     if (self)
-        note(request->tool, request->args, name, sentence, true);
-    co_return Answer{failure(sentence)};
+        note(request->tool, request->args, name, withdrawn ? left : sentence, !withdrawn);
+    co_return Answer{failure(withdrawn ? withdrawnAnswer : sentence)};
 }
 
 QString AgentService::first(const QString &text, qsizetype characters, bool *cut)
@@ -515,64 +538,97 @@ void AgentService::note(const QString &tool, const QJsonObject &args, const QStr
     Q_EMIT activityChanged();
 }
 
-QString AgentService::outcome(const QJsonObject &result)
+namespace {
+
+// A change tool's outcome: approved with a count, or nothing asked.
+std::optional<QString> changeOutcome(const QJsonObject &result)
 {
     const QJsonValue approved = result.value(QLatin1StringView("approved"));
     const std::optional<qint64> changed = integer(result.value(QLatin1StringView("changed")));
     if (approved.isBool() && approved.toBool() && changed) {
         const bool rows = result.value(QLatin1StringView("unit")) == QLatin1StringView("rows");
         if (*changed == 1)
-            return rows ? tr("Approved: 1 row changed") : tr("Approved: 1 cell changed");
+            return rows ? AgentService::tr("Approved: 1 row changed")
+                        : AgentService::tr("Approved: 1 cell changed");
         //: An agent's change the person approved, on the Agents page
-        return rows ? tr("Approved: %1 rows changed").arg(grouped(*changed))
+        return rows ? AgentService::tr("Approved: %1 rows changed").arg(grouped(*changed))
                     //: An agent's change the person approved, on the Agents page
-                    : tr("Approved: %1 cells changed").arg(grouped(*changed));
+                    : AgentService::tr("Approved: %1 cells changed").arg(grouped(*changed));
     }
     if (approved.isBool() && !approved.toBool())
         //: An agent's change that asked the person nothing, on the Agents page
-        return tr("Nothing to change");
+        return AgentService::tr("Nothing to change");
+    return std::nullopt;
+}
 
+std::optional<QString> shownOutcome(const QJsonObject &result)
+{
+    if (!result.contains(QLatin1StringView("shown")))
+        return std::nullopt;
     const std::optional<qint64> rows = integer(result.value(QLatin1StringView("rows")));
-    if (result.contains(QLatin1StringView("shown"))) {
-        if (!rows)
-            //: An agent's query result shown in the window, on the Agents page
-            return tr("Rows put on show");
-        if (*rows == 1)
-            //: An agent's query result shown in the window, on the Agents page
-            return tr("1 row put on show");
+    if (!rows)
         //: An agent's query result shown in the window, on the Agents page
-        return tr("%1 rows put on show").arg(grouped(*rows));
-    }
+        return AgentService::tr("Rows put on show");
+    if (*rows == 1)
+        //: An agent's query result shown in the window, on the Agents page
+        return AgentService::tr("1 row put on show");
+    //: An agent's query result shown in the window, on the Agents page
+    return AgentService::tr("%1 rows put on show").arg(grouped(*rows));
+}
+
+QString rowsText(qint64 n)
+{
+    //: What an agent's request came to, on the Agents page
+    return n == 1 ? AgentService::tr("1 row") : AgentService::tr("%1 rows").arg(grouped(n));
+}
+
+// A query's rows, whole or cut short.
+std::optional<QString> queryOutcome(const QJsonObject &result)
+{
     const std::optional<qint64> count = integer(result.value(QLatin1StringView("row_count")));
-    if (count && result.value(QLatin1StringView("truncated")) == QJsonValue(true)) {
-        if (*count == 1)
-            //: An agent's query that returned only the first rows, on the Agents page
-            return tr("1 row, cut short");
-        //: An agent's query that returned only the first rows, on the Agents page
-        return tr("%1 rows, cut short").arg(grouped(*count));
-    }
-    const auto rowsText = [](qint64 n) {
-        //: What an agent's request came to, on the Agents page
-        return n == 1 ? tr("1 row") : tr("%1 rows").arg(grouped(n));
-    };
-    if (count)
+    if (!count)
+        return std::nullopt;
+    if (result.value(QLatin1StringView("truncated")) != QJsonValue(true))
         return rowsText(*count);
+    if (*count == 1)
+        //: An agent's query that returned only the first rows, on the Agents page
+        return AgentService::tr("1 row, cut short");
+    //: An agent's query that returned only the first rows, on the Agents page
+    return AgentService::tr("%1 rows, cut short").arg(grouped(*count));
+}
+
+// What the other tools list: tables, columns or rows.
+QString listOutcome(const QJsonObject &result)
+{
     const QJsonValue tables = result.value(QLatin1StringView("tables"));
     if (tables.isArray()) {
         const qsizetype k = tables.toArray().size();
         //: What an agent's request came to, on the Agents page
-        return k == 1 ? tr("1 table") : tr("%1 tables").arg(k);
+        return k == 1 ? AgentService::tr("1 table") : AgentService::tr("%1 tables").arg(k);
     }
     const QJsonValue columns = result.value(QLatin1StringView("columns"));
     if (columns.isArray() && !result.contains(QLatin1StringView("rows"))) {
         const qsizetype k = columns.toArray().size();
         //: What an agent's request came to, on the Agents page
-        return k == 1 ? tr("1 column") : tr("%1 columns").arg(k);
+        return k == 1 ? AgentService::tr("1 column") : AgentService::tr("%1 columns").arg(k);
     }
-    if (rows)
+    if (const std::optional<qint64> rows = integer(result.value(QLatin1StringView("rows"))))
         return rowsText(*rows);
     //: What an agent's request came to, on the Agents page
-    return tr("Done");
+    return AgentService::tr("Done");
+}
+
+} // namespace
+
+QString AgentService::outcome(const QJsonObject &result)
+{
+    if (std::optional<QString> said = changeOutcome(result))
+        return *said;
+    if (std::optional<QString> said = shownOutcome(result))
+        return *said;
+    if (std::optional<QString> said = queryOutcome(result))
+        return *said;
+    return listOutcome(result);
 }
 
 void AgentService::sample()

@@ -169,11 +169,18 @@ Q_SIGNALS:
     void frontAsked();
 
 private:
+    // Keeps who asked and when; gives the name the log calls the agent by.
+    QString heard(const Request &request);
     void setListening(bool value);
     void setProblem(const std::optional<QString> &value);
     void note(const QString &tool, const QJsonObject &args, const QString &client,
               const QString &outcome, bool failed);
 
+    QJsonObject listTables() const;
+    // The task of a tool whose result is one object, started; none for a tool there isn't.
+    std::optional<QCoro::Task<QJsonObject>> objectTool(const QString &tool, const QJsonObject &args,
+                                                       const QString &client,
+                                                       const std::shared_ptr<Withdrawal> &gone);
     QCoro::Task<QJsonObject> openFile(QJsonObject args);
     QCoro::Task<QJsonObject> summarize(QJsonObject args, std::shared_ptr<Withdrawal> gone);
     QCoro::Task<Result> query(QJsonObject args, std::shared_ptr<Withdrawal> gone);

@@ -199,49 +199,46 @@ QCoro::Task<AgentService::Result> AgentService::answer(QString tool, QJsonObject
         auto waiting = restored();
         co_await std::move(waiting);
     }
-    if (tool == QLatin1StringView("list_tables")) {
-        QJsonArray described;
-        for (const Sheet *sheet : tables())
-            described.append(describe(*sheet));
-        co_return Result{QJsonObject{{QStringLiteral("tables"), described}}};
-    }
+    if (tool == QLatin1StringView("list_tables"))
+        co_return Result{listTables()};
     // Each result is awaited into a variable of its own: GCC 12 mishandles the temporaries of
     // a co_await inside braces, and the heap pays for it.
-    if (tool == QLatin1StringView("open_file")) {
-        auto opening = openFile(args);
-        QJsonObject result = co_await std::move(opening);
-        co_return Result{std::move(result)};
-    }
-    if (tool == QLatin1StringView("summarize")) {
-        auto summarizing = summarize(args, gone);
-        QJsonObject result = co_await std::move(summarizing);
-        co_return Result{std::move(result)};
-    }
     if (tool == QLatin1StringView("query")) {
         auto querying = query(args, gone);
         co_return co_await std::move(querying);
     }
-    if (tool == QLatin1StringView("show")) {
-        auto showing = show(args, gone);
-        QJsonObject result = co_await std::move(showing);
-        co_return Result{std::move(result)};
-    }
-    if (tool == QLatin1StringView("edit_cells")) {
-        auto editing = editCells(args, client, gone);
-        QJsonObject result = co_await std::move(editing);
-        co_return Result{std::move(result)};
-    }
-    if (tool == QLatin1StringView("delete_rows")) {
-        auto deleting = deleteRows(args, client, gone);
-        QJsonObject result = co_await std::move(deleting);
-        co_return Result{std::move(result)};
-    }
-    if (tool == QLatin1StringView("add_rows")) {
-        auto adding = addRows(args, client, gone);
-        QJsonObject result = co_await std::move(adding);
-        co_return Result{std::move(result)};
-    }
-    throw EngineError(QStringLiteral("Tessary has no tool called %1.").arg(tool));
+    std::optional<QCoro::Task<QJsonObject>> running = objectTool(tool, args, client, gone);
+    if (!running)
+        throw EngineError(QStringLiteral("Tessary has no tool called %1.").arg(tool));
+    QJsonObject result = co_await std::move(*running);
+    co_return Result{std::move(result)};
+}
+
+QJsonObject AgentService::listTables() const
+{
+    QJsonArray described;
+    for (const Sheet *sheet : tables())
+        described.append(describe(*sheet));
+    return {{QStringLiteral("tables"), described}};
+}
+
+std::optional<QCoro::Task<QJsonObject>>
+AgentService::objectTool(const QString &tool, const QJsonObject &args, const QString &client,
+                         const std::shared_ptr<Withdrawal> &gone)
+{
+    if (tool == QLatin1StringView("open_file"))
+        return openFile(args);
+    if (tool == QLatin1StringView("summarize"))
+        return summarize(args, gone);
+    if (tool == QLatin1StringView("show"))
+        return show(args, gone);
+    if (tool == QLatin1StringView("edit_cells"))
+        return editCells(args, client, gone);
+    if (tool == QLatin1StringView("delete_rows"))
+        return deleteRows(args, client, gone);
+    if (tool == QLatin1StringView("add_rows"))
+        return addRows(args, client, gone);
+    return std::nullopt;
 }
 
 QCoro::Task<QJsonObject> AgentService::openFile(QJsonObject args)
