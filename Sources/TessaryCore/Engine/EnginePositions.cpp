@@ -618,10 +618,16 @@ ViewQuery::Placing Engine::placing(const QString &table, const Connection &on, V
         putBack(table, on, in);
         return {};
     }
-    // Without added rows the table's own rows keep their rowid order, which a scan meets.
+    // The table's own rows keep their rowid order, which a scan meets; rows added since have
+    // rowids from the spine on.
+    const bool scanned = terms == QStringList{QStringLiteral("rowid")};
     return {.order = terms,
-            .scanned = terms == QStringList{QStringLiteral("rowid")},
-            .hidden = {pinKey}};
+            .scanned = scanned,
+            .hidden = {pinKey},
+            .inScanOrder =
+                scanned ? std::nullopt
+                        : std::optional(
+                              QStringLiteral("rowid < %1").arg(number(mapOf(table, in)->spine)))};
 }
 
 QString Engine::positionExpression(const RowMap &map, const QString &rowid)

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 qint64 countOf(const QString &table, const Connection &on)
@@ -124,6 +126,43 @@ Through through(const QString &select, const Connection &on, const Engine::Views
         read.statement =
             QStringLiteral("WITH ") + named.join(QStringLiteral(", ")) + u'\n' + select;
     return read;
+}
+
+// The first rows by position of two reads of rows and their rowids, at most limit; keys ends
+// holding the rowids of the rows kept.
+Rows placedAmong(Rows rows, QStringList &keys, Rows more, const QStringList &moreKeys,
+                 const QString &table, const Engine::Views &views, qint64 limit)
+{
+    struct Item {
+        qint64 at = 0;
+        QString key;
+        Row row;
+    };
+    std::vector<Item> placed;
+    placed.reserve(rows.size() + more.size());
+    const auto add = [&](Rows &from, const QStringList &of) {
+        for (size_t i = 0; i < from.size(); ++i) {
+            const std::optional<qint64> at =
+                Engine::positionOf(table, of[qsizetype(i)].toLongLong(), views);
+            if (!at)
+                throw EngineError(
+                    QCoreApplication::translate("Engine", "The rows couldn't be placed."));
+            placed.push_back({*at, of[qsizetype(i)], std::move(from[i])});
+        }
+    };
+    add(rows, keys);
+    add(more, moreKeys);
+    std::sort(placed.begin(), placed.end(),
+              [](const Item &a, const Item &b) { return a.at < b.at; });
+    if (qint64(placed.size()) > limit)
+        placed.erase(placed.begin() + limit, placed.end());
+    rows.clear();
+    keys.clear();
+    for (Item &item : placed) {
+        rows.push_back(std::move(item.row));
+        keys.append(item.key);
+    }
+    return rows;
 }
 
 } // namespace
@@ -284,6 +323,19 @@ QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::Request request, qin
             first.rows = read(*select->narrowed);
         if (select && !wide && qint64(first.rows.size()) < select->limit)
             first.rows = read(select->whole);
+        // The rows a scan meets out of position order are read apart and placed among them.
+        if (select && select->others && !wide) {
+            Rows own = std::move(first.rows);
+            QStringList keys = std::move(positions);
+            const bool ownPlaced = positioned;
+            Rows others = read(*select->others);
+            if (!ownPlaced || !positioned)
+                throw EngineError(
+                    QCoreApplication::translate("Engine", "The rows couldn't be placed."));
+            first.rows = placedAmong(std::move(own), keys, std::move(others), positions,
+                                     request.from, *views, select->limit);
+            positions = std::move(keys);
+        }
         if (counting)
             first.count = SQLText::integer(c.scalar(*counting)).value_or(0);
         if (positioned) {
