@@ -773,6 +773,11 @@ public:
     // a select list, the table's rows are written again as that list makes them, in the same pass.
     static void putBack(const QString &table, const Connection &on, Views &in,
                         const QString &columns = {});
+    // The same, with the table written again by write, which makes it from the map given with
+    // its rows in position order, in the larger memory limit and in one transaction with the
+    // rest.
+    static void putBack(const QString &table, const Connection &on, Views &in,
+                        const std::function<void(const RowMap &)> &write);
     static void putInRowOrder(const Connection &on, Views &in);
     // Readies a table for cells written by rowid and answered by position through its map: a
     // rebuild of nested values, or an origin table that doesn't share its rowids, finds it put
