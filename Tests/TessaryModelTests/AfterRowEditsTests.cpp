@@ -328,6 +328,48 @@ private Q_SLOTS:
         saved(*o, header());
     }
 
+    // An agent's row search names the rows by the positions the person sees, with a sample in
+    // that order, and the table keeps its map; the delete it asks for takes those rows.
+    void rowsMatchingACondition_data() { stepsAfterRowEdits_data(); }
+    void rowsMatchingACondition()
+    {
+        QFETCH(bool, adding);
+        auto o = open();
+        edit(*o, adding);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<QStringList> before = o->rows;
+        QList<QStringList> kept;
+        QList<QStringList> oslo;
+        QList<Engine::RowRange> at;
+        for (qint64 p = 0; p < before.size(); ++p) {
+            if (before[p][2] != QLatin1StringView("Oslo")) {
+                kept.append(before[p]);
+                continue;
+            }
+            oslo.append(before[p]);
+            if (!at.isEmpty() && at.back().hi == p - 1)
+                at.back().hi = p;
+            else
+                at.append({p, p});
+        }
+        const Engine::Matching found = await(o->s->matching(QStringLiteral("city = 'Oslo'")));
+        QCOMPARE(found.count, qint64(oslo.size()));
+        QCOMPARE(found.ranges, at);
+        QList<QStringList> sample;
+        for (const Row &row : found.rows) {
+            QStringList cells;
+            for (const Cell &cell : row)
+                cells.append(cell.value_or(none));
+            sample.append(cells);
+        }
+        QCOMPARE(sample, oslo);
+        QVERIFY(mapped(o->s.table));
+        QVERIFY(await(o->s->deleteRows(found.ranges, true)));
+        settle(*o->s.sheet);
+        undoneRedoneSaved(*o, before, kept);
+    }
+
     // A statement that doesn't name a table leaves its map alone; one that names it finds it
     // in row order; a query reads it in row order without writing it again.
     void statements_data() { stepsAfterRowEdits_data(); }
