@@ -370,6 +370,40 @@ private Q_SLOTS:
         undoneRedoneSaved(*o, before, kept);
     }
 
+    // An agent's read finds the rows in the order the person sees them, and only their columns;
+    // a table whose scan meets its rows in that order keeps its map.
+    void anAgentsRead_data() { stepsAfterRowEdits_data(); }
+    void anAgentsRead()
+    {
+        QFETCH(bool, adding);
+        auto o = open();
+        edit(*o, adding);
+        if (QTest::currentTestFailed())
+            return;
+        const QString t = Engine::quote(o->s.table);
+        const Engine::ReadResult all =
+            await(m_engine->read(QStringLiteral("SELECT * FROM ") + t, 1000));
+        QCOMPARE(all.columns, header());
+        QList<QStringList> rows;
+        for (const Row &row : all.rows) {
+            QStringList cells;
+            for (const Cell &cell : row)
+                cells.append(cell.value_or(none));
+            rows.append(cells);
+        }
+        QCOMPARE(rows, o->rows);
+        const Engine::ReadResult counted = await(m_engine->read(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE city = 'Oslo'").arg(t), 10));
+        const qint64 oslo = std::count_if(o->rows.begin(), o->rows.end(), [](const QStringList &r) {
+            return r[2] == QLatin1StringView("Oslo");
+        });
+        QCOMPARE(counted.rows.front().front(), std::optional(QString::number(oslo)));
+        // Rows added since the map was made need a sort, so the read finds them put back.
+        QCOMPARE(mapped(o->s.table), !adding);
+        QCOMPARE(shown(*o->s.sheet), o->rows);
+        saved(*o, header());
+    }
+
     // A statement that doesn't name a table leaves its map alone; one that names it finds it
     // in row order; a query reads it in row order without writing it again.
     void statements_data() { stepsAfterRowEdits_data(); }

@@ -791,6 +791,10 @@ public:
     // view table or their origin table); every one for a statement that can reach tables it
     // doesn't name (EXPORT DATABASE, ATTACH, ...).
     static QStringList reached(const QString &statement, const Views &in);
+    // A query's text reading the mapped tables it can as they stand; the other mapped tables it
+    // reaches, and those of also, are put back in row order first.
+    static QString readThrough(const QString &select, const Connection &on, Views &in,
+                               const QStringList &also = {});
     // Rows placed by keys: a condition on the rowid expression and, for the rows it holds, their
     // position; through a work table past a few hundred runs, which join then names.
     struct Placed {

@@ -116,8 +116,10 @@ Through through(const QString &select, const Connection &on, const Engine::Views
                                        .arg(Engine::literal(it.key())));
         if (place.size() != 1 || place.front().size() != 2)
             continue;
-        named.append(QStringLiteral("%1 AS NOT MATERIALIZED (SELECT * EXCLUDE (%2) FROM %3.%4.%1)")
-                         .arg(Engine::quote(it.key()), Engine::pinKey,
+        // Named by a lambda, not an EXCLUDE: a read beside the queue may find the pin gone.
+        named.append(QStringLiteral("%1 AS NOT MATERIALIZED (SELECT COLUMNS(c -> c <> %2) FROM "
+                                    "%3.%4.%1)")
+                         .arg(Engine::quote(it.key()), Engine::literal(Engine::pinKey),
                               Engine::quote(place.front()[0].value_or(QString())),
                               Engine::quote(place.front()[1].value_or(QString()))));
         read.kept.append(it.key());
@@ -235,6 +237,17 @@ QString Engine::rows(const QString &of, const Views &in,
     return statement;
 }
 
+QString Engine::readThrough(const QString &select, const Connection &on, Views &in,
+                            const QStringList &also)
+{
+    const Through read = through(select, on, in);
+    QStringList rest = reached(select, in);
+    for (const QString &kept : read.kept)
+        rest.removeAll(kept);
+    putInRowOrder(on, in, rest + also);
+    return read.statement;
+}
+
 QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::optional<QString> over)
 {
     const auto body = [name, select, over, views = m_views](Connection &c) {
@@ -249,12 +262,7 @@ QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::opt
         } else {
             // A query reads the tables it can as they stand; the rest of what it names is put
             // back in row order first.
-            const Through read = through(select, c, *views);
-            QStringList rest = reached(select, *views);
-            for (const QString &kept : read.kept)
-                rest.removeAll(kept);
-            putInRowOrder(c, *views, rest + QStringList{name});
-            statement = read.statement;
+            statement = readThrough(select, c, *views, {name});
         }
         c.execute(
             QStringLiteral("CREATE OR REPLACE %1 %2 AS %3").arg(table(), quote(name), statement));
