@@ -321,12 +321,14 @@ QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::Request request, qin
             }
             return rows;
         };
-        std::optional<Room> room;
-        if (mapOf(request.from, *views))
-            room.emplace(c);
         FirstRows first;
         const std::optional<ViewQuery::First> select =
             ViewQuery::first(request, limit, placing(request.from, c, *views));
+        // A sort through the map may take more than the working limit; a scan that stops early
+        // doesn't, and the limit's raise costs it more than its read.
+        std::optional<Room> room;
+        if (select && select->sorting && mapOf(request.from, *views))
+            room.emplace(c);
         if (select && select->narrowed)
             first.rows = read(*select->narrowed);
         if (select && !wide && qint64(first.rows.size()) < select->limit)
