@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
-#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -140,8 +139,10 @@ QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qi
                                                qint64 sample)
 {
     const auto body = [condition, in, limit, sample, views = m_views](Connection &c) {
-        // Rowids the agent's text names are positions only in row order.
-        if (condition.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive))
+        // Rowids the agent's text names are positions only in row order; a table with more
+        // runs of added rows than order terms place is put in row order too.
+        if (condition.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive) ||
+            order(in, *views, QStringLiteral("rowid")).isEmpty())
             putBack(in, c, *views);
         const QString select = QStringLiteral("SELECT rowid FROM %1 WHERE (%2\n) ORDER BY rowid")
                                    .arg(quote(in), condition);
@@ -170,30 +171,15 @@ QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qi
                 result.ranges.append({at, at});
         }
         result.count = found.size();
-        if (!mapOf(in, *views)) {
-            result.rows = runAgentText(c, QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM %1 WHERE "
-                                                         "(%2\n) ORDER BY rowid LIMIT %3")
-                                              .arg(quote(in), condition, QString::number(sample)));
-            return result;
-        }
-        // The first rows by position, read by their rowids, as the person sees them.
-        QStringList keys;
-        for (qsizetype i = 0; i < std::min<qsizetype>(found.size(), sample); ++i)
-            keys.append(QString::number(keyAt(in, found[i], *views).value_or(-1)));
-        if (keys.isEmpty())
-            return result;
-        Rows rows = c.rows(QStringLiteral("SELECT rowid::VARCHAR, COLUMNS(c -> c <> %1)::VARCHAR "
-                                          "FROM %2 WHERE rowid IN (%3)")
-                               .arg(literal(pinKey), quote(in), keys.join(QStringLiteral(", "))));
-        QHash<QString, Row> byKey;
-        for (Row &row : rows) {
-            const QString key = row.front().value_or(QString());
-            row.erase(row.begin());
-            byKey.insert(key, std::move(row));
-        }
-        for (const QString &key : std::as_const(keys))
-            if (byKey.contains(key))
-                result.rows.push_back(byKey.take(key));
+        // The first rows by position, and only the table's own columns.
+        result.rows = runAgentText(
+            c,
+            QStringLiteral("SELECT COLUMNS(%1)::VARCHAR FROM %2 WHERE (%3\n) ORDER BY %4 LIMIT %5")
+                .arg(mapOf(in, *views) ? QStringLiteral("c -> c <> %1").arg(literal(pinKey))
+                                       : QStringLiteral("*"),
+                     quote(in), condition,
+                     order(in, *views, QStringLiteral("rowid")).join(QStringLiteral(", ")),
+                     QString::number(sample)));
         return result;
     };
     // Through the map; the condition may read other tables, which are put back in row order.
