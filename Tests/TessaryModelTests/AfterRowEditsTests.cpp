@@ -328,6 +328,82 @@ private Q_SLOTS:
         saved(*o, header());
     }
 
+    // An agent's row search names the rows by the positions the person sees, with a sample in
+    // that order, and the table keeps its map; the delete it asks for takes those rows.
+    void rowsMatchingACondition_data() { stepsAfterRowEdits_data(); }
+    void rowsMatchingACondition()
+    {
+        QFETCH(bool, adding);
+        auto o = open();
+        edit(*o, adding);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<QStringList> before = o->rows;
+        QList<QStringList> kept;
+        QList<QStringList> oslo;
+        QList<Engine::RowRange> at;
+        for (qint64 p = 0; p < before.size(); ++p) {
+            if (before[p][2] != QLatin1StringView("Oslo")) {
+                kept.append(before[p]);
+                continue;
+            }
+            oslo.append(before[p]);
+            if (!at.isEmpty() && at.back().hi == p - 1)
+                at.back().hi = p;
+            else
+                at.append({p, p});
+        }
+        const Engine::Matching found = await(o->s->matching(QStringLiteral("city = 'Oslo'")));
+        QCOMPARE(found.count, qint64(oslo.size()));
+        QCOMPARE(found.ranges, at);
+        QList<QStringList> sample;
+        for (const Row &row : found.rows) {
+            QStringList cells;
+            for (const Cell &cell : row)
+                cells.append(cell.value_or(none));
+            sample.append(cells);
+        }
+        QCOMPARE(sample, oslo);
+        QVERIFY(mapped(o->s.table));
+        QVERIFY(await(o->s->deleteRows(found.ranges, true)));
+        settle(*o->s.sheet);
+        undoneRedoneSaved(*o, before, kept);
+    }
+
+    // An agent's read finds the rows in the order the person sees them, and only their columns;
+    // a table whose scan meets its rows in that order keeps its map.
+    void anAgentsRead_data() { stepsAfterRowEdits_data(); }
+    void anAgentsRead()
+    {
+        QFETCH(bool, adding);
+        auto o = open();
+        edit(*o, adding);
+        if (QTest::currentTestFailed())
+            return;
+        const QString t = Engine::quote(o->s.table);
+        const Engine::ReadResult all =
+            await(m_engine->read(QStringLiteral("SELECT * FROM ") + t, 1000));
+        QCOMPARE(all.columns, header());
+        QList<QStringList> rows;
+        for (const Row &row : all.rows) {
+            QStringList cells;
+            for (const Cell &cell : row)
+                cells.append(cell.value_or(none));
+            rows.append(cells);
+        }
+        QCOMPARE(rows, o->rows);
+        const Engine::ReadResult counted = await(m_engine->read(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE city = 'Oslo'").arg(t), 10));
+        const qint64 oslo = std::count_if(o->rows.begin(), o->rows.end(), [](const QStringList &r) {
+            return r[2] == QLatin1StringView("Oslo");
+        });
+        QCOMPARE(counted.rows.front().front(), std::optional(QString::number(oslo)));
+        // Rows added since the map was made need a sort, so the read finds them put back.
+        QCOMPARE(mapped(o->s.table), !adding);
+        QCOMPARE(shown(*o->s.sheet), o->rows);
+        saved(*o, header());
+    }
+
     // A statement that doesn't name a table leaves its map alone; one that names it finds it
     // in row order; a query reads it in row order without writing it again.
     void statements_data() { stepsAfterRowEdits_data(); }

@@ -193,6 +193,10 @@ private Q_SLOTS:
             << byK << QList<Filter>() << QString() << expected(byK, {}, true) << true;
         QTest::newRow("a filter after row edits")
             << QList<Sort>() << few << QString() << expected({}, v3AndTwo, true) << true;
+        // The row put in the middle comes among the first rows, which the table's own rows
+        // fill past it.
+        QTest::newRow("a filter past the first rows, after row edits")
+            << QList<Sort>() << many << QString() << expected({}, labelled, true) << true;
         QTest::newRow("a filter past the first rows, sorted, after row edits")
             << byK << many << QString() << expected(byK, labelled, true) << true;
     }

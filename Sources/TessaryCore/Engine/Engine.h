@@ -773,6 +773,11 @@ public:
     // a select list, the table's rows are written again as that list makes them, in the same pass.
     static void putBack(const QString &table, const Connection &on, Views &in,
                         const QString &columns = {});
+    // The same, with the table written again by write, which makes it from the map given with
+    // its rows in position order, in the larger memory limit and in one transaction with the
+    // rest.
+    static void putBack(const QString &table, const Connection &on, Views &in,
+                        const std::function<void(const RowMap &)> &write);
     static void putInRowOrder(const Connection &on, Views &in);
     // Readies a table for cells written by rowid and answered by position through its map: a
     // rebuild of nested values, or an origin table that doesn't share its rowids, finds it put
@@ -786,6 +791,10 @@ public:
     // view table or their origin table); every one for a statement that can reach tables it
     // doesn't name (EXPORT DATABASE, ATTACH, ...).
     static QStringList reached(const QString &statement, const Views &in);
+    // A query's text reading the mapped tables it can as they stand; the other mapped tables it
+    // reaches, and those of also, are put back in row order first.
+    static QString readThrough(const QString &select, const Connection &on, Views &in,
+                               const QStringList &also = {});
     // Rows placed by keys: a condition on the rowid expression and, for the rows it holds, their
     // position; through a work table past a few hundred runs, which join then names.
     struct Placed {

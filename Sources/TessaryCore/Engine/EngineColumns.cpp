@@ -135,25 +135,41 @@ SELECT %3 AS __tessary_pos, %4 AS value FROM %5)")
 
 QCoro::Task<Relation> Engine::restoreColumn(QString table, QString name, int at, QString bin)
 {
-    auto future = runOn({table}, [table, name, at, bin](Connection &c) {
+    // Through the map: the bin keeps each value's position, which the rows are written in, so
+    // a table after row edits is written again once, in row order with the column.
+    auto future = runMapped([table, name, at, bin, views = m_views](Connection &c) {
         const Relation before = describe(table, c);
         QStringList list = quotedNames(before.columns, QStringLiteral("t."));
         list.insert(std::clamp(at, 0, int(list.size())),
                     QStringLiteral("b.value AS ") + quote(name));
+        const RowMap *map = mapOf(table, *views);
+        const QString written =
+            QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
+SELECT %3 FROM %2 t JOIN %4 b ON b.__tessary_pos = %5 ORDER BY b.__tessary_pos)")
+                .arg(Engine::table(), quote(table), list.join(QStringLiteral(", ")), quote(bin),
+                     map ? positionExpression(*map, QStringLiteral("t.rowid"))
+                         : QStringLiteral("t.rowid"));
         Relation after;
-        transaction(c, [&] {
-            {
-                const Room room(c);
-                c.execute(QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
-SELECT %3 FROM %2 t JOIN %4 b ON b.__tessary_pos = t.rowid ORDER BY t.rowid)")
-                              .arg(Engine::table(), quote(table), list.join(QStringLiteral(", ")),
-                                   quote(bin)));
-            }
+        const auto counted = [&] {
             after = describe(table, c);
             if (after.rowCount != before.rowCount)
                 throw EngineError(
                     QCoreApplication::translate("Engine", "The column couldn't be put back."));
-        });
+        };
+        if (map) {
+            putBack(table, c, *views, [&](const RowMap &) {
+                c.execute(written);
+                counted();
+            });
+        } else {
+            transaction(c, [&] {
+                {
+                    const Room room(c);
+                    c.execute(written);
+                }
+                counted();
+            });
+        }
         try {
             c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(bin)));
         } catch (const EngineError &error) {

@@ -29,13 +29,12 @@ QCoro::Task<Relation> Engine::addColumns(QString table, QList<NewColumn> columns
         const qsizetype place = std::clamp<qsizetype>(at, 0, list.size());
         for (qsizetype i = 0; i < made.size(); ++i)
             list.insert(place + i, made[i]);
-        // After row edits the table is written again once, in row order with the new columns.
-        if (mapOf(table, *views)) {
+        // After row edits the table is written again once, in row order with the new columns,
+        // and written out when the table would be without row edits.
+        if (mapOf(table, *views))
             putBack(table, c, *views, list.join(QStringLiteral(", ")));
-            checkpoint(c);
-        } else {
+        else
             reshape(table, list, std::nullopt, c);
-        }
         return describe(table, c);
     };
     // The expressions may read other tables, which are put back in row order.

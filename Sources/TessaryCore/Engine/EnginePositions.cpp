@@ -437,21 +437,33 @@ void Engine::putBack(const QString &table, const Connection &on, Views &in, cons
         in.maps.remove(table);
         return;
     }
-    const bool withOrigin = map.origin && exists(*map.origin, on);
     if (map.isIdentity() && columns.isEmpty()) {
         // No row was ever removed, so nothing can move once the pins are gone. (Within one
         // transaction DuckDB would still see the index the column serves.)
         on.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(pinIndex(table)));
         on.execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quote(table), pinKey));
-        if (withOrigin)
+        if (map.origin && exists(*map.origin, on))
             on.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(pinIndex(*map.origin)));
         in.maps.remove(table);
         return;
     }
+    putBack(table, on, in, [&](const RowMap &rows) {
+        rebuild(table, columns.isEmpty() ? QStringLiteral("* EXCLUDE (%1)").arg(pinKey) : columns,
+                rows, on);
+    });
+}
+
+void Engine::putBack(const QString &table, const Connection &on, Views &in,
+                     const std::function<void(const RowMap &)> &write)
+{
+    const auto found = in.maps.constFind(table);
+    if (found == in.maps.constEnd())
+        return;
+    const RowMap map = *found;
+    const bool withOrigin = map.origin && exists(*map.origin, on);
     const Room room(on);
     transaction(on, [&] {
-        rebuild(table, columns.isEmpty() ? QStringLiteral("* EXCLUDE (%1)").arg(pinKey) : columns,
-                map, on);
+        write(map);
         if (withOrigin)
             rebuild(*map.origin, QStringLiteral("id"), map, on);
         for (auto view = in.base.constBegin(); view != in.base.constEnd(); ++view)
@@ -618,10 +630,16 @@ ViewQuery::Placing Engine::placing(const QString &table, const Connection &on, V
         putBack(table, on, in);
         return {};
     }
-    // Without added rows the table's own rows keep their rowid order, which a scan meets.
+    // The table's own rows keep their rowid order, which a scan meets; rows added since have
+    // rowids from the spine on.
+    const bool scanned = terms == QStringList{QStringLiteral("rowid")};
     return {.order = terms,
-            .scanned = terms == QStringList{QStringLiteral("rowid")},
-            .hidden = {pinKey}};
+            .scanned = scanned,
+            .hidden = {pinKey},
+            .inScanOrder =
+                scanned ? std::nullopt
+                        : std::optional(
+                              QStringLiteral("rowid < %1").arg(number(mapOf(table, in)->spine)))};
 }
 
 QString Engine::positionExpression(const RowMap &map, const QString &rowid)

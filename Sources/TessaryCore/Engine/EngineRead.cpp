@@ -35,10 +35,10 @@ EngineError stopped(const Stop &stop, std::chrono::milliseconds within)
                            .arg(seconds));
 }
 
-// An agent's statement read on a connection: its column names and up to limit rows as text, and
-// whether there were more.
-Engine::ReadResult agentRows(const Connection &c, const QString &s, qint64 limit, Stop &stop,
-                             std::chrono::milliseconds within)
+// An agent's statement s read on a connection as the text through reads it: its column names
+// and up to limit rows as text, and whether there were more.
+Engine::ReadResult agentRows(const Connection &c, const QString &s, const QString &through,
+                             qint64 limit, Stop &stop, std::chrono::milliseconds within)
 {
     if (within.count() > 0)
         stop.setDeadline(std::chrono::steady_clock::now() + within);
@@ -51,7 +51,7 @@ Engine::ReadResult agentRows(const Connection &c, const QString &s, qint64 limit
     // The cast keeps each column's name, so the names come with the rows.
     std::optional<Rows> rows =
         c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (%1\n) LIMIT %2")
-                   .arg(s, QString::number(limit + 1)),
+                   .arg(through, QString::number(limit + 1)),
                stop, &result.columns);
     if (!rows)
         throw stopped(stop, within);
@@ -166,24 +166,25 @@ QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit,
         stop = std::make_shared<Stop>();
     const QString s = *keepable;
 
+    // Rows come in the order the person sees: the tables it reads through their maps where it
+    // can, the others put back in row order first.
     if (!m_sideReads) {
-        const auto body = [s, limit, stop, within](Connection &c) {
-            return agentRows(c, s, limit, *stop, within);
+        const auto body = [s, limit, stop, within, views = m_views](Connection &c) {
+            return agentRows(c, s, readThrough(s, c, *views), limit, *stop, within);
         };
-        auto future = runOn({}, body, s);
+        auto future = runMapped(body);
         co_return co_await future;
     }
-    // The tables it reads first in row order, as the queue's reading bodies find them, so rows
-    // come in the order the person sees.
-    auto ordering = runOn(
-        {}, [](Connection &) {}, s);
-    co_await ordering;
+    // Made on the queue, read beside it: a row added in between may meet the read out of place.
+    auto ordering =
+        runMapped([s, views = m_views](Connection &c) { return readThrough(s, c, *views); });
+    const QString through = co_await ordering;
     if (stop->requested())
         throw stopped(*stop, within);
     auto result = std::make_shared<ReadResult>();
-    auto reading = m_sideReads->run(stop, sessionFor(s, limit),
-                                    [result, s, limit, stop, within](const Connection &c) {
-                                        *result = agentRows(c, s, limit, *stop, within);
+    auto reading = m_sideReads->run(stop, sessionFor(through, limit),
+                                    [result, s, through, limit, stop, within](const Connection &c) {
+                                        *result = agentRows(c, s, through, limit, *stop, within);
                                     });
     // The engine may be gone when this resumes: only the result is touched.
     co_await reading;

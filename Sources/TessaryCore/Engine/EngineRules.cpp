@@ -8,6 +8,8 @@
 #include <QCoro/QCoroFuture>
 #include <QLocale>
 
+#include <algorithm>
+
 // An agent's expression and condition are pasted into several texts, and a text can read
 // differently in each; so every one of them is held on its own to one statement (as
 // Connection::single runs it) that reaches only the database's tables.
@@ -136,17 +138,24 @@ QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
 QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qint64 limit,
                                                qint64 sample)
 {
-    const auto body = [condition, in, limit, sample](Connection &c) {
+    const auto body = [condition, in, limit, sample, views = m_views](Connection &c) {
+        // Rowids the agent's text names are positions only in row order; a table with more
+        // runs of added rows than order terms place is put in row order too.
+        if (condition.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive) ||
+            order(in, *views, QStringLiteral("rowid")).isEmpty())
+            putBack(in, c, *views);
         const QString select = QStringLiteral("SELECT rowid FROM %1 WHERE (%2\n) ORDER BY rowid")
                                    .arg(quote(in), condition);
         checkAgentText(c, select);
         Matching result;
         const Rows rowids =
             runAgentText(c, select + QStringLiteral(" LIMIT ") + QString::number(limit + 1));
+        // The ranges name positions, which a delete takes.
         QList<qint64> found;
         for (const Row &row : rowids) {
-            if (const std::optional<qint64> rowid = SQLText::integer(row.at(0)))
-                found.append(*rowid);
+            const std::optional<qint64> rowid = SQLText::integer(row.at(0));
+            if (const std::optional<qint64> at = rowid ? positionOf(in, *rowid, *views) : rowid)
+                found.append(*at);
         }
         if (found.size() > limit)
             throw EngineError(QCoreApplication::translate("Engine",
@@ -154,18 +163,26 @@ QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qi
                                                           "delete takes up to that many. Narrow "
                                                           "the condition.")
                                   .arg(grouped(limit)));
-        for (const qint64 rowid : found) {
-            if (!result.ranges.isEmpty() && rowid == result.ranges.back().hi + 1)
-                result.ranges.back().hi = rowid;
+        std::sort(found.begin(), found.end());
+        for (const qint64 at : found) {
+            if (!result.ranges.isEmpty() && at == result.ranges.back().hi + 1)
+                result.ranges.back().hi = at;
             else
-                result.ranges.append({rowid, rowid});
+                result.ranges.append({at, at});
         }
         result.count = found.size();
-        result.rows = runAgentText(c, QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM %1 WHERE "
-                                                     "(%2\n) ORDER BY rowid LIMIT %3")
-                                          .arg(quote(in), condition, QString::number(sample)));
+        // The first rows by position, and only the table's own columns.
+        result.rows = runAgentText(
+            c,
+            QStringLiteral("SELECT COLUMNS(%1)::VARCHAR FROM %2 WHERE (%3\n) ORDER BY %4 LIMIT %5")
+                .arg(mapOf(in, *views) ? QStringLiteral("c -> c <> %1").arg(literal(pinKey))
+                                       : QStringLiteral("*"),
+                     quote(in), condition,
+                     order(in, *views, QStringLiteral("rowid")).join(QStringLiteral(", ")),
+                     QString::number(sample)));
         return result;
     };
-    auto future = runOn({in}, body, QStringLiteral("SELECT ") + condition);
+    // Through the map; the condition may read other tables, which are put back in row order.
+    auto future = runOn({}, body, QStringLiteral("SELECT ") + condition);
     co_return co_await future;
 }

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 qint64 countOf(const QString &table, const Connection &on)
@@ -114,8 +116,10 @@ Through through(const QString &select, const Connection &on, const Engine::Views
                                        .arg(Engine::literal(it.key())));
         if (place.size() != 1 || place.front().size() != 2)
             continue;
-        named.append(QStringLiteral("%1 AS NOT MATERIALIZED (SELECT * EXCLUDE (%2) FROM %3.%4.%1)")
-                         .arg(Engine::quote(it.key()), Engine::pinKey,
+        // Named by a lambda, not an EXCLUDE: a read beside the queue may find the pin gone.
+        named.append(QStringLiteral("%1 AS NOT MATERIALIZED (SELECT COLUMNS(c -> c <> %2) FROM "
+                                    "%3.%4.%1)")
+                         .arg(Engine::quote(it.key()), Engine::literal(Engine::pinKey),
                               Engine::quote(place.front()[0].value_or(QString())),
                               Engine::quote(place.front()[1].value_or(QString()))));
         read.kept.append(it.key());
@@ -124,6 +128,43 @@ Through through(const QString &select, const Connection &on, const Engine::Views
         read.statement =
             QStringLiteral("WITH ") + named.join(QStringLiteral(", ")) + u'\n' + select;
     return read;
+}
+
+// The first rows by position of two reads of rows and their rowids, at most limit; keys ends
+// holding the rowids of the rows kept.
+Rows placedAmong(Rows rows, QStringList &keys, Rows more, const QStringList &moreKeys,
+                 const QString &table, const Engine::Views &views, qint64 limit)
+{
+    struct Item {
+        qint64 at = 0;
+        QString key;
+        Row row;
+    };
+    std::vector<Item> placed;
+    placed.reserve(rows.size() + more.size());
+    const auto add = [&](Rows &from, const QStringList &of) {
+        for (size_t i = 0; i < from.size(); ++i) {
+            const std::optional<qint64> at =
+                Engine::positionOf(table, of[qsizetype(i)].toLongLong(), views);
+            if (!at)
+                throw EngineError(
+                    QCoreApplication::translate("Engine", "The rows couldn't be placed."));
+            placed.push_back({*at, of[qsizetype(i)], std::move(from[i])});
+        }
+    };
+    add(rows, keys);
+    add(more, moreKeys);
+    std::sort(placed.begin(), placed.end(),
+              [](const Item &a, const Item &b) { return a.at < b.at; });
+    if (qint64(placed.size()) > limit)
+        placed.erase(placed.begin() + limit, placed.end());
+    rows.clear();
+    keys.clear();
+    for (Item &item : placed) {
+        rows.push_back(std::move(item.row));
+        keys.append(item.key);
+    }
+    return rows;
 }
 
 } // namespace
@@ -196,6 +237,17 @@ QString Engine::rows(const QString &of, const Views &in,
     return statement;
 }
 
+QString Engine::readThrough(const QString &select, const Connection &on, Views &in,
+                            const QStringList &also)
+{
+    const Through read = through(select, on, in);
+    QStringList rest = reached(select, in);
+    for (const QString &kept : read.kept)
+        rest.removeAll(kept);
+    putInRowOrder(on, in, rest + also);
+    return read.statement;
+}
+
 QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::optional<QString> over)
 {
     const auto body = [name, select, over, views = m_views](Connection &c) {
@@ -210,12 +262,7 @@ QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::opt
         } else {
             // A query reads the tables it can as they stand; the rest of what it names is put
             // back in row order first.
-            const Through read = through(select, c, *views);
-            QStringList rest = reached(select, *views);
-            for (const QString &kept : read.kept)
-                rest.removeAll(kept);
-            putInRowOrder(c, *views, rest + QStringList{name});
-            statement = read.statement;
+            statement = readThrough(select, c, *views, {name});
         }
         c.execute(
             QStringLiteral("CREATE OR REPLACE %1 %2 AS %3").arg(table(), quote(name), statement));
@@ -274,16 +321,31 @@ QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::Request request, qin
             }
             return rows;
         };
-        std::optional<Room> room;
-        if (mapOf(request.from, *views))
-            room.emplace(c);
         FirstRows first;
         const std::optional<ViewQuery::First> select =
             ViewQuery::first(request, limit, placing(request.from, c, *views));
+        // A sort through the map may take more than the working limit; a scan that stops early
+        // doesn't, and the limit's raise costs it more than its read.
+        std::optional<Room> room;
+        if (select && select->sorting && mapOf(request.from, *views))
+            room.emplace(c);
         if (select && select->narrowed)
             first.rows = read(*select->narrowed);
         if (select && !wide && qint64(first.rows.size()) < select->limit)
             first.rows = read(select->whole);
+        // The rows a scan meets out of position order are read apart and placed among them.
+        if (select && select->others && !wide) {
+            Rows own = std::move(first.rows);
+            QStringList keys = std::move(positions);
+            const bool ownPlaced = positioned;
+            Rows others = read(*select->others);
+            if (!ownPlaced || !positioned)
+                throw EngineError(
+                    QCoreApplication::translate("Engine", "The rows couldn't be placed."));
+            first.rows = placedAmong(std::move(own), keys, std::move(others), positions,
+                                     request.from, *views, select->limit);
+            positions = std::move(keys);
+        }
         if (counting)
             first.count = SQLText::integer(c.scalar(*counting)).value_or(0);
         if (positioned) {

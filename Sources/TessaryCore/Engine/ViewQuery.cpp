@@ -88,7 +88,17 @@ std::optional<First> first(const Request &request, qint64 limit, const Placing &
     const bool ordered = parts.sorted || parts.listed || !placing.scanned;
     First statements{columns + parts.where + (ordered ? parts.order : QString()) +
                          QStringLiteral(" LIMIT ") + count,
-                     std::nullopt, limit};
+                     std::nullopt, limit, std::nullopt, ordered};
+    if (!parts.sorted && !parts.listed && !placing.scanned && placing.inScanOrder) {
+        const QString where = parts.where.isEmpty() ? QStringLiteral(" WHERE ")
+                                                    : parts.where + QStringLiteral(" AND ");
+        statements.whole =
+            columns + where + *placing.inScanOrder + QStringLiteral(" LIMIT ") + count;
+        statements.others = columns + where + QStringLiteral("NOT (") + *placing.inScanOrder +
+                            u')' + parts.order + QStringLiteral(" LIMIT ") + count;
+        statements.sorting = false;
+        return statements;
+    }
     if (!parts.sorted)
         return statements;
     // The first key's value at the limit, found by a top-N on that key alone, leaves the few

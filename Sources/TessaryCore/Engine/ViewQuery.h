@@ -30,6 +30,9 @@ struct Placing {
     QStringList order = {QStringLiteral("rowid")};
     bool scanned = true;
     QStringList hidden = {};
+    // Where a scan doesn't meet every row in position order: a condition on rowid holding the
+    // rows it still meets so; the others are few, and the order terms place them.
+    std::optional<QString> inScanOrder = {};
 };
 
 // Absent when nothing narrows or orders the rows.
@@ -38,11 +41,17 @@ std::optional<QString> select(const Request &request, const Placing &placing = {
 // column of the base but the hidden ones. whole reads them outright; narrowed, given when rows are
 // sorted, keeps only the rows whose first sort key comes at or before the one at the limit, and
 // reads the same rows much faster whenever it finds limit of them (fewer: the key there was empty,
-// or fewer rows are on show, and whole reads them).
+// or fewer rows are on show, and whole reads them). others, given when only a filter narrows a
+// table whose scan meets most rows in position order: whole then reads just those, in a scan that
+// stops at the limit, and others the first of the rest, which the caller places among them by
+// position. sorting tells whether whole sorts every row it keeps, where a scan that only filters
+// stops at the limit.
 struct First {
     QString whole;
     std::optional<QString> narrowed;
     qint64 limit = 0;
+    std::optional<QString> others = {};
+    bool sorting = false;
 };
 // Absent when select is.
 std::optional<First> first(const Request &request, qint64 limit, const Placing &placing = {});
