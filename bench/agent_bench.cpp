@@ -382,7 +382,7 @@ QCoro::Task<void> salesQuery(QString folder, AppModel *model, std::string socket
     const QString table = Engine::quote(sales->base().name);
     const QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
     const std::string querying = request(QStringLiteral("query"), {{QStringLiteral("sql"), sql}});
-    const std::string calling = toolCall(sql);
+    const std::string call = toolCall(sql);
     Direct alone(QStringLiteral(":memory:"));
     alone.run(QStringLiteral("CREATE TABLE %1 AS FROM read_csv(%2)")
                   .arg(table, Engine::literal(salesFile)));
@@ -395,14 +395,16 @@ QCoro::Task<void> salesQuery(QString folder, AppModel *model, std::string socket
         directRows = alone.rows(sql).size();
         direct.push_back(double(clock.nsecsElapsed()) / 1e6);
         co_await timedSend(querying, socket, &overSocket, &answerBytes);
-        if (bridge)
-            co_await offThread([&] {
-                const auto start = std::chrono::steady_clock::now();
-                bridge->exchange(calling);
-                overBridge.push_back(std::chrono::duration<double, std::milli>(
-                                         std::chrono::steady_clock::now() - start)
-                                         .count());
-            });
+        if (!bridge)
+            continue;
+        QFuture<void> calling = offThread([&] {
+            const auto start = std::chrono::steady_clock::now();
+            bridge->exchange(call);
+            overBridge.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        });
+        co_await calling;
     }
     std::printf("query of a 1,000-row table, %zu rows read (median of %d, p10 to p90)\n",
                 directRows, queryRuns);
