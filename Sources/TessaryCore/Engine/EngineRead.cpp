@@ -160,7 +160,10 @@ QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit,
 {
     const std::optional<QString> keepable = ViewQuery::keepable(statement);
     const QString word = ViewQuery::firstWord(statement.trimmed());
-    if (!keepable || word == QLatin1StringView("pragma") || word == QLatin1StringView("explain"))
+    // DuckDB takes a text up to its first NUL: refused before the read through the maps parses
+    // it, as the reach check refuses it.
+    if (!keepable || word == QLatin1StringView("pragma") || word == QLatin1StringView("explain") ||
+        statement.contains(QChar(0)))
         throw EngineError(readOnly);
     if (!stop)
         stop = std::make_shared<Stop>();
