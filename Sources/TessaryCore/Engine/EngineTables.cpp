@@ -333,8 +333,15 @@ QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::Request request, qin
             first.rows = read(*select->narrowed);
         if (select && !wide && qint64(first.rows.size()) < select->limit)
             first.rows = read(select->whole);
-        // The rows a scan meets out of position order are read apart and placed among them.
-        if (select && select->others && !wide) {
+        // The rows a scan meets out of position order are read apart and placed among them,
+        // unless all of them stand past the last row read.
+        const std::optional<qint64> added = firstAdded(request.from, *views);
+        const std::optional<qint64> last =
+            select && positioned && !first.rows.empty() &&
+                    qint64(first.rows.size()) == select->limit
+                ? positionOf(request.from, positions.back().toLongLong(), *views)
+                : std::nullopt;
+        if (select && select->others && !wide && added && (!last || *added < *last)) {
             Rows own = std::move(first.rows);
             QStringList keys = std::move(positions);
             const bool ownPlaced = positioned;
