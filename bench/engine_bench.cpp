@@ -641,6 +641,11 @@ QCoro::Task<void> edits(Engine &engine, Direct &direct, qint64 rows, int runs)
     // putting the table back in row order would cost seconds at tens of millions of rows.
     auto removed = engineDelete();
     co_await std::move(removed);
+    // The write-out of the row edits above, which the first checkpoint after them takes, apart.
+    timer.start();
+    auto written = engine.runMapped([](Connection &c) { Engine::checkpoint(c); });
+    co_await std::move(written);
+    std::printf("\n%-28s %12.2f\n", "the row edits' write-out", timer.nsecsElapsed() / 1e6);
     auto paging = firstPages(engine, direct, csv, runs, "after a row delete");
     co_await std::move(paging);
     auto restored = engineUndo();
@@ -694,6 +699,7 @@ QCoro::Task<void> stepsAfterADelete(Engine &engine, Direct &direct, const QTempo
         std::function<void()> directBefore = {};
         std::function<void()> directAfter = {};
         bool view = false; // the sorted view is built (untimed) before the step
+        std::function<QCoro::Task<void>()> engineBefore = {}; // untimed, after the row edits
     };
     const auto noFile = [file] { QFile::remove(file); };
     const std::vector<Step> steps = {
@@ -719,6 +725,63 @@ QCoro::Task<void> stepsAfterADelete(Engine &engine, Direct &direct, const QTempo
          },
          [&] { direct.run(QStringLiteral("CREATE OR REPLACE TABLE t2 AS FROM t")); },
          [&] { direct.run(QStringLiteral("DROP TABLE t2")); }},
+        {"undo of Delete Column",
+         [&]() -> QCoro::Task<void> {
+             auto r =
+                 engine.restoreColumn(t, QStringLiteral("note"), 8, QStringLiteral("column_bin"));
+             co_await std::move(r);
+         },
+         [&] {
+             direct.run(QStringLiteral("CREATE OR REPLACE TABLE t2 AS SELECT t2.* EXCLUDE (score), "
+                                       "k.note, t2.score FROM t2 JOIN kept k ON k.r = t2.rowid "
+                                       "ORDER BY t2.rowid"));
+         },
+         {},
+         [&] {
+             direct.run(QStringLiteral("CREATE OR REPLACE TABLE t2 AS FROM t"));
+             direct.run(QStringLiteral("CREATE OR REPLACE TABLE kept AS SELECT rowid AS r, note "
+                                       "FROM t2"));
+             direct.run(QStringLiteral("ALTER TABLE t2 DROP COLUMN note"));
+         },
+         [&] { direct.run(QStringLiteral("DROP TABLE t2")); },
+         false,
+         [&]() -> QCoro::Task<void> {
+             auto d = engine.dropColumn(t, QStringLiteral("note"), QStringLiteral("column_bin"));
+             co_await std::move(d);
+         }},
+        {"an agent's row search",
+         [&]() -> QCoro::Task<void> {
+             auto m =
+                 engine.matching(QStringLiteral("city = 'Lima' AND quantity = 7"), t, 50000, 30);
+             co_await std::move(m);
+         },
+         [&] {
+             direct.rows(QStringLiteral("SELECT rowid FROM t WHERE city = 'Lima' AND quantity = 7 "
+                                        "ORDER BY rowid LIMIT 50001"));
+         }},
+        {"a rule edit, previewed",
+         [&]() -> QCoro::Task<void> {
+             auto a = engine.assign({.expression = QStringLiteral("upper(note)"),
+                                     .where = QStringLiteral("city = 'Lima' AND quantity = 7"),
+                                     .in = t,
+                                     .origin = origin,
+                                     .column = {QStringLiteral("note"), QStringLiteral("VARCHAR")},
+                                     .limit = 50000,
+                                     .sample = 30});
+             co_await std::move(a);
+         },
+         [&] {
+             direct.rows(
+                 QStringLiteral("SELECT rowid, note, upper(note) FROM t WHERE city = 'Lima' "
+                                "AND quantity = 7 AND upper(note) IS DISTINCT FROM note "
+                                "ORDER BY rowid LIMIT 30"));
+         }},
+        {"an agent's read",
+         [&]() -> QCoro::Task<void> {
+             auto r = engine.read(QStringLiteral("SELECT * FROM t WHERE quantity = 7"), 1000);
+             co_await std::move(r);
+         },
+         [&] { direct.rows(QStringLiteral("SELECT * FROM t WHERE quantity = 7 LIMIT 1001")); }},
         {"Export of the table",
          [&]() -> QCoro::Task<void> {
              auto e = engine.exported(t, file, Engine::ExportFormat::csv, std::nullopt);
@@ -824,6 +887,10 @@ QCoro::Task<void> stepsAfterADelete(Engine &engine, Direct &direct, const QTempo
                 if (step.view) {
                     auto v = engine.materialize(QStringLiteral("vs"), sorted, t);
                     co_await std::move(v);
+                }
+                if (step.engineBefore) {
+                    auto before = step.engineBefore();
+                    co_await std::move(before);
                 }
                 QElapsedTimer timer;
                 timer.start();

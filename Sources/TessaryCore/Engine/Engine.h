@@ -754,6 +754,8 @@ public:
                                             const Views &in);
     static std::optional<qint64> keyAt(const QString &table, qint64 position, const Views &in);
     static std::optional<qint64> positionOf(const QString &table, qint64 key, const Views &in);
+    // The first position a row added since the table's map was made stands at; none without one.
+    static std::optional<qint64> firstAdded(const QString &table, const Views &in);
     // The table's map, made (with its origin table, pinned beside it) on first need.
     static RowMap &pinned(const QString &table, const QString &origin, const Connection &on,
                           Views &in);

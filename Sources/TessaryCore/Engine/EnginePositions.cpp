@@ -338,6 +338,17 @@ std::optional<qint64> Engine::positionOf(const QString &table, qint64 key, const
     return key;
 }
 
+std::optional<qint64> Engine::firstAdded(const QString &table, const Views &in)
+{
+    const RowMap *map = mapOf(table, in);
+    if (!map || map->next <= map->spine)
+        return std::nullopt;
+    std::optional<qint64> first;
+    for (const RowMap::Keys &added : map->positionsOf(map->spine, map->next - 1))
+        first = std::min(first.value_or(added.at), added.at);
+    return first;
+}
+
 RowMap &Engine::pinned(const QString &table, const QString &origin, const Connection &on, Views &in)
 {
     const auto found = in.maps.find(table);

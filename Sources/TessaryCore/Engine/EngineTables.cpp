@@ -333,8 +333,15 @@ QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::Request request, qin
             first.rows = read(*select->narrowed);
         if (select && !wide && qint64(first.rows.size()) < select->limit)
             first.rows = read(select->whole);
-        // The rows a scan meets out of position order are read apart and placed among them.
-        if (select && select->others && !wide) {
+        // The rows a scan meets out of position order are read apart and placed among them,
+        // unless all of them stand past the last row read.
+        const std::optional<qint64> added = firstAdded(request.from, *views);
+        const std::optional<qint64> last =
+            select && positioned && !first.rows.empty() &&
+                    qint64(first.rows.size()) == select->limit
+                ? positionOf(request.from, positions.back().toLongLong(), *views)
+                : std::nullopt;
+        if (select && select->others && !wide && added && (!last || *added < *last)) {
             Rows own = std::move(first.rows);
             QStringList keys = std::move(positions);
             const bool ownPlaced = positioned;
@@ -386,12 +393,18 @@ QCoro::Task<std::optional<Relation>> Engine::buildView(QString name, QString sel
                                                        std::shared_ptr<Stop> stop)
 {
     auto future = runMapped([name, select, over, stop, views = m_views](Connection &c) {
+        const QString statement = ordered(select, over, c, *views);
+        // A sort through the map by the table's columns, or by more than one position term, may
+        // take more than the working limit. A filter's sort by one position key takes what its
+        // sort by rowid takes without row edits, less than the limit's raise and fall cost it.
+        const bool filtered = select.endsWith(QStringLiteral(" ORDER BY rowid")) &&
+                              order(over, *views, QStringLiteral("rowid")).size() == 1;
         std::optional<Room> room;
-        if (mapOf(over, *views))
+        if (mapOf(over, *views) && !filtered)
             room.emplace(c);
         std::optional<Relation> relation;
         if (!c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS %3")
-                           .arg(table(), quote(name), ordered(select, over, c, *views)),
+                           .arg(table(), quote(name), statement),
                        *stop))
             return relation;
         checkpoint(c);
