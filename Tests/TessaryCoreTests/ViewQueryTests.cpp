@@ -381,6 +381,39 @@ private Q_SLOTS:
         QCOMPARE(SQLText::isOneExpression(text), one);
     }
 
+    // A text that creates a secret holds a credential and is never stored; the statement's first
+    // words are read past comments, and words inside quotes, escape strings or dollar quotes are
+    // no statement's.
+    void createsSecret_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("secret");
+        QTest::newRow("a secret") << "Create Secret s (TYPE s3)" << true;
+        QTest::newRow("every word it may take")
+            << "create or replace persistent secret s (TYPE s3)" << true;
+        QTest::newRow("comments among the words")
+            << "-- a note\ncreate /* x */ or replace temporary secret s (TYPE s3)" << true;
+        QTest::newRow("the second statement")
+            << "select 'a;b'; create secret s (TYPE s3, SECRET 'x')" << true;
+        QTest::newRow("a backslash in a plain string")
+            << "select '\\'; create secret s (TYPE s3)'" << true;
+        QTest::newRow("inside an escape string")
+            << "select E'\\'; create secret s (TYPE s3)'" << false;
+        QTest::newRow("inside a dollar quote") << "select $$; create secret s$$" << false;
+        QTest::newRow("inside a quoted name") << "select \"; create secret s\"" << false;
+        QTest::newRow("a table named secret") << "create table secret (a INT)" << false;
+        QTest::newRow("or without replace") << "create or secret s" << false;
+        QTest::newRow("a quoted word in the head") << "create \"secret\" s" << false;
+        QTest::newRow("a query") << "select 1" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void createsSecret()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, secret);
+        QCOMPARE(SQLText::createsSecret(text), secret);
+    }
+
     void keepable_data()
     {
         QTest::addColumn<QString>("statement");

@@ -163,6 +163,45 @@ std::optional<qsizetype> pastExpressionToken(QStringView sql, qsizetype at, QStr
     return at + 1;
 }
 
+// Past the white space or comment at at; absent where none starts.
+std::optional<qsizetype> pastGap(QStringView sql, qsizetype at)
+{
+    if (sql[at].isSpace())
+        return at + 1;
+    if (startsLineComment(sql, at))
+        return lineEnd(sql, at);
+    if (startsBlockComment(sql, at))
+        return pastComment(sql, at);
+    return std::nullopt;
+}
+
+// Past the quoted name, string or dollar-quoted string at at; absent where none starts.
+std::optional<qsizetype> pastQuotedText(QStringView sql, qsizetype at)
+{
+    const QChar c = sql[at];
+    if (c == u'\'' || c == u'"')
+        return pastQuoted(sql, at, false);
+    if (const std::optional<QStringView> tag = c == u'$' ? dollarTag(sql, at) : std::nullopt)
+        return dollarQuoteEnd(sql, at, *tag).value_or(sql.size());
+    return std::nullopt;
+}
+
+// Past the word at at, which joins a statement's head of words while it is still read (up to
+// five); E'…', a string with backslash escapes, ends the head instead.
+qsizetype pastHeadWord(QStringView sql, qsizetype at, QStringList &head, bool &atHead)
+{
+    const qsizetype start = at;
+    at = pastWord(sql, at);
+    const QStringView word = sql.mid(start, at - start);
+    if (at < sql.size() && sql[at] == u'\'' && word.compare(u"e", Qt::CaseInsensitive) == 0) {
+        atHead = false;
+        return pastQuoted(sql, at, true);
+    }
+    if (atHead && head.size() < 5)
+        head.append(word.toString());
+    return at;
+}
+
 bool isSecretHead(const QStringList &words)
 {
     qsizetype at = 0;
@@ -266,12 +305,8 @@ bool createsSecret(QStringView sql)
     qsizetype at = 0;
     while (at < sql.size()) {
         const QChar c = sql[at];
-        if (c.isSpace()) {
-            ++at;
-        } else if (startsLineComment(sql, at)) {
-            at = lineEnd(sql, at);
-        } else if (startsBlockComment(sql, at)) {
-            at = pastComment(sql, at);
+        if (const std::optional<qsizetype> gap = pastGap(sql, at)) {
+            at = *gap;
         } else if (c == u';') {
             if (isSecretHead(head))
                 return true;
@@ -279,26 +314,9 @@ bool createsSecret(QStringView sql)
             atHead = true;
             ++at;
         } else if (isWordCharacter(c)) {
-            const qsizetype start = at;
-            at = pastWord(sql, at);
-            const QStringView word = sql.mid(start, at - start);
-            // E'…' is a string with backslash escapes.
-            if (at < sql.size() && sql[at] == u'\'' &&
-                word.compare(u"e", Qt::CaseInsensitive) == 0) {
-                at = pastQuoted(sql, at, true);
-                atHead = false;
-            } else if (atHead && head.size() < 5) {
-                head.append(word.toString());
-            }
-        } else if (c == u'\'' || c == u'"') {
-            at = pastQuoted(sql, at, false);
-            atHead = false;
-        } else if (const std::optional<QStringView> tag =
-                       c == u'$' ? dollarTag(sql, at) : std::nullopt) {
-            at = dollarQuoteEnd(sql, at, *tag).value_or(sql.size());
-            atHead = false;
+            at = pastHeadWord(sql, at, head, atHead);
         } else {
-            ++at;
+            at = pastQuotedText(sql, at).value_or(at + 1);
             atHead = false;
         }
     }

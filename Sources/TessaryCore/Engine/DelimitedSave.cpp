@@ -798,6 +798,14 @@ bool onePass(const Connection &c, const Plan &plan, const CSVMerge &merge, const
     return false;
 }
 
+// Names in the plan what the save reads: the file, through its link when it has one, and what
+// the sniff reads, its copy in UTF-8 when there is one.
+void nameReads(Plan &plan, const Copied &copied, const Platform::ScratchFile &link)
+{
+    plan.original = link.path().value_or(plan.source);
+    plan.sniffing = copied.path.value_or(plan.original);
+}
+
 // The whole way: the file re-read, the rows to save written by the database into the draft, and
 // the draft merged with the file. It reads rowids as positions, and copies every row of the file,
 // as opening does.
@@ -894,16 +902,13 @@ QCoro::Task<void> Engine::save(SaveRequest request)
     // rows: such a file is read through a plainly named link.
     const Platform::ScratchFile link(copied.path && !plan.sampled ? std::nullopt
                                                                   : plainLink(plan.source));
-    plan.original = link.path().value_or(plan.source);
-    plan.sniffing = copied.path.value_or(plan.original);
-
+    nameReads(plan, copied, link);
     const QFileInfo place(plan.source);
     // Both private from the start, under the file's owner: DuckDB writes into its draft as made.
     Platform::HiddenSibling merged(plan.source, place.fileName());
     Platform::HiddenSibling draftFile(plan.source, place.fileName(), QStringLiteral(".draft"));
     plan.merged = merged.path();
     plan.draft = draftFile.path();
-
     // The pass reads the table through its map.
     auto future = runMapped([this, plan, views = m_views](Connection &c) {
         return writeMerged(c, plan, *this, *views);

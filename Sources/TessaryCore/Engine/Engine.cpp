@@ -277,24 +277,31 @@ void Engine::checkpoint(const Connection &on)
     }
 }
 
-QString Engine::tableName(const QString &path, const QSet<QString> &taken)
+namespace {
+
+// A file's name without its last suffix, lower-cased.
+QString lowerStem(const QString &path)
 {
     QString stem = QFileInfo(path).fileName();
     const qsizetype dot = stem.lastIndexOf(u'.');
     if (dot > 0)
         stem.truncate(dot);
-    stem = stem.toLower();
+    return stem.toLower();
+}
 
-    // Whole user-perceived characters: a letter with its combining marks stays one letter.
+// Each letter or digit of a text kept, anything else an underscore, by whole user-perceived
+// characters: a letter with its combining marks stays one letter.
+QString wordCharacters(const QString &text)
+{
     QString name;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, stem);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
-    while (start < stem.size()) {
+    while (start < text.size()) {
         finder.setPosition(start);
         qsizetype end = finder.toNextBoundary();
         if (end < 0)
-            end = stem.size();
-        const QStringView cluster = QStringView(stem).mid(start, end - start);
+            end = text.size();
+        const QStringView cluster = QStringView(text).mid(start, end - start);
         const char32_t first = cluster.toUcs4().value(0);
         if (QChar::isLetterOrNumber(first))
             name += cluster;
@@ -302,6 +309,13 @@ QString Engine::tableName(const QString &path, const QSet<QString> &taken)
             name += u'_';
         start = end;
     }
+    return name;
+}
+
+// Runs of underscores made one, none at either end; "table" for an empty name, and a name that
+// starts with a digit after "t_".
+QString tidiedName(QString name)
+{
     while (name.contains(QLatin1StringView("__")))
         name.replace(QLatin1StringView("__"), QLatin1StringView("_"));
     while (name.startsWith(u'_'))
@@ -312,6 +326,14 @@ QString Engine::tableName(const QString &path, const QSet<QString> &taken)
         name = QStringLiteral("table");
     if (QChar::isNumber(name.toUcs4().value(0)))
         name.prepend(QLatin1StringView("t_"));
+    return name;
+}
+
+} // namespace
+
+QString Engine::tableName(const QString &path, const QSet<QString> &taken)
+{
+    const QString name = tidiedName(wordCharacters(lowerStem(path)));
     if (!taken.contains(name))
         return name;
     for (int counter = 2;; ++counter) {

@@ -842,6 +842,13 @@ public:
         // rows that have any, which for an added column are few.
         bool nextSparse(qint64 &id, std::vector<std::optional<QByteArray>> &values);
         bool peek(qint64 &key);
+        // The next position, where no column is read.
+        bool nextPosition(qint64 &id, std::vector<std::optional<QByteArray>> &values);
+        // Whether the stream stands at a row, the next stretch opened when the open one is read
+        // through; false past the last.
+        bool atRow();
+        // The origin's id of the row the stream stands at.
+        qint64 originId() const;
 
         const Connection &m_on;
         QString m_table;

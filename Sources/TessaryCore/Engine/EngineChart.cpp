@@ -38,28 +38,32 @@ struct Grouping {
     QHash<QString, QString> labels; // range number to its label
 };
 
+// The unit a time span's buckets take, how their labels are written and how the chart says it.
+struct TimeUnit {
+    QString unit;
+    QString format;
+    QString wording;
+};
+
+// The buckets of a span of days: years past four years, months past two, days past three days.
+TimeUnit timeUnit(const std::optional<qint64> &span)
+{
+    if (span && *span >= 1461)
+        return {QStringLiteral("year"), QStringLiteral("%Y"), QStringLiteral("by year")};
+    if (span && *span >= 63)
+        return {QStringLiteral("month"), QStringLiteral("%Y-%m"), QStringLiteral("by month")};
+    if (span && *span >= 3)
+        return {QStringLiteral("day"), QStringLiteral("%Y-%m-%d"), QStringLiteral("by day")};
+    return {QStringLiteral("hour"), QStringLiteral("%m-%d %H:00"), QStringLiteral("by hour")};
+}
+
 Grouping buckets(const QString &g, const QString &f, const QString &src, const Connection &c)
 {
     const std::optional<qint64> span = SQLText::integer(
         c.scalar(QStringLiteral("SELECT date_diff('day', min(CAST(%1 AS TIMESTAMP)), "
                                 "max(CAST(%1 AS TIMESTAMP))) FROM %2")
                      .arg(g, src)));
-    QString unit = QStringLiteral("hour");
-    QString format = QStringLiteral("%m-%d %H:00");
-    QString wording = QStringLiteral("by hour");
-    if (span && *span >= 1461) {
-        unit = QStringLiteral("year");
-        format = QStringLiteral("%Y");
-        wording = QStringLiteral("by year");
-    } else if (span && *span >= 63) {
-        unit = QStringLiteral("month");
-        format = QStringLiteral("%Y-%m");
-        wording = QStringLiteral("by month");
-    } else if (span && *span >= 3) {
-        unit = QStringLiteral("day");
-        format = QStringLiteral("%Y-%m-%d");
-        wording = QStringLiteral("by day");
-    }
+    const auto [unit, format, wording] = timeUnit(span);
     const QString bucket =
         QStringLiteral("date_trunc(%1, CAST(%2 AS TIMESTAMP))").arg(Engine::literal(unit), g);
     Grouping grouping;

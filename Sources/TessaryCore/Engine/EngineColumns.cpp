@@ -29,6 +29,31 @@ QStringList quotedNames(const QList<ColumnInfo> &columns, const QString &prefix 
     return names;
 }
 
+// The table written again with the bin's values as the column name at at, joined by position.
+QString restoring(const QString &table, const QString &name, int at, const QString &bin,
+                  const Relation &before, const RowMap *map)
+{
+    QStringList list = quotedNames(before.columns, QStringLiteral("t."));
+    list.insert(std::clamp(at, 0, int(list.size())),
+                QStringLiteral("b.value AS ") + Engine::quote(name));
+    return QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
+SELECT %3 FROM %2 t JOIN %4 b ON b.__tessary_pos = %5 ORDER BY b.__tessary_pos)")
+        .arg(Engine::table(), Engine::quote(table), list.join(QStringLiteral(", ")),
+             Engine::quote(bin),
+             map ? Engine::positionExpression(*map, QStringLiteral("t.rowid"))
+                 : QStringLiteral("t.rowid"));
+}
+
+// The column is back: a bin that can't be dropped is only logged.
+void dropBin(const QString &bin, const Connection &on)
+{
+    try {
+        on.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Engine::quote(bin)));
+    } catch (const EngineError &error) {
+        qCWarning(lcEngine) << "column bin kept:" << error.message;
+    }
+}
+
 } // namespace
 
 QString Engine::trimmedName(const QString &name)
@@ -139,16 +164,8 @@ QCoro::Task<Relation> Engine::restoreColumn(QString table, QString name, int at,
     // a table after row edits is written again once, in row order with the column.
     auto future = runMapped([table, name, at, bin, views = m_views](Connection &c) {
         const Relation before = describe(table, c);
-        QStringList list = quotedNames(before.columns, QStringLiteral("t."));
-        list.insert(std::clamp(at, 0, int(list.size())),
-                    QStringLiteral("b.value AS ") + quote(name));
         const RowMap *map = mapOf(table, *views);
-        const QString written =
-            QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
-SELECT %3 FROM %2 t JOIN %4 b ON b.__tessary_pos = %5 ORDER BY b.__tessary_pos)")
-                .arg(Engine::table(), quote(table), list.join(QStringLiteral(", ")), quote(bin),
-                     map ? positionExpression(*map, QStringLiteral("t.rowid"))
-                         : QStringLiteral("t.rowid"));
+        const QString written = restoring(table, name, at, bin, before, map);
         Relation after;
         const auto counted = [&] {
             after = describe(table, c);
@@ -170,11 +187,7 @@ SELECT %3 FROM %2 t JOIN %4 b ON b.__tessary_pos = %5 ORDER BY b.__tessary_pos)"
                 counted();
             });
         }
-        try {
-            c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(bin)));
-        } catch (const EngineError &error) {
-            qCWarning(lcEngine) << "column bin kept:" << error.message;
-        }
+        dropBin(bin, c);
         checkpoint(c);
         return after;
     });

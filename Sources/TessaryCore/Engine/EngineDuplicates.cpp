@@ -21,6 +21,31 @@ QString repeatKey(const QStringList &columns, bool loosely)
     return keys.join(QStringLiteral(", "));
 }
 
+// The order in which repeats are met, the first of them being the one shown first: the view's
+// rows, or the table's by position.
+QString firstShown(bool direct, const QString &in, const Connection &on, Engine::Views &views)
+{
+    if (!direct)
+        return QStringLiteral("v.rowid");
+    if (!Engine::mapOf(in, views))
+        return QStringLiteral("b.rowid");
+    const QStringList terms = Engine::order(in, views, QStringLiteral("b.rowid"));
+    if (!terms.isEmpty())
+        return terms.join(QStringLiteral(", "));
+    Engine::putBack(in, on, views);
+    return QStringLiteral("b.rowid");
+}
+
+// How many rows of source repeat one before them by key.
+qint64 repeatCount(const QString &source, const QString &key, const Connection &on)
+{
+    return SQLText::integer(
+               on.scalar(QStringLiteral("SELECT COALESCE(sum(n - 1), 0)::BIGINT FROM (SELECT "
+                                        "count(*) AS n FROM %1 GROUP BY %2 HAVING count(*) > 1)")
+                             .arg(source, key)))
+        .value_or(0);
+}
+
 } // namespace
 
 QCoro::Task<qint64> Engine::repeats(QString of, QString in, QStringList columns, bool loosely,
@@ -37,25 +62,13 @@ QCoro::Task<qint64> Engine::repeats(QString of, QString in, QStringList columns,
 
     // Through the map: the list holds positions, and the first of repeats is the one shown first.
     auto future = runMapped([key, source, direct, in, list, views = m_views](Connection &c) {
-        QString order = direct ? QStringLiteral("b.rowid") : QStringLiteral("v.rowid");
-        QString place = QStringLiteral("b.rowid");
-        if (direct && mapOf(in, *views)) {
-            const QStringList terms = Engine::order(in, *views, QStringLiteral("b.rowid"));
-            if (terms.isEmpty())
-                putBack(in, c, *views);
-            else
-                order = terms.join(QStringLiteral(", "));
-        }
-        if (const RowMap *map = mapOf(in, *views))
-            place = positionExpression(*map, QStringLiteral("b.rowid"));
+        const QString order = firstShown(direct, in, c, *views);
+        const RowMap *map = mapOf(in, *views);
+        const QString place =
+            map ? positionExpression(*map, QStringLiteral("b.rowid")) : QStringLiteral("b.rowid");
         const Room room(c);
         if (!list)
-            return SQLText::integer(
-                       c.scalar(QStringLiteral("SELECT COALESCE(sum(n - 1), 0)::BIGINT FROM "
-                                               "(SELECT count(*) AS n FROM %1 GROUP BY %2 HAVING "
-                                               "count(*) > 1)")
-                                    .arg(source, key)))
-                .value_or(0);
+            return repeatCount(source, key, c);
         c.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT place AS __tessary_pos FROM (\n"
                                  "    SELECT %3 AS place, row_number() OVER (PARTITION BY %4 "
                                  "ORDER BY %5) AS n FROM %6\n) WHERE n > 1")

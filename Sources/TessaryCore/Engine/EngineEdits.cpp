@@ -66,6 +66,36 @@ QString textValue(const Cell &text)
     return text ? textLiteral(*text) : QStringLiteral("NULL");
 }
 
+// The cell at base position row, rowid key, set to text as the column's type; a value the
+// type refuses is told in the person's words.
+void writeCell(const QString &table, qint64 row, qint64 key, const ColumnInfo &column,
+               const Cell &text, const Connection &on)
+{
+    const QString value =
+        text ? QStringLiteral("CAST(%1 AS %2)").arg(textLiteral(*text), column.type)
+             : QStringLiteral("NULL");
+    try {
+        if (Engine::isNested(column.type)) {
+            // An UPDATE would move the row to the end: rebuild in row order instead.
+            const Engine::Room room(on);
+            on.execute(QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
+SELECT * REPLACE (CASE WHEN rowid = %3 THEN %4 ELSE %5 END AS %5) FROM %2 ORDER BY rowid)")
+                           .arg(Engine::table(), Engine::quote(table), number(row), value,
+                                Engine::quote(column.name)));
+            Engine::checkpoint(on);
+        } else {
+            on.execute(
+                QStringLiteral("UPDATE %1 SET %2 = %3 WHERE rowid = %4")
+                    .arg(Engine::quote(table), Engine::quote(column.name), value, number(key)));
+        }
+    } catch (const EngineError &error) {
+        qCInfo(lcEngine) << "cell change refused:" << error.message;
+        throw EngineError(
+            QCoreApplication::translate("Engine", "“%1” doesn't fit %2, which holds %3 values.")
+                .arg(text.value_or(QString()), column.name, column.type.toLower()));
+    }
+}
+
 } // namespace
 
 bool Engine::isNested(const QString &type)
@@ -106,28 +136,7 @@ QCoro::Task<Engine::CellChange> Engine::setCell(QString table, qint64 row,
         const Rows before = c.rows(read);
         if (before.empty())
             throw EngineError(noLongerThere());
-        const QString value =
-            text ? QStringLiteral("CAST(%1 AS %2)").arg(textLiteral(*text), column.type)
-                 : QStringLiteral("NULL");
-        try {
-            if (isNested(column.type)) {
-                // An UPDATE would move the row to the end: rebuild in row order instead.
-                const Room room(c);
-                c.execute(QStringLiteral(R"(CREATE OR REPLACE %1 %2 AS
-SELECT * REPLACE (CASE WHEN rowid = %3 THEN %4 ELSE %5 END AS %5) FROM %2 ORDER BY rowid)")
-                              .arg(Engine::table(), quote(table), number(row), value,
-                                   quote(column.name)));
-                checkpoint(c);
-            } else {
-                c.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE rowid = %4")
-                              .arg(quote(table), quote(column.name), value, number(*key)));
-            }
-        } catch (const EngineError &error) {
-            qCInfo(lcEngine) << "cell change refused:" << error.message;
-            throw EngineError(
-                QCoreApplication::translate("Engine", "“%1” doesn't fit %2, which holds %3 values.")
-                    .arg(text.value_or(QString()), column.name, column.type.toLower()));
-        }
+        writeCell(table, row, *key, column, text, c);
         const Rows after = c.rows(read);
         CellChange change;
         change.old = before.front().front();

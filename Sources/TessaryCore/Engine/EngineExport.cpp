@@ -176,6 +176,37 @@ QString resolved(const QString &path)
                                                                    : info.absoluteFilePath();
 }
 
+// The columns named, in the order named, of those described; all of them when none are named.
+std::vector<ColumnInfo> keptColumns(const QList<ColumnInfo> &described,
+                                    const std::optional<QStringList> &columns)
+{
+    if (!columns)
+        return std::vector<ColumnInfo>(described.cbegin(), described.cend());
+    std::vector<ColumnInfo> kept;
+    for (const QString &name : *columns)
+        for (const ColumnInfo &column : described)
+            if (column.name == name) {
+                kept.push_back(column);
+                break;
+            }
+    return kept;
+}
+
+// The rows of a table to be written as the sheet as; throws when a sheet can't hold them.
+qint64 sheetCount(const QString &table, const QString &as, const Connection &on)
+{
+    const qint64 count =
+        SQLText::integer(on.scalar(QStringLiteral("SELECT count(*) FROM ") + Engine::quote(table)))
+            .value_or(0);
+    if (count > sheetRows)
+        throw EngineError(
+            QCoreApplication::translate("Engine",
+                                        "An Excel sheet holds %1 rows, and %2 has %3. Export it "
+                                        "as CSV or Parquet.")
+                .arg(QLocale().toString(sheetRows), as, QLocale().toString(qlonglong(count))));
+    return count;
+}
+
 } // namespace
 
 QString Engine::rawValue(ExportFormat format)
@@ -316,30 +347,10 @@ void Engine::sheet(const QString &table, const QString &as,
                    const Connection &on, const Views &views)
 {
     const auto base = views.base.constFind(table);
-    const QList<ColumnInfo> described =
-        describe(base != views.base.constEnd() ? *base : table, on).columns;
-    std::vector<ColumnInfo> kept;
-    if (columns) {
-        for (const QString &name : *columns)
-            for (const ColumnInfo &column : described)
-                if (column.name == name) {
-                    kept.push_back(column);
-                    break;
-                }
-    } else {
-        kept.assign(described.cbegin(), described.cend());
-    }
+    const std::vector<ColumnInfo> kept =
+        keptColumns(describe(base != views.base.constEnd() ? *base : table, on).columns, columns);
     into.begin(as, kept);
-
-    const qint64 count =
-        SQLText::integer(on.scalar(QStringLiteral("SELECT count(*) FROM ") + quote(table)))
-            .value_or(0);
-    if (count > sheetRows)
-        throw EngineError(
-            QCoreApplication::translate("Engine",
-                                        "An Excel sheet holds %1 rows, and %2 has %3. Export it "
-                                        "as CSV or Parquet.")
-                .arg(QLocale().toString(sheetRows), as, QLocale().toString(qlonglong(count))));
+    const qint64 count = sheetCount(table, as, on);
     if (kept.empty())
         return;
     QStringList values;

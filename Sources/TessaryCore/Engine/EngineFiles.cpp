@@ -82,6 +82,40 @@ QString cutValue(const QString &name)
         .arg(name);
 }
 
+// Where the inflation of one piece of input left the data: inside a member, between members,
+// or past the last one, in padding.
+enum class Inflated { Inside, Between, Padded };
+
+// Inflates the input stream holds to take, through output; throws EngineError on bytes that
+// don't inflate, as damage when the file starts as gzip does (marked).
+Inflated inflatePiece(z_stream &stream, QByteArray &output,
+                      const std::function<void(QByteArrayView)> &take, bool marked,
+                      const QString &name)
+{
+    bool inside = true;
+    do {
+        stream.next_out = reinterpret_cast<Bytef *>(output.data());
+        stream.avail_out = uInt(output.size());
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+            throw EngineError(marked ? damaged(name) : notGzip(name));
+        take(QByteArrayView(output.constData(), output.size() - stream.avail_out));
+        if (result == Z_STREAM_END) {
+            inside = false;
+            if (stream.avail_in == 0)
+                break;
+            // Another member may follow; anything else after the first is padding.
+            if (*stream.next_in != 0x1f)
+                return Inflated::Padded;
+            inflateReset(&stream);
+            inside = true;
+        }
+        if (result == Z_BUF_ERROR && stream.avail_in == 0)
+            break;
+    } while (stream.avail_in > 0 || stream.avail_out == 0);
+    return inside ? Inflated::Inside : Inflated::Between;
+}
+
 // Hands the decompressed bytes of a gzip file to take, member after member. False when the data
 // ends inside a member; throws EngineError on bytes that aren't gzip.
 bool inflateFile(QFile &source, const std::function<void(QByteArrayView)> &take)
@@ -107,28 +141,50 @@ bool inflateFile(QFile &source, const std::function<void(QByteArrayView)> &take)
             marked = input.startsWith("\x1f\x8b");
         stream.next_in = reinterpret_cast<Bytef *>(input.data());
         stream.avail_in = uInt(input.size());
-        inside = true;
-        do {
-            stream.next_out = reinterpret_cast<Bytef *>(output.data());
-            stream.avail_out = uInt(output.size());
-            const int result = inflate(&stream, Z_NO_FLUSH);
-            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-                throw EngineError(*marked ? damaged(name) : notGzip(name));
-            take(QByteArrayView(output.constData(), output.size() - stream.avail_out));
-            if (result == Z_STREAM_END) {
-                inside = false;
-                if (stream.avail_in == 0)
-                    break;
-                // Another member may follow; anything else after the first is padding.
-                if (*stream.next_in != 0x1f)
-                    return true;
-                inflateReset(&stream);
-                inside = true;
-            }
-            if (result == Z_BUF_ERROR && stream.avail_in == 0)
-                break;
-        } while (stream.avail_in > 0 || stream.avail_out == 0);
+        const Inflated state = inflatePiece(stream, output, take, *marked, name);
+        if (state == Inflated::Padded)
+            return true;
+        inside = state == Inflated::Inside;
     }
+}
+
+using ZstdStream = std::unique_ptr<ZSTD_DStream, size_t (*)(ZSTD_DStream *)>;
+
+// Decompresses one piece of input to take, through output: what the frame still holds back,
+// nonzero while it is open. Throws EngineError on bytes that don't decompress, as damage when
+// the file starts as zstd does (marked).
+size_t unzstdPiece(const ZstdStream &stream, const QByteArray &input, QByteArray &output,
+                   const std::function<void(QByteArrayView)> &take, bool marked,
+                   const QString &name)
+{
+    size_t pending = 0;
+    ZSTD_inBuffer in{input.constData(), size_t(input.size()), 0};
+    while (in.pos < in.size) {
+        ZSTD_outBuffer out{output.data(), size_t(output.size()), 0};
+        pending = ZSTD_decompressStream(stream.get(), &out, &in);
+        if (ZSTD_isError(pending))
+            throw EngineError(
+                marked ? damaged(name)
+                       : QCoreApplication::translate("Engine", "The file “%1” isn't zstd data.")
+                             .arg(name));
+        take(QByteArrayView(output.constData(), qsizetype(out.pos)));
+    }
+    return pending;
+}
+
+// Hands take what a frame still holds back once all its input went in; what it holds after.
+size_t drained(const ZstdStream &stream, size_t pending, QByteArray &output,
+               const std::function<void(QByteArrayView)> &take)
+{
+    while (pending != 0) {
+        ZSTD_outBuffer out{output.data(), size_t(output.size()), 0};
+        ZSTD_inBuffer none{nullptr, 0, 0};
+        pending = ZSTD_decompressStream(stream.get(), &out, &none);
+        if (ZSTD_isError(pending) || out.pos == 0)
+            break;
+        take(QByteArrayView(output.constData(), qsizetype(out.pos)));
+    }
+    return pending;
 }
 
 // Hands the decompressed bytes of a zstd file to take, frame after frame. False when the data
@@ -136,8 +192,7 @@ bool inflateFile(QFile &source, const std::function<void(QByteArrayView)> &take)
 bool unzstdFile(QFile &source, const std::function<void(QByteArrayView)> &take)
 {
     const QString name = QFileInfo(source.fileName()).fileName();
-    std::unique_ptr<ZSTD_DStream, size_t (*)(ZSTD_DStream *)> stream(ZSTD_createDStream(),
-                                                                     ZSTD_freeDStream);
+    const ZstdStream stream(ZSTD_createDStream(), ZSTD_freeDStream);
     if (!stream)
         throw std::bad_alloc();
     QByteArray output(qsizetype(ZSTD_DStreamOutSize()), Qt::Uninitialized);
@@ -153,26 +208,8 @@ bool unzstdFile(QFile &source, const std::function<void(QByteArrayView)> &take)
         any = true;
         if (!marked)
             marked = input.startsWith("\x28\xb5\x2f\xfd");
-        ZSTD_inBuffer in{input.constData(), size_t(input.size()), 0};
-        while (in.pos < in.size) {
-            ZSTD_outBuffer out{output.data(), size_t(output.size()), 0};
-            pending = ZSTD_decompressStream(stream.get(), &out, &in);
-            if (ZSTD_isError(pending))
-                throw EngineError(*marked ? damaged(name)
-                                          : QCoreApplication::translate(
-                                                "Engine", "The file “%1” isn't zstd data.")
-                                                .arg(name));
-            take(QByteArrayView(output.constData(), qsizetype(out.pos)));
-        }
-        // What a frame still holds back once all its input went in.
-        while (pending != 0) {
-            ZSTD_outBuffer out{output.data(), size_t(output.size()), 0};
-            ZSTD_inBuffer none{nullptr, 0, 0};
-            pending = ZSTD_decompressStream(stream.get(), &out, &none);
-            if (ZSTD_isError(pending) || out.pos == 0)
-                break;
-            take(QByteArrayView(output.constData(), qsizetype(out.pos)));
-        }
+        pending = unzstdPiece(stream, input, output, take, *marked, name);
+        pending = drained(stream, pending, output, take);
     }
 }
 
@@ -323,6 +360,32 @@ void readAll(QFile &source, const QString &name, const std::function<void(QByteA
     }
 }
 
+// A new name in folder for a copy in UTF-8. Decompressed and re-encoded: the copy is plain text
+// whatever the source was.
+QString copyPath(const QString &folder, const QString &extension)
+{
+    return folder + QStringLiteral("/utf8-") + shortId() +
+           plainSuffix(isCompression(extension) ? QStringList{QStringLiteral("csv")}
+                                                : QStringList{extension});
+}
+
+// Opens the copy of the file name for writing, for its owner alone.
+void openCopy(QSaveFile &copy, const QString &name)
+{
+    if (!copy.open(QIODevice::WriteOnly))
+        throw copyNotWritten(name, copy);
+    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// The copy kept in its place, unless it is JSON whose list of values was cut short.
+void keepCopy(QSaveFile &copy, const Ends &ends, const QString &extension, const QString &name)
+{
+    if (ends.isCut() && extension.startsWith(QLatin1StringView("json")))
+        throw EngineError(cutValue(name));
+    if (!copy.commit())
+        throw copyNotWritten(name, copy);
+}
+
 } // namespace
 
 std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &options,
@@ -332,18 +395,13 @@ std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &op
     if (!encoding)
         return std::nullopt;
     const QString name = QFileInfo(of).fileName();
-    // Decompressed and re-encoded: the copy is plain text whatever the source was.
     const QString extension = readerExtension(of);
-    const QString path = m_folder + QStringLiteral("/utf8-") + shortId() +
-                         plainSuffix(isCompression(extension) ? QStringList{QStringLiteral("csv")}
-                                                              : QStringList{extension});
+    const QString path = copyPath(m_folder, extension);
     const auto fail = [&] { return notReadAs(name, options); };
     QFile source(of);
     openForReading(source, name);
     QSaveFile copy(path);
-    if (!copy.open(QIODevice::WriteOnly))
-        throw copyNotWritten(name, copy);
-    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    openCopy(copy, name);
     Platform::TextConverter converter(*encoding);
     if (!converter.isValid())
         throw fail();
@@ -365,10 +423,7 @@ std::optional<QString> Engine::utf8Copy(const QString &of, const ReadOptions &op
     } else {
         readPlain(source, *encoding, sample, write, fail);
     }
-    if (ends.isCut() && extension.startsWith(QLatin1StringView("json")))
-        throw EngineError(cutValue(name));
-    if (!copy.commit())
-        throw copyNotWritten(name, copy);
+    keepCopy(copy, ends, extension, name);
     return path;
 }
 

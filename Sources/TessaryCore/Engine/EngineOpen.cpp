@@ -145,6 +145,25 @@ struct Lessons {
     }
 };
 
+// A file at path, for its owner alone, holding the items of a list as a list of their own.
+void writeRecords(const QString &path, QByteArrayView items)
+{
+    QFile records(path);
+    if (!records.open(QIODevice::WriteOnly))
+        throw EngineError(records.errorString());
+    records.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    auto write = [&](QByteArrayView piece) {
+        if (records.write(piece.data(), piece.size()) != piece.size())
+            throw EngineError(records.errorString());
+    };
+    write("[");
+    constexpr qsizetype chunk = 8 << 20;
+    for (qsizetype at = 0; at < items.size(); at += chunk)
+        write(items.sliced(at, std::min(chunk, items.size() - at)));
+    write("]");
+    records.close();
+}
+
 } // namespace
 
 QStringList Engine::readers(const QString &file, const ReadOptions &options,
@@ -249,20 +268,7 @@ std::optional<Relation> Engine::importRecords(const QString &of, const QString &
 
     const QString path = into + QStringLiteral("/records-") + shortId() + QStringLiteral(".json");
     const Platform::ScratchFile remove(path);
-    QFile records(path);
-    if (!records.open(QIODevice::WriteOnly))
-        throw EngineError(records.errorString());
-    records.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    auto write = [&](QByteArrayView piece) {
-        if (records.write(piece.data(), piece.size()) != piece.size())
-            throw EngineError(records.errorString());
-    };
-    write("[");
-    constexpr qsizetype chunk = 8 << 20;
-    for (qsizetype at = list->start; at < list->end; at += chunk)
-        write(bytes.sliced(at, std::min(chunk, list->end - at)));
-    write("]");
-    records.close();
+    writeRecords(path, bytes.sliced(list->start, list->end - list->start));
     try {
         on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM read_json_auto(%3, "
                                   "maximum_object_size = %4)")

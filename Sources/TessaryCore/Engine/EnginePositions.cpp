@@ -840,18 +840,17 @@ bool Engine::SavedRows::nextSparse(qint64 &id, std::vector<std::optional<QByteAr
     return true;
 }
 
-bool Engine::SavedRows::next(qint64 &id, std::vector<std::optional<QByteArray>> &values)
+bool Engine::SavedRows::nextPosition(qint64 &id, std::vector<std::optional<QByteArray>> &values)
 {
-    if (m_sparse)
-        return nextSparse(id, values);
-    if (m_columns.isEmpty() && !m_origin) {
-        // Only positions: nothing to read.
-        if (m_at >= m_rows)
-            return false;
-        id = m_at++;
-        values.clear();
-        return true;
-    }
+    if (m_at >= m_rows)
+        return false;
+    id = m_at++;
+    values.clear();
+    return true;
+}
+
+bool Engine::SavedRows::atRow()
+{
     while (!m_stream || m_row >= m_stream->size()) {
         if (m_stream && m_stream->next()) {
             m_row = 0;
@@ -860,6 +859,26 @@ bool Engine::SavedRows::next(qint64 &id, std::vector<std::optional<QByteArray>> 
         if (!open())
             return false;
     }
+    return true;
+}
+
+qint64 Engine::SavedRows::originId() const
+{
+    const std::optional<qint64> found = m_stream->integer(m_columns.size() + 1, m_row);
+    if (!found)
+        throw EngineError(QCoreApplication::translate("Engine", "The rows couldn't be placed."));
+    return *found;
+}
+
+bool Engine::SavedRows::next(qint64 &id, std::vector<std::optional<QByteArray>> &values)
+{
+    if (m_sparse)
+        return nextSparse(id, values);
+    // Only positions: nothing to read.
+    if (m_columns.isEmpty() && !m_origin)
+        return nextPosition(id, values);
+    if (!atRow())
+        return false;
     const std::optional<qint64> key = m_stream->integer(0, m_row);
     // Each stretch answers in rowid order, which is its position order; anything else is no
     // order to write in.
@@ -870,15 +889,7 @@ bool Engine::SavedRows::next(qint64 &id, std::vector<std::optional<QByteArray>> 
     values.resize(size_t(n));
     for (qsizetype c = 0; c < n; ++c)
         values[size_t(c)] = m_stream->text(c + 1, m_row);
-    if (m_origin) {
-        const std::optional<qint64> found = m_stream->integer(n + 1, m_row);
-        if (!found)
-            throw EngineError(
-                QCoreApplication::translate("Engine", "The rows couldn't be placed."));
-        id = *found;
-    } else {
-        id = m_at;
-    }
+    id = m_origin ? originId() : m_at;
     ++m_at;
     ++m_row;
     return true;

@@ -21,6 +21,30 @@ qint64 count(const QString &sql, const Connection &on)
     return SQLText::integer(on.scalar(sql)).value_or(0);
 }
 
+// The statement giving the rows at positions at of of, a view or a table, as r: their rowids in
+// the table, or with an origin table the ids it keeps for them.
+QString chosenRows(const QString &of, bool isView, const QList<Engine::RowRange> &at,
+                   const std::optional<QString> &origin, const Connection &on,
+                   const Engine::Views &views)
+{
+    QString selection;
+    if (isView) {
+        selection = QStringLiteral("SELECT %1 AS r FROM %2 WHERE %3")
+                        .arg(Engine::rowKey, Engine::quote(of),
+                             Engine::among(at, QStringLiteral("rowid"), on));
+    } else {
+        const Engine::Placed where =
+            Engine::placed(Engine::keysAt(of, at, views), QStringLiteral("rowid"), on);
+        selection = QStringLiteral("SELECT rowid AS r FROM %1 WHERE %2")
+                        .arg(Engine::quote(of), where.condition);
+    }
+    if (!origin)
+        return selection;
+    return QStringLiteral("SELECT o.id AS r FROM (%1) p JOIN (SELECT rowid AS place, id FROM %2) o "
+                          "ON o.place = p.r")
+        .arg(selection, Engine::quote(*origin));
+}
+
 } // namespace
 
 QCoro::Task<qint64> Engine::listRows(QString list, QString of, QList<RowRange> at, bool adding,
@@ -37,19 +61,7 @@ QCoro::Task<qint64> Engine::listRows(QString list, QString of, QList<RowRange> a
                 keepOrigin(*origin, table, c);
         }
         const WorkTable placedTable(c, QStringLiteral("_tessary_placed"));
-        QString selection;
-        if (isView) {
-            selection = QStringLiteral("SELECT %1 AS r FROM %2 WHERE %3")
-                            .arg(rowKey, quote(of), among(at, QStringLiteral("rowid"), c));
-        } else {
-            const Placed where = placed(keysAt(of, at, *views), QStringLiteral("rowid"), c);
-            selection = QStringLiteral("SELECT rowid AS r FROM %1 WHERE %2")
-                            .arg(quote(of), where.condition);
-        }
-        if (origin)
-            selection = QStringLiteral("SELECT o.id AS r FROM (%1) p JOIN (SELECT rowid AS place, "
-                                       "id FROM %2) o ON o.place = p.r")
-                            .arg(selection, quote(*origin));
+        const QString selection = chosenRows(of, isView, at, origin, c, *views);
         c.execute(
             QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_listing AS %1").arg(selection));
         const WorkTable listing(c, QStringLiteral("_tessary_listing"));

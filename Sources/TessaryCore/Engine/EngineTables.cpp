@@ -167,6 +167,98 @@ Rows placedAmong(Rows rows, QStringList &keys, Rows more, const QStringList &mor
     return rows;
 }
 
+// Rows read with their rowids, which are the keys a view table lists. positioned is false when
+// the rows were too wide to read or a rowid wasn't a number.
+struct KeyedRows {
+    Rows rows;
+    QStringList keys;
+    bool wide = false;
+    bool positioned = true;
+};
+
+// A statement's rows, its __tessary_ord taken out as their keys. Rows too wide to sort whole in
+// the working memory aren't read ahead: the view's pages show them once it is built.
+KeyedRows keyed(const QString &statement, const Connection &on)
+{
+    std::variant<Rows, QStringList> found =
+        on.rowsUnlessWider(QStringLiteral("SELECT __tessary_ord::VARCHAR, COLUMNS(c -> c <> "
+                                          "'__tessary_ord')::VARCHAR FROM (%1)")
+                               .arg(statement),
+                           Engine::sliceWidth + 1);
+    KeyedRows read;
+    read.wide = std::holds_alternative<QStringList>(found);
+    read.positioned = !read.wide;
+    if (read.wide)
+        return read;
+    read.rows = std::get<Rows>(std::move(found));
+    for (Row &row : read.rows) {
+        const std::optional<qint64> at = SQLText::integer(row.front());
+        read.positioned = read.positioned && at;
+        read.keys.append(QString::number(at.value_or(0)));
+        row.erase(row.begin());
+    }
+    return read;
+}
+
+// The rows a scan meets out of position order, read apart and placed among those read, unless
+// all of them stand past the last row read.
+void placeAdded(KeyedRows &read, const ViewQuery::First &select, const QString &table,
+                const Connection &on, const Engine::Views &views)
+{
+    const std::optional<qint64> added = Engine::firstAdded(table, views);
+    const std::optional<qint64> last =
+        read.positioned && !read.rows.empty() && qint64(read.rows.size()) == select.limit
+            ? Engine::positionOf(table, read.keys.back().toLongLong(), views)
+            : std::nullopt;
+    if (!select.others || read.wide || !added || (last && *added >= *last))
+        return;
+    KeyedRows others = keyed(*select.others, on);
+    if (!read.positioned || !others.positioned)
+        throw EngineError(QCoreApplication::translate("Engine", "The rows couldn't be placed."));
+    read.rows = placedAmong(std::move(read.rows), read.keys, std::move(others.rows), others.keys,
+                            table, views, select.limit);
+}
+
+// The first rows of a view: the narrowed read where it gives them all, else the whole one, and
+// the rows added since the map was made placed among them.
+KeyedRows firstKeyed(const ViewQuery::First &select, const QString &table, const Connection &on,
+                     const Engine::Views &views)
+{
+    KeyedRows read;
+    if (select.narrowed)
+        read = keyed(*select.narrowed, on);
+    if (!read.wide && qint64(read.rows.size()) < select.limit)
+        read = keyed(select.whole, on);
+    placeAdded(read, select, table, on, views);
+    return read;
+}
+
+// The base position of each key; none when any key has none.
+QList<qint64> basePositions(const QStringList &keys, const QString &table,
+                            const Engine::Views &views)
+{
+    QList<qint64> positions;
+    for (const QString &key : keys) {
+        const std::optional<qint64> at = Engine::positionOf(table, key.toLongLong(), views);
+        if (!at)
+            return {};
+        positions.append(*at);
+    }
+    return positions;
+}
+
+// The view table listing the rows read, over table.
+Relation keptAsView(const QString &view, const QStringList &keys, const QString &table,
+                    const Connection &on, Engine::Views &views)
+{
+    on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT unnest([%3]::BIGINT[]) AS %4")
+                   .arg(Engine::table(), Engine::quote(view), keys.join(QStringLiteral(", ")),
+                        Engine::rowKey));
+    Engine::checkpoint(on);
+    views.base.insert(view, table);
+    return Engine::describe(view, table, on);
+}
+
 } // namespace
 
 Relation Engine::describe(const QString &table, const Connection &on)
@@ -296,31 +388,6 @@ QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::Request request, qin
 {
     // Through the map: a table put back in row order first would cost more than the view.
     auto future = runMapped([request, limit, counting, view, stop, views = m_views](Connection &c) {
-        // Rows too wide to sort whole in the working memory aren't read ahead: the view's
-        // pages show them once it is built.
-        bool wide = false;
-        QStringList positions;
-        bool positioned = true;
-        auto read = [&c, &wide, &positions, &positioned](const QString &statement) {
-            std::variant<Rows, QStringList> found =
-                c.rowsUnlessWider(QStringLiteral("SELECT __tessary_ord::VARCHAR, COLUMNS(c -> c <> "
-                                                 "'__tessary_ord')::VARCHAR FROM (%1)")
-                                      .arg(statement),
-                                  sliceWidth + 1);
-            wide = std::holds_alternative<QStringList>(found);
-            positions.clear();
-            positioned = !wide;
-            if (wide)
-                return Rows();
-            Rows rows = std::get<Rows>(std::move(found));
-            for (Row &row : rows) {
-                const std::optional<qint64> at = SQLText::integer(row.front());
-                positioned = positioned && at;
-                positions.append(QString::number(at.value_or(0)));
-                row.erase(row.begin());
-            }
-            return rows;
-        };
         FirstRows first;
         const std::optional<ViewQuery::First> select =
             ViewQuery::first(request, limit, placing(request.from, c, *views));
@@ -329,54 +396,19 @@ QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::Request request, qin
         std::optional<Room> room;
         if (select && select->sorting && mapOf(request.from, *views))
             room.emplace(c);
-        if (select && select->narrowed)
-            first.rows = read(*select->narrowed);
-        if (select && !wide && qint64(first.rows.size()) < select->limit)
-            first.rows = read(select->whole);
-        // The rows a scan meets out of position order are read apart and placed among them,
-        // unless all of them stand past the last row read.
-        const std::optional<qint64> added = firstAdded(request.from, *views);
-        const std::optional<qint64> last =
-            select && positioned && !first.rows.empty() &&
-                    qint64(first.rows.size()) == select->limit
-                ? positionOf(request.from, positions.back().toLongLong(), *views)
-                : std::nullopt;
-        if (select && select->others && !wide && added && (!last || *added < *last)) {
-            Rows own = std::move(first.rows);
-            QStringList keys = std::move(positions);
-            const bool ownPlaced = positioned;
-            Rows others = read(*select->others);
-            if (!ownPlaced || !positioned)
-                throw EngineError(
-                    QCoreApplication::translate("Engine", "The rows couldn't be placed."));
-            first.rows = placedAmong(std::move(own), keys, std::move(others), positions,
-                                     request.from, *views, select->limit);
-            positions = std::move(keys);
-        }
+        KeyedRows read;
+        if (select)
+            read = firstKeyed(*select, request.from, c, *views);
         if (counting)
             first.count = SQLText::integer(c.scalar(*counting)).value_or(0);
-        if (positioned) {
-            for (const QString &key : positions) {
-                const std::optional<qint64> at = positionOf(request.from, key.toLongLong(), *views);
-                if (!at) {
-                    first.positions.clear();
-                    break;
-                }
-                first.positions.append(*at);
-            }
-        }
+        if (read.positioned)
+            first.positions = basePositions(read.keys, request.from, *views);
         // Fewer rows than asked for are the whole view: its table lists their rowids in the
         // order read, as the view's own statement would.
-        if (view && select && positioned && qint64(first.rows.size()) < select->limit &&
-            !(stop && stop->requested())) {
-            c.execute(
-                QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT unnest([%3]::BIGINT[]) AS "
-                               "%4")
-                    .arg(table(), quote(*view), positions.join(QStringLiteral(", ")), rowKey));
-            checkpoint(c);
-            views->base.insert(*view, request.from);
-            first.view = describe(*view, request.from, c);
-        }
+        if (view && select && read.positioned && qint64(read.rows.size()) < select->limit &&
+            !(stop && stop->requested()))
+            first.view = keptAsView(*view, read.keys, request.from, c, *views);
+        first.rows = std::move(read.rows);
         return first;
     });
     co_return co_await future;

@@ -57,6 +57,56 @@ Clauses clauses(const Request &request, const Placing &placing)
             keeping || hiding};
 }
 
+// The rows' position and every column the view shows, from its table.
+QString shownColumns(const Request &request, const Placing &placing)
+{
+    QString columns = QStringLiteral("SELECT rowid AS __tessary_ord, *");
+    if (!placing.hidden.isEmpty()) {
+        QStringList names;
+        for (const QString &name : placing.hidden)
+            names.append(SQLText::quote(name));
+        columns += QStringLiteral(" EXCLUDE (") + names.join(QStringLiteral(", ")) + u')';
+    }
+    return columns + QStringLiteral(" FROM ") + SQLText::quote(request.from);
+}
+
+// A filter's condition joined to another with AND, or that condition alone.
+QString whereAlso(const Clauses &parts)
+{
+    return parts.where.isEmpty() ? QStringLiteral(" WHERE ")
+                                 : parts.where + QStringLiteral(" AND ");
+}
+
+// A filter over a scan that meets the rows in position order only where scanOrder holds: those
+// rows are read by a scan that stops at the limit, the others apart in order.
+First inScanOrder(const Clauses &parts, const QString &columns, const QString &scanOrder,
+                  qint64 limit)
+{
+    const QString count = QString::number(limit);
+    const QString where = whereAlso(parts);
+    return {columns + where + scanOrder + QStringLiteral(" LIMIT ") + count, std::nullopt, limit,
+            columns + where + QStringLiteral("NOT (") + scanOrder + u')' + parts.order +
+                QStringLiteral(" LIMIT ") + count,
+            false};
+}
+
+// The first key's value at the limit, found by a top-N on that key alone, leaves the few rows
+// at or before it to order in full, ties broken by position.
+QString narrowedBySortKey(const Request &request, const Clauses &parts, const QString &columns,
+                          qint64 limit)
+{
+    const Sort &key = request.sorts.first();
+    const QString column = SQLText::quote(key.column);
+    const QString bound =
+        QStringLiteral("(SELECT ") + column + QStringLiteral(" FROM ") +
+        SQLText::quote(request.from) + parts.where + QStringLiteral(" ORDER BY ") + column +
+        (key.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) +
+        QStringLiteral(" NULLS LAST LIMIT 1 OFFSET ") + QString::number(limit - 1) + u')';
+    return columns + whereAlso(parts) + column +
+           (key.ascending ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) + bound + parts.order +
+           QStringLiteral(" LIMIT ") + QString::number(limit);
+}
+
 } // namespace
 
 std::optional<QString> select(const Request &request, const Placing &placing)
@@ -73,49 +123,18 @@ std::optional<First> first(const Request &request, qint64 limit, const Placing &
     const Clauses parts = clauses(request, placing);
     if (parts.where.isEmpty() && !parts.sorted)
         return std::nullopt;
-    const QString from = SQLText::quote(request.from);
+    const QString columns = shownColumns(request, placing);
     const QString count = QString::number(limit);
-    QString columns = QStringLiteral("SELECT rowid AS __tessary_ord, *");
-    if (!placing.hidden.isEmpty()) {
-        QStringList names;
-        for (const QString &name : placing.hidden)
-            names.append(SQLText::quote(name));
-        columns += QStringLiteral(" EXCLUDE (") + names.join(QStringLiteral(", ")) + u')';
-    }
-    columns += QStringLiteral(" FROM ") + from;
+    if (!parts.sorted && !parts.listed && !placing.scanned && placing.inScanOrder)
+        return inScanOrder(parts, columns, *placing.inScanOrder, limit);
     // A scan that only filters keeps table order by itself and stops at the limit, where that
     // order is the rows' own; a join keeps no order.
     const bool ordered = parts.sorted || parts.listed || !placing.scanned;
     First statements{columns + parts.where + (ordered ? parts.order : QString()) +
                          QStringLiteral(" LIMIT ") + count,
                      std::nullopt, limit, std::nullopt, ordered};
-    if (!parts.sorted && !parts.listed && !placing.scanned && placing.inScanOrder) {
-        const QString where = parts.where.isEmpty() ? QStringLiteral(" WHERE ")
-                                                    : parts.where + QStringLiteral(" AND ");
-        statements.whole =
-            columns + where + *placing.inScanOrder + QStringLiteral(" LIMIT ") + count;
-        statements.others = columns + where + QStringLiteral("NOT (") + *placing.inScanOrder +
-                            u')' + parts.order + QStringLiteral(" LIMIT ") + count;
-        statements.sorting = false;
-        return statements;
-    }
-    if (!parts.sorted)
-        return statements;
-    // The first key's value at the limit, found by a top-N on that key alone, leaves the few
-    // rows at or before it to order in full, ties broken by position.
-    const Sort &key = request.sorts.first();
-    const QString column = SQLText::quote(key.column);
-    const QString bound = QStringLiteral("(SELECT ") + column + QStringLiteral(" FROM ") + from +
-                          parts.where + QStringLiteral(" ORDER BY ") + column +
-                          (key.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) +
-                          QStringLiteral(" NULLS LAST LIMIT 1 OFFSET ") +
-                          QString::number(limit - 1) + u')';
-    statements.narrowed = columns +
-                          (parts.where.isEmpty() ? QStringLiteral(" WHERE ")
-                                                 : parts.where + QStringLiteral(" AND ")) +
-                          column +
-                          (key.ascending ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) +
-                          bound + parts.order + QStringLiteral(" LIMIT ") + count;
+    if (parts.sorted)
+        statements.narrowed = narrowedBySortKey(request, parts, columns, limit);
     return statements;
 }
 

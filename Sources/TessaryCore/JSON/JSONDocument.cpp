@@ -29,21 +29,32 @@ JSONScan JSONDocument::Storage::scan() const
     return scan;
 }
 
-JSONDocument::JSONDocument(const QString &path)
+namespace {
+
+// A private copy of the file at path, mapped. The mapping stays readable once the copy's name
+// is gone, and the copy goes with the document.
+std::shared_ptr<JSONDocument::Storage> mappedCopy(const QString &path)
 {
     const QString copy = Platform::temporaryDirectory() + QStringLiteral("/tessary-structure-") +
                          QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
                          QStringLiteral(".json");
+    std::shared_ptr<JSONDocument::Storage> storage;
     try {
         Platform::copyPrivately(path, copy);
-        m_storage = std::make_shared<Storage>(copy);
+        storage = std::make_shared<JSONDocument::Storage>(copy);
     } catch (...) {
         QFile::remove(copy);
         throw;
     }
-    // The mapping stays readable once the name is gone, and the copy goes with the document.
     QFile::remove(copy);
+    return storage;
+}
 
+} // namespace
+
+JSONDocument::JSONDocument(const QString &path)
+{
+    m_storage = mappedCopy(path);
     Storage &storage = *m_storage;
     const JSONScan scan = storage.scan();
     const qsizetype first = scan.start();

@@ -338,6 +338,48 @@ void appendEscape(QString &into, char16_t unit, bool capitals)
         into.append(QLatin1Char(digits[(unit >> shift) & 0xF]));
 }
 
+// The short escape JSON has for unit, or a backslash-u escape for another control character;
+// false for a unit that is none of these.
+bool appendedControl(QString &out, char16_t unit, const JSONValue::Escapes &escapes)
+{
+    switch (unit) {
+    case u'\t': out.append(u"\\t"); return true;
+    case u'\n': out.append(u"\\n"); return true;
+    case u'\r': out.append(u"\\r"); return true;
+    case u'"': out.append(u"\\\""); return true;
+    case u'\\': out.append(u"\\\\"); return true;
+    case u'/': out.append(escapes.slashes ? u"\\/" : u"/"); return true;
+    default: break;
+    }
+    if (unit >= 0x20)
+        return false;
+    appendEscape(out, unit, false);
+    return true;
+}
+
+// Appends the character at i of text, a surrogate pair whole: escaped past ASCII where escapes
+// say so, a lone half of a pair, which has no UTF-8 form, as U+FFFD. The units it took.
+qsizetype appendCharacter(QString &out, QStringView text, qsizetype i,
+                          const JSONValue::Escapes &escapes)
+{
+    const char16_t unit = text[i].unicode();
+    const bool pair = QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+                      QChar::isLowSurrogate(text[i + 1].unicode());
+    if (escapes.ascii && unit > 126) {
+        appendEscape(out, unit, escapes.capitals);
+        if (pair)
+            appendEscape(out, text[i + 1].unicode(), escapes.capitals);
+    } else if (pair) {
+        out.append(text[i]);
+        out.append(text[i + 1]);
+    } else if (QChar::isSurrogate(unit)) {
+        out.append(QChar(QChar::ReplacementCharacter));
+    } else {
+        out.append(QChar(unit));
+    }
+    return pair ? 2 : 1;
+}
+
 } // namespace
 
 JSONValue JSONValue::object(std::vector<Member> members)
@@ -487,38 +529,11 @@ QString JSONValue::quoted(QStringView text, Escapes escapes)
     QString out;
     out.reserve(text.size() + 2);
     out.append(u'"');
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t unit = text[i].unicode();
-        switch (unit) {
-        case u'\t': out.append(u"\\t"); continue;
-        case u'\n': out.append(u"\\n"); continue;
-        case u'\r': out.append(u"\\r"); continue;
-        case u'"': out.append(u"\\\""); continue;
-        case u'\\': out.append(u"\\\\"); continue;
-        case u'/': out.append(escapes.slashes ? u"\\/" : u"/"); continue;
-        default: break;
-        }
-        if (unit < 0x20) {
-            appendEscape(out, unit, false);
-            continue;
-        }
-        const bool pair = QChar::isHighSurrogate(unit) && i + 1 < n &&
-                          QChar::isLowSurrogate(text[i + 1].unicode());
-        if (escapes.ascii && unit > 126) {
-            appendEscape(out, unit, escapes.capitals);
-            if (pair)
-                appendEscape(out, text[++i].unicode(), escapes.capitals);
-            continue;
-        }
-        if (pair) {
-            out.append(text[i]);
-            out.append(text[++i]);
-        } else if (QChar::isSurrogate(unit)) {
-            out.append(QChar(QChar::ReplacementCharacter)); // a lone half has no UTF-8 form
-        } else {
-            out.append(QChar(unit));
-        }
+    for (qsizetype i = 0; i < text.size();) {
+        if (appendedControl(out, text[i].unicode(), escapes))
+            ++i;
+        else
+            i += appendCharacter(out, text, i, escapes);
     }
     out.append(u'"');
     return out;

@@ -90,6 +90,44 @@ qint64 copyRange(int from, qint64 offset, int to, qint64 length, const QString &
     return copied;
 }
 
+namespace {
+
+// Copies what is left of in to out in the kernel, by a clone of its blocks where the file
+// system shares them; false when the kernel can't copy between them, from where it stopped.
+bool copiedInKernel(int in, int out, const QString &from)
+{
+    if (::ioctl(out, FICLONE, in) == 0)
+        return true;
+    for (;;) {
+        const ssize_t moved = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (moved > 0 || (moved < 0 && errno == EINTR))
+            continue;
+        if (moved == 0)
+            return true;
+        if (cannotCopyHere(errno))
+            return false;
+        throw fileError(FileAction::read, from, errno);
+    }
+}
+
+// Copies what is left of in to out through a buffer.
+void copyBuffered(int in, int out, const QString &from, const QString &to)
+{
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw fileError(FileAction::read, from, errno);
+        if (got == 0)
+            return;
+        writeAll(out, buffer.constData(), got, to);
+    }
+}
+
+} // namespace
+
 void copyPrivately(const QString &from, const QString &to)
 {
     const FileDescriptor in = FileDescriptor::openForReading(from);
@@ -99,37 +137,8 @@ void copyPrivately(const QString &from, const QString &to)
     if (S_ISDIR(info.st_mode))
         throw fileError(FileAction::read, from, EISDIR);
     FileDescriptor out = createPrivateFile(to);
-
-    bool done = ::ioctl(out.get(), FICLONE, in.get()) == 0;
-    while (!done) {
-        const ssize_t moved =
-            ::copy_file_range(in.get(), nullptr, out.get(), nullptr, size_t(1) << 30, 0);
-        if (moved > 0)
-            continue;
-        if (moved == 0) {
-            done = true;
-            break;
-        }
-        if (errno == EINTR)
-            continue;
-        // Not between these two: the buffered copy below goes on from where this stopped.
-        if (cannotCopyHere(errno))
-            break;
-        throw fileError(FileAction::read, from, errno);
-    }
-    if (!done) {
-        QByteArray buffer(1 << 20, Qt::Uninitialized);
-        for (;;) {
-            const ssize_t got = ::read(in.get(), buffer.data(), size_t(buffer.size()));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throw fileError(FileAction::read, from, errno);
-            if (got == 0)
-                break;
-            writeAll(out.get(), buffer.constData(), got, to);
-        }
-    }
+    if (!copiedInKernel(in.get(), out.get(), from))
+        copyBuffered(in.get(), out.get(), from, to);
     out.close(to);
 }
 

@@ -378,16 +378,31 @@ void CSVMerge::pass(Bytes in, qint64 at, qint64 &contentEnd, qint64 &next, Recor
         passIn<TwoBytes<false>>(in, at, contentEnd, next, scratch);
 }
 
-template <class U> void CSVMerge::scanIn(Bytes in, qint64 at, Record &record, bool isSource) const
+template <class U> qint64 CSVMerge::fieldEndIn(Bytes in, qint64 at, bool &open) const
 {
     constexpr qint64 w = U::width;
     const char *d = in.data;
     const qint64 n = in.size;
-    const unsigned delim = static_cast<unsigned char>(delimiter);
-    const auto stops = [&](qint64 p) {
+    qint64 p = at;
+    if (p < n && U::at(d, p) == static_cast<unsigned char>(quote)) {
+        const Quoted quoted = escape == quote ? pastDoubledQuotes<U>(d, p + w, n, quote)
+                                              : pastEscapedQuotes<U>(d, p + w, n, quote, escape);
+        p = quoted.end;
+        open = !quoted.closed;
+    }
+    while (p < n) {
         const unsigned u = U::at(d, p);
-        return u < 256 && m_stops[u];
-    };
+        if (u < 256 && m_stops[u])
+            return p;
+        p += w;
+    }
+    return p;
+}
+
+template <class U> void CSVMerge::scanIn(Bytes in, qint64 at, Record &record, bool isSource) const
+{
+    constexpr qint64 w = U::width;
+    const unsigned delim = static_cast<unsigned char>(delimiter);
     record.fields.clear();
     record.start = at;
     record.open = false;
@@ -395,32 +410,24 @@ template <class U> void CSVMerge::scanIn(Bytes in, qint64 at, Record &record, bo
     for (;;) {
         Field field;
         field.start = p;
-        if (p < n && U::at(d, p) == static_cast<unsigned char>(quote)) {
-            const Quoted quoted = escape == quote
-                                      ? pastDoubledQuotes<U>(d, p + w, n, quote)
-                                      : pastEscapedQuotes<U>(d, p + w, n, quote, escape);
-            p = quoted.end;
-            record.open = !quoted.closed;
-        }
-        while (p < n && !stops(p))
-            p += w;
+        p = fieldEndIn<U>(in, p, record.open);
         field.end = p;
         if (record.open) {
             // The line end the text stops at is the record's: the reader ends the row there.
-            while (field.end > field.start + w && isLineEnd(U::at(d, field.end - w)))
+            while (field.end > field.start + w && isLineEnd(U::at(in.data, field.end - w)))
                 field.end -= w;
             record.fields.push_back(field);
             record.contentEnd = field.end;
-            record.next = n;
+            record.next = in.size;
             return;
         }
         record.fields.push_back(field);
-        if (p < n && U::at(d, p) == delim) {
+        if (p < in.size && U::at(in.data, p) == delim) {
             p += w;
             continue;
         }
         record.contentEnd = p;
-        p = pastLineEnd<U>(d, p, n);
+        p = pastLineEnd<U>(in.data, p, in.size);
         record.next = isSource ? pastGaps(in, p) : p;
         return;
     }

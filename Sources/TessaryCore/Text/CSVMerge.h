@@ -195,6 +195,9 @@ private:
     void pass(Bytes source, qint64 at, qint64 &contentEnd, qint64 &next, Record &scratch) const;
     // The same, for code units U (one byte, or UTF-16 in either order).
     template <class U> void scanIn(Bytes in, qint64 at, Record &record, bool isSource) const;
+    // Where the field starting at at ends: past its quoted part, at the delimiter or line end
+    // that stops it; open is set when its quote is never closed.
+    template <class U> qint64 fieldEndIn(Bytes in, qint64 at, bool &open) const;
     template <class U> qint64 pastGapsIn(Bytes in, qint64 at) const;
     template <class U> qint64 dataStartIn(Bytes source) const;
     template <class U>

@@ -55,6 +55,38 @@ int points(const std::vector<QStringView> &original, const std::vector<QStringVi
     return points;
 }
 
+// The candidate's characters (original and lowered) that match the query's in order, each at
+// its first chance, as positions, and what they are worth; absent when a query character finds
+// none. Each candidate character matches at most one query character.
+std::optional<int> inOrder(const std::vector<QStringView> &q, const std::vector<QStringView> &o,
+                           const std::vector<QStringView> &w, QList<int> &positions)
+{
+    const size_t m = q.size();
+    positions.reserve(qsizetype(m));
+    int sum = 0;
+    size_t i = 0;
+    std::optional<size_t> previous;
+    for (size_t j = 0; j < w.size() && i < m; ++j) {
+        if (!same(w[j], q[i]))
+            continue;
+        sum += points(o, w, j, previous);
+        positions.append(int(j));
+        previous = j;
+        ++i;
+    }
+    if (i < m)
+        return std::nullopt;
+    return sum;
+}
+
+// More for a match of the candidate's start, the most for all of a candidate of n characters.
+int leadBonus(const QList<int> &positions, size_t m, size_t n)
+{
+    if (size_t(positions.back()) != m - 1)
+        return 0;
+    return n == m ? 32 : 12;
+}
+
 } // namespace
 
 std::optional<Fuzzy::Match> Fuzzy::match(const QString &query, const QString &in)
@@ -75,27 +107,9 @@ std::optional<Fuzzy::Match> Fuzzy::match(const QString &query, const QString &in
         return std::nullopt;
 
     Match result;
-    result.positions.reserve(qsizetype(m));
-    int sum = 0;
-    size_t i = 0;
-    std::optional<size_t> previous;
-    // Each candidate character matches at most one query character.
-    for (size_t j = 0; j < n && i < m; ++j) {
-        if (!same(w[j], q[i]))
-            continue;
-        sum += points(o, w, j, previous);
-        result.positions.append(int(j));
-        previous = j;
-        ++i;
-    }
-    if (i < m)
+    const std::optional<int> sum = inOrder(q, o, w, result.positions);
+    if (!sum)
         return std::nullopt;
-
-    if (size_t(result.positions.back()) == m - 1) {
-        sum += 12;
-        if (n == m)
-            sum += 20;
-    }
-    result.score = 4 * sum - int(std::min<size_t>(n, 60));
+    result.score = 4 * (*sum + leadBonus(result.positions, m, n)) - int(std::min<size_t>(n, 60));
     return result;
 }

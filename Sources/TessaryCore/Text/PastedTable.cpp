@@ -19,44 +19,66 @@ struct Scan {
     qsizetype feeds = 0;
 };
 
+// What one block of a text holds: its units past ASCII (those past U+07FF counted twice), its
+// line feeds, and whether any is a carriage return or a surrogate.
+struct Block {
+    unsigned wide = 0;
+    unsigned feeds = 0;
+    unsigned returns = 0;
+    unsigned surrogates = 0;
+};
+
+// Whole blocks have a fixed length, so the compiler vectorizes the loop over one.
+constexpr qsizetype blockSize = 4096;
+
+Block looked(const char16_t *piece, qsizetype size)
+{
+    unsigned wide = 0;
+    unsigned feeds = 0;
+    unsigned returns = 0;
+    unsigned surrogates = 0;
+    const auto look = [&](char16_t unit) {
+        wide += unsigned(unit >= 0x80) + unsigned(unit >= 0x800);
+        feeds += unsigned(unit == u'\n');
+        returns |= unsigned(unit == u'\r');
+        surrogates |= unsigned((unit & 0xF800) == 0xD800);
+    };
+    if (size == blockSize) {
+        for (qsizetype i = 0; i < blockSize; ++i)
+            look(piece[i]);
+    } else {
+        for (qsizetype i = 0; i < size; ++i)
+            look(piece[i]);
+    }
+    return {wide, feeds, returns, surrogates};
+}
+
+// The surrogate pairs that start among the units from start to end, n units in all.
+qsizetype pairsIn(const char16_t *units, qsizetype start, qsizetype end, qsizetype n)
+{
+    qsizetype pairs = 0;
+    for (qsizetype i = start; i < end; ++i)
+        if (QChar::isHighSurrogate(units[i]) && i + 1 < n && QChar::isLowSurrogate(units[i + 1]))
+            ++pairs;
+    return pairs;
+}
+
 Scan scan(QStringView text, qint64 limit)
 {
     const char16_t *units = text.utf16();
     const qsizetype n = text.size();
-    // Whole blocks have a fixed length, so the compiler vectorizes the loop over one.
-    constexpr qsizetype block = 4096;
     Scan found;
     qint64 bytes = 0;
-    for (qsizetype start = 0; start < n; start += block) {
-        const qsizetype size = std::min(block, n - start);
-        const char16_t *piece = units + start;
-        unsigned wide = 0;
-        unsigned feeds = 0;
-        unsigned returns = 0;
-        unsigned surrogates = 0;
-        const auto look = [&](char16_t unit) {
-            wide += unsigned(unit >= 0x80) + unsigned(unit >= 0x800);
-            feeds += unsigned(unit == u'\n');
-            returns |= unsigned(unit == u'\r');
-            surrogates |= unsigned((unit & 0xF800) == 0xD800);
-        };
-        if (size == block) {
-            for (qsizetype i = 0; i < block; ++i)
-                look(piece[i]);
-        } else {
-            for (qsizetype i = 0; i < size; ++i)
-                look(piece[i]);
-        }
-        found.feeds += feeds;
-        found.returns = found.returns || returns != 0;
-        bytes += size + wide;
+    for (qsizetype start = 0; start < n; start += blockSize) {
+        const qsizetype size = std::min(blockSize, n - start);
+        const Block block = looked(units + start, size);
+        found.feeds += block.feeds;
+        found.returns = found.returns || block.returns != 0;
+        bytes += size + block.wide;
         // A pair is four bytes, not the six its two units counted; a lone surrogate is written
         // as U+FFFD, three bytes, as counted.
-        if (surrogates != 0)
-            for (qsizetype i = start; i < start + size; ++i)
-                if (QChar::isHighSurrogate(units[i]) && i + 1 < n &&
-                    QChar::isLowSurrogate(units[i + 1]))
-                    bytes -= 2;
+        if (block.surrogates != 0)
+            bytes -= 2 * pairsIn(units, start, start + size, n);
         if (bytes > limit) {
             found.fits = false;
             return found;
@@ -214,6 +236,24 @@ QString oneColumn(QStringView table, qsizetype count)
     return quoted;
 }
 
+// The lines of the table from first to last in all: the line feeds the scan found, but those
+// of the blank lines around the table.
+qsizetype linesIn(const Scan &scanned, QStringView all, qsizetype first, qsizetype last)
+{
+    if (scanned.returns)
+        return feedsIn(all.sliced(first, last - first)) + 1;
+    return scanned.feeds - feedsIn(all.first(first)) - feedsIn(all.sliced(last)) + 1;
+}
+
+// The lines a table's delimiter is read from.
+QList<QStringView> firstLines(QStringView table)
+{
+    QList<QStringView> sample;
+    for (Lines lines(table); sample.size() < 50 && !lines.atEnd();)
+        sample.append(lines.next());
+    return sample;
+}
+
 } // namespace
 
 qsizetype PastedTable::count(QStringView line, QChar delimiter)
@@ -237,19 +277,13 @@ std::optional<PastedTable> PastedTable::from(const QString &pasted)
     const qsizetype first = span->first;
     const qsizetype last = span->second;
     const QStringView table = all.sliced(first, last - first);
-    // The line feeds of the text found, but those of the blank lines around the table.
-    const qsizetype count =
-        (scanned.returns ? feedsIn(table)
-                         : scanned.feeds - feedsIn(all.first(first)) - feedsIn(all.sliced(last))) +
-        1;
+    const qsizetype count = linesIn(scanned, all, first, last);
     if (count < 2)
         return std::nullopt;
     if (isMarkdown(table))
         return markdown(table);
 
-    QList<QStringView> sample;
-    for (Lines lines(table); sample.size() < 50 && !lines.atEnd();)
-        sample.append(lines.next());
+    const QList<QStringView> sample = firstLines(table);
     if (const auto shared = sharedDelimiter(sample)) {
         // The lines joined by line feeds, ending with one: the pasted text itself when it is
         // that.

@@ -268,6 +268,30 @@ void Archive::Stream::damaged() const
     throw damagedEntry(m_name);
 }
 
+qint64 Archive::Stream::inflateInto(char *out, qint64 room)
+{
+    z_stream &z = m_inflater->z;
+    qint64 made = 0;
+    while (made < room) {
+        const qint64 inChunk = std::min<qint64>(m_entry.compressed - m_consumed, 1 << 30);
+        z.next_in = const_cast<Bytef *>(m_input + m_consumed);
+        z.avail_in = uInt(inChunk);
+        z.next_out = reinterpret_cast<Bytef *>(out + made);
+        z.avail_out = uInt(room - made);
+        const int status = inflate(&z, Z_NO_FLUSH);
+        const qint64 used = inChunk - z.avail_in;
+        const qint64 produced = (room - made) - z.avail_out;
+        m_consumed += used;
+        made += produced;
+        if (status == Z_STREAM_END || (status == Z_BUF_ERROR && used == 0 && produced == 0) ||
+            (status != Z_OK && status != Z_BUF_ERROR)) {
+            m_ended = true;
+            break;
+        }
+    }
+    return made;
+}
+
 bool Archive::Stream::append(QByteArray &buffer, qsizetype wanted)
 {
     if (m_ended || m_produced >= m_entry.size)
@@ -286,25 +310,7 @@ bool Archive::Stream::append(QByteArray &buffer, qsizetype wanted)
     } catch (const std::bad_alloc &) {
         damaged();
     }
-    z_stream &z = m_inflater->z;
-    qint64 made = 0;
-    while (made < room) {
-        const qint64 inChunk = std::min<qint64>(m_entry.compressed - m_consumed, 1 << 30);
-        z.next_in = const_cast<Bytef *>(m_input + m_consumed);
-        z.avail_in = uInt(inChunk);
-        z.next_out = reinterpret_cast<Bytef *>(buffer.data() + before + made);
-        z.avail_out = uInt(room - made);
-        const int status = inflate(&z, Z_NO_FLUSH);
-        const qint64 used = inChunk - z.avail_in;
-        const qint64 out = (room - made) - z.avail_out;
-        m_consumed += used;
-        made += out;
-        if (status == Z_STREAM_END || (status == Z_BUF_ERROR && used == 0 && out == 0) ||
-            (status != Z_OK && status != Z_BUF_ERROR)) {
-            m_ended = true;
-            break;
-        }
-    }
+    const qint64 made = inflateInto(buffer.data() + before, room);
     buffer.resize(before + qsizetype(made));
     m_produced += made;
     release(m_consumed);

@@ -76,6 +76,9 @@ public:
 private:
     [[noreturn]] void damaged() const;
     void release(qint64 consumed);
+    // Inflates up to room bytes into out, on from where the last call stopped; the bytes made.
+    // Marks the stream ended when the data ends or doesn't inflate.
+    qint64 inflateInto(char *out, qint64 room);
 
     std::shared_ptr<const Platform::MappedFile> m_data;
     qint64 m_start = 0; // where the entry's data starts in the file

@@ -117,6 +117,20 @@ struct SheetReading {
     bool date1904 = false;
 };
 
+// The shared strings, the date styles and the date system of a package's workbook.
+SheetReading readingOf(const Archive &archive, const Elements &workbook)
+{
+    SheetReading reading;
+    reading.date1904 = usesDate1904(workbook);
+    if (const auto strings = archive.open(QStringLiteral("xl/sharedStrings.xml")))
+        sharedStrings(*strings, [&](const QString &text) {
+            reading.shared.add(CSVWriter::escaped(QStringView(text)));
+        });
+    reading.kinds = dateKinds(Elements::parse(
+        archive.read(QStringLiteral("xl/styles.xml"), largestWholePart).value_or(QByteArray())));
+    return reading;
+}
+
 // One worksheet into a CSV file in folder; none when it holds no rows.
 std::optional<Sheet> convertSheet(ByteSource &stream, const QString &name,
                                   const SheetReading &reading, const QString &folder)
@@ -146,15 +160,7 @@ QList<Sheet> package(const QString &path, const QString &folder)
         throw notAWorkbook(fileName);
     const Elements workbook = Elements::parse(*workbookPart);
     const QHash<QString, QString> targets = relationshipTargets(archive);
-    SheetReading reading;
-    reading.date1904 = usesDate1904(workbook);
-    if (const auto strings = archive.open(QStringLiteral("xl/sharedStrings.xml")))
-        sharedStrings(*strings, [&](const QString &text) {
-            reading.shared.add(CSVWriter::escaped(QStringView(text)));
-        });
-    reading.kinds = dateKinds(Elements::parse(
-        archive.read(QStringLiteral("xl/styles.xml"), largestWholePart).value_or(QByteArray())));
-
+    const SheetReading reading = readingOf(archive, workbook);
     QList<Sheet> result;
     QSet<QString> converted; // a part named by several sheets is converted once
     int position = 0;

@@ -418,6 +418,33 @@ QByteArray number(QByteArrayView value)
     return plain(number);
 }
 
+namespace {
+
+// Where the next item's open tag starts, from pos on, the window read on until it holds the
+// tag's whole name; -1 at the part's end.
+qsizetype nextItemOpen(Window &w, const Names &names, const QByteArray &itemOpen, qsizetype &pos)
+{
+    for (;;) {
+        const qsizetype si = w.find(itemOpen, pos, w.size());
+        if (si < 0) {
+            const qsizetype keep = std::max<qsizetype>(pos, w.size() - itemOpen.size() + 1);
+            if (!w.more(keep))
+                return -1;
+            pos = 0;
+            continue;
+        }
+        if (si + itemOpen.size() >= w.size() && w.more(si)) {
+            pos = 0;
+            continue;
+        }
+        if (names.at(w, si, "si"))
+            return si;
+        pos = si + 1;
+    }
+}
+
+} // namespace
+
 void sharedStrings(ByteSource &part, const std::function<void(const QString &)> &item)
 {
     Window w(part);
@@ -428,23 +455,9 @@ void sharedStrings(ByteSource &part, const std::function<void(const QString &)> 
     const QByteArray textClose = names.close("t");
     qsizetype pos = 0;
     for (;;) {
-        const qsizetype si = w.find(itemOpen, pos, w.size());
-        if (si < 0) {
-            const qsizetype keep = std::max<qsizetype>(pos, w.size() - itemOpen.size() + 1);
-            if (w.more(keep)) {
-                pos = 0;
-                continue;
-            }
+        const qsizetype si = nextItemOpen(w, names, itemOpen, pos);
+        if (si < 0)
             return;
-        }
-        if (si + itemOpen.size() >= w.size() && w.more(si)) {
-            pos = 0;
-            continue;
-        }
-        if (!names.at(w, si, "si")) {
-            pos = si + 1;
-            continue;
-        }
         const qsizetype gt = tagEnd(w, si, w.size());
         const bool empty = gt >= 0 && w.data()[gt - 1] == '/';
         const qsizetype close = gt < 0 || empty ? -1 : w.find(itemClose, gt + 1, w.size());
