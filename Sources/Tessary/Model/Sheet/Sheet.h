@@ -30,6 +30,7 @@
 #include <variant>
 #include <vector>
 
+class QElapsedTimer;
 class StructureModel;
 
 // One open table: a file, a query result or a summary. It keeps the relation on show with its
@@ -575,6 +576,29 @@ private:
     // as any later one.
     QCoro::Task<void> prepareRows();
     QCoro::Task<void> query(qint64 token, ViewQuery::Request request);
+    // The refresh's steps: the first rows read, counted by narrowed (none: the whole table's
+    // count); the view table's build; the first rows put on show.
+    QCoro::Task<Engine::FirstRows> readLeading(const ViewQuery::Request &request,
+                                               const std::optional<QString> &narrowed,
+                                               std::shared_ptr<Stop> stop);
+    QCoro::Task<std::optional<Relation>> buildShown(const ViewQuery::Request &request,
+                                                    std::shared_ptr<Stop> stop);
+    void showLeading(qint64 token, Engine::FirstRows first, const QElapsedTimer &timer);
+    // Once the first rows are on show: the count and the table land (settleView), or a failure
+    // puts the base rows back on show with its message.
+    QCoro::Task<void> finishView(qint64 token, ViewQuery::Request request,
+                                 std::shared_ptr<Stop> stop,
+                                 std::optional<QCoro::Task<qint64>> counting,
+                                 std::optional<QCoro::Task<std::optional<Relation>>> building,
+                                 std::optional<Relation> made);
+    QCoro::Task<void> settleView(qint64 token, ViewQuery::Request request,
+                                 std::optional<QCoro::Task<qint64>> counting,
+                                 std::optional<QCoro::Task<std::optional<Relation>>> building,
+                                 std::optional<Relation> made);
+    // The view table built, again after each change that stopped it to land first; none when
+    // it failed or the refresh is stale.
+    QCoro::Task<std::optional<Relation>> awaitBuild(qint64 token, ViewQuery::Request request,
+                                                    QCoro::Task<std::optional<Relation>> building);
     // The failed refresh's message, a broken pattern in its own words, once the token is current.
     QCoro::Task<void> refused(qint64 token, QString message);
     // Stops the view table's build in flight and forgets the rows read ahead of it.
