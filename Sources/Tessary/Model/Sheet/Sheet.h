@@ -817,12 +817,20 @@ private:
     QCoro::Task<void> saveDelimited(QString url, Ledger ledger);
     std::optional<QList<Engine::SaveColumn>> savedLayout() const;
     QCoro::Task<void> saveJSON(QString url);
+    // A JSON save's steps: the file's records in the table's order, by identity; the plan with
+    // the values of the columns made since the file was read (none once the sheet is gone).
+    QCoro::Task<QList<qint64>> fileOrder();
+    QCoro::Task<std::optional<JSONPlan>> withMadeColumns(JSONPlan planned, QList<qint64> order);
     QCoro::Task<void> saved(QStringList spent, QString url);
     // The table's rows and columns taken as what the file at url now holds.
     void asSavedFile(const QString &url);
     // Why the file can't be saved now, in a sentence for the person; none when it can.
     std::optional<QString> saveRefusal(Saving kind, const QString &url) const;
     QList<QPointer<Sheet>> bookOrSelf(const QList<Sheet *> &book);
+    // The save once the sheets written and the others are idle: checked again, marked as
+    // saving, written and noted.
+    QCoro::Task<bool> saveIdle(Saving kind, QList<QPointer<Sheet>> written,
+                               QList<QPointer<Sheet>> others);
     // The save's writing, once its checks are passed and the sheets are marked as saving; then
     // the changes are noted as saved.
     QCoro::Task<bool> writeAndNote(Saving kind, QString url, QList<QPointer<Sheet>> written,
