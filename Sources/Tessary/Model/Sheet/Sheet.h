@@ -778,6 +778,11 @@ private:
                                   QString column);
     QCoro::Task<bool> makeTask(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
                                QString name);
+    // Remove Duplicates' end: the rows taken noted as one step; none on failure, 0 when no row
+    // was a repeat.
+    std::optional<qint64> repeatsRemoved(const QString &bin, qint64 count,
+                                         const std::optional<Relation> &relation,
+                                         const std::optional<QString> &failure);
     // A new column can't take the name of a column it replaces while that column exists: it
     // stands by under another name and takes its own once the old one is gone.
     QList<Engine::NewColumn> standingColumns(const QList<Engine::NewColumn> &columns,
