@@ -698,6 +698,8 @@ private:
     QCoro::Task<void> waitForSave();
     QCoro::Task<void> revert(Change change);
     QCoro::Task<void> reapply(Change change);
+    // Rows an undo took away, added again as they were.
+    QCoro::Task<void> addAgain(Change::Added added);
     QCoro::Task<void> set(QList<Edit> edits, bool old);
     void settle(const Relation &relation, qint64 arrival);
     void redrawCells();
@@ -722,6 +724,9 @@ private:
     static QString tooWide(qsizetype width, qsizetype left);
     // Fill Down's text, read from its first row; none when the read failed (the error then set).
     QCoro::Task<std::optional<Cell>> fillSource(qint64 row, ColumnInfo info);
+    // Whether Fill Down may write the rows (sorted, each once) of the column; the error set when
+    // they are too many.
+    bool fillable(const QList<qint64> &rows, int column);
     // The text written down the other rows; the cells it changed. A failure stops the writing
     // and is set as the error.
     QCoro::Task<QList<Edit>> fillRows(QList<qint64> rows, ColumnInfo info, int slot, Cell source,
@@ -737,6 +742,11 @@ private:
     QCoro::Task<std::optional<BlockChanges>> writeBlock(QList<QStringList> block, qint64 from,
                                                         QList<int> columns, bool base,
                                                         std::optional<Change> added);
+    // writeBlock's steps: the engine's write of the block, and the rows added for it taken away
+    // again after a failure.
+    QCoro::Task<BlockChanges> storeBlock(const QList<QStringList> &block, qint64 from,
+                                         const QList<int> &columns, bool base);
+    QCoro::Task<void> takeBackAdded(std::optional<Change> added);
     // The block's changes noted as one step of the log, after the rows added for it.
     void noteBlock(const BlockChanges &changed, const QList<int> &columns,
                    std::vector<Change> pending, const QString &name);
