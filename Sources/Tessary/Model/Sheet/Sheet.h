@@ -763,11 +763,18 @@ private:
     QList<qint64> pickedEarly(const QList<Engine::RowRange> &rows, bool ofTable) const;
     // Copies of rows on show, added after the last.
     QCoro::Task<bool> copyRows(QList<qint64> rows);
+    // The copies on show after the last row, noted as one step of the log.
+    void landCopies(const Engine::DuplicatedRows &copies);
     // Rows taken into a bin, counted through the view through or in the base table.
     QCoro::Task<bool> removeRows(QList<Engine::RowRange> rows, std::optional<QString> through);
     QString binName(int n) const;
     QString spareBin() const;
     QCoro::Task<bool> reshape(QString name, std::function<QCoro::Task<Change>()> body);
+    // A reshape that failed: the refresh it stopped asked again, then the failure said.
+    QCoro::Task<void> reshapeFailed(bool stopped, QString failure);
+    // The filters, sorts and hidden columns after a column went or was renamed.
+    void followColumns(const std::optional<QString> &gone,
+                       const std::optional<QPair<QString, QString>> &renamed);
     // One cell edit written back to its old text, or forward to its new one.
     QCoro::Task<void> writeCell(Edit edit, bool back);
     QCoro::Task<void> writeCells(QList<Edit> edits, bool back);
