@@ -130,9 +130,8 @@ QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
     if (token != m_asked)
         co_return;
     const std::optional<Relation> made = first->view;
-    // Queued before the first rows go on show, so every read of the view table that showing them
-    // starts lands after the table is built; and not before, so the build's threads leave the
-    // first rows' way clear.
+    // Queued before the first rows go on show, so the reads of the view table they start land
+    // after its build; and not before, so the build's threads leave the first rows' way clear.
     std::optional<QCoro::Task<qint64>> counting;
     if (narrowed && !made)
         counting.emplace(m_engine.countRows(*narrowed));
