@@ -26,6 +26,29 @@ QFont headingFont(const QWidget *table)
     return font;
 }
 
+// The width a cell's value takes as the grid draws it, its text or its tag; a long text is
+// measured by its first 70 characters.
+int contentWidth(Cell text, const ColumnInfo &info, const QHash<QString, int> *labels,
+                 const QFontMetricsF &tagMetrics)
+{
+    if (text)
+        text = text->left(70);
+    const ValueDisplay display = ValueDisplay::of(text, info, labels);
+    if (const auto tag = ValueLook::tag(display, false))
+        return int(std::ceil(tagMetrics.horizontalAdvance(tag->text))) + 14 + (tag->dot ? 10 : 0);
+    return int(std::ceil(ValueLook::text(display, false).width()));
+}
+
+// The row numbers' column: as wide as the largest number.
+int numberWidth(qint64 rowCount)
+{
+    QFont number = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    number.setPointSizeF(11);
+    const QFontMetricsF numberMetrics(number);
+    const int width = int(std::ceil(numberMetrics.horizontalAdvance(QLocale().toString(rowCount))));
+    return std::max(width + 24, 40);
+}
+
 } // namespace
 
 int GridView::Coordinator::position(int tableColumn) const
@@ -81,32 +104,15 @@ void GridView::Coordinator::sizeColumns()
     for (int j = 0; j < m_columns.size(); ++j) {
         const ColumnInfo &info = m_columns.at(j);
         const auto map = labels.constFind(info.name);
+        const QHash<QString, int> *named = map == labels.constEnd() ? nullptr : &*map;
         int width = table->columnWidth(j + 1);
-        for (size_t r = 0; r < sample; ++r) {
-            if (size_t(j) >= page[r].size())
-                continue;
-            Cell text = page[r][size_t(j)];
-            if (text)
-                text = text->left(70);
-            const ValueDisplay display =
-                ValueDisplay::of(text, info, map == labels.constEnd() ? nullptr : &*map);
-            int content = 0;
-            if (const auto tag = ValueLook::tag(display, false)) {
-                content = int(std::ceil(tagMetrics.horizontalAdvance(tag->text))) + 14 +
-                          (tag->dot ? 10 : 0);
-            } else {
-                content = int(std::ceil(ValueLook::text(display, false).width()));
-            }
-            width = std::max(width, content + 26);
-        }
+        for (size_t r = 0; r < sample; ++r)
+            if (size_t(j) < page[r].size())
+                width =
+                    std::max(width, contentWidth(page[r][size_t(j)], info, named, tagMetrics) + 26);
         table->setColumnWidth(j + 1, std::min(width, 380));
     }
-    QFont number = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    number.setPointSizeF(11);
-    const QFontMetricsF numberMetrics(number);
-    const int width =
-        int(std::ceil(numberMetrics.horizontalAdvance(QLocale().toString(m_rowCount))));
-    table->setColumnWidth(0, std::max(width + 24, 40));
+    table->setColumnWidth(0, numberWidth(m_rowCount));
     // The widths moved what was revealed meanwhile.
     if (m_keptInView >= 0)
         scrollToColumn(std::exchange(m_keptInView, -1));

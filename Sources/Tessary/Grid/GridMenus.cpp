@@ -51,6 +51,32 @@ template <typename T> void start(QCoro::Task<T> &&task)
     }(std::move(task));
 }
 
+// Sorts by the column after the sorts already set, the last of which is named.
+void addSortAlso(QMenu *menu, QPointer<Sheet> sheet, const QString &name, const QString &last)
+{
+    QAction *also = item(
+        menu,
+        says("Then by This, after “%1”",
+             "Sorts by this column after the one already sorted by; the value is that column's "
+             "name")
+            .arg(last),
+        true, [sheet, name] {
+            if (sheet)
+                sheet->sortAlso(name);
+        });
+    also->setData(QStringLiteral("also"));
+    also->setToolTip(says("Shift-click on the heading does this too"));
+}
+
+void addFileOrder(QMenu *menu, QPointer<Sheet> sheet)
+{
+    menu->addSeparator();
+    item(menu, says("The File’s Own Order", "Undoes every sort"), true, [sheet] {
+        if (sheet)
+            sheet->setSorts({});
+    })->setData(QStringLiteral("none"));
+}
+
 } // namespace
 
 QMenu *GridView::Coordinator::menu(GridTableView *in, int row, int position)
@@ -366,27 +392,10 @@ void GridView::Coordinator::fillSort(QMenu *menu, int column)
         mark->setCheckable(true);
         mark->setChecked(true);
     }
-    if (!sorted && !sorts.isEmpty()) {
-        QAction *also = item(
-            menu,
-            says("Then by This, after “%1”",
-                 "Sorts by this column after the one already sorted by; the value is that column's "
-                 "name")
-                .arg(sorts.last().column),
-            true, [sheet, name] {
-                if (sheet)
-                    sheet->sortAlso(name);
-            });
-        also->setData(QStringLiteral("also"));
-        also->setToolTip(says("Shift-click on the heading does this too"));
-    }
-    if (!sorts.isEmpty()) {
-        menu->addSeparator();
-        item(menu, says("The File’s Own Order", "Undoes every sort"), true, [sheet] {
-            if (sheet)
-                sheet->setSorts({});
-        })->setData(QStringLiteral("none"));
-    }
+    if (!sorted && !sorts.isEmpty())
+        addSortAlso(menu, sheet, name, sorts.last().column);
+    if (!sorts.isEmpty())
+        addFileOrder(menu, sheet);
 }
 
 void GridView::Coordinator::fillCleanUp(QMenu *menu, int column)

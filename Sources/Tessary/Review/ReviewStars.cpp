@@ -36,6 +36,28 @@ QPainterPath starPath(const QRectF &square)
     return path;
 }
 
+// A star past the count: its outline alone.
+void drawEmpty(QPainter &painter, const QPainterPath &star, const QPalette &colors)
+{
+    painter.setOpacity(1);
+    QPen pen(SystemColor::tertiaryLabel().resolve(colors), 1.6);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(star);
+}
+
+void drawGold(QPainter &painter, const QPainterPath &star, const QRectF &frame, qreal opacity)
+{
+    painter.setOpacity(opacity);
+    const QLinearGradient gold = ReviewGold::fill(frame);
+    QPen pen(QBrush(gold), 1.6);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(gold);
+    painter.drawPath(star);
+}
+
 } // namespace
 
 namespace ReviewGold {
@@ -144,26 +166,15 @@ void ReviewStars::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(starsBox().adjusted(1, 1, -1, -1), 8, 8);
     }
     const int count = shown();
+    // A preview while nothing is chosen is drawn fainter.
+    const qreal opacity = m_hovered >= 1 && m_rating == 0 ? 0.6 : 1;
     for (int n = 1; n <= 5; ++n) {
         const QRectF frame = starFrame(n);
         const QPainterPath star = starPath(frame);
-        if (count < n) {
-            painter.setOpacity(1);
-            QPen pen(SystemColor::tertiaryLabel().resolve(colors), 1.6);
-            pen.setJoinStyle(Qt::RoundJoin);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(star);
-            continue;
-        }
-        // A preview while nothing is chosen is drawn fainter.
-        painter.setOpacity(m_hovered >= 1 && m_rating == 0 ? 0.6 : 1);
-        const QLinearGradient gold = ReviewGold::fill(frame);
-        QPen pen(QBrush(gold), 1.6);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter.setPen(pen);
-        painter.setBrush(gold);
-        painter.drawPath(star);
+        if (count < n)
+            drawEmpty(painter, star, colors);
+        else
+            drawGold(painter, star, frame, opacity);
     }
     painter.setOpacity(1);
     const DynamicColor ink = m_rating != 0 || m_hovered != 0 ? SystemColor::secondaryLabel()

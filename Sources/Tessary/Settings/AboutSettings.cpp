@@ -294,6 +294,18 @@ QWidget *AboutSettings::linkRow()
     line->setContentsMargins(0, 2, 0, 2);
     line->setSpacing(18);
     const QFont font = callout(QFont::Medium);
+    addLinks(row, line, font);
+    addCredits(row, line, font);
+    line->addStretch(1);
+    QLabel *maker = SettingsForm::text(tr("Made by Omvel Studio"), row);
+    maker->setFont(callout());
+    Shade::follow(maker, SystemColor::tertiaryLabel());
+    line->addWidget(maker, 0, Qt::AlignVCenter);
+    return row;
+}
+
+void AboutSettings::addLinks(QWidget *row, QHBoxLayout *line, const QFont &font)
+{
     const struct {
         QString title;
         QString address;
@@ -313,6 +325,10 @@ QWidget *AboutSettings::linkRow()
         m_links.append(shown);
         line->addWidget(shown, 0, Qt::AlignVCenter);
     }
+}
+
+void AboutSettings::addCredits(QWidget *row, QHBoxLayout *line, const QFont &font)
+{
     m_credits = new QPushButton(tr("Acknowledgements"), row);
     m_credits->setFlat(true);
     m_credits->setFont(font);
@@ -321,12 +337,6 @@ QWidget *AboutSettings::linkRow()
     Shade::follow(m_credits, Brand::blue());
     connect(m_credits, &QPushButton::clicked, this, &AboutSettings::showCredits);
     line->addWidget(m_credits, 0, Qt::AlignVCenter);
-    line->addStretch(1);
-    QLabel *maker = SettingsForm::text(tr("Made by Omvel Studio"), row);
-    maker->setFont(callout());
-    Shade::follow(maker, SystemColor::tertiaryLabel());
-    line->addWidget(maker, 0, Qt::AlignVCenter);
-    return row;
 }
 
 void AboutSettings::followUpdater()

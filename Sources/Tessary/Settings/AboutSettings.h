@@ -9,6 +9,7 @@
 
 class AppModel;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class Switch;
@@ -91,6 +92,8 @@ private:
     QWidget *reportRow();
     QWidget *reviewRow();
     QWidget *linkRow();
+    void addLinks(QWidget *row, QHBoxLayout *line, const QFont &font);
+    void addCredits(QWidget *row, QHBoxLayout *line, const QFont &font);
     void followUpdater();
     void setReportCopied(bool copied);
     QCoro::Task<void> copying();

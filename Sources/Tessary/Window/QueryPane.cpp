@@ -310,30 +310,39 @@ void QueryPane::updateTables()
     const qsizetype laid = m_chipOrder.size();
     const bool appended = laid <= order.size() && m_chipRow->count() == laid + 1 &&
                           std::equal(m_chipOrder.cbegin(), m_chipOrder.cend(), order.cbegin());
-    if (appended) {
-        for (qsizetype at = laid; at < order.size(); ++at) {
-            QToolButton *&chip = m_chipOf[order[at]];
-            if (!chip)
-                chip = makeChip(order[at]);
-            m_chipRow->insertWidget(int(at), chip);
-        }
-    } else {
-        QHash<QString, QToolButton *> kept;
-        kept.reserve(order.size());
-        for (const QString &name : std::as_const(order)) {
-            QToolButton *chip = m_chipOf.take(name);
-            kept.insert(name, chip ? chip : makeChip(name));
-        }
-        for (QToolButton *gone : std::as_const(m_chipOf))
-            delete gone;
-        m_chipOf = std::move(kept);
-        while (QLayoutItem *item = m_chipRow->takeAt(0))
-            delete item;
-        for (const QString &name : std::as_const(order))
-            m_chipRow->addWidget(m_chipOf.value(name));
-        m_chipRow->addStretch(1);
-    }
+    if (appended)
+        appendChips(order, laid);
+    else
+        layChips(order);
     m_chipOrder = std::move(order);
+}
+
+void QueryPane::appendChips(const QStringList &order, qsizetype laid)
+{
+    for (qsizetype at = laid; at < order.size(); ++at) {
+        QToolButton *&chip = m_chipOf[order[at]];
+        if (!chip)
+            chip = makeChip(order[at]);
+        m_chipRow->insertWidget(int(at), chip);
+    }
+}
+
+void QueryPane::layChips(const QStringList &order)
+{
+    QHash<QString, QToolButton *> kept;
+    kept.reserve(order.size());
+    for (const QString &name : order) {
+        QToolButton *chip = m_chipOf.take(name);
+        kept.insert(name, chip ? chip : makeChip(name));
+    }
+    for (QToolButton *gone : std::as_const(m_chipOf))
+        delete gone;
+    m_chipOf = std::move(kept);
+    while (QLayoutItem *item = m_chipRow->takeAt(0))
+        delete item;
+    for (const QString &name : order)
+        m_chipRow->addWidget(m_chipOf.value(name));
+    m_chipRow->addStretch(1);
 }
 
 QToolButton *QueryPane::makeChip(const QString &name)

@@ -80,6 +80,9 @@ private:
     void addButtons(QWidget *bar, QHBoxLayout *row);
     void updateText();
     void updateTables();
+    // A chip for each table added at the end; the row laid out again for any other change.
+    void appendChips(const QStringList &order, qsizetype laid);
+    void layChips(const QStringList &order);
     void updateOutcome();
     void fitError();
     QToolButton *makeChip(const QString &name);

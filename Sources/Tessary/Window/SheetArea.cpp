@@ -35,21 +35,9 @@ SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(makeBanner());
-    m_filters = new FilterBar(sheet, m_table);
-    m_filters->setVisible(model.showsFilters());
-    connect(&model, &AppModel::showsFiltersChanged, this,
-            [this] { m_filters->setVisible(m_model.showsFilters()); });
-    stack->addWidget(m_filters);
-    m_grid = new GridView(*sheet, model.dialogs(), m_table);
-    connectGrid();
-    m_hints = new EmptyHints(sheet, m_grid);
-    stack->addWidget(m_grid, 1);
-    m_chartPlace = new QVBoxLayout;
-    m_chartPlace->setContentsMargins(0, 0, 0, 0);
-    stack->addLayout(m_chartPlace);
-    // The pane's state lasts while it shows: closing it and opening it again starts afresh.
-    connect(sheet, &Sheet::showsChartChanged, this, &SheetArea::updateChart);
-    updateChart();
+    addFilters(stack);
+    addGrid(stack);
+    addChartPlace(stack);
     m_status = new StatusBar(sheet, m_table);
     stack->addWidget(m_status);
 
@@ -59,6 +47,33 @@ SheetArea::SheetArea(AppModel &model, Sheet *sheet, QWidget *parent)
     for (auto signal : {&Sheet::showsStructureChanged, &Sheet::structureChanged})
         connect(sheet, signal, this, &SheetArea::updateStructure);
     updateStructure();
+}
+
+void SheetArea::addFilters(QVBoxLayout *stack)
+{
+    m_filters = new FilterBar(m_sheet, m_table);
+    m_filters->setVisible(m_model.showsFilters());
+    connect(&m_model, &AppModel::showsFiltersChanged, this,
+            [this] { m_filters->setVisible(m_model.showsFilters()); });
+    stack->addWidget(m_filters);
+}
+
+void SheetArea::addGrid(QVBoxLayout *stack)
+{
+    m_grid = new GridView(*m_sheet, m_model.dialogs(), m_table);
+    connectGrid();
+    m_hints = new EmptyHints(m_sheet, m_grid);
+    stack->addWidget(m_grid, 1);
+}
+
+void SheetArea::addChartPlace(QVBoxLayout *stack)
+{
+    m_chartPlace = new QVBoxLayout;
+    m_chartPlace->setContentsMargins(0, 0, 0, 0);
+    stack->addLayout(m_chartPlace);
+    // The pane's state lasts while it shows: closing it and opening it again starts afresh.
+    connect(m_sheet, &Sheet::showsChartChanged, this, &SheetArea::updateChart);
+    updateChart();
 }
 
 QWidget *SheetArea::makeBanner()

@@ -42,6 +42,9 @@ public:
 private:
     // The line that tells of a file changed on disk, with its two answers.
     QWidget *makeBanner();
+    void addFilters(QVBoxLayout *stack);
+    void addGrid(QVBoxLayout *stack);
+    void addChartPlace(QVBoxLayout *stack);
     void updateBanner();
     void updateStructure();
     void updateChart();

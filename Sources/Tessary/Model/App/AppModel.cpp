@@ -435,21 +435,30 @@ QCoro::Task<void> AppModel::restore()
     QStringList order = paths;
     // The table on show opens first and shows its first page; the others are read behind it.
     const bool frontFirst = putFrontFirst(order, front);
-    qsizetype next = 0;
-    if (frontFirst) {
-        ++next;
-        if (QFileInfo::exists(order.front())) {
-            auto opening = openFront(order.front(), front);
-            co_await std::move(opening);
-            if (!self)
-                co_return;
-        }
+    if (frontFirst && QFileInfo::exists(order.front())) {
+        auto opening = openFront(order.front(), front);
+        co_await std::move(opening);
+        if (!self)
+            co_return;
     }
+    auto reading = openTogether(order.mid(frontFirst ? 1 : 0), paths);
+    co_await std::move(reading);
+    if (!self)
+        co_return;
+    placeRestored(paths);
+    setRestoring(false);
+    showFront(front);
+    remember();
+}
+
+QCoro::Task<void> AppModel::openTogether(QStringList files, QStringList paths)
+{
+    QPointer<AppModel> self(this);
     // Read together, so the database is written out once, after the last of them.
     std::vector<QCoro::Task<Sheet *>> opening;
-    for (; next < order.size(); ++next)
-        if (QFileInfo::exists(order[next]))
-            opening.push_back(openFile(order[next], false, true));
+    for (const QString &file : std::as_const(files))
+        if (QFileInfo::exists(file))
+            opening.push_back(openFile(file, false, true));
     for (QCoro::Task<Sheet *> &each : opening) {
         try {
             co_await std::move(each);
@@ -460,10 +469,6 @@ QCoro::Task<void> AppModel::restore()
             co_return;
         placeRestored(paths);
     }
-    placeRestored(paths);
-    setRestoring(false);
-    showFront(front);
-    remember();
 }
 
 QCoro::Task<void> AppModel::openFront(QString path, QVariant front)

@@ -225,6 +225,8 @@ private:
     // The table that was on show in the last run, opened ahead of the others, and its first
     // page read.
     QCoro::Task<void> openFront(QString path, QVariant front);
+    // The other tables of the last run, read together.
+    QCoro::Task<void> openTogether(QStringList files, QStringList paths);
     // The restored tables in the places of their files in the last run's list.
     void placeRestored(const QStringList &paths);
     // Shows the table that was on show in the last run, unless one was chosen since; whether
@@ -234,6 +236,8 @@ private:
     QString untitledName() const;
     // A new table's file in its folder, made private, and the sheet that shows it.
     QCoro::Task<Sheet *> makeTable(NewTableDraft draft, QString folder, QString file);
+    // The new table's sheet made untitled, and a JSON table's columns typed.
+    QCoro::Task<void> settleNew(Sheet *made, NewTableDraft draft, bool pasting);
     // The pasted rows written as the new table's file; the table they were read into.
     QCoro::Task<std::optional<Relation>> makePasted(NewTableDraft draft, QString folder,
                                                     QString file, std::optional<ReadOptions> kept);
@@ -258,6 +262,10 @@ private:
         std::optional<QString> note = {};
     };
     QCoro::Task<Opened> openNoting(QString url, bool select, bool recent, Place place = {});
+    // The table name a file being opened holds, and the list of files being read, until the
+    // open ends.
+    QString reserveOpening(const QString &path);
+    void openingEnded(const QString &name, const QString &path);
     // A file read into the table of that name, and its sheet landed, unless another open of it
     // landed first.
     QCoro::Task<Opened> readFile(Engine &engine, QString path, QString name, Place place,
@@ -266,6 +274,9 @@ private:
     Opened landFile(Engine &engine, const QString &path, const Engine::Imported &imported,
                     const ReadOptions &kept, const Place &place, bool select);
     QCoro::Task<Sheet *> openWorkbook(QString url, Engine &engine, bool select, Place place = {});
+    // The workbook's converted sheets read and landed together; the first of them.
+    QCoro::Task<Sheet *> readBook(QString url, QList<Workbook::Sheet> converted, Engine &engine,
+                                  bool select, Place place);
     // The steps of opening a workbook: waiting for an open of it that runs, reading each of
     // its sheets, and landing them together.
     struct BookRead;
@@ -278,6 +289,9 @@ private:
     QCoro::Task<void> reloadBook(QString url, QList<Workbook::Sheet> converted,
                                  QPointer<Sheet> asking, bool quietly);
     QCoro::Task<void> readList(QByteArray bytes, QString name, QString url, QString title);
+    // The list's copy read into the table; none when it failed (the notice then set).
+    QCoro::Task<std::optional<Relation>> importList(QString copy, QString table, QString name);
+    void landList(const Relation &relation, const QString &url, const QString &title);
     QCoro::Task<bool> saveUntitled(Sheet *sheet);
     // A statement run once the runs before it ended: a query's rows made the result table and
     // shown, anything else run; the notes and the library told either way.

@@ -297,24 +297,11 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
         co_return Opened{open};
     }
     refuseUnreadable(path);
-
-    // Thousands of files handed over at once are reserved together: only a name in use asks
-    // for the set of every name, and the list of files being read changes in place.
-    const QString plain = Engine::tableName(path, {});
-    const QString name = isTaken(plain) ? Engine::tableName(path, taken()) : plain;
-    const QString file = fileName(path);
-    m_reserved.insert(name);
-    m_opening.append(file);
-    Q_EMIT openingChanged();
+    const QString name = reserveOpening(path);
     QPointer<AppModel> self(this);
     auto release = qScopeGuard([&] {
-        if (!self)
-            return;
-        m_reserved.remove(name);
-        // Reads end in the order they began, so the name is found at the front.
-        m_opening.removeOne(file);
-        Q_EMIT openingChanged();
-        settle();
+        if (self)
+            openingEnded(name, path);
     });
 
     if (Workbook::isExcel(path)) {
@@ -325,6 +312,27 @@ QCoro::Task<AppModel::Opened> AppModel::openNoting(QString url, bool select, boo
     }
     auto reading = readFile(engine, path, name, place, select, recent);
     co_return co_await std::move(reading);
+}
+
+QString AppModel::reserveOpening(const QString &path)
+{
+    // Thousands of files handed over at once are reserved together: only a name in use asks
+    // for the set of every name, and the list of files being read changes in place.
+    const QString plain = Engine::tableName(path, {});
+    const QString name = isTaken(plain) ? Engine::tableName(path, taken()) : plain;
+    m_reserved.insert(name);
+    m_opening.append(fileName(path));
+    Q_EMIT openingChanged();
+    return name;
+}
+
+void AppModel::openingEnded(const QString &name, const QString &path)
+{
+    m_reserved.remove(name);
+    // Reads end in the order they began, so the name is found at the front.
+    m_opening.removeOne(fileName(path));
+    Q_EMIT openingChanged();
+    settle();
 }
 
 QCoro::Task<AppModel::Opened> AppModel::readFile(Engine &engine, QString path, QString name,
@@ -409,7 +417,14 @@ QCoro::Task<Sheet *> AppModel::openWorkbook(QString url, Engine &engine, bool se
         throw EngineError(tr("The workbook has no sheet with rows in it."));
     if (Sheet *open = sheet(url))
         co_return open;
+    auto reading = readBook(url, converted, engine, select, place);
+    co_return co_await std::move(reading);
+}
 
+QCoro::Task<Sheet *> AppModel::readBook(QString url, QList<Workbook::Sheet> converted,
+                                        Engine &engine, bool select, Place place)
+{
+    QPointer<AppModel> self(this);
     auto importing = importBook(url, converted, engine);
     const BookRead book = co_await std::move(importing);
     if (!self)
@@ -601,24 +616,35 @@ QCoro::Task<void> AppModel::readList(QByteArray bytes, QString name, QString url
     }
     const QString table = nameFor(stem(url) + u' ' + name, QStringLiteral("json"));
     m_reserved.insert(table);
-    std::optional<Relation> relation;
+    auto importing = importList(copy, table, name);
+    const std::optional<Relation> relation = co_await std::move(importing);
+    if (!self || !relation)
+        co_return;
+    m_reserved.remove(table);
+    landList(*relation, url, title);
+}
+
+QCoro::Task<std::optional<Relation>> AppModel::importList(QString copy, QString table, QString name)
+{
+    QPointer<AppModel> self(this);
     try {
         auto importing = m_engine->importFile(copy, table, ReadOptions());
-        relation = co_await std::move(importing);
+        co_return co_await std::move(importing);
     } catch (const EngineError &error) {
         if (self) {
             m_reserved.remove(table);
             setNotice(tr("%1: %2").arg(name, error.message), error.detail);
         }
-        co_return;
     }
-    if (!self)
-        co_return;
-    m_reserved.remove(table);
+    co_return std::nullopt;
+}
+
+void AppModel::landList(const Relation &relation, const QString &url, const QString &title)
+{
     auto *sheet = new Sheet({.kind = Sheet::Kind::file,
                              .title = title,
                              .url = url,
-                             .base = *relation,
+                             .base = relation,
                              .engine = *m_engine,
                              .isPart = true});
     append(sheet);

@@ -196,6 +196,15 @@ QList<QPair<QString, QString>> jsonTypes(const NewTableDraft &draft)
     return types;
 }
 
+// The table's file and its folders are the person's data: private, like the folder they live
+// in.
+void makeFolder(const QString &root, const QString &folder)
+{
+    if (root.isEmpty() || !Platform::makePrivateFolder(folder))
+        throw Platform::fileError(Platform::FileAction::create, folder,
+                                  errno != 0 ? errno : EACCES);
+}
+
 } // namespace
 
 QString AppModel::untitledName() const
@@ -222,11 +231,7 @@ QCoro::Task<void> AppModel::createTable(NewTableDraft draft)
     const bool pasting = draft.source == NewTableDraft::Source::clipboard && draft.pasted;
     Sheet *made = nullptr;
     try {
-        // The table's file and its folders are the person's data: private, like the folder
-        // they live in.
-        if (root.isEmpty() || !Platform::makePrivateFolder(folder))
-            throw Platform::fileError(Platform::FileAction::create, folder,
-                                      errno != 0 ? errno : EACCES);
+        makeFolder(root, folder);
         auto making = makeTable(draft, folder, file);
         made = co_await std::move(making);
     } catch (const EngineError &error) {
@@ -237,6 +242,13 @@ QCoro::Task<void> AppModel::createTable(NewTableDraft draft)
     }
     if (!self || !made)
         co_return;
+    auto settling = settleNew(made, std::move(draft), pasting);
+    co_await std::move(settling);
+}
+
+QCoro::Task<void> AppModel::settleNew(Sheet *made, NewTableDraft draft, bool pasting)
+{
+    QPointer<AppModel> self(this);
     made->setUntitled(true);
     made->setHoldsRows(pasting);
     // The list stored when the sheet was added held its temporary file; untitled tables aren't

@@ -30,6 +30,7 @@
 #include <variant>
 #include <vector>
 
+class QElapsedTimer;
 class StructureModel;
 
 // One open table: a file, a query result or a summary. It keeps the relation on show with its
@@ -575,6 +576,29 @@ private:
     // as any later one.
     QCoro::Task<void> prepareRows();
     QCoro::Task<void> query(qint64 token, ViewQuery::Request request);
+    // The refresh's steps: the first rows read, counted by narrowed (none: the whole table's
+    // count); the view table's build; the first rows put on show.
+    QCoro::Task<Engine::FirstRows> readLeading(const ViewQuery::Request &request,
+                                               const std::optional<QString> &narrowed,
+                                               std::shared_ptr<Stop> stop);
+    QCoro::Task<std::optional<Relation>> buildShown(const ViewQuery::Request &request,
+                                                    std::shared_ptr<Stop> stop);
+    void showLeading(qint64 token, Engine::FirstRows first, const QElapsedTimer &timer);
+    // Once the first rows are on show: the count and the table land (settleView), or a failure
+    // puts the base rows back on show with its message.
+    QCoro::Task<void> finishView(qint64 token, ViewQuery::Request request,
+                                 std::shared_ptr<Stop> stop,
+                                 std::optional<QCoro::Task<qint64>> counting,
+                                 std::optional<QCoro::Task<std::optional<Relation>>> building,
+                                 std::optional<Relation> made);
+    QCoro::Task<void> settleView(qint64 token, ViewQuery::Request request,
+                                 std::optional<QCoro::Task<qint64>> counting,
+                                 std::optional<QCoro::Task<std::optional<Relation>>> building,
+                                 std::optional<Relation> made);
+    // The view table built, again after each change that stopped it to land first; none when
+    // it failed or the refresh is stale.
+    QCoro::Task<std::optional<Relation>> awaitBuild(qint64 token, ViewQuery::Request request,
+                                                    QCoro::Task<std::optional<Relation>> building);
     // The failed refresh's message, a broken pattern in its own words, once the token is current.
     QCoro::Task<void> refused(qint64 token, QString message);
     // Stops the view table's build in flight and forgets the rows read ahead of it.
@@ -674,6 +698,8 @@ private:
     QCoro::Task<void> waitForSave();
     QCoro::Task<void> revert(Change change);
     QCoro::Task<void> reapply(Change change);
+    // Rows an undo took away, added again as they were.
+    QCoro::Task<void> addAgain(Change::Added added);
     QCoro::Task<void> set(QList<Edit> edits, bool old);
     void settle(const Relation &relation, qint64 arrival);
     void redrawCells();
@@ -698,6 +724,9 @@ private:
     static QString tooWide(qsizetype width, qsizetype left);
     // Fill Down's text, read from its first row; none when the read failed (the error then set).
     QCoro::Task<std::optional<Cell>> fillSource(qint64 row, ColumnInfo info);
+    // Whether Fill Down may write the rows (sorted, each once) of the column; the error set when
+    // they are too many.
+    bool fillable(const QList<qint64> &rows, int column);
     // The text written down the other rows; the cells it changed. A failure stops the writing
     // and is set as the error.
     QCoro::Task<QList<Edit>> fillRows(QList<qint64> rows, ColumnInfo info, int slot, Cell source,
@@ -713,6 +742,11 @@ private:
     QCoro::Task<std::optional<BlockChanges>> writeBlock(QList<QStringList> block, qint64 from,
                                                         QList<int> columns, bool base,
                                                         std::optional<Change> added);
+    // writeBlock's steps: the engine's write of the block, and the rows added for it taken away
+    // again after a failure.
+    QCoro::Task<BlockChanges> storeBlock(const QList<QStringList> &block, qint64 from,
+                                         const QList<int> &columns, bool base);
+    QCoro::Task<void> takeBackAdded(std::optional<Change> added);
     // The block's changes noted as one step of the log, after the rows added for it.
     void noteBlock(const BlockChanges &changed, const QList<int> &columns,
                    std::vector<Change> pending, const QString &name);
@@ -729,11 +763,18 @@ private:
     QList<qint64> pickedEarly(const QList<Engine::RowRange> &rows, bool ofTable) const;
     // Copies of rows on show, added after the last.
     QCoro::Task<bool> copyRows(QList<qint64> rows);
+    // The copies on show after the last row, noted as one step of the log.
+    void landCopies(const Engine::DuplicatedRows &copies);
     // Rows taken into a bin, counted through the view through or in the base table.
     QCoro::Task<bool> removeRows(QList<Engine::RowRange> rows, std::optional<QString> through);
     QString binName(int n) const;
     QString spareBin() const;
     QCoro::Task<bool> reshape(QString name, std::function<QCoro::Task<Change>()> body);
+    // A reshape that failed: the refresh it stopped asked again, then the failure said.
+    QCoro::Task<void> reshapeFailed(bool stopped, QString failure);
+    // The filters, sorts and hidden columns after a column went or was renamed.
+    void followColumns(const std::optional<QString> &gone,
+                       const std::optional<QPair<QString, QString>> &renamed);
     // One cell edit written back to its old text, or forward to its new one.
     QCoro::Task<void> writeCell(Edit edit, bool back);
     QCoro::Task<void> writeCells(QList<Edit> edits, bool back);
@@ -754,6 +795,11 @@ private:
                                   QString column);
     QCoro::Task<bool> makeTask(QList<Engine::NewColumn> columns, int at, QList<int> dropping,
                                QString name);
+    // Remove Duplicates' end: the rows taken noted as one step; none on failure, 0 when no row
+    // was a repeat.
+    std::optional<qint64> repeatsRemoved(const QString &bin, qint64 count,
+                                         const std::optional<Relation> &relation,
+                                         const std::optional<QString> &failure);
     // A new column can't take the name of a column it replaces while that column exists: it
     // stands by under another name and takes its own once the old one is gone.
     QList<Engine::NewColumn> standingColumns(const QList<Engine::NewColumn> &columns,
@@ -793,12 +839,20 @@ private:
     QCoro::Task<void> saveDelimited(QString url, Ledger ledger);
     std::optional<QList<Engine::SaveColumn>> savedLayout() const;
     QCoro::Task<void> saveJSON(QString url);
+    // A JSON save's steps: the file's records in the table's order, by identity; the plan with
+    // the values of the columns made since the file was read (none once the sheet is gone).
+    QCoro::Task<QList<qint64>> fileOrder();
+    QCoro::Task<std::optional<JSONPlan>> withMadeColumns(JSONPlan planned, QList<qint64> order);
     QCoro::Task<void> saved(QStringList spent, QString url);
     // The table's rows and columns taken as what the file at url now holds.
     void asSavedFile(const QString &url);
     // Why the file can't be saved now, in a sentence for the person; none when it can.
     std::optional<QString> saveRefusal(Saving kind, const QString &url) const;
     QList<QPointer<Sheet>> bookOrSelf(const QList<Sheet *> &book);
+    // The save once the sheets written and the others are idle: checked again, marked as
+    // saving, written and noted.
+    QCoro::Task<bool> saveIdle(Saving kind, QList<QPointer<Sheet>> written,
+                               QList<QPointer<Sheet>> others);
     // The save's writing, once its checks are passed and the sheets are marked as saving; then
     // the changes are noted as saved.
     QCoro::Task<bool> writeAndNote(Saving kind, QString url, QList<QPointer<Sheet>> written,

@@ -549,19 +549,8 @@ QCoro::Task<void> Sheet::reapply(Change change)
         auto writing = writeCells(cells->edits, false);
         co_await std::move(writing);
     } else if (const auto *added = change.as<C::Added>()) {
-        if (added->count == 1) {
-            auto task = m_engine.addRow(m_base.name, originTable(), std::nullopt, added->row - 1,
-                                        added->id);
-            const Engine::AddedRow made = co_await std::move(task);
-            if (self)
-                settle(made.table, made.row);
-        } else {
-            auto task = m_engine.addRows(m_base.name, originTable(), std::nullopt, added->count,
-                                         -added->id);
-            const Engine::AddedRows made = co_await std::move(task);
-            if (self)
-                settle(made.table, made.first);
-        }
+        auto adding = addAgain(*added);
+        co_await std::move(adding);
     } else if (const auto *deleted = change.as<C::Deleted>()) {
         const Relation relation =
             co_await deleteBaseRows(deleted->bin, QList<Engine::RowRange>(), deleted->bin);
@@ -580,6 +569,24 @@ QCoro::Task<void> Sheet::reapply(Change change)
         }
     } else {
         co_await reapplyColumn(change);
+    }
+}
+
+QCoro::Task<void> Sheet::addAgain(Change::Added added)
+{
+    QPointer<Sheet> self(this);
+    if (added.count == 1) {
+        auto task =
+            m_engine.addRow(m_base.name, originTable(), std::nullopt, added.row - 1, added.id);
+        const Engine::AddedRow made = co_await std::move(task);
+        if (self)
+            settle(made.table, made.row);
+    } else {
+        auto task =
+            m_engine.addRows(m_base.name, originTable(), std::nullopt, added.count, -added.id);
+        const Engine::AddedRows made = co_await std::move(task);
+        if (self)
+            settle(made.table, made.first);
     }
 }
 

@@ -81,15 +81,8 @@ QCoro::Task<bool> Sheet::reshape(QString name, std::function<QCoro::Task<Change>
     if (!self)
         co_return false;
     if (failure) {
-        setRestructuring(false);
-        if (stopped) {
-            // The refresh left behind is asked again; its landing would clear the failure.
-            refresh();
-            co_await sameRows(m_version);
-            if (!self)
-                co_return false;
-        }
-        setError(failure);
+        auto failing = reshapeFailed(stopped, *failure);
+        co_await std::move(failing);
         co_return false;
     }
     record(*change);
@@ -98,6 +91,21 @@ QCoro::Task<bool> Sheet::reshape(QString name, std::function<QCoro::Task<Change>
     registerUndo(name);
     setRestructuring(false);
     co_return true;
+}
+
+QCoro::Task<void> Sheet::reshapeFailed(bool stopped, QString failure)
+{
+    QPointer<Sheet> self(this);
+    setRestructuring(false);
+    if (stopped) {
+        // The refresh left behind is asked again; its landing would clear the failure.
+        refresh();
+        auto refreshed = sameRows(m_version);
+        co_await std::move(refreshed);
+        if (!self)
+            co_return;
+    }
+    setError(failure);
 }
 
 QCoro::Task<std::optional<QString>> Sheet::addColumn(std::optional<int> after)
@@ -198,6 +206,24 @@ QCoro::Task<bool> Sheet::moveColumn(int from, int to)
 void Sheet::adopt(const Relation &relation, const std::optional<QString> &gone,
                   const std::optional<QPair<QString, QString>> &renamed)
 {
+    followColumns(gone, renamed);
+    const bool base = showsBase();
+    setBase(relation);
+    m_arrival = m_selection.isEmpty()
+                    ? std::nullopt
+                    : std::optional(*std::min_element(m_selection.begin(), m_selection.end()));
+    findLabels();
+    if (base && !isFiltered() && m_sorts.isEmpty()) {
+        setShown(relation);
+        raiseVersion();
+    } else {
+        refresh();
+    }
+}
+
+void Sheet::followColumns(const std::optional<QString> &gone,
+                          const std::optional<QPair<QString, QString>> &renamed)
+{
     QList<Filter> filters = m_filters;
     QList<Sort> sorts = m_sorts;
     QSet<QString> hidden = m_hidden;
@@ -223,19 +249,6 @@ void Sheet::adopt(const Relation &relation, const std::optional<QString> &gone,
         Q_EMIT sortsChanged();
     }
     setHidden(hidden);
-
-    const bool base = showsBase();
-    setBase(relation);
-    m_arrival = m_selection.isEmpty()
-                    ? std::nullopt
-                    : std::optional(*std::min_element(m_selection.begin(), m_selection.end()));
-    findLabels();
-    if (base && !isFiltered() && m_sorts.isEmpty()) {
-        setShown(relation);
-        raiseVersion();
-    } else {
-        refresh();
-    }
 }
 
 QCoro::Task<void> Sheet::takeColumn(QString name, int index, QString bin)

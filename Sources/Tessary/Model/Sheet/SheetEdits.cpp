@@ -239,13 +239,8 @@ QCoro::Task<bool> Sheet::fillDown(QList<qint64> rows, int column)
         co_return false;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    // Saving writes what the log holds; a fill landing meanwhile would be lost.
-    if (rows.size() < 2 || !canEdit(column) || m_restructuring || m_saving)
+    if (!fillable(rows, column))
         co_return false;
-    if (rows.size() > fillLimit) {
-        setError(tr("Fill Down takes up to %1 rows at a time.").arg(grouped(fillLimit)));
-        co_return false;
-    }
     const bool same = co_await sameRows(version);
     if (!self)
         co_return false;
@@ -267,6 +262,18 @@ QCoro::Task<bool> Sheet::fillDown(QList<qint64> rows, int column)
     registerUndo(name);
     raiseContentVersion();
     co_return true;
+}
+
+bool Sheet::fillable(const QList<qint64> &rows, int column)
+{
+    // Saving writes what the log holds; a fill landing meanwhile would be lost.
+    if (rows.size() < 2 || !canEdit(column) || m_restructuring || m_saving)
+        return false;
+    if (rows.size() > fillLimit) {
+        setError(tr("Fill Down takes up to %1 rows at a time.").arg(grouped(fillLimit)));
+        return false;
+    }
+    return true;
 }
 
 QCoro::Task<std::optional<Cell>> Sheet::fillSource(qint64 row, ColumnInfo info)
@@ -412,15 +419,6 @@ QCoro::Task<std::optional<Sheet::BlockChanges>> Sheet::writeBlock(QList<QStringL
                                                                   std::optional<Change> added)
 {
     QPointer<Sheet> self(this);
-    QList<ColumnInfo> infos;
-    for (int column : columns)
-        infos.append(m_base.columns[column]);
-    QList<qint64> places;
-    QList<QList<Cell>> values;
-    for (qint64 i = 0; i < qint64(block.size()); ++i) {
-        places.append(from + i);
-        values.append(QList<Cell>(block[i].begin(), block[i].end()));
-    }
     BlockChanges changed;
     std::optional<QString> failure;
     if (m_busy) {
@@ -428,9 +426,7 @@ QCoro::Task<std::optional<Sheet::BlockChanges>> Sheet::writeBlock(QList<QStringL
         failure = rowsChanged();
     } else {
         try {
-            auto task = m_engine.setBlock(
-                m_base.name, base ? std::nullopt : std::optional(m_shown.name),
-                m_moved ? std::optional(originTable()) : std::nullopt, infos, places, values);
+            auto task = storeBlock(block, from, columns, base);
             changed = co_await std::move(task);
         } catch (const EngineError &error) {
             failure = error.message;
@@ -440,18 +436,42 @@ QCoro::Task<std::optional<Sheet::BlockChanges>> Sheet::writeBlock(QList<QStringL
         co_return std::nullopt;
     if (!failure)
         co_return changed;
-    if (added) {
-        try {
-            co_await revert(*added);
-        } catch (const EngineError &error) {
-            qCWarning(lcModel) << "rows added for a block stay:" << error.message;
-        }
-        if (!self)
-            co_return std::nullopt;
-    }
+    auto taking = takeBackAdded(std::move(added));
+    co_await std::move(taking);
+    if (!self)
+        co_return std::nullopt;
     setError(failure);
     setRestructuring(false);
     co_return std::nullopt;
+}
+
+QCoro::Task<Sheet::BlockChanges> Sheet::storeBlock(const QList<QStringList> &block, qint64 from,
+                                                   const QList<int> &columns, bool base)
+{
+    QList<ColumnInfo> infos;
+    for (int column : columns)
+        infos.append(m_base.columns[column]);
+    QList<qint64> places;
+    QList<QList<Cell>> values;
+    for (qint64 i = 0; i < qint64(block.size()); ++i) {
+        places.append(from + i);
+        values.append(QList<Cell>(block[i].begin(), block[i].end()));
+    }
+    return m_engine.setBlock(m_base.name, base ? std::nullopt : std::optional(m_shown.name),
+                             m_moved ? std::optional(originTable()) : std::nullopt, infos, places,
+                             values);
+}
+
+QCoro::Task<void> Sheet::takeBackAdded(std::optional<Change> added)
+{
+    if (!added)
+        co_return;
+    try {
+        auto reverting = revert(*added);
+        co_await std::move(reverting);
+    } catch (const EngineError &error) {
+        qCWarning(lcModel) << "rows added for a block stay:" << error.message;
+    }
 }
 
 void Sheet::noteBlock(const BlockChanges &changed, const QList<int> &columns,

@@ -20,6 +20,17 @@ QStringList spareTables(const QList<Sheet::Change> &changes)
     return tables;
 }
 
+// The person's choice of how to read the file is kept for it; a guess forgets the one kept.
+void keepChoice(const ReadOptions &options, const QString &url)
+{
+    if (AppModel::rendering())
+        return;
+    if (options.isGuess())
+        Defaults::standard().remove(optionsPrefix + url);
+    else
+        Sheet::keep(options, url);
+}
+
 } // namespace
 
 QCoro::Task<bool> Sheet::reload(std::optional<QString> from, bool quietly)
@@ -93,12 +104,7 @@ QCoro::Task<bool> Sheet::reopen(ReadOptions options)
     // The encoding the engine chose is the table's, so a save writes the file as it was read;
     // what is kept for the file is the person's choice.
     setOptions(read->options);
-    if (!AppModel::rendering()) {
-        if (options.isGuess())
-            Defaults::standard().remove(optionsPrefix + url);
-        else
-            keep(options, url);
-    }
+    keepChoice(options, url);
     begin(read->relation, written, false);
     setBusy(false);
     co_return true;

@@ -16,6 +16,24 @@ QString actionName(const char *text)
     return QCoreApplication::translate("Sheet", text);
 }
 
+// A replacement's cells changed, or why it failed.
+struct Replacing {
+    QList<Engine::Replaced> cells;
+    std::optional<QString> failure;
+};
+
+QCoro::Task<Replacing> replaced(Engine &engine, Engine::Replacement replacement)
+{
+    Replacing done;
+    try {
+        auto task = engine.replace(std::move(replacement));
+        done.cells = co_await std::move(task);
+    } catch (const EngineError &error) {
+        done.failure = error.message;
+    }
+    co_return done;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<qint64>> Sheet::replace(Engine::TextMatch match, QString with, int column)
@@ -35,32 +53,26 @@ QCoro::Task<std::optional<qint64>> Sheet::replace(Engine::TextMatch match, QStri
     }
     const ColumnInfo info = m_base.columns[column];
     const int slot = m_slots.value(column);
-    QList<Engine::Replaced> cells;
-    std::optional<QString> failure;
-    try {
-        auto task =
-            m_engine.replace({.match = match,
-                              .with = with,
-                              .in = m_base.name,
-                              .view = showsBase() ? std::nullopt : std::optional(m_shown.name),
-                              .origin = m_moved ? std::optional(originTable()) : std::nullopt,
-                              .column = info,
-                              .limit = cellLimit});
-        cells = co_await std::move(task);
-    } catch (const EngineError &error) {
-        failure = error.message;
-    }
+    auto replacing =
+        replaced(m_engine, {.match = match,
+                            .with = with,
+                            .in = m_base.name,
+                            .view = showsBase() ? std::nullopt : std::optional(m_shown.name),
+                            .origin = m_moved ? std::optional(originTable()) : std::nullopt,
+                            .column = info,
+                            .limit = cellLimit});
+    const Replacing done = co_await std::move(replacing);
     if (!self)
         co_return std::nullopt;
-    if (failure) {
-        setError(failure);
+    if (done.failure) {
+        setError(done.failure);
         co_return std::nullopt;
     }
-    if (cells.isEmpty())
+    if (done.cells.isEmpty())
         co_return 0;
-    noteReplaced(cells, slot, actionName(QT_TRANSLATE_NOOP("Sheet", "Replace")));
+    noteReplaced(done.cells, slot, actionName(QT_TRANSLATE_NOOP("Sheet", "Replace")));
     setError(std::nullopt);
-    co_return qint64(cells.size());
+    co_return qint64(done.cells.size());
 }
 
 QCoro::Task<qint64> Sheet::count(Engine::TextMatch match, int column)

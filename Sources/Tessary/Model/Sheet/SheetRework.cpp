@@ -19,6 +19,28 @@ QString actionName(const char *text)
     return QCoreApplication::translate("Sheet", text);
 }
 
+// A tidy's rewrite: the cells it changed; or, when they were too many to log one by one, how
+// many; or why it failed.
+struct Tidied {
+    QList<Engine::Replaced> cells;
+    std::optional<qint64> tooMany;
+    std::optional<QString> failure;
+};
+
+QCoro::Task<Tidied> rewritten(Engine &engine, Engine::Rewrite rewrite)
+{
+    Tidied tidied;
+    try {
+        auto task = engine.rewrite(std::move(rewrite));
+        tidied.cells = co_await std::move(task);
+    } catch (const Engine::TooManyCells &error) {
+        tidied.tooMany = error.count;
+    } catch (const EngineError &error) {
+        tidied.failure = error.message;
+    }
+    co_return tidied;
+}
+
 } // namespace
 
 QString Sheet::repeatsTable() const
@@ -40,24 +62,15 @@ QCoro::Task<std::optional<qint64>> Sheet::tidy(TextChange change, int column)
     const ColumnInfo info = m_base.columns[column];
     const int slot = m_slots.value(column);
     const QString title = TextChanges::title(change);
-    QList<Engine::Replaced> cells;
-    std::optional<QString> failure;
-    std::optional<qint64> tooMany;
-    try {
-        auto task = m_engine.rewrite(tidying(change, info));
-        cells = co_await std::move(task);
-    } catch (const Engine::TooManyCells &error) {
-        tooMany = error.count;
-    } catch (const EngineError &error) {
-        failure = error.message;
-    }
+    auto rewriting = rewritten(m_engine, tidying(change, info));
+    const Tidied tidied = co_await std::move(rewriting);
     if (!self)
         co_return std::nullopt;
-    if (failure) {
-        setError(failure);
+    if (tidied.failure) {
+        setError(tidied.failure);
         co_return std::nullopt;
     }
-    if (tooMany) {
+    if (tidied.tooMany) {
         // Too many edits to log one by one: the column is rebuilt as one undoable step.
         const QString expression = tidiedColumn(change, info);
         turn.reset();
@@ -65,11 +78,11 @@ QCoro::Task<std::optional<qint64>> Sheet::tidy(TextChange change, int column)
         const bool made = co_await std::move(task);
         if (!self || !made)
             co_return std::nullopt;
-        co_return *tooMany;
+        co_return tidied.tooMany;
     }
     setError(std::nullopt);
-    noteReplaced(cells, slot, title);
-    co_return qint64(cells.size());
+    noteReplaced(tidied.cells, slot, title);
+    co_return qint64(tidied.cells.size());
 }
 
 Engine::Rewrite Sheet::tidying(TextChange change, const ColumnInfo &info) const
@@ -313,11 +326,18 @@ QCoro::Task<std::optional<qint64>> Sheet::removeRepeats(QStringList in, bool loo
     co_await std::move(dropping);
     if (!self)
         co_return std::nullopt;
+    co_return repeatsRemoved(bin, count, relation, failure);
+}
+
+std::optional<qint64> Sheet::repeatsRemoved(const QString &bin, qint64 count,
+                                            const std::optional<Relation> &relation,
+                                            const std::optional<QString> &failure)
+{
     if (failure || count < 1) {
         if (failure)
             setError(failure);
         setRestructuring(false);
-        co_return failure ? std::nullopt : std::optional<qint64>(0);
+        return failure ? std::nullopt : std::optional<qint64>(0);
     }
     m_moved = true;
     record(Change::deleted(bin, count));
@@ -325,7 +345,7 @@ QCoro::Task<std::optional<qint64>> Sheet::removeRepeats(QStringList in, bool loo
     setError(std::nullopt);
     registerUndo(actionName(QT_TRANSLATE_NOOP("Sheet", "Remove Duplicates")));
     setRestructuring(false);
-    co_return count;
+    return count;
 }
 
 QCoro::Task<std::optional<qint64>> Sheet::repeats(QStringList in, bool loosely)

@@ -220,17 +220,23 @@ QCoro::Task<bool> Sheet::copyRows(QList<qint64> rows)
     m_added += copies->count;
     m_moved = true;
     record(Change::duplicated(copies->first, copies->count, bin));
-    co_await keepToo(copies->count);
+    auto keeping = keepToo(copies->count);
+    co_await std::move(keeping);
     if (!self)
         co_return false;
+    landCopies(*copies);
+    co_return true;
+}
+
+void Sheet::landCopies(const Engine::DuplicatedRows &copies)
+{
     Q_EMIT announced();
-    setBase(copies->table);
-    setShown(copies->view ? *copies->view : copies->table);
-    m_arrival = copies->view ? copies->view->rowCount - copies->count : copies->first;
+    setBase(copies.table);
+    setShown(copies.view ? *copies.view : copies.table);
+    m_arrival = copies.view ? copies.view->rowCount - copies.count : copies.first;
     raiseVersion();
     setError(std::nullopt);
-    registerUndo(copies->count == 1 ? actionName(QT_TRANSLATE_NOOP("Sheet", "Duplicate Row"))
-                                    : actionName(QT_TRANSLATE_NOOP("Sheet", "Duplicate Rows")));
+    registerUndo(copies.count == 1 ? actionName(QT_TRANSLATE_NOOP("Sheet", "Duplicate Row"))
+                                   : actionName(QT_TRANSLATE_NOOP("Sheet", "Duplicate Rows")));
     setRestructuring(false);
-    co_return true;
 }

@@ -110,6 +110,12 @@ private:
     QList<QPointer<Sheet>> m_sheets;
 };
 
+bool anySaving(const QList<QPointer<Sheet>> &sheets)
+{
+    return std::any_of(sheets.cbegin(), sheets.cend(),
+                       [](const QPointer<Sheet> &sheet) { return sheet && sheet->saving(); });
+}
+
 } // namespace
 
 // The sheets of the book that are still there, in its order; this one alone for no book.
@@ -174,16 +180,22 @@ QCoro::Task<bool> Sheet::save(QList<Sheet *> book)
     const QList<QPointer<Sheet>> written = bookOrSelf(book);
     QList<QPointer<Sheet>> others = written;
     others.removeAll(self);
+    auto saving = saveIdle(kind, written, others);
+    co_return co_await std::move(saving);
+}
+
+QCoro::Task<bool> Sheet::saveIdle(Saving kind, QList<QPointer<Sheet>> written,
+                                  QList<QPointer<Sheet>> others)
+{
+    QPointer<Sheet> self(this);
     const QList<QPointer<Sheet>> holding = QList<QPointer<Sheet>>{self} + others;
     // Waiting for the others may let this sheet's own queue grow again: wait for all at once.
-    co_await untilIdle(holding);
+    auto waiting = untilIdle(holding);
+    co_await std::move(waiting);
     if (!self)
         co_return false;
     // From here on to the marks nothing suspends, so the checks still hold when they are set.
-    const bool busy =
-        std::any_of(holding.cbegin(), holding.cend(),
-                    [](const QPointer<Sheet> &sheet) { return sheet && sheet->m_saving; });
-    if (!m_url || !isPending() || busy)
+    if (!m_url || !isPending() || anySaving(holding))
         co_return !isPending();
     const QString url = *m_url;
     if (const std::optional<QString> refusal = saveRefusal(kind, url)) {
@@ -393,19 +405,38 @@ QCoro::Task<void> Sheet::saveJSON(QString url)
         co_return;
     JSONPlan planned =
         plan(flat(m_changes), m_fileNames, m_base.columns, m_slots, m_copyStarts, duplicates);
+    auto listing = fileOrder();
+    const QList<qint64> order = co_await std::move(listing);
+    if (!self)
+        co_return;
+    QStringList keys;
+    for (const ColumnInfo &column : m_base.columns)
+        keys.append(column.name);
+    auto adding = withMadeColumns(std::move(planned), order);
+    const std::optional<JSONPlan> whole = co_await std::move(adding);
+    if (!self || !whole)
+        co_return;
+    QFuture<void> done = rewriting(url, m_fileRows, whole->steps, order, keys, whole->reorder);
+    co_await done;
+}
 
-    QList<qint64> order;
+QCoro::Task<QList<qint64>> Sheet::fileOrder()
+{
     if (m_moved) {
         auto listing = m_engine.identities(originTable());
-        order = co_await std::move(listing);
-        if (!self)
-            co_return;
-    } else {
-        order.reserve(m_fileRows);
-        for (qint64 id = 0; id < m_fileRows; ++id)
-            order.append(id);
+        co_return co_await std::move(listing);
     }
+    QList<qint64> order;
+    order.reserve(m_fileRows);
+    for (qint64 id = 0; id < m_fileRows; ++id)
+        order.append(id);
+    co_return order;
+}
 
+QCoro::Task<std::optional<Sheet::JSONPlan>> Sheet::withMadeColumns(JSONPlan planned,
+                                                                   QList<qint64> order)
+{
+    QPointer<Sheet> self(this);
     const Relation base = m_base;
     for (int position : std::as_const(planned.made)) {
         const ColumnInfo column = base.columns.value(position);
@@ -415,7 +446,7 @@ QCoro::Task<void> Sheet::saveJSON(QString url)
         auto values = m_engine.rows(base.name, all, {column.name}, base.rowCount);
         const Rows rows = co_await std::move(values);
         if (!self)
-            co_return;
+            co_return std::nullopt;
         TESSARY_CHECK(qsizetype(rows.size()) == order.size(), continue);
         for (qsizetype i = 0; i < order.size(); ++i)
             planned.steps.append(JSONRewrite::Step::set(
@@ -423,12 +454,7 @@ QCoro::Task<void> Sheet::saveJSON(QString url)
         if (!m_fileNames.contains(column.name))
             planned.reorder = true;
     }
-
-    QStringList keys;
-    for (const ColumnInfo &column : base.columns)
-        keys.append(column.name);
-    QFuture<void> done = rewriting(url, m_fileRows, planned.steps, order, keys, planned.reorder);
-    co_await done;
+    co_return planned;
 }
 
 namespace {

@@ -111,79 +111,82 @@ QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
     const auto stop = std::make_shared<Stop>();
     m_building = stop;
     const std::optional<QString> narrowed = ViewQuery::count(request);
+    auto leading = readLeading(request, narrowed, stop);
+    std::optional<Engine::FirstRows> first;
+    QString message;
+    try {
+        first = co_await std::move(leading);
+    } catch (const EngineError &error) {
+        message = error.message;
+    }
+    if (!self)
+        co_return;
+    if (!first) {
+        stop->request();
+        if (token == m_asked)
+            refused(token, message);
+        co_return;
+    }
+    if (token != m_asked)
+        co_return;
+    const std::optional<Relation> made = first->view;
+    // Queued before the first rows go on show, so the reads of the view table they start land
+    // after its build; and not before, so the build's threads leave the first rows' way clear.
+    std::optional<QCoro::Task<qint64>> counting;
+    if (narrowed && !made)
+        counting.emplace(m_engine.countRows(*narrowed));
+    std::optional<QCoro::Task<std::optional<Relation>>> building;
+    if (!made)
+        building.emplace(buildShown(request, stop));
+    showLeading(token, std::move(*first), timer);
+    auto finishing =
+        finishView(token, std::move(request), stop, std::move(counting), std::move(building), made);
+    co_await std::move(finishing);
+}
+
+QCoro::Task<Engine::FirstRows> Sheet::readLeading(const ViewQuery::Request &request,
+                                                  const std::optional<QString> &narrowed,
+                                                  std::shared_ptr<Stop> stop)
+{
     const std::optional<QString> whole =
         narrowed
             ? std::nullopt
             : std::optional(QStringLiteral("SELECT count(*) FROM ") + Engine::quote(request.from));
     // A view of fewer rows than the first ones is made from them, in the same scan.
-    auto leading = m_engine.firstRows(request, leadingRows, whole, viewTable(), stop);
+    return m_engine.firstRows(request, leadingRows, whole, viewTable(), std::move(stop));
+}
 
-    bool shownFirst = false;
+QCoro::Task<std::optional<Relation>> Sheet::buildShown(const ViewQuery::Request &request,
+                                                       std::shared_ptr<Stop> stop)
+{
+    return m_engine.buildView(viewTable(), *ViewQuery::select(request), request.from,
+                              std::move(stop));
+}
+
+void Sheet::showLeading(qint64 token, Engine::FirstRows first, const QElapsedTimer &timer)
+{
+    // Without a count, the rows read are all there are, or the first of many.
+    const qint64 held = qint64(first.rows.size());
+    m_leading = Leading{token, m_version + 1, m_contentVersion, std::move(first.rows),
+                        std::move(first.positions)};
+    setShown({viewTable(), m_base.columns, first.count.value_or(held)});
+    raiseVersion();
+    setError(std::nullopt);
+    setSeconds(double(timer.nsecsElapsed()) / 1e9);
+}
+
+QCoro::Task<void> Sheet::finishView(qint64 token, ViewQuery::Request request,
+                                    std::shared_ptr<Stop> stop,
+                                    std::optional<QCoro::Task<qint64>> counting,
+                                    std::optional<QCoro::Task<std::optional<Relation>>> building,
+                                    std::optional<Relation> made)
+{
+    QPointer<Sheet> self(this);
     QString message;
     try {
-        Engine::FirstRows first = co_await std::move(leading);
-        if (!self || token != m_asked)
-            co_return;
-        // Queued before the first rows go on show, so every read of the view table that showing
-        // them starts lands after the table is built; and not before, so the build's threads
-        // leave the first rows' way clear.
-        std::optional<QCoro::Task<qint64>> counting;
-        if (narrowed && !first.view)
-            counting.emplace(m_engine.countRows(*narrowed));
-        std::optional<QCoro::Task<std::optional<Relation>>> building;
-        if (!first.view)
-            building.emplace(
-                m_engine.buildView(viewTable(), *ViewQuery::select(request), request.from, stop));
-        // Without a count, the rows read are all there are, or the first of many.
-        const qint64 held = qint64(first.rows.size());
-        m_leading = Leading{token, m_version + 1, m_contentVersion, std::move(first.rows),
-                            std::move(first.positions)};
-        setShown({viewTable(), m_base.columns, first.count.value_or(held)});
-        raiseVersion();
-        shownFirst = true;
-        setError(std::nullopt);
-        setSeconds(double(timer.nsecsElapsed()) / 1e9);
-        if (counting) {
-            const qint64 count = co_await std::move(*counting);
-            if (!self || token != m_asked)
-                co_return;
-            if (count != m_shown.rowCount) {
-                m_shown.rowCount = count;
-                Q_EMIT shownChanged();
-                Q_EMIT counted();
-            }
-        }
-        std::optional<Relation> relation = first.view;
-        while (building) {
-            relation = co_await std::move(*building);
-            building.reset();
-            if (!self || token != m_asked)
-                co_return;
-            if (relation || !m_paused)
-                break;
-            // Stopped for a change that lands first: built again, over the rows it left, once
-            // it is done.
-            while (m_paused && !m_paused->future().isFinished()) {
-                QFuture<void> changed = m_paused->future();
-                co_await changed;
-                if (!self || token != m_asked)
-                    co_return;
-            }
-            const auto again = std::make_shared<Stop>();
-            m_building = again;
-            building.emplace(
-                m_engine.buildView(viewTable(), *ViewQuery::select(request), request.from, again));
-        }
-        if (!self || token != m_asked)
-            co_return;
-        m_leading.reset();
-        m_building.reset();
-        // Built as counted, the positions on show are the table's: nothing moves.
-        if (relation && *relation != m_shown) {
-            setShown(*relation);
-            raiseVersion();
-        }
-        setRefreshing(false);
+        auto settling = settleView(token, std::move(request), std::move(counting),
+                                   std::move(building), std::move(made));
+        co_await std::move(settling);
         co_return;
     } catch (const EngineError &error) {
         message = error.message;
@@ -193,17 +196,69 @@ QCoro::Task<void> Sheet::query(qint64 token, ViewQuery::Request request)
     stop->request();
     if (token != m_asked)
         co_return;
-    if (shownFirst) {
-        // The first rows stood for a table that isn't there: back to the base rows.
-        m_leading.reset();
-        m_building.reset();
-        setShown(m_base);
-        raiseVersion();
-        setError(message);
-        setRefreshing(false);
-        co_return;
+    // The first rows stood for a table that isn't there: back to the base rows.
+    m_leading.reset();
+    m_building.reset();
+    setShown(m_base);
+    raiseVersion();
+    setError(message);
+    setRefreshing(false);
+}
+
+QCoro::Task<void> Sheet::settleView(qint64 token, ViewQuery::Request request,
+                                    std::optional<QCoro::Task<qint64>> counting,
+                                    std::optional<QCoro::Task<std::optional<Relation>>> building,
+                                    std::optional<Relation> made)
+{
+    QPointer<Sheet> self(this);
+    if (counting) {
+        const qint64 count = co_await std::move(*counting);
+        if (!self || token != m_asked)
+            co_return;
+        if (count != m_shown.rowCount) {
+            m_shown.rowCount = count;
+            Q_EMIT shownChanged();
+            Q_EMIT counted();
+        }
     }
-    refused(token, message);
+    std::optional<Relation> relation = std::move(made);
+    if (building) {
+        auto built = awaitBuild(token, std::move(request), std::move(*building));
+        relation = co_await std::move(built);
+    }
+    if (!self || token != m_asked)
+        co_return;
+    m_leading.reset();
+    m_building.reset();
+    // Built as counted, the positions on show are the table's: nothing moves.
+    if (relation && *relation != m_shown) {
+        setShown(*relation);
+        raiseVersion();
+    }
+    setRefreshing(false);
+}
+
+QCoro::Task<std::optional<Relation>>
+Sheet::awaitBuild(qint64 token, ViewQuery::Request request,
+                  QCoro::Task<std::optional<Relation>> building)
+{
+    QPointer<Sheet> self(this);
+    for (;;) {
+        std::optional<Relation> relation = co_await std::move(building);
+        if (!self || token != m_asked || relation || !m_paused)
+            co_return relation;
+        // Stopped for a change that lands first: built again, over the rows it left, once it is
+        // done.
+        while (m_paused && !m_paused->future().isFinished()) {
+            QFuture<void> changed = m_paused->future();
+            co_await changed;
+            if (!self || token != m_asked)
+                co_return std::nullopt;
+        }
+        const auto again = std::make_shared<Stop>();
+        m_building = again;
+        building = buildShown(request, again);
+    }
 }
 
 QCoro::Task<void> Sheet::refused(qint64 token, QString message)
