@@ -371,7 +371,7 @@ private Q_SLOTS:
     }
 
     // An agent's read finds the rows in the order the person sees them, and only their columns;
-    // a table whose scan meets its rows in that order keeps its map.
+    // the table keeps its map.
     void anAgentsRead_data() { stepsAfterRowEdits_data(); }
     void anAgentsRead()
     {
@@ -398,14 +398,71 @@ private Q_SLOTS:
             return r[2] == QLatin1StringView("Oslo");
         });
         QCOMPARE(counted.rows.front().front(), std::optional(QString::number(oslo)));
-        // Rows added since the map was made need a sort, so the read finds them put back.
-        QCOMPARE(mapped(o->s.table), !adding);
+        QVERIFY(mapped(o->s.table));
         QCOMPARE(shown(*o->s.sheet), o->rows);
         saved(*o, header());
     }
 
+    // A query after row edits finds the rows in the order shown, whether it reads them in that
+    // order or only counts them, and the table keeps its map; the edits' undo and redo then find
+    // their rows, and the save writes them.
+    void queries_data() { stepsAfterRowEdits_data(); }
+    void queries()
+    {
+        QFETCH(bool, adding);
+        auto o = open();
+        edit(*o, adding);
+        if (QTest::currentTestFailed())
+            return;
+        const QString t = Engine::quote(o->s.table);
+        const auto query = [&](const QString &select) {
+            await(
+                m_engine->materialize(QStringLiteral("_query_next"), select.arg(t), std::nullopt));
+            return read(QStringLiteral("SELECT * FROM _query_next ORDER BY rowid"));
+        };
+        QList<QStringList> first, oslo, perCity;
+        for (const QStringList &row : o->rows) {
+            if (first.size() < 6)
+                first.append({row[1]});
+            if (row[2] == QLatin1StringView("Oslo"))
+                oslo.append({row[0]});
+        }
+        for (const QString &city :
+             {QStringLiteral("Bern"), QStringLiteral("Lima"), QStringLiteral("Oslo")})
+            perCity.append({city, QString::number(std::count_if(
+                                      o->rows.begin(), o->rows.end(),
+                                      [&](const QStringList &r) { return r[2] == city; }))});
+        const QString every = QStringLiteral("SELECT id::VARCHAR, name, city FROM %1");
+        QCOMPARE(query(every), o->rows);
+        QCOMPARE(query(QStringLiteral("SELECT name FROM %1 LIMIT 6")), first);
+        QCOMPARE(query(QStringLiteral("SELECT id::VARCHAR FROM %1 WHERE city = 'Oslo'")), oslo);
+        QCOMPARE(query(QStringLiteral("SELECT city, count(*)::VARCHAR FROM %1 GROUP BY city "
+                                      "ORDER BY city")),
+                 perCity);
+        QVERIFY(mapped(o->s.table));
+
+        const QList<QStringList> edited = o->rows;
+        const int edits = adding ? 5 : 1;
+        for (int i = 0; i < edits; ++i)
+            undo(o->s);
+        QList<QStringList> before = edited;
+        if (adding)
+            before.removeAt(5);
+        before.insert(2, {QStringLiteral("2"), QStringLiteral("n2"), cities[2]});
+        QCOMPARE(shown(*o->s.sheet), before);
+        QCOMPARE(query(every), before);
+        for (int i = 0; i < edits; ++i)
+            o->s.undo->redo();
+        settle(*o->s.sheet);
+        QCOMPARE(shown(*o->s.sheet), edited);
+        QCOMPARE(query(every), edited);
+        saved(*o, header());
+        await(m_engine->drop(QStringLiteral("_query_next")));
+    }
+
     // A statement that doesn't name a table leaves its map alone; one that names it finds it
-    // in row order; a query reads it in row order without writing it again.
+    // in row order; a query reads it in row order without writing it again, unless it names
+    // rowid, which means a row's position only in row order.
     void statements_data() { stepsAfterRowEdits_data(); }
     void statements()
     {
@@ -431,8 +488,16 @@ private Q_SLOTS:
         QCOMPARE(all.columns.size(), 3);
         QCOMPARE(all.rowCount, o->rows.size());
         QCOMPARE(read(QStringLiteral("SELECT * FROM _query_next ORDER BY rowid")), o->rows);
-        // Rows added since the map was made need a sort, so the query finds them put back.
-        QCOMPARE(mapped(o->s.table), !adding);
+        QVERIFY(mapped(o->s.table));
+
+        await(m_engine->materialize(QStringLiteral("_query_next"),
+                                    QStringLiteral("SELECT rowid::VARCHAR AS p, name FROM ") + t,
+                                    std::nullopt));
+        QList<QStringList> numbered;
+        for (qsizetype p = 0; p < o->rows.size(); ++p)
+            numbered.append({QString::number(p), o->rows[p][1]});
+        QCOMPARE(read(QStringLiteral("SELECT * FROM _query_next ORDER BY rowid")), numbered);
+        QVERIFY(!mapped(o->s.table));
 
         await(m_engine->execute(
             QStringLiteral("UPDATE %1 SET city = 'Rome' WHERE rowid = 3").arg(t)));

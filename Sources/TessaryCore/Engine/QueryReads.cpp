@@ -1,0 +1,171 @@
+#include "Engine/QueryReads.h"
+
+#include "Engine/Connection.h"
+#include "Engine/Engine.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString text(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1StringView(key)).toString();
+}
+
+// Aggregates whose result doesn't depend on the order of their rows (up to the rounding of
+// a float sum, which DuckDB's parallel scan leaves open anyway).
+bool orderFreeAggregate(const QString &name)
+{
+    static const QSet<QString> names = {
+        QStringLiteral("count_star"), QStringLiteral("count"),      QStringLiteral("sum"),
+        QStringLiteral("avg"),        QStringLiteral("mean"),       QStringLiteral("min"),
+        QStringLiteral("max"),        QStringLiteral("median"),     QStringLiteral("stddev"),
+        QStringLiteral("stddev_samp"), QStringLiteral("stddev_pop"), QStringLiteral("variance"),
+        QStringLiteral("var_samp"),   QStringLiteral("var_pop"),    QStringLiteral("bool_and"),
+        QStringLiteral("bool_or"),    QStringLiteral("product"),    QStringLiteral("bit_and"),
+        QStringLiteral("bit_or"),     QStringLiteral("bit_xor"),    QStringLiteral("histogram"),
+        QStringLiteral("approx_count_distinct")};
+    return names.contains(name);
+}
+
+// Scalar functions that give each row's value from that row alone.
+bool rowFunction(const QString &name)
+{
+    static const QSet<QString> names = {
+        QStringLiteral("lower"),      QStringLiteral("upper"),       QStringLiteral("length"),
+        QStringLiteral("abs"),        QStringLiteral("round"),       QStringLiteral("floor"),
+        QStringLiteral("ceil"),       QStringLiteral("ceiling"),     QStringLiteral("coalesce"),
+        QStringLiteral("ifnull"),     QStringLiteral("nullif"),      QStringLiteral("year"),
+        QStringLiteral("month"),      QStringLiteral("day"),         QStringLiteral("date_trunc"),
+        QStringLiteral("date_part"),  QStringLiteral("strftime"),    QStringLiteral("substr"),
+        QStringLiteral("substring"),  QStringLiteral("concat"),      QStringLiteral("left"),
+        QStringLiteral("right"),      QStringLiteral("trim"),        QStringLiteral("replace"),
+        QStringLiteral("contains"),   QStringLiteral("starts_with"), QStringLiteral("ends_with"),
+        QStringLiteral("regexp_matches"), QStringLiteral("greatest"), QStringLiteral("least")};
+    return names.contains(name);
+}
+
+// What the expressions of one part of a query call, its subqueries left out (each is a part of
+// its own).
+struct Calls {
+    int aggregates = 0;
+    bool other = false; // a window, or a function that may depend on the order of rows
+};
+
+void calls(const QJsonValue &value, Calls &found)
+{
+    if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            calls(item, found);
+        return;
+    }
+    if (!value.isObject())
+        return;
+    const QJsonObject object = value.toObject();
+    const QString kind = text(object, "class");
+    if (kind == QLatin1StringView("SUBQUERY"))
+        return;
+    if (kind == QLatin1StringView("WINDOW")) {
+        found.other = true;
+        return;
+    }
+    if (kind == QLatin1StringView("FUNCTION")) {
+        const QString name = text(object, "function_name").toLower();
+        const bool plain = text(object, "schema").isEmpty() && text(object, "catalog").isEmpty();
+        if (plain && orderFreeAggregate(name))
+            ++found.aggregates;
+        else if (!plain || !(object.value(QLatin1StringView("is_operator")).toBool() ||
+                             rowFunction(name)))
+            found.other = true;
+    }
+    for (const QJsonValue &child : object)
+        calls(child, found);
+}
+
+// Whether a SELECT's result is the same whatever order the rows of its own FROM come in: it
+// groups them, with aggregates that don't depend on their order and no window.
+bool orderFree(const QJsonObject &node)
+{
+    if (!node.value(QLatin1StringView("sample")).isNull())
+        return false;
+    Calls found;
+    for (const char *part : {"select_list", "where_clause", "group_expressions", "having",
+                             "qualify"})
+        calls(node.value(QLatin1StringView(part)), found);
+    const bool grouped = !node.value(QLatin1StringView("group_expressions")).toArray().isEmpty();
+    return !found.other && (grouped || found.aggregates > 0);
+}
+
+// The tables a FROM reads directly, through its joins, by lower-case name; a sampled one is
+// left out, as it may be read in order.
+void joined(const QJsonValue &from, QHash<QString, int> &names)
+{
+    const QJsonObject ref = from.toObject();
+    const QString type = text(ref, "type");
+    if (type == QLatin1StringView("JOIN")) {
+        joined(ref.value(QLatin1StringView("left")), names);
+        joined(ref.value(QLatin1StringView("right")), names);
+    } else if (type == QLatin1StringView("BASE_TABLE") &&
+               ref.value(QLatin1StringView("sample")).isNull()) {
+        ++names[text(ref, "table_name").toLower()];
+    }
+}
+
+// seen counts each table's references; free, those read by a part that is order-free.
+struct Walk {
+    QueryReads &reads;
+    QHash<QString, int> seen;
+    QHash<QString, int> free;
+
+    void visit(const QJsonValue &value)
+    {
+        if (value.isArray()) {
+            for (const QJsonValue &item : value.toArray())
+                visit(item);
+            return;
+        }
+        if (!value.isObject())
+            return;
+        const QJsonObject object = value.toObject();
+        const QString type = text(object, "type");
+        if (type == QLatin1StringView("BASE_TABLE")) {
+            const QString name = text(object, "table_name").toLower();
+            const bool qualified =
+                !text(object, "schema_name").isEmpty() || !text(object, "catalog_name").isEmpty();
+            reads.tables[name] = reads.tables.value(name) || qualified;
+            ++seen[name];
+        }
+        if (type == QLatin1StringView("TABLE_FUNCTION"))
+            reads.functions = true;
+        if (type == QLatin1StringView("SELECT_NODE") && orderFree(object))
+            joined(object.value(QLatin1StringView("from_table")), free);
+        const QJsonValue ctes = object.value(QLatin1StringView("cte_map"));
+        if (ctes.isObject())
+            for (const QJsonValue &entry :
+                 ctes.toObject().value(QLatin1StringView("map")).toArray())
+                reads.named.insert(text(entry.toObject(), "key").toLower());
+        for (const QJsonValue &child : object)
+            visit(child);
+    }
+};
+
+} // namespace
+
+std::optional<QueryReads> QueryReads::of(const QString &sql, const Connection &on)
+{
+    const QJsonDocument tree = QJsonDocument::fromJson(
+        on.scalar(QStringLiteral("SELECT json_serialize_sql(%1)").arg(Engine::literal(sql)))
+            .value_or(QString())
+            .toUtf8());
+    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))
+        return std::nullopt;
+    QueryReads reads;
+    Walk walk{reads, {}, {}};
+    walk.visit(tree.object());
+    for (auto it = walk.seen.constBegin(); it != walk.seen.constEnd(); ++it)
+        if (walk.free.value(it.key()) < it.value())
+            reads.inOrder.insert(it.key());
+    return reads;
+}
