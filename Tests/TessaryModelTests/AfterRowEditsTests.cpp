@@ -234,7 +234,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("adding");
         QTest::addColumn<QString>("step");
-        for (const char *step : {"tidy", "rule", "replace"}) {
+        for (const char *step : {"tidy", "rule", "rule by position", "replace"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, a row deleted").arg(step)))
                 << false << QString::fromLatin1(step);
             QTest::newRow(qPrintable(QStringLiteral("%1, a row added").arg(step)))
@@ -266,6 +266,15 @@ private Q_SLOTS:
                 await(o->s->assign(QStringLiteral("name || '!'"), QStringLiteral("city = 'Lima'"),
                                    1, QStringLiteral("Rule"))),
                 lima);
+        } else if (step == QLatin1StringView("rule by position")) {
+            // The agent's rowid is the row's position.
+            qint64 changed = 0;
+            for (qsizetype p = 1; p < after.size(); p += 4, ++changed)
+                after[p][1] += QStringLiteral("#") + QString::number(p);
+            QCOMPARE(
+                await(o->s->assign(QStringLiteral("name || '#' || rowid"),
+                                   QStringLiteral("rowid % 4 = 1"), 1, QStringLiteral("Rule"))),
+                changed);
         } else {
             for (QStringList &row : after)
                 row[2].replace(QStringLiteral("Oslo"), QStringLiteral("Turku"));
@@ -330,10 +339,19 @@ private Q_SLOTS:
 
     // An agent's row search names the rows by the positions the person sees, with a sample in
     // that order, and the table keeps its map; the delete it asks for takes those rows.
-    void rowsMatchingACondition_data() { stepsAfterRowEdits_data(); }
+    void rowsMatchingACondition_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<bool>("byPosition"); // the condition names rowid, the row's position
+        QTest::newRow("a row deleted") << false << false;
+        QTest::newRow("a row deleted, one added") << true << false;
+        QTest::newRow("by position, a row deleted") << false << true;
+        QTest::newRow("by position, a row deleted, one added") << true << true;
+    }
     void rowsMatchingACondition()
     {
         QFETCH(bool, adding);
+        QFETCH(bool, byPosition);
         auto o = open();
         edit(*o, adding);
         if (QTest::currentTestFailed())
@@ -343,7 +361,7 @@ private Q_SLOTS:
         QList<QStringList> oslo;
         QList<Engine::RowRange> at;
         for (qint64 p = 0; p < before.size(); ++p) {
-            if (before[p][2] != QLatin1StringView("Oslo")) {
+            if (byPosition ? p % 3 != 0 : before[p][2] != QLatin1StringView("Oslo")) {
                 kept.append(before[p]);
                 continue;
             }
@@ -353,7 +371,8 @@ private Q_SLOTS:
             else
                 at.append({p, p});
         }
-        const Engine::Matching found = await(o->s->matching(QStringLiteral("city = 'Oslo'")));
+        const Engine::Matching found = await(o->s->matching(
+            byPosition ? QStringLiteral("rowid % 3 = 0") : QStringLiteral("city = 'Oslo'")));
         QCOMPARE(found.count, qint64(oslo.size()));
         QCOMPARE(found.ranges, at);
         QList<QStringList> sample;
