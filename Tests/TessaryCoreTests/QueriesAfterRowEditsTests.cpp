@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 
 // A query over a table whose rows were deleted and added among its own ones reads the rows in
 // the order the person sees them, on a table of several row groups, which DuckDB scans in
@@ -69,9 +69,11 @@ class QueriesAfterRowEditsTests final : public QObject {
         // Read with every table as it stands.
         const Row found = await(m_engine->runMapped([](Connection &c) {
                               return c.rows(QStringLiteral(
-            "SELECT (SELECT count(*) FROM q_t)::VARCHAR, (SELECT count(*) FROM q_plain)::VARCHAR, "
-            "(SELECT count(*) FROM (SELECT q_t AS r FROM q_t) a POSITIONAL JOIN (SELECT q_plain "
-            "AS r FROM q_plain) b WHERE a.r IS DISTINCT FROM b.r)::VARCHAR"));
+                                  "SELECT (SELECT count(*) FROM q_t)::VARCHAR, (SELECT count(*) "
+                                  "FROM q_plain)::VARCHAR, "
+                                  "(SELECT count(*) FROM (SELECT q_t AS r FROM q_t) a POSITIONAL "
+                                  "JOIN (SELECT q_plain "
+                                  "AS r FROM q_plain) b WHERE a.r IS DISTINCT FROM b.r)::VARCHAR"));
                           })).at(0);
         if (found.at(0) == found.at(1) && found.at(2) == Cell(QStringLiteral("0")))
             return {};

@@ -18,32 +18,24 @@ QString text(const QJsonObject &object, const char *key)
 // a float sum, which DuckDB's parallel scan leaves open anyway).
 bool orderFreeAggregate(const QString &name)
 {
-    static const QSet<QString> names = {
-        QStringLiteral("count_star"), QStringLiteral("count"),      QStringLiteral("sum"),
-        QStringLiteral("avg"),        QStringLiteral("mean"),       QStringLiteral("min"),
-        QStringLiteral("max"),        QStringLiteral("median"),     QStringLiteral("stddev"),
-        QStringLiteral("stddev_samp"), QStringLiteral("stddev_pop"), QStringLiteral("variance"),
-        QStringLiteral("var_samp"),   QStringLiteral("var_pop"),    QStringLiteral("bool_and"),
-        QStringLiteral("bool_or"),    QStringLiteral("product"),    QStringLiteral("bit_and"),
-        QStringLiteral("bit_or"),     QStringLiteral("bit_xor"),    QStringLiteral("histogram"),
-        QStringLiteral("approx_count_distinct")};
+    static const QStringList names =
+        QStringLiteral(
+            "count_star count sum avg mean min max median stddev stddev_samp stddev_pop variance "
+            "var_samp var_pop bool_and bool_or product bit_and bit_or bit_xor histogram "
+            "approx_count_distinct")
+            .split(u' ');
     return names.contains(name);
 }
 
 // Scalar functions that give each row's value from that row alone.
 bool rowFunction(const QString &name)
 {
-    static const QSet<QString> names = {
-        QStringLiteral("lower"),      QStringLiteral("upper"),       QStringLiteral("length"),
-        QStringLiteral("abs"),        QStringLiteral("round"),       QStringLiteral("floor"),
-        QStringLiteral("ceil"),       QStringLiteral("ceiling"),     QStringLiteral("coalesce"),
-        QStringLiteral("ifnull"),     QStringLiteral("nullif"),      QStringLiteral("year"),
-        QStringLiteral("month"),      QStringLiteral("day"),         QStringLiteral("date_trunc"),
-        QStringLiteral("date_part"),  QStringLiteral("strftime"),    QStringLiteral("substr"),
-        QStringLiteral("substring"),  QStringLiteral("concat"),      QStringLiteral("left"),
-        QStringLiteral("right"),      QStringLiteral("trim"),        QStringLiteral("replace"),
-        QStringLiteral("contains"),   QStringLiteral("starts_with"), QStringLiteral("ends_with"),
-        QStringLiteral("regexp_matches"), QStringLiteral("greatest"), QStringLiteral("least")};
+    static const QStringList names =
+        QStringLiteral(
+            "lower upper length abs round floor ceil ceiling coalesce ifnull nullif year month day "
+            "date_trunc date_part strftime substr substring concat left right trim replace "
+            "contains starts_with ends_with regexp_matches greatest least")
+            .split(u' ');
     return names.contains(name);
 }
 
@@ -76,8 +68,8 @@ void calls(const QJsonValue &value, Calls &found)
         const bool plain = text(object, "schema").isEmpty() && text(object, "catalog").isEmpty();
         if (plain && orderFreeAggregate(name))
             ++found.aggregates;
-        else if (!plain || !(object.value(QLatin1StringView("is_operator")).toBool() ||
-                             rowFunction(name)))
+        else if (!plain ||
+                 !(object.value(QLatin1StringView("is_operator")).toBool() || rowFunction(name)))
             found.other = true;
     }
     for (const QJsonValue &child : object)
@@ -91,8 +83,8 @@ bool orderFree(const QJsonObject &node)
     if (!node.value(QLatin1StringView("sample")).isNull())
         return false;
     Calls found;
-    for (const char *part : {"select_list", "where_clause", "group_expressions", "having",
-                             "qualify"})
+    for (const char *part :
+         {"select_list", "where_clause", "group_expressions", "having", "qualify"})
         calls(node.value(QLatin1StringView(part)), found);
     const bool grouped = !node.value(QLatin1StringView("group_expressions")).toArray().isEmpty();
     return !found.other && (grouped || found.aggregates > 0);
