@@ -7,7 +7,8 @@
 // filter and a search of every column to their first page through a sheet, edits with their
 // checkpoint, a replace refused past the cell limit, row edits through the map of positions
 // beside DuckDB's own statements, the engine folder's size after each edit, and the first step
-// after a row delete beside the same step with no row edits.
+// after a row delete (for queries and rule edits also after a delete and a row added) beside
+// the same step with no row edits.
 //
 //   engine_bench [rows] [runs] [part] [folder]   default 2,000,000 rows, 5 runs; prints medians
 //                                                and ratios; part: all (default), or edits,
@@ -682,7 +683,8 @@ QCoro::Task<void> edits(Engine &engine, Direct &direct, qint64 rows, int runs)
 
 // The first step after a row delete, beside the same step on the table with no row edits and
 // beside DuckDB alone. Each run of either kind finds the table as a person would: in row order
-// with no map, then (for the second) with one row deleted through its map.
+// with no map, then (for the second) with one row deleted through its map, and for some steps
+// one row added a third of the way down.
 QCoro::Task<void> stepsAfterADelete(Engine &engine, Direct &direct, const QTemporaryDir &dir,
                                     qint64 rows, int runs)
 {
@@ -700,18 +702,54 @@ QCoro::Task<void> stepsAfterADelete(Engine &engine, Direct &direct, const QTempo
         std::function<void()> directAfter = {};
         bool view = false; // the sorted view is built (untimed) before the step
         std::function<QCoro::Task<void>()> engineBefore = {}; // untimed, after the row edits
+        bool adding = false; // a row is added a third of the way down after the delete
     };
     const auto noFile = [file] { QFile::remove(file); };
+    const auto query = [&](QString select) {
+        return [&engine, select]() -> QCoro::Task<void> {
+            auto q = engine.materialize(QStringLiteral("_query_next"), select, std::nullopt);
+            co_await std::move(q);
+        };
+    };
+    const auto typed = [&](QString select) {
+        return [&direct, select] {
+            direct.run(QStringLiteral("CREATE OR REPLACE TABLE q AS ") + select);
+        };
+    };
+    const auto preview = [&](QString where) {
+        return [&engine, t, origin, where]() -> QCoro::Task<void> {
+            auto a = engine.assign({.expression = QStringLiteral("upper(note)"),
+                                    .where = where,
+                                    .in = t,
+                                    .origin = origin,
+                                    .column = {QStringLiteral("note"), QStringLiteral("VARCHAR")},
+                                    .limit = 50000,
+                                    .sample = 30});
+            co_await std::move(a);
+        };
+    };
+    const auto previewed = [&](QString where) {
+        return [&direct, where] {
+            direct.rows(QStringLiteral("SELECT rowid, note, upper(note) FROM t WHERE %1 AND "
+                                       "upper(note) IS DISTINCT FROM note ORDER BY rowid LIMIT 30")
+                            .arg(where));
+        };
+    };
+    const QString count = QStringLiteral("SELECT count(*) FROM t");
+    const QString filter = QStringLiteral("SELECT * FROM t WHERE quantity = 7");
+    const QString lima = QStringLiteral("city = 'Lima' AND quantity = 7");
+    const QString placed = QStringLiteral("city = 'Lima' AND rowid % 1000 = 7");
     const std::vector<Step> steps = {
-        {"SQL count(*)",
-         [&]() -> QCoro::Task<void> {
-             auto q = engine.materialize(QStringLiteral("_query_next"),
-                                         QStringLiteral("SELECT count(*) FROM t"), std::nullopt);
-             co_await std::move(q);
-         },
-         [&] {
-             direct.run(QStringLiteral("CREATE OR REPLACE TABLE q AS SELECT count(*) FROM t"));
-         }},
+        {"SQL count(*)", query(count), typed(count)},
+        {.what = "SQL count(*), row added",
+         .engine = query(count),
+         .direct = typed(count),
+         .adding = true},
+        {"SQL filter", query(filter), typed(filter)},
+        {.what = "SQL filter, row added",
+         .engine = query(filter),
+         .direct = typed(filter),
+         .adding = true},
         {"Delete Column",
          [&]() -> QCoro::Task<void> {
              auto d = engine.dropColumn(t, QStringLiteral("note"), QStringLiteral("column_bin"));
@@ -759,23 +797,16 @@ QCoro::Task<void> stepsAfterADelete(Engine &engine, Direct &direct, const QTempo
              direct.rows(QStringLiteral("SELECT rowid FROM t WHERE city = 'Lima' AND quantity = 7 "
                                         "ORDER BY rowid LIMIT 50001"));
          }},
-        {"a rule edit, previewed",
-         [&]() -> QCoro::Task<void> {
-             auto a = engine.assign({.expression = QStringLiteral("upper(note)"),
-                                     .where = QStringLiteral("city = 'Lima' AND quantity = 7"),
-                                     .in = t,
-                                     .origin = origin,
-                                     .column = {QStringLiteral("note"), QStringLiteral("VARCHAR")},
-                                     .limit = 50000,
-                                     .sample = 30});
-             co_await std::move(a);
-         },
-         [&] {
-             direct.rows(
-                 QStringLiteral("SELECT rowid, note, upper(note) FROM t WHERE city = 'Lima' "
-                                "AND quantity = 7 AND upper(note) IS DISTINCT FROM note "
-                                "ORDER BY rowid LIMIT 30"));
-         }},
+        {"a rule edit, previewed", preview(lima), previewed(lima)},
+        {.what = "a rule edit, row added",
+         .engine = preview(lima),
+         .direct = previewed(lima),
+         .adding = true},
+        {"a rule by position", preview(placed), previewed(placed)},
+        {.what = "a rule by position, row added",
+         .engine = preview(placed),
+         .direct = previewed(placed),
+         .adding = true},
         {"an agent's read",
          [&]() -> QCoro::Task<void> {
              auto r = engine.read(QStringLiteral("SELECT * FROM t WHERE quantity = 7"), 1000);
@@ -863,10 +894,11 @@ QCoro::Task<void> stepsAfterADelete(Engine &engine, Direct &direct, const QTempo
         auto r = engine.restoreRows(t, origin, QStringLiteral("bin"));
         co_await std::move(r);
     }
-    std::printf("\n%-28s %12.2f\n", "put back after a row delete", median(back));
-    std::printf("\nthe first step after a row delete\n%-28s %12s %12s %8s %12s %8s\n",
+    std::printf("\n%-32s %12.2f\n", "put back after a row delete", median(back));
+    std::printf("\nthe first step after a row delete\n%-32s %12s %12s %8s %12s %8s\n",
                 "median of runs", "no edit ms", "a delete ms", "ratio", "duckdb ms", "ratio");
     std::vector<double> writeOut;
+    qint64 addedId = 0;
     for (const Step &step : steps) {
         std::vector<double> plain, edited, theirs;
         for (int run = 0; run < runs; ++run) {
@@ -877,7 +909,11 @@ QCoro::Task<void> stepsAfterADelete(Engine &engine, Direct &direct, const QTempo
                     auto d = engine.deleteRows(t, origin, QStringLiteral("bin"),
                                                {.ranges = {{rows / 2, rows / 2}}});
                     co_await std::move(d);
-                    // The delete's write-out, which the first checkpoint after it takes, apart.
+                    if (step.adding) {
+                        auto a = engine.addRow(t, origin, std::nullopt, rows / 3, -(++addedId));
+                        co_await std::move(a);
+                    }
+                    // The edits' write-out, which the first checkpoint after them takes, apart.
                     QElapsedTimer timer;
                     timer.start();
                     auto w = engine.runMapped([](Connection &c) { Engine::checkpoint(c); });
@@ -901,6 +937,11 @@ QCoro::Task<void> stepsAfterADelete(Engine &engine, Direct &direct, const QTempo
                     auto after = step.engineAfter();
                     co_await std::move(after);
                 }
+                if (deleting && step.adding) {
+                    auto d = engine.deleteRows(t, origin, std::nullopt,
+                                               {.ranges = {{rows / 3 + 1, rows / 3 + 1}}});
+                    co_await std::move(d);
+                }
                 if (deleting) {
                     auto r = engine.restoreRows(t, origin, QStringLiteral("bin"));
                     co_await std::move(r);
@@ -916,10 +957,10 @@ QCoro::Task<void> stepsAfterADelete(Engine &engine, Direct &direct, const QTempo
                 step.directAfter();
         }
         const double a = median(plain), b = median(edited), c = median(theirs);
-        std::printf("%-28s %12.2f %12.2f %8.2f %12.2f %8.2f\n", step.what, a, b, b / a, c, b / c);
+        std::printf("%-32s %12.2f %12.2f %8.2f %12.2f %8.2f\n", step.what, a, b, b / a, c, b / c);
         std::fflush(stdout);
     }
-    std::printf("%-28s %12s %12.2f\n", "a delete's write-out", "-", median(writeOut));
+    std::printf("%-32s %12s %12.2f\n", "a delete's write-out", "-", median(writeOut));
 }
 
 // The generated table of the files, made by SQL.
@@ -997,9 +1038,11 @@ QCoro::Task<void> only(qint64 rows, int runs, QString part, QString folder)
     engine.discard();
 }
 
-QCoro::Task<void> bench(qint64 rows, int runs, bool editsOnly, bool afterOnly = false)
+QCoro::Task<void> bench(qint64 rows, int runs, bool editsOnly, bool afterOnly = false,
+                        QString folder = {})
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/engine-XXXXXX")
+                                       : folder + QStringLiteral("/engine-XXXXXX"));
     Engine engine;
     Direct direct(dir.filePath(QStringLiteral("direct.duckdb")));
     if (editsOnly || afterOnly) {
@@ -1035,7 +1078,7 @@ int main(int argc, char **argv)
     const bool editsOnly = part == QLatin1StringView("edits");
     const bool afterOnly = part == QLatin1StringView("after");
     if (afterOnly)
-        return runBench([rows, runs] { return bench(rows, runs, false, true); });
+        return runBench([rows, runs, folder] { return bench(rows, runs, false, true, folder); });
     if (part != QLatin1StringView("all") && !editsOnly)
         return runBench([rows, runs, part, folder] { return only(rows, runs, part, folder); });
     return runBench([rows, runs, editsOnly] { return bench(rows, runs, editsOnly); });

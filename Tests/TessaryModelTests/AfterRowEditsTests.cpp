@@ -234,7 +234,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("adding");
         QTest::addColumn<QString>("step");
-        for (const char *step : {"tidy", "rule", "replace"}) {
+        for (const char *step : {"tidy", "rule", "rule by position", "replace"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, a row deleted").arg(step)))
                 << false << QString::fromLatin1(step);
             QTest::newRow(qPrintable(QStringLiteral("%1, a row added").arg(step)))
@@ -266,6 +266,15 @@ private Q_SLOTS:
                 await(o->s->assign(QStringLiteral("name || '!'"), QStringLiteral("city = 'Lima'"),
                                    1, QStringLiteral("Rule"))),
                 lima);
+        } else if (step == QLatin1StringView("rule by position")) {
+            // The agent's rowid is the row's position.
+            qint64 changed = 0;
+            for (qsizetype p = 1; p < after.size(); p += 4, ++changed)
+                after[p][1] += QStringLiteral("#") + QString::number(p);
+            QCOMPARE(
+                await(o->s->assign(QStringLiteral("name || '#' || rowid"),
+                                   QStringLiteral("rowid % 4 = 1"), 1, QStringLiteral("Rule"))),
+                changed);
         } else {
             for (QStringList &row : after)
                 row[2].replace(QStringLiteral("Oslo"), QStringLiteral("Turku"));
@@ -330,10 +339,19 @@ private Q_SLOTS:
 
     // An agent's row search names the rows by the positions the person sees, with a sample in
     // that order, and the table keeps its map; the delete it asks for takes those rows.
-    void rowsMatchingACondition_data() { stepsAfterRowEdits_data(); }
+    void rowsMatchingACondition_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<bool>("byPosition"); // the condition names rowid, the row's position
+        QTest::newRow("a row deleted") << false << false;
+        QTest::newRow("a row deleted, one added") << true << false;
+        QTest::newRow("by position, a row deleted") << false << true;
+        QTest::newRow("by position, a row deleted, one added") << true << true;
+    }
     void rowsMatchingACondition()
     {
         QFETCH(bool, adding);
+        QFETCH(bool, byPosition);
         auto o = open();
         edit(*o, adding);
         if (QTest::currentTestFailed())
@@ -343,7 +361,7 @@ private Q_SLOTS:
         QList<QStringList> oslo;
         QList<Engine::RowRange> at;
         for (qint64 p = 0; p < before.size(); ++p) {
-            if (before[p][2] != QLatin1StringView("Oslo")) {
+            if (byPosition ? p % 3 != 0 : before[p][2] != QLatin1StringView("Oslo")) {
                 kept.append(before[p]);
                 continue;
             }
@@ -353,7 +371,8 @@ private Q_SLOTS:
             else
                 at.append({p, p});
         }
-        const Engine::Matching found = await(o->s->matching(QStringLiteral("city = 'Oslo'")));
+        const Engine::Matching found = await(o->s->matching(
+            byPosition ? QStringLiteral("rowid % 3 = 0") : QStringLiteral("city = 'Oslo'")));
         QCOMPARE(found.count, qint64(oslo.size()));
         QCOMPARE(found.ranges, at);
         QList<QStringList> sample;
@@ -371,7 +390,7 @@ private Q_SLOTS:
     }
 
     // An agent's read finds the rows in the order the person sees them, and only their columns;
-    // a table whose scan meets its rows in that order keeps its map.
+    // the table keeps its map.
     void anAgentsRead_data() { stepsAfterRowEdits_data(); }
     void anAgentsRead()
     {
@@ -398,14 +417,71 @@ private Q_SLOTS:
             return r[2] == QLatin1StringView("Oslo");
         });
         QCOMPARE(counted.rows.front().front(), std::optional(QString::number(oslo)));
-        // Rows added since the map was made need a sort, so the read finds them put back.
-        QCOMPARE(mapped(o->s.table), !adding);
+        QVERIFY(mapped(o->s.table));
         QCOMPARE(shown(*o->s.sheet), o->rows);
         saved(*o, header());
     }
 
+    // A query after row edits finds the rows in the order shown, whether it reads them in that
+    // order or only counts them, and the table keeps its map; the edits' undo and redo then find
+    // their rows, and the save writes them.
+    void queries_data() { stepsAfterRowEdits_data(); }
+    void queries()
+    {
+        QFETCH(bool, adding);
+        auto o = open();
+        edit(*o, adding);
+        if (QTest::currentTestFailed())
+            return;
+        const QString t = Engine::quote(o->s.table);
+        const auto query = [&](const QString &select) {
+            await(
+                m_engine->materialize(QStringLiteral("_query_next"), select.arg(t), std::nullopt));
+            return read(QStringLiteral("SELECT * FROM _query_next ORDER BY rowid"));
+        };
+        QList<QStringList> first, oslo, perCity;
+        for (const QStringList &row : o->rows) {
+            if (first.size() < 6)
+                first.append({row[1]});
+            if (row[2] == QLatin1StringView("Oslo"))
+                oslo.append({row[0]});
+        }
+        for (const QString &city :
+             {QStringLiteral("Bern"), QStringLiteral("Lima"), QStringLiteral("Oslo")})
+            perCity.append({city, QString::number(std::count_if(
+                                      o->rows.begin(), o->rows.end(),
+                                      [&](const QStringList &r) { return r[2] == city; }))});
+        const QString every = QStringLiteral("SELECT id::VARCHAR, name, city FROM %1");
+        QCOMPARE(query(every), o->rows);
+        QCOMPARE(query(QStringLiteral("SELECT name FROM %1 LIMIT 6")), first);
+        QCOMPARE(query(QStringLiteral("SELECT id::VARCHAR FROM %1 WHERE city = 'Oslo'")), oslo);
+        QCOMPARE(query(QStringLiteral("SELECT city, count(*)::VARCHAR FROM %1 GROUP BY city "
+                                      "ORDER BY city")),
+                 perCity);
+        QVERIFY(mapped(o->s.table));
+
+        const QList<QStringList> edited = o->rows;
+        const int edits = adding ? 5 : 1;
+        for (int i = 0; i < edits; ++i)
+            undo(o->s);
+        QList<QStringList> before = edited;
+        if (adding)
+            before.removeAt(5);
+        before.insert(2, {QStringLiteral("2"), QStringLiteral("n2"), cities[2]});
+        QCOMPARE(shown(*o->s.sheet), before);
+        QCOMPARE(query(every), before);
+        for (int i = 0; i < edits; ++i)
+            o->s.undo->redo();
+        settle(*o->s.sheet);
+        QCOMPARE(shown(*o->s.sheet), edited);
+        QCOMPARE(query(every), edited);
+        saved(*o, header());
+        await(m_engine->drop(QStringLiteral("_query_next")));
+    }
+
     // A statement that doesn't name a table leaves its map alone; one that names it finds it
-    // in row order; a query reads it in row order without writing it again.
+    // in row order; a query reads it in row order without writing it again, unless it names
+    // rowid, which means a row's position only in row order.
     void statements_data() { stepsAfterRowEdits_data(); }
     void statements()
     {
@@ -431,8 +507,16 @@ private Q_SLOTS:
         QCOMPARE(all.columns.size(), 3);
         QCOMPARE(all.rowCount, o->rows.size());
         QCOMPARE(read(QStringLiteral("SELECT * FROM _query_next ORDER BY rowid")), o->rows);
-        // Rows added since the map was made need a sort, so the query finds them put back.
-        QCOMPARE(mapped(o->s.table), !adding);
+        QVERIFY(mapped(o->s.table));
+
+        await(m_engine->materialize(QStringLiteral("_query_next"),
+                                    QStringLiteral("SELECT rowid::VARCHAR AS p, name FROM ") + t,
+                                    std::nullopt));
+        QList<QStringList> numbered;
+        for (qsizetype p = 0; p < o->rows.size(); ++p)
+            numbered.append({QString::number(p), o->rows[p][1]});
+        QCOMPARE(read(QStringLiteral("SELECT * FROM _query_next ORDER BY rowid")), numbered);
+        QVERIFY(!mapped(o->s.table));
 
         await(m_engine->execute(
             QStringLiteral("UPDATE %1 SET city = 'Rome' WHERE rowid = 3").arg(t)));

@@ -794,9 +794,10 @@ public:
     // doesn't name (EXPORT DATABASE, ATTACH, ...).
     static QStringList reached(const QString &statement, const Views &in);
     // A query's text reading the mapped tables it can as they stand; the other mapped tables it
-    // reaches, and those of also, are put back in row order first.
+    // reaches, and those of also, are put back in row order first. byRowids, when given, is set
+    // where the text reads rows by the rowids they have now, which a put-back would move.
     static QString readThrough(const QString &select, const Connection &on, Views &in,
-                               const QStringList &also = {});
+                               const QStringList &also = {}, bool *byRowids = nullptr);
     // Rows placed by keys: a condition on the rowid expression and, for the rows it holds, their
     // position; through a work table past a few hundred runs, which join then names.
     struct Placed {

@@ -170,25 +170,33 @@ QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit,
     const QString s = *keepable;
 
     // Rows come in the order the person sees: the tables it reads through their maps where it
-    // can, the others put back in row order first.
-    if (!m_sideReads) {
+    // can, the others put back in row order first. Made on the queue, read beside it: a row
+    // added in between may meet the read out of place. A text reading rows by their rowids is
+    // read on the queue, where no put-back comes in between to move them.
+    std::optional<QString> through;
+    if (m_sideReads) {
+        auto ordering = runMapped([s, views = m_views](Connection &c) -> std::optional<QString> {
+            bool byRowids = false;
+            QString text = readThrough(s, c, *views, {}, &byRowids);
+            return byRowids ? std::nullopt : std::optional(text);
+        });
+        through = co_await ordering;
+    }
+    if (!through) {
         const auto body = [s, limit, stop, within, views = m_views](Connection &c) {
             return agentRows(c, s, readThrough(s, c, *views), limit, *stop, within);
         };
         auto future = runMapped(body);
         co_return co_await future;
     }
-    // Made on the queue, read beside it: a row added in between may meet the read out of place.
-    auto ordering =
-        runMapped([s, views = m_views](Connection &c) { return readThrough(s, c, *views); });
-    const QString through = co_await ordering;
     if (stop->requested())
         throw stopped(*stop, within);
     auto result = std::make_shared<ReadResult>();
-    auto reading = m_sideReads->run(stop, sessionFor(through, limit),
-                                    [result, s, through, limit, stop, within](const Connection &c) {
-                                        *result = agentRows(c, s, through, limit, *stop, within);
-                                    });
+    auto reading = m_sideReads->run(
+        stop, sessionFor(*through, limit),
+        [result, s, statement = *through, limit, stop, within](const Connection &c) {
+            *result = agentRows(c, s, statement, limit, *stop, within);
+        });
     // The engine may be gone when this resumes: only the result is touched.
     co_await reading;
     co_return std::move(*result);

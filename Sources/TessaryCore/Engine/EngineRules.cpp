@@ -40,6 +40,113 @@ Rows runAgentText(const Connection &c, const QString &sql)
     return c.single(sql, notOne());
 }
 
+const QString keyColumn = QStringLiteral("__tessary_key");
+
+// Past so many runs the position's expression costs more to plan than a put-back saves.
+constexpr size_t mostRuns = 1024;
+
+// The table an agent's text reads, under the table's own name, and the column holding each
+// row's rowid there. The agent's rowid means a row's position: a mapped table is read through a
+// derived table whose rowid is the position, its own rowid kept as the key; one with too many
+// runs for that is put back in row order, where rowid = position.
+struct Source {
+    QString from;
+    QString key = QStringLiteral("rowid");
+    bool positioned = false; // its rowid is the position, the key another column
+};
+
+Source sourceFor(const QString &in, const QString &text, const Connection &c, Engine::Views &views)
+{
+    const QString t = Engine::quote(in);
+    const RowMap *map = Engine::mapOf(in, views);
+    if (!map || !text.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive))
+        return {t};
+    if (map->positionsOf(0, map->next).size() > mostRuns) {
+        Engine::putBack(in, c, views);
+        return {t};
+    }
+    return {QStringLiteral("(SELECT * EXCLUDE (%1), rowid AS %2, %3 AS rowid FROM %4) AS %4")
+                .arg(Engine::pinKey, keyColumn,
+                     Engine::positionExpression(*map, QStringLiteral("rowid")), t),
+            keyColumn, true};
+}
+
+QString tooManyCells(qint64 count, qint64 limit)
+{
+    return QCoreApplication::translate("Engine", "%1 cells would change, and one edit takes up to "
+                                                 "%2. Narrow the condition.")
+        .arg(grouped(count), grouped(limit));
+}
+
+// The cells an assignment changes, as (rowid r, label, old, new) in SQL; clause is the WHERE of
+// what it reads.
+QString assignedSelect(const Engine::Assignment &assignment, const QString &label,
+                       const Source &from, const QString &clause)
+{
+    return QStringLiteral("SELECT r, label, old, CAST(new AS VARCHAR) AS new FROM (\n    SELECT "
+                          "%7 AS r, %1 AS label, CAST(%2 AS VARCHAR) AS old, TRY_CAST((%3\n) "
+                          "AS %4) AS new,\n           (%3\n) IS NOT NULL AS given\n    FROM "
+                          "%5%6\n) WHERE old IS DISTINCT FROM CAST(new AS VARCHAR) AND (new IS "
+                          "NOT NULL OR NOT given)")
+        .arg(label, Engine::quote(assignment.column.name), assignment.expression,
+             assignment.column.type, from.from, clause, from.key);
+}
+
+// Refuses an assignment some of whose new values don't fit the column, before anything changes.
+void refuseMisfits(const Connection &c, const Engine::Assignment &assignment, const QString &t,
+                   const QString &clause)
+{
+    const ColumnInfo &column = assignment.column;
+    const qint64 misfits =
+        SQLText::integer(
+            runAgentText(c, QStringLiteral("SELECT count(*) FROM %1%2 (%3\n) IS NOT NULL AND "
+                                           "TRY_CAST((%3\n) AS %4) IS NULL")
+                                .arg(t,
+                                     clause.isEmpty() ? QStringLiteral(" WHERE")
+                                                      : clause + QStringLiteral(" AND"),
+                                     assignment.expression, column.type))
+                .front()
+                .front())
+            .value_or(0);
+    if (misfits > 0)
+        throw EngineError(QCoreApplication::translate("Engine",
+                                                      "%1 of the new values don't fit %2, "
+                                                      "which holds %3 values. Nothing was "
+                                                      "changed.")
+                              .arg(grouped(misfits), column.name, column.type.toLower()));
+}
+
+// The changed cells the work table holds, by position in position order: all of them once
+// applied, else the first sample.
+QList<Engine::CellChange> assignedCells(const Connection &c, const Engine::Assignment &assignment,
+                                        const Engine::Views &views)
+{
+    QString read = assignment.origin
+                       ? QStringLiteral("SELECT x.r, o.id, x.label, x.old, x.new FROM "
+                                        "_tessary_assigned x LEFT JOIN (SELECT rowid AS place, id "
+                                        "FROM %1) o ON o.place = x.r ORDER BY x.r")
+                             .arg(Engine::quote(*assignment.origin))
+                       : QStringLiteral("SELECT x.r, NULL, x.label, x.old, x.new FROM "
+                                        "_tessary_assigned x ORDER BY x.r");
+    if (!assignment.apply)
+        read += QStringLiteral(" LIMIT ") + QString::number(assignment.sample);
+    QList<Engine::CellChange> cells;
+    for (const Row &row : c.rows(read)) {
+        const std::optional<qint64> r = SQLText::integer(row.at(0));
+        const std::optional<qint64> at =
+            r ? Engine::positionOf(assignment.in, *r, views) : std::nullopt;
+        if (!at)
+            continue;
+        // Without an origin table a row's identity is its position.
+        cells.append(
+            {*at, SQLText::integer(row.at(1)).value_or(*at), row.at(2), row.at(3), row.at(4)});
+    }
+    std::sort(
+        cells.begin(), cells.end(),
+        [](const Engine::CellChange &a, const Engine::CellChange &b) { return a.row < b.row; });
+    return cells;
+}
+
 } // namespace
 
 QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
@@ -47,10 +154,7 @@ QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
     const auto body = [assignment, views = m_views](Connection &c) {
         const auto &[expression, where, in, origin, column, limit, sample, apply] = assignment;
         writingCells(in, origin, column, c, *views);
-        // Rowids the agent's text names are positions only in row order.
-        if ((expression + where.value_or(QString()))
-                .contains(QLatin1StringView("rowid"), Qt::CaseInsensitive))
-            putBack(in, c, *views);
+        const Source from = sourceFor(in, expression + where.value_or(QString()), c, *views);
         const Relation relation = describe(in, c);
         const WorkTable work(c, QStringLiteral("_tessary_assigned"));
         const QString label =
@@ -60,34 +164,9 @@ QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
         const QString condition = where ? where->trimmed() : QString();
         const QString clause =
             condition.isEmpty() ? QString() : QStringLiteral(" WHERE (%1\n)").arg(condition);
-        const QString t = quote(in);
-        const QString e = expression;
-        const QString select =
-            QStringLiteral("SELECT r, label, old, CAST(new AS VARCHAR) AS new FROM (\n    SELECT "
-                           "rowid AS r, %1 AS label, CAST(%2 AS VARCHAR) AS old, TRY_CAST((%3\n) "
-                           "AS %4) AS new,\n           (%3\n) IS NOT NULL AS given\n    FROM "
-                           "%5%6\n) WHERE old IS DISTINCT FROM CAST(new AS VARCHAR) AND (new IS "
-                           "NOT NULL OR NOT given)")
-                .arg(label, quote(column.name), e, column.type, t, clause);
+        const QString select = assignedSelect(assignment, label, from, clause);
         checkAgentText(c, select);
-
-        const qint64 misfits =
-            SQLText::integer(
-                runAgentText(c, QStringLiteral("SELECT count(*) FROM %1%2 (%3\n) IS NOT NULL AND "
-                                               "TRY_CAST((%3\n) AS %4) IS NULL")
-                                    .arg(t,
-                                         clause.isEmpty() ? QStringLiteral(" WHERE")
-                                                          : clause + QStringLiteral(" AND"),
-                                         e, column.type))
-                    .front()
-                    .front())
-                .value_or(0);
-        if (misfits > 0)
-            throw EngineError(QCoreApplication::translate("Engine",
-                                                          "%1 of the new values don't fit %2, "
-                                                          "which holds %3 values. Nothing was "
-                                                          "changed.")
-                                  .arg(grouped(misfits), column.name, column.type.toLower()));
+        refuseMisfits(c, assignment, from.from, clause);
 
         c.single(QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_assigned AS ") + select,
                  notOne());
@@ -95,37 +174,11 @@ QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
             SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM _tessary_assigned")))
                 .value_or(0);
         if (count > limit)
-            throw EngineError(QCoreApplication::translate("Engine",
-                                                          "%1 cells would change, and one edit "
-                                                          "takes up to %2. Narrow the condition.")
-                                  .arg(grouped(count), grouped(limit)));
+            throw EngineError(tooManyCells(count, limit));
         if (apply && count >= 1)
             writeBack(c, in, column, QStringLiteral("_tessary_assigned"), QStringLiteral("r"),
                       QStringLiteral("new"));
-
-        QString read =
-            origin ? QStringLiteral("SELECT x.r, o.id, x.label, x.old, x.new FROM "
-                                    "_tessary_assigned x LEFT JOIN (SELECT rowid AS place, id "
-                                    "FROM %1) o ON o.place = x.r ORDER BY x.r")
-                         .arg(quote(*origin))
-                   : QStringLiteral("SELECT x.r, NULL, x.label, x.old, x.new FROM "
-                                    "_tessary_assigned x ORDER BY x.r");
-        if (!apply)
-            read += QStringLiteral(" LIMIT ") + QString::number(sample);
-        Assigned result;
-        result.count = count;
-        for (const Row &row : c.rows(read)) {
-            const std::optional<qint64> r = SQLText::integer(row.at(0));
-            const std::optional<qint64> at = r ? positionOf(in, *r, *views) : std::nullopt;
-            if (!at)
-                continue;
-            // Without an origin table a row's identity is its position.
-            result.cells.append(
-                {*at, SQLText::integer(row.at(1)).value_or(*at), row.at(2), row.at(3), row.at(4)});
-        }
-        std::sort(result.cells.begin(), result.cells.end(),
-                  [](const CellChange &a, const CellChange &b) { return a.row < b.row; });
-        return result;
+        return Assigned{count, assignedCells(c, assignment, *views)};
     };
     // Through the map; the expression and the condition may read other tables, which are put
     // back in row order.
@@ -135,19 +188,58 @@ QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
     co_return co_await future;
 }
 
+namespace {
+
+// Positions as ranges of consecutive ones, in rising order.
+QList<Engine::RowRange> rangesOf(QList<qint64> positions)
+{
+    std::sort(positions.begin(), positions.end());
+    QList<Engine::RowRange> ranges;
+    for (const qint64 at : positions) {
+        if (!ranges.isEmpty() && at == ranges.back().hi + 1)
+            ranges.back().hi = at;
+        else
+            ranges.append({at, at});
+    }
+    return ranges;
+}
+
+// The first rows meeting a condition by position, and only the table's own columns.
+QString sampleOf(const QString &in, const Source &from, const QString &condition, qint64 sample,
+                 const Engine::Views &views)
+{
+    QString columns = QStringLiteral("*");
+    QString order = QStringLiteral("rowid");
+    if (from.positioned)
+        columns = QStringLiteral("c -> c NOT IN (%1, 'rowid')").arg(Engine::literal(keyColumn));
+    else if (Engine::mapOf(in, views))
+        columns = QStringLiteral("c -> c <> %1").arg(Engine::literal(Engine::pinKey));
+    if (!from.positioned)
+        order = Engine::order(in, views, QStringLiteral("rowid")).join(QStringLiteral(", "));
+    return QStringLiteral("SELECT COLUMNS(%1)::VARCHAR FROM %2 WHERE (%3\n) ORDER BY %4 LIMIT %5")
+        .arg(columns, from.from, condition, order, QString::number(sample));
+}
+
+QString tooManyRows(qint64 limit)
+{
+    return QCoreApplication::translate("Engine", "More than %1 rows match, and one delete takes up "
+                                                 "to that many. Narrow the condition.")
+        .arg(grouped(limit));
+}
+
+} // namespace
+
 QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qint64 limit,
                                                qint64 sample)
 {
     const auto body = [condition, in, limit, sample, views = m_views](Connection &c) {
-        // Rowids the agent's text names are positions only in row order; a table with more
-        // runs of added rows than order terms place is put in row order too.
-        if (condition.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive) ||
-            order(in, *views, QStringLiteral("rowid")).isEmpty())
+        // A table with more runs of added rows than order terms place is put in row order.
+        if (order(in, *views, QStringLiteral("rowid")).isEmpty())
             putBack(in, c, *views);
-        const QString select = QStringLiteral("SELECT rowid FROM %1 WHERE (%2\n) ORDER BY rowid")
-                                   .arg(quote(in), condition);
+        const Source from = sourceFor(in, condition, c, *views);
+        const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE (%3\n) ORDER BY %1")
+                                   .arg(from.key, from.from, condition);
         checkAgentText(c, select);
-        Matching result;
         const Rows rowids =
             runAgentText(c, select + QStringLiteral(" LIMIT ") + QString::number(limit + 1));
         // The ranges name positions, which a delete takes.
@@ -158,28 +250,11 @@ QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qi
                 found.append(*at);
         }
         if (found.size() > limit)
-            throw EngineError(QCoreApplication::translate("Engine",
-                                                          "More than %1 rows match, and one "
-                                                          "delete takes up to that many. Narrow "
-                                                          "the condition.")
-                                  .arg(grouped(limit)));
-        std::sort(found.begin(), found.end());
-        for (const qint64 at : found) {
-            if (!result.ranges.isEmpty() && at == result.ranges.back().hi + 1)
-                result.ranges.back().hi = at;
-            else
-                result.ranges.append({at, at});
-        }
+            throw EngineError(tooManyRows(limit));
+        Matching result;
+        result.ranges = rangesOf(found);
         result.count = found.size();
-        // The first rows by position, and only the table's own columns.
-        result.rows = runAgentText(
-            c,
-            QStringLiteral("SELECT COLUMNS(%1)::VARCHAR FROM %2 WHERE (%3\n) ORDER BY %4 LIMIT %5")
-                .arg(mapOf(in, *views) ? QStringLiteral("c -> c <> %1").arg(literal(pinKey))
-                                       : QStringLiteral("*"),
-                     quote(in), condition,
-                     order(in, *views, QStringLiteral("rowid")).join(QStringLiteral(", ")),
-                     QString::number(sample)));
+        result.rows = runAgentText(c, sampleOf(in, from, condition, sample, *views));
         return result;
     };
     // Through the map; the condition may read other tables, which are put back in row order.

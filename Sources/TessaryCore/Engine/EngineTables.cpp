@@ -1,13 +1,11 @@
 #include "Engine/Engine.h"
 
 #include "Base/SQLText.h"
+#include "Engine/QueryReads.h"
 #include "Engine/Stop.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 
@@ -38,91 +36,100 @@ QString ordered(QString select, const QString &over, const Connection &on, Engin
     return select;
 }
 
-// What DuckDB's parse of a query reads: its tables by lower-case name (true where any reference
-// names a schema or database), the names of its common table expressions, and whether it calls
-// a table function, which may read a table by a name given as text.
-struct Reads {
-    QHash<QString, bool> tables;
-    QSet<QString> named;
-    bool functions = false;
-};
-
-void walk(const QJsonValue &value, Reads &reads)
-{
-    if (value.isArray()) {
-        for (const QJsonValue &item : value.toArray())
-            walk(item, reads);
-        return;
-    }
-    if (!value.isObject())
-        return;
-    const QJsonObject object = value.toObject();
-    const QString type = object.value(QLatin1StringView("type")).toString();
-    if (type == QLatin1StringView("BASE_TABLE")) {
-        const QString name = object.value(QLatin1StringView("table_name")).toString().toLower();
-        const bool qualified =
-            !object.value(QLatin1StringView("schema_name")).toString().isEmpty() ||
-            !object.value(QLatin1StringView("catalog_name")).toString().isEmpty();
-        reads.tables[name] = reads.tables.value(name) || qualified;
-    }
-    if (type == QLatin1StringView("TABLE_FUNCTION"))
-        reads.functions = true;
-    const QJsonValue ctes = object.value(QLatin1StringView("cte_map"));
-    if (ctes.isObject())
-        for (const QJsonValue &entry : ctes.toObject().value(QLatin1StringView("map")).toArray())
-            reads.named.insert(
-                entry.toObject().value(QLatin1StringView("key")).toString().toLower());
-    for (const QJsonValue &child : object)
-        walk(child, reads);
-}
-
 // A query over mapped tables, each read as it stands through a common table expression of its
-// own name that leaves out the pin: while no row was added since a table's map was made, a scan
-// gives its rows in row order. kept names the tables so read; the query reads the others put
-// back in row order. Only a plain SELECT that never names a rowid, reads tables by name alone
-// and calls no table function is read so.
+// own name that leaves out the pin: where the query's result doesn't depend on the order of a
+// table's rows, as they come; otherwise in row order, stretch by stretch (the table's own rows
+// keep their rowid order, and rows added since stand between them). kept names the tables so
+// read; the query reads the others put back in row order. Only a plain SELECT that never names
+// a rowid, reads tables by name alone and calls no table function is read so.
 struct Through {
     QString statement;
     QStringList kept;
+    bool byRowids = false; // some table is read stretch by stretch
 };
+
+// The parse of a plain SELECT (one that never names a rowid), or none.
+std::optional<QueryReads> parsed(const QString &select, const Connection &on)
+{
+    const QString word = ViewQuery::firstWord(select.trimmed());
+    if ((word != QLatin1StringView("select") && word != QLatin1StringView("from")) ||
+        select.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return QueryReads::of(select, on);
+}
+
+// The table's name with its database and schema, or none when it isn't one table.
+std::optional<QString> located(const QString &table, const Connection &on)
+{
+    const Rows place = on.rows(QStringLiteral("SELECT database_name, schema_name FROM "
+                                              "duckdb_tables() WHERE table_name = %1")
+                                   .arg(Engine::literal(table)));
+    if (place.size() != 1 || place.front().size() != 2)
+        return std::nullopt;
+    return QStringLiteral("%1.%2.%3")
+        .arg(Engine::quote(place.front()[0].value_or(QString())),
+             Engine::quote(place.front()[1].value_or(QString())), Engine::quote(table));
+}
+
+// Whether the query names the mapped table, by its name alone and not as a common table
+// expression's.
+bool readable(const QString &table, const QueryReads &reads)
+{
+    const QString lower = table.toLower();
+    const auto found = reads.tables.constFind(lower);
+    return found != reads.tables.constEnd() && !*found && !reads.named.contains(lower);
+}
+
+// Each stretch is a scan of its own, which DuckDB plans and runs one after the other: past a
+// few, the table put back in row order costs less than every query over it.
+constexpr size_t mostStretches = 9;
+
+// A mapped table's rows as the query reads them: in row order where inOrder is set, by rowids
+// where that takes more than one scan; none where it takes too many.
+struct TableRead {
+    QString select;
+    bool byRowids = false;
+};
+
+std::optional<TableRead> readAs(const QString &place, const RowMap &map, bool inOrder)
+{
+    // Named by a lambda, not an EXCLUDE: a read beside the queue may find the pin gone.
+    const QString scan = QStringLiteral("SELECT COLUMNS(c -> c <> %1) FROM %2")
+                             .arg(Engine::literal(Engine::pinKey), place);
+    const std::vector<RowMap::Span> read = Engine::stretches(map);
+    const bool rising =
+        std::is_sorted(read.begin(), read.end(),
+                       [](const RowMap::Span &a, const RowMap::Span &b) { return a.lo < b.lo; });
+    if (!inOrder || rising)
+        return TableRead{scan};
+    if (read.size() > mostStretches)
+        return std::nullopt;
+    QStringList parts;
+    for (const RowMap::Span &span : read)
+        parts.append(scan + QStringLiteral(" WHERE rowid BETWEEN %1 AND %2")
+                                .arg(QString::number(span.lo), QString::number(span.hi)));
+    return TableRead{parts.join(QStringLiteral("\nUNION ALL\n")), true};
+}
 
 Through through(const QString &select, const Connection &on, const Engine::Views &views)
 {
     Through read{select, {}};
-    const QString word = ViewQuery::firstWord(select.trimmed());
-    if ((word != QLatin1StringView("select") && word != QLatin1StringView("from")) ||
-        select.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive))
-        return read;
-    const QJsonDocument tree = QJsonDocument::fromJson(
-        on.scalar(QStringLiteral("SELECT json_serialize_sql(%1)").arg(Engine::literal(select)))
-            .value_or(QString())
-            .toUtf8());
-    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))
-        return read;
-    Reads reads;
-    walk(tree.object(), reads);
-    if (reads.functions)
+    const std::optional<QueryReads> reads = parsed(select, on);
+    if (!reads || reads->functions)
         return read;
     QStringList named;
     for (auto it = views.maps.constBegin(); it != views.maps.constEnd(); ++it) {
-        const QString lower = it.key().toLower();
-        const auto found = reads.tables.constFind(lower);
-        if (found == reads.tables.constEnd() || *found || reads.named.contains(lower) ||
-            Engine::order(it.key(), views, QStringLiteral("rowid")) !=
-                QStringList{QStringLiteral("rowid")})
+        if (!readable(it.key(), *reads))
             continue;
-        const Rows place = on.rows(QStringLiteral("SELECT database_name, schema_name FROM "
-                                                  "duckdb_tables() WHERE table_name = %1")
-                                       .arg(Engine::literal(it.key())));
-        if (place.size() != 1 || place.front().size() != 2)
+        const std::optional<QString> place = located(it.key(), on);
+        const std::optional<TableRead> rows =
+            place ? readAs(*place, *it, reads->inOrder.contains(it.key().toLower())) : std::nullopt;
+        if (!rows)
             continue;
-        // Named by a lambda, not an EXCLUDE: a read beside the queue may find the pin gone.
-        named.append(QStringLiteral("%1 AS NOT MATERIALIZED (SELECT COLUMNS(c -> c <> %2) FROM "
-                                    "%3.%4.%1)")
-                         .arg(Engine::quote(it.key()), Engine::literal(Engine::pinKey),
-                              Engine::quote(place.front()[0].value_or(QString())),
-                              Engine::quote(place.front()[1].value_or(QString()))));
+        named.append(QStringLiteral("%1 AS NOT MATERIALIZED (%2)")
+                         .arg(Engine::quote(it.key()), rows->select));
         read.kept.append(it.key());
+        read.byRowids = read.byRowids || rows->byRowids;
     }
     if (!named.isEmpty())
         read.statement =
@@ -330,15 +337,34 @@ QString Engine::rows(const QString &of, const Views &in,
 }
 
 QString Engine::readThrough(const QString &select, const Connection &on, Views &in,
-                            const QStringList &also)
+                            const QStringList &also, bool *byRowids)
 {
     const Through read = through(select, on, in);
+    if (byRowids)
+        *byRowids = read.byRowids;
     QStringList rest = reached(select, in);
     for (const QString &kept : read.kept)
         rest.removeAll(kept);
     putInRowOrder(on, in, rest + also);
     return read.statement;
 }
+
+namespace {
+
+// Pages, edits and views count positions by rowid, which a column of a query's table so named
+// would shadow: the table is dropped and the query refused.
+void refuseReserved(const QString &name, const Connection &on)
+{
+    if (const std::optional<QString> reserved = Engine::reservedColumn(name, on)) {
+        on.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Engine::quote(name)));
+        throw EngineError(
+            QCoreApplication::translate("Engine", "The column “%1” has a name Tessary keeps for "
+                                                  "itself; rename it in the statement.")
+                .arg(*reserved));
+    }
+}
+
+} // namespace
 
 QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::optional<QString> over)
 {
@@ -348,26 +374,14 @@ QCoro::Task<Relation> Engine::materialize(QString name, QString select, std::opt
         std::optional<Room> room;
         if (over && mapOf(*over, *views))
             room.emplace(c);
-        QString statement = select;
-        if (over) {
-            statement = ordered(select, *over, c, *views);
-        } else {
-            // A query reads the tables it can as they stand; the rest of what it names is put
-            // back in row order first.
-            statement = readThrough(select, c, *views, {name});
-        }
+        // A query reads the tables it can as they stand; the rest of what it names is put back
+        // in row order first.
+        const QString statement =
+            over ? ordered(select, *over, c, *views) : readThrough(select, c, *views, {name});
         c.execute(
             QStringLiteral("CREATE OR REPLACE %1 %2 AS %3").arg(table(), quote(name), statement));
-        // Pages, edits and views count positions by rowid, which such a column would shadow.
-        if (!over) {
-            if (const std::optional<QString> reserved = reservedColumn(name, c)) {
-                c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quote(name)));
-                throw EngineError(QCoreApplication::translate(
-                                      "Engine", "The column “%1” has a name Tessary keeps for "
-                                                "itself; rename it in the statement.")
-                                      .arg(*reserved));
-            }
-        }
+        if (!over)
+            refuseReserved(name, c);
         checkpoint(c);
         if (over) {
             views->base.insert(name, *over);

@@ -1,0 +1,163 @@
+#include "Engine/QueryReads.h"
+
+#include "Engine/Connection.h"
+#include "Engine/Engine.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString text(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1StringView(key)).toString();
+}
+
+// Aggregates whose result doesn't depend on the order of their rows (up to the rounding of
+// a float sum, which DuckDB's parallel scan leaves open anyway).
+bool orderFreeAggregate(const QString &name)
+{
+    static const QStringList names =
+        QStringLiteral(
+            "count_star count sum avg mean min max median stddev stddev_samp stddev_pop variance "
+            "var_samp var_pop bool_and bool_or product bit_and bit_or bit_xor histogram "
+            "approx_count_distinct")
+            .split(u' ');
+    return names.contains(name);
+}
+
+// Scalar functions that give each row's value from that row alone.
+bool rowFunction(const QString &name)
+{
+    static const QStringList names =
+        QStringLiteral(
+            "lower upper length abs round floor ceil ceiling coalesce ifnull nullif year month day "
+            "date_trunc date_part strftime substr substring concat left right trim replace "
+            "contains starts_with ends_with regexp_matches greatest least")
+            .split(u' ');
+    return names.contains(name);
+}
+
+// What the expressions of one part of a query call, its subqueries left out (each is a part of
+// its own).
+struct Calls {
+    int aggregates = 0;
+    bool other = false; // a window, or a function that may depend on the order of rows
+};
+
+void calls(const QJsonValue &value, Calls &found)
+{
+    if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            calls(item, found);
+        return;
+    }
+    if (!value.isObject())
+        return;
+    const QJsonObject object = value.toObject();
+    const QString kind = text(object, "class");
+    if (kind == QLatin1StringView("SUBQUERY"))
+        return;
+    if (kind == QLatin1StringView("WINDOW")) {
+        found.other = true;
+        return;
+    }
+    if (kind == QLatin1StringView("FUNCTION")) {
+        const QString name = text(object, "function_name").toLower();
+        const bool plain = text(object, "schema").isEmpty() && text(object, "catalog").isEmpty();
+        if (plain && orderFreeAggregate(name))
+            ++found.aggregates;
+        else if (!plain ||
+                 !(object.value(QLatin1StringView("is_operator")).toBool() || rowFunction(name)))
+            found.other = true;
+    }
+    for (const QJsonValue &child : object)
+        calls(child, found);
+}
+
+// Whether a SELECT's result is the same whatever order the rows of its own FROM come in: it
+// groups them, with aggregates that don't depend on their order and no window.
+bool orderFree(const QJsonObject &node)
+{
+    if (!node.value(QLatin1StringView("sample")).isNull())
+        return false;
+    Calls found;
+    for (const char *part :
+         {"select_list", "where_clause", "group_expressions", "having", "qualify"})
+        calls(node.value(QLatin1StringView(part)), found);
+    const bool grouped = !node.value(QLatin1StringView("group_expressions")).toArray().isEmpty();
+    return !found.other && (grouped || found.aggregates > 0);
+}
+
+// The tables a FROM reads directly, through its joins, by lower-case name; a sampled one is
+// left out, as it may be read in order.
+void joined(const QJsonValue &from, QHash<QString, int> &names)
+{
+    const QJsonObject ref = from.toObject();
+    const QString type = text(ref, "type");
+    if (type == QLatin1StringView("JOIN")) {
+        joined(ref.value(QLatin1StringView("left")), names);
+        joined(ref.value(QLatin1StringView("right")), names);
+    } else if (type == QLatin1StringView("BASE_TABLE") &&
+               ref.value(QLatin1StringView("sample")).isNull()) {
+        ++names[text(ref, "table_name").toLower()];
+    }
+}
+
+// seen counts each table's references; free, those read by a part that is order-free.
+struct Walk {
+    QueryReads &reads;
+    QHash<QString, int> seen;
+    QHash<QString, int> free;
+
+    void visit(const QJsonValue &value)
+    {
+        if (value.isArray()) {
+            for (const QJsonValue &item : value.toArray())
+                visit(item);
+            return;
+        }
+        if (!value.isObject())
+            return;
+        const QJsonObject object = value.toObject();
+        const QString type = text(object, "type");
+        if (type == QLatin1StringView("BASE_TABLE")) {
+            const QString name = text(object, "table_name").toLower();
+            const bool qualified =
+                !text(object, "schema_name").isEmpty() || !text(object, "catalog_name").isEmpty();
+            reads.tables[name] = reads.tables.value(name) || qualified;
+            ++seen[name];
+        }
+        if (type == QLatin1StringView("TABLE_FUNCTION"))
+            reads.functions = true;
+        if (type == QLatin1StringView("SELECT_NODE") && orderFree(object))
+            joined(object.value(QLatin1StringView("from_table")), free);
+        const QJsonValue ctes = object.value(QLatin1StringView("cte_map"));
+        if (ctes.isObject())
+            for (const QJsonValue &entry :
+                 ctes.toObject().value(QLatin1StringView("map")).toArray())
+                reads.named.insert(text(entry.toObject(), "key").toLower());
+        for (const QJsonValue &child : object)
+            visit(child);
+    }
+};
+
+} // namespace
+
+std::optional<QueryReads> QueryReads::of(const QString &sql, const Connection &on)
+{
+    const QJsonDocument tree = QJsonDocument::fromJson(
+        on.scalar(QStringLiteral("SELECT json_serialize_sql(%1)").arg(Engine::literal(sql)))
+            .value_or(QString())
+            .toUtf8());
+    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))
+        return std::nullopt;
+    QueryReads reads;
+    Walk walk{reads, {}, {}};
+    walk.visit(tree.object());
+    for (auto it = walk.seen.constBegin(); it != walk.seen.constEnd(); ++it)
+        if (walk.free.value(it.key()) < it.value())
+            reads.inOrder.insert(it.key());
+    return reads;
+}
