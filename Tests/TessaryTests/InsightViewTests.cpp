@@ -327,7 +327,8 @@ private Q_SLOTS:
         QVERIFY(read(*view));
         QSignalSpy loaded(view.get(), &InsightView::loaded);
         view->setColumn(ColumnInfo{QStringLiteral("nope"), QStringLiteral("INTEGER")});
-        QVERIFY(loaded.wait(10000));
+        // A quick failure may land within the call, before a wait could start.
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
         // The last insight stays on show; the failure waits out of sight.
         QVERIFY(view->failed());
         QVERIFY(view->insight());
