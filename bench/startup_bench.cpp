@@ -280,6 +280,11 @@ int main(int argc, char **argv)
     QTemporaryDir temporary(argc > 3 ? QString::fromLocal8Bit(argv[3]) +
                                            QStringLiteral("/startup-XXXXXX")
                                      : QDir::tempPath() + QStringLiteral("/startup-XXXXXX"));
+    if (!temporary.isValid()) {
+        std::fprintf(stderr, "startup_bench: no folder for the files: %s\n",
+                     qPrintable(temporary.errorString()));
+        return 1;
+    }
     const QDir dir(temporary.path());
     const QString big = dir.filePath(QStringLiteral("big.csv"));
     write(big, rows);
