@@ -1,5 +1,4 @@
 #include "Grid/GridCoordinator.h"
-#include "Base/Trace.h"
 
 #include "Base/Log.h"
 #include "Grid/GridTableView.h"
@@ -91,14 +90,12 @@ void GridView::Coordinator::takeVersion()
     const Relation shown = m_sheet.shown();
     const bool rebuild = shown.columns != m_columns;
     // A reset: Qt drops the selection, which the held rows then put back.
-    traceStep("reset begins");
     beginResetModel();
     m_pages.clear();
     m_rowCount = shown.rowCount;
     if (rebuild)
         m_columns = shown.columns;
     endResetModel();
-    traceStep("reset ended");
     if (rebuild)
         rebuildColumns();
     const bool waited = std::exchange(m_selectionWaits, false) && !m_sheet.selection().isEmpty();
@@ -189,7 +186,6 @@ void GridView::Coordinator::fetch()
                qlonglong(*page), qUtf8Printable(m_sheet.title()), qlonglong(first),
                qlonglong(span));
     m_loading = true;
-    traceStep("page asked");
     read(*page, m_seen);
 }
 
@@ -208,7 +204,6 @@ QCoro::Task<void> GridView::Coordinator::read(qint64 page, qint64 version)
         co_return;
     m_loading = false;
     if (m_seen == version) {
-        traceStep("page came");
         m_pages[page] = std::move(rows);
         if (m_pages.size() > size_t(maxPages)) {
             QList<qint64> keys;

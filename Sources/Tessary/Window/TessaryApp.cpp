@@ -1,5 +1,4 @@
 #include "Window/TessaryApp.h"
-#include "Base/Trace.h"
 
 #include "Agents/ApprovalPanel.h"
 #include "Automation/Switch.h"
@@ -104,33 +103,26 @@ std::optional<int> endOfHandOver(SingleInstance::HandOver outcome, const SingleI
 
 std::optional<int> TessaryApp::start(const QStringList &arguments, Dialogs *dialogs)
 {
-    traceStep("start");
     if (const std::optional<int> ended =
             endOfHandOver(handsOver(arguments), m_instance.get(), patience))
         return ended;
     const QStringList given = files(arguments);
-    traceStep("handed over");
     Settings::shared().setLaunchArguments(arguments);
     // A copy that handed its files over has ended, so the log is kept by the running copy (and
     // by automation runs); the report reads back this launch's part.
     Platform::LogStore::install();
     if (!Settings::shared().rendering())
         DiagnosticReport::launchUptime();
-    traceStep("log+uptime");
     Look::shared();
     Appearances::apply(Look::shared().appearance());
     LookRefresher::start();
-    traceStep("look");
     // Before the engine's folder is made, so a SIGTERM from here on ends by the quit.
     m_termination = std::make_unique<Termination>();
     connect(m_termination.get(), &Termination::requested, this, &TessaryApp::quit);
     makeWindow(dialogs);
-    traceStep("window made");
     m_window->show();
-    traceStep("shown");
     auto restoring = m_model->restore();
     QCoro::connect(std::move(restoring), this, [this, given] {
-        traceStep("open asked");
         if (!given.isEmpty())
             m_model->open(given);
     });
@@ -142,11 +134,9 @@ void TessaryApp::makeWindow(Dialogs *dialogs)
     m_dialogs = std::make_unique<WidgetDialogs>();
     m_model = std::make_unique<AppModel>(Settings::shared(), dialogs ? *dialogs : *m_dialogs);
     // Served before the last run's files reopen, so an agent can ask while they are read.
-    traceStep("model made");
     m_agents = std::make_unique<AgentService>(Settings::shared(), m_model.get());
     m_agents->apply();
     OnboardingOpener::serve(*m_model);
-    traceStep("agents+onboarding");
     m_window = std::make_unique<MainWindow>(*m_model);
     m_dialogs->setWindow(m_window.get());
     connect(m_window.get(), &MainWindow::quitAsked, this, &TessaryApp::quit);

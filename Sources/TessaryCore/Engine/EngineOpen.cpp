@@ -1,5 +1,4 @@
 #include "Engine/Engine.h"
-#include "Base/Trace.h"
 
 #include "Base/Log.h"
 #include "Base/SQLText.h"
@@ -406,14 +405,12 @@ struct Engine::OpenTries {
     {
         on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT * FROM %3")
                        .arg(kind, quote(opening.as), expression));
-        traceStep("ctas done");
         Relation described = describe(opening.as, on);
         if (json) {
             unwrap(opening.as, on);
             described = describe(opening.as, on);
         }
         relation = described;
-        traceStep("described");
     }
 
     // Bytes the reader can't decode fail every try alike: the file is not read.
@@ -564,7 +561,6 @@ Relation Engine::openTable(const Opening &opening, const Connection &on)
     tries.refuseUnread();
     tries.refuseLostRows();
     tries.refuseReservedColumn();
-    traceStep("reserved checked");
     return *tries.relation;
 }
 
@@ -653,7 +649,6 @@ QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions opt
     std::optional<EngineError> failure;
     for (bool copying : {false, true}) {
         const Prepared prepared = co_await preparedOff(file, options, copying, link, alive);
-        traceStep("prepared");
         if (!prepared.copy && !link)
             link = plainLink(file);
         failure.reset();
@@ -713,12 +708,10 @@ QCoro::Task<Relation> Engine::tableOf(Opening opening, Life alive)
     m_unwritten = true;
     // Imports still queued as the engine closes have nobody to give their table to.
     auto future = runOn({opening.as}, [opening, alive](Connection &c) {
-        traceStep("job begins");
         stillOpen(alive);
         // Kept until the imports under way are written out: a working limit set at once would
         // first move the new table's blocks out of memory, and the checkpoint read them back.
         makeRoom(c);
-        traceStep("room made");
         return openTable(opening, c);
     });
     co_return co_await future;

@@ -1,5 +1,4 @@
 #include "Engine/Engine.h"
-#include "Base/Trace.h"
 
 #include "Base/Log.h"
 #include "Base/SQLText.h"
@@ -127,7 +126,6 @@ Rows sliced(const QStringList &names, const std::function<QString(const QStringL
 QCoro::Task<Rows> Engine::page(QString of, qint64 offset, qint64 limit)
 {
     auto future = runMapped([of, offset, limit, views = m_views](Connection &c) {
-        traceStep("page job");
         const WorkTable placedTable(c, QStringLiteral("_tessary_placed"));
         const auto selection = [&](const QStringList &columns) {
             return limit > 0

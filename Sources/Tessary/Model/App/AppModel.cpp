@@ -1,5 +1,4 @@
 #include "Model/App/AppModel.h"
-#include "Base/Trace.h"
 
 #include "Base/EngineError.h"
 #include "Base/Log.h"
@@ -115,14 +114,12 @@ AppModel::AppModel(Settings &settings, Dialogs &dialogs, bool installsCrashLog, 
     if (installsCrashLog)
         installCrashLog(m_settings);
 
-    traceStep("model settings+crashlog");
     Engine::sweep();
     try {
         m_engine = std::make_unique<Engine>();
     } catch (const EngineError &error) {
         m_notice = tr("Tessary couldn't start its database: %1").arg(error.message);
     }
-    traceStep("engine made");
     watchEngine();
 }
 

@@ -1,5 +1,4 @@
 #include "Model/App/AppModel.h"
-#include "Base/Trace.h"
 
 #include "Base/EngineError.h"
 #include "Base/Log.h"
@@ -342,9 +341,7 @@ QCoro::Task<AppModel::Opened> AppModel::readFile(Engine &engine, QString path, Q
         engine.drop(imported.relation.name);
         co_return Opened{open};
     }
-    traceStep("imported");
     const Opened opened = landFile(engine, path, imported, kept, place, select);
-    traceStep("landed");
     if (recent)
         noteRecent(path);
     co_return opened;
