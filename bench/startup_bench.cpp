@@ -2,10 +2,13 @@
 // database file of its own at its default settings: from making the model to the first painted
 // page of a generated delimited file; the same with eight files reopened from the settings of a
 // last run, to the front table's first painted page and to the last file open; and a launch of
-// the window in a process of its own, from its start until the grid's first page is drawn.
+// the window in a process of its own, from its start until the grid's first page is drawn,
+// beside DuckDB launched in a process of its own too and beside it in this one.
 //
 //   startup_bench [rows] [runs] [folder]   default 1,000,000 rows, 3 runs, a temporary folder;
 //                                          runs offscreen and prints medians
+//   startup_bench --launch FILE            the launched window (started by the bench)
+//   startup_bench --duckdb DATABASE FILE   the launched peer (started by the bench)
 
 #include "Base/SQLText.h"
 #include "BenchSupport.h"
@@ -29,8 +32,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <duckdb.h>
+
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -141,8 +149,9 @@ double direct(const QString &database, const QStringList &files, qsizetype front
 }
 
 // The launch in a process of its own, in a home of its own: milliseconds from its start to the
-// line it writes once the grid's first page is drawn, or a negative number.
-double launch(const QString &program, const QString &home, const QString &file)
+// line it writes once the grid's first page is drawn, or a negative number. arguments: the
+// window's launch or the peer's.
+double launch(const QString &program, const QString &home, const QStringList &arguments)
 {
     QDir(home).removeRecursively();
     QDir().mkpath(home);
@@ -163,7 +172,7 @@ double launch(const QString &program, const QString &home, const QString &file)
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    child.start(program, {QStringLiteral("--launch"), file});
+    child.start(program, arguments);
     double took = -1;
     while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
         if (!child.canReadLine() && !child.waitForReadyRead(120000))
@@ -179,7 +188,8 @@ double launch(const QString &program, const QString &home, const QString &file)
 }
 
 // The launched side: the window as the program starts it, writing "drawn" when the grid's first
-// page is.
+// page is. It waits in the event loop as the program does: a loop spun by hand would hold a core
+// the import's threads want.
 int launched(const QString &file)
 {
     QApplication::setApplicationName(QStringLiteral("Tessary"));
@@ -188,18 +198,70 @@ int launched(const QString &file)
     TessaryApp tessary;
     if (const std::optional<int> ended = tessary.start({file}))
         return *ended;
-    const bool drawn = until([&] { return painted(*tessary.window(), *tessary.model()); });
-    std::printf(drawn ? "drawn\n" : "never drawn\n");
-    std::fflush(stdout);
-    // The quit ends the event loop, so it comes from within it.
-    QTimer::singleShot(0, &tessary, [&tessary] { tessary.quit(); });
+    QElapsedTimer waited;
+    waited.start();
+    QTimer look;
+    look.setInterval(1);
+    QObject::connect(&look, &QTimer::timeout, &tessary, [&] {
+        const bool drawn = painted(*tessary.window(), *tessary.model());
+        if (!drawn && waited.elapsed() < 120000)
+            return;
+        look.stop();
+        std::printf(drawn ? "drawn\n" : "never drawn\n");
+        std::fflush(stdout);
+        tessary.quit();
+    });
+    look.start();
     return QApplication::exec();
 }
 
-void print(const char *what, const std::vector<double> &mine, const std::vector<double> &peer)
+// The launched peer: DuckDB alone in a process of its own, before any Qt object, as a program
+// using it would start: a database file at its default settings, the file read into a table,
+// its first 200 rows read as text, then "drawn". The database closes after the line.
+int launchedDuckDB(const char *database, const char *file)
+{
+    ::unlink(database);
+    ::unlink((std::string(database) + ".wal").c_str());
+    duckdb_database db = nullptr;
+    duckdb_connection link = nullptr;
+    if (duckdb_open(database, &db) != DuckDBSuccess || duckdb_connect(db, &link) != DuckDBSuccess)
+        return 1;
+    std::string quoted = "'";
+    for (const char *at = file; *at; ++at)
+        quoted += *at == '\'' ? std::string("''") : std::string(1, *at);
+    quoted += '\'';
+    bool fine = true;
+    for (const std::string &statement :
+         {"CREATE TABLE t AS FROM read_csv(" + quoted + ")", std::string("FROM t LIMIT 200")}) {
+        duckdb_result result;
+        fine = fine && duckdb_query(link, statement.c_str(), &result) == DuckDBSuccess;
+        if (fine) {
+            const idx_t rows = duckdb_row_count(&result), columns = duckdb_column_count(&result);
+            for (idx_t row = 0; row < rows; ++row)
+                for (idx_t column = 0; column < columns; ++column)
+                    duckdb_free(duckdb_value_varchar(&result, column, row));
+        } else {
+            std::fprintf(stderr, "duckdb: %s\n", duckdb_result_error(&result));
+        }
+        duckdb_destroy_result(&result);
+    }
+    std::printf(fine ? "drawn\n" : "never drawn\n");
+    std::fflush(stdout);
+    duckdb_disconnect(&link);
+    duckdb_close(&db);
+    ::unlink(database);
+    ::unlink((std::string(database) + ".wal").c_str());
+    return fine ? 0 : 1;
+}
+
+void print(const char *what, const std::vector<double> &mine, const std::vector<double> &peer,
+           const std::vector<double> &inProcess = {})
 {
     const double a = median(mine), b = median(peer);
-    std::printf("%-44s %10.0f %10.0f %7.2f\n", what, a, b, a / b);
+    std::printf("%-44s %10.0f %10.0f %7.2f", what, a, b, a / b);
+    if (!inProcess.empty())
+        std::printf(" %10.0f %7.2f", median(inProcess), a / median(inProcess));
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -207,6 +269,8 @@ void print(const char *what, const std::vector<double> &mine, const std::vector<
 
 int main(int argc, char **argv)
 {
+    if (argc > 3 && std::string_view(argv[1]) == "--duckdb")
+        return launchedDuckDB(argv[2], argv[3]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc > 2 && QByteArrayView(argv[1]) == "--launch")
@@ -216,6 +280,11 @@ int main(int argc, char **argv)
     QTemporaryDir temporary(argc > 3 ? QString::fromLocal8Bit(argv[3]) +
                                            QStringLiteral("/startup-XXXXXX")
                                      : QDir::tempPath() + QStringLiteral("/startup-XXXXXX"));
+    if (!temporary.isValid()) {
+        std::fprintf(stderr, "startup_bench: no folder for the files: %s\n",
+                     qPrintable(temporary.errorString()));
+        return 1;
+    }
     const QDir dir(temporary.path());
     const QString big = dir.filePath(QStringLiteral("big.csv"));
     write(big, rows);
@@ -229,10 +298,10 @@ int main(int argc, char **argv)
     Settings settings(store);
     const QString database = dir.filePath(QStringLiteral("direct.duckdb"));
 
-    std::printf("%lld rows, medians of %d runs; %-19s %10s %10s %7s\n", qlonglong(rows), runs, "",
-                "ms", "duckdb ms", "ratio");
+    std::printf("%lld rows, medians of %d runs; %-19s %10s %10s %7s %10s %7s\n", qlonglong(rows),
+                runs, "", "ms", "duckdb ms", "ratio", "in-process", "ratio");
     std::vector<double> first, firstDirect, front, all, eightDirect, frontDirect, drawn,
-        drawnDirect;
+        drawnDirect, drawnPeer;
     for (int run = 0; run < runs; ++run) {
         settings.setValue(QStringLiteral("reopenFiles"), false);
         first.push_back(start(settings, {big}).painted);
@@ -248,13 +317,15 @@ int main(int argc, char **argv)
         frontDirect.push_back(direct(database, eight.mid(7)));
         eightDirect.push_back(direct(database, eight, 7));
 
-        drawn.push_back(launch(QCoreApplication::applicationFilePath(),
-                               dir.filePath(QStringLiteral("home")), big));
+        const QString program = QCoreApplication::applicationFilePath();
+        const QString home = dir.filePath(QStringLiteral("home"));
+        drawn.push_back(launch(program, home, {QStringLiteral("--launch"), big}));
+        drawnPeer.push_back(launch(program, home, {QStringLiteral("--duckdb"), database, big}));
         drawnDirect.push_back(direct(database, {big}));
     }
     print("start to the first painted page", first, firstDirect);
     print("8 files reopened: the front one painted", front, frontDirect);
     print("8 files reopened: all open", all, eightDirect);
-    print("launch until the grid's first page drawn", drawn, drawnDirect);
+    print("launch until the grid's first page drawn", drawn, drawnPeer, drawnDirect);
     return 0;
 }

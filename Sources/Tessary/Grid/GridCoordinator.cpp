@@ -89,6 +89,12 @@ void GridView::Coordinator::takeVersion()
     m_seenContent = m_sheet.contentVersion();
     const Relation shown = m_sheet.shown();
     const bool rebuild = shown.columns != m_columns;
+    // A table's first rows, as its grid is made: their first page is read while the view makes
+    // a place for each row, which takes a while on millions of them.
+    if (m_rowCount == 0 && shown.rowCount > 0 && !m_loading && table) {
+        m_loading = true;
+        read(0, m_seen);
+    }
     // A reset: Qt drops the selection, which the held rows then put back.
     beginResetModel();
     m_pages.clear();

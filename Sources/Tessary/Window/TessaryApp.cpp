@@ -119,17 +119,20 @@ std::optional<int> TessaryApp::start(const QStringList &arguments, Dialogs *dial
     // Before the engine's folder is made, so a SIGTERM from here on ends by the quit.
     m_termination = std::make_unique<Termination>();
     connect(m_termination.get(), &Termination::requested, this, &TessaryApp::quit);
-    makeWindow(dialogs);
-    m_window->show();
+    makeModel(dialogs);
+    // The files are read while the window is made: nothing they bring lands before the event
+    // loop runs, and the window shows what the model holds by then.
     auto restoring = m_model->restore();
     QCoro::connect(std::move(restoring), this, [this, given] {
         if (!given.isEmpty())
             m_model->open(given);
     });
+    makeWindow();
+    m_window->show();
     return std::nullopt;
 }
 
-void TessaryApp::makeWindow(Dialogs *dialogs)
+void TessaryApp::makeModel(Dialogs *dialogs)
 {
     m_dialogs = std::make_unique<WidgetDialogs>();
     m_model = std::make_unique<AppModel>(Settings::shared(), dialogs ? *dialogs : *m_dialogs);
@@ -137,6 +140,10 @@ void TessaryApp::makeWindow(Dialogs *dialogs)
     m_agents = std::make_unique<AgentService>(Settings::shared(), m_model.get());
     m_agents->apply();
     OnboardingOpener::serve(*m_model);
+}
+
+void TessaryApp::makeWindow()
+{
     m_window = std::make_unique<MainWindow>(*m_model);
     m_dialogs->setWindow(m_window.get());
     connect(m_window.get(), &MainWindow::quitAsked, this, &TessaryApp::quit);

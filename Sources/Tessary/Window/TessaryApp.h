@@ -60,8 +60,10 @@ public:
     MainWindow *window() const { return m_window.get(); }
 
 private:
-    // The model, the agent service and the window, wired to each other and to the quit.
-    void makeWindow(Dialogs *dialogs);
+    // The model and the agent service.
+    void makeModel(Dialogs *dialogs);
+    // The window, wired to the model, the agent service and the quit.
+    void makeWindow();
     // The way out once nothing holds it back: the window goes, the engine's work stops, then
     // the event loop ends.
     QCoro::Task<void> leave();

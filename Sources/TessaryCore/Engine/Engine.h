@@ -888,8 +888,13 @@ private:
                                                  const Connection &on);
     // A name DuckDB reads as exactly this file: glob characters in a path would make it a pattern.
     std::optional<QString> plainLink(const QString &file) const;
-    QCoro::Task<Relation> readFile(QString file, QString as, ReadOptions options);
+    // ready: the file prepared already for its first round.
+    QCoro::Task<Relation> readFile(QString file, QString as, ReadOptions options,
+                                   std::optional<Prepared> ready = std::nullopt);
     QCoro::Task<Imported> readGuessing(QString file, QString as, ReadOptions options);
+    // As importFile, with the file prepared already.
+    QCoro::Task<Relation> importPrepared(QString file, QString as, ReadOptions options,
+                                         Prepared ready);
     // Awaits one import counted in m_importing; the last of a burst has the tables written out.
     template <typename Result> QCoro::Task<Result> counted(QCoro::Task<Result> importing);
     // The checkpoint after imports, and the working limit back: queued once writeOutDelay has
@@ -914,6 +919,13 @@ private:
     // any copy), then its table made on the engine's.
     QCoro::Task<Prepared> preparedOff(QString file, ReadOptions options, bool copying,
                                       std::optional<QString> link, Life alive);
+    // A delimited file's first bytes, and unless they are UTF-16 with no mark, the file
+    // prepared for its read in the same turn off the caller's thread.
+    struct Glance {
+        QByteArray head;
+        std::optional<Prepared> prepared;
+    };
+    QCoro::Task<Glance> lookedOff(QString file, ReadOptions options, Life alive);
     QCoro::Task<Relation> tableOf(Opening opening, Life alive);
     // The guesses of a read that isn't UTF-8: UTF-16 with no byte-order mark, then UTF-16 with
     // one or Western text; none when the guess doesn't read either.

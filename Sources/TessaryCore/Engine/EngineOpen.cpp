@@ -612,6 +612,13 @@ QCoro::Task<Relation> Engine::importFile(QString file, QString as, ReadOptions o
     return counted(readFile(std::move(file), std::move(as), std::move(options)));
 }
 
+QCoro::Task<Relation> Engine::importPrepared(QString file, QString as, ReadOptions options,
+                                             Prepared ready)
+{
+    ++m_importing;
+    return counted(readFile(std::move(file), std::move(as), std::move(options), std::move(ready)));
+}
+
 QCoro::Task<Engine::Imported> Engine::importGuessing(QString file, QString as, ReadOptions options)
 {
     ++m_importing;
@@ -644,7 +651,8 @@ bool decoderRefused(const std::optional<EngineError> &failure,
 
 } // namespace
 
-QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions options)
+QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions options,
+                                       std::optional<Prepared> ready)
 {
     if (readers(file, ReadOptions(), std::nullopt).isEmpty())
         throw unknownKind(file);
@@ -654,7 +662,11 @@ QCoro::Task<Relation> Engine::readFile(QString file, QString as, ReadOptions opt
     Relation relation;
     std::optional<EngineError> failure;
     for (bool copying : {false, true}) {
-        const Prepared prepared = co_await preparedOff(file, options, copying, link, alive);
+        Prepared prepared;
+        if (!copying && ready)
+            prepared = *ready;
+        else
+            prepared = co_await preparedOff(file, options, copying, link, alive);
         if (!prepared.copy && !link)
             link = plainLink(file);
         failure.reset();
@@ -729,14 +741,21 @@ QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, Rea
     const bool delimited =
         !expressions.isEmpty() && expressions.first().startsWith(QLatin1StringView("read_csv("));
     const Life alive = life();
+    std::optional<Prepared> ready;
     if (!options.encoding && delimited) {
-        const std::optional<Imported> unmarked = co_await asUnmarkedUtf16(file, as, options, alive);
-        if (unmarked)
-            co_return *unmarked;
+        const Glance look = co_await lookedOff(file, options, alive);
+        if (unmarkedUtf16(look.head)) {
+            const std::optional<Imported> unmarked =
+                co_await asUnmarkedUtf16(file, as, options, alive);
+            if (unmarked)
+                co_return *unmarked;
+        }
+        ready = look.prepared;
     }
     std::optional<EngineError> notText;
     try {
-        auto importing = importFile(file, as, options);
+        auto importing =
+            ready ? importPrepared(file, as, options, *ready) : importFile(file, as, options);
         Relation relation = co_await std::move(importing);
         co_return Imported{relation, options};
     } catch (const EngineError &error) {
@@ -748,6 +767,34 @@ QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, Rea
     if (guessed)
         co_return *guessed;
     throw *notText;
+}
+
+QCoro::Task<Engine::Glance> Engine::lookedOff(QString file, ReadOptions options, Life alive)
+{
+    // One turn off the caller's thread where a read took two: each turn waits for the caller's
+    // thread to come back to it, which at a launch means after the window's first paint.
+    auto looking = QtConcurrent::run(pool(), [this, file, options] {
+        Glance look{firstBytes(file, 64), std::nullopt};
+        if (unmarkedUtf16(look.head))
+            return look;
+        try {
+            // What killed saves of the file left beside it goes as it is opened again.
+            Platform::HiddenSibling::sweep(file);
+            const Prepared prepared = prepare(file, options, false);
+            // A copy is only made for an encoding chosen, which a file looked at here has not.
+            if (!prepared.copy)
+                look.prepared = prepared;
+            else
+                QFile::remove(*prepared.copy);
+        } catch (const EngineError &error) {
+            // The read prepares the file again and says why it can't.
+            qCDebug(lcEngine) << "not prepared ahead:" << error.message;
+        }
+        return look;
+    });
+    Glance look = co_await looking;
+    stillOpen(alive);
+    co_return look;
 }
 
 QCoro::Task<std::optional<Engine::Imported>>
