@@ -114,6 +114,9 @@ std::optional<TableRead> readAs(const QString &place, const RowMap &map, bool in
 Through through(const QString &select, const Connection &on, const Engine::Views &views)
 {
     Through read{select, {}};
+    // With no map there is nothing to read through: spare every query DuckDB's parse.
+    if (views.maps.isEmpty())
+        return read;
     const std::optional<QueryReads> reads = parsed(select, on);
     if (!reads || reads->functions)
         return read;
