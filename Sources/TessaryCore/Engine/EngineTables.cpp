@@ -406,13 +406,10 @@ QCoro::Task<Engine::FirstRows> Engine::firstRows(ViewQuery::Request request, qin
     // Through the map: a table put back in row order first would cost more than the view.
     auto future = runMapped([request, limit, counting, view, stop, views = m_views](Connection &c) {
         FirstRows first;
+        // Each read stops at the limit, a sort's as a top-N, within the working limit: the larger
+        // one would cost its raise, and setting it back evicts what the view's build reads next.
         const std::optional<ViewQuery::First> select =
             ViewQuery::first(request, limit, placing(request.from, c, *views));
-        // A sort through the map may take more than the working limit; a scan that stops early
-        // doesn't, and the limit's raise costs it more than its read.
-        std::optional<Room> room;
-        if (select && select->sorting && mapOf(request.from, *views))
-            room.emplace(c);
         KeyedRows read;
         if (select)
             read = firstKeyed(*select, request.from, c, *views);

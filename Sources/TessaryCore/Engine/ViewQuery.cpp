@@ -86,8 +86,7 @@ First inScanOrder(const Clauses &parts, const QString &columns, const QString &s
     const QString where = whereAlso(parts);
     return {columns + where + scanOrder + QStringLiteral(" LIMIT ") + count, std::nullopt, limit,
             columns + where + QStringLiteral("NOT (") + scanOrder + u')' + parts.order +
-                QStringLiteral(" LIMIT ") + count,
-            false};
+                QStringLiteral(" LIMIT ") + count};
 }
 
 // The first key's value at the limit, found by a top-N on that key alone, leaves the few rows
@@ -132,7 +131,7 @@ std::optional<First> first(const Request &request, qint64 limit, const Placing &
     const bool ordered = parts.sorted || parts.listed || !placing.scanned;
     First statements{columns + parts.where + (ordered ? parts.order : QString()) +
                          QStringLiteral(" LIMIT ") + count,
-                     std::nullopt, limit, std::nullopt, ordered};
+                     std::nullopt, limit};
     if (parts.sorted)
         statements.narrowed = narrowedBySortKey(request, parts, columns, limit);
     return statements;

@@ -44,14 +44,12 @@ std::optional<QString> select(const Request &request, const Placing &placing = {
 // or fewer rows are on show, and whole reads them). others, given when only a filter narrows a
 // table whose scan meets most rows in position order: whole then reads just those, in a scan that
 // stops at the limit, and others the first of the rest, which the caller places among them by
-// position. sorting tells whether whole sorts every row it keeps, where a scan that only filters
-// stops at the limit.
+// position.
 struct First {
     QString whole;
     std::optional<QString> narrowed;
     qint64 limit = 0;
     std::optional<QString> others = {};
-    bool sorting = false;
 };
 // Absent when select is.
 std::optional<First> first(const Request &request, qint64 limit, const Placing &placing = {});
