@@ -198,11 +198,37 @@ void rebuild(const QString &table, const QString &columns, const RowMap &map, co
     on.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(next, t));
 }
 
+// Past so many runs the expression costs more to plan than the bucketed join.
+constexpr size_t mostPlacedRuns = 1024;
+
+// The position of rowid under runs (in rowid order), or -1 where no run holds it.
+QString placedOrNowhere(const std::vector<RowMap::Keys> &runs, const QString &rowid)
+{
+    const std::function<QString(size_t, size_t)> tree = [&](size_t lo, size_t hi) -> QString {
+        if (hi - lo == 1)
+            return QStringLiteral("CASE WHEN %1 THEN %2 ELSE -1 END")
+                .arg(term(rowid, runs[lo].lo, runs[lo].hi),
+                     shifted(rowid, runs[lo].at - runs[lo].lo));
+        const size_t mid = (lo + hi) / 2;
+        return QStringLiteral("CASE WHEN %1 < %2 THEN %3 ELSE %4 END")
+            .arg(rowid, number(runs[mid].lo), tree(lo, mid), tree(mid, hi));
+    };
+    return runs.empty() ? QStringLiteral("-1") : tree(0, runs.size());
+}
+
 // A view table's rowids of a table put back in order, turned into positions; a rowid with no
 // row (a row deleted since the view was made) points nowhere.
 void renumberView(const QString &view, const RowMap &map, const Connection &on)
 {
     const std::vector<RowMap::Keys> runs = map.positionsOf(0, map.next);
+    const QString v = Engine::quote(view);
+    if (runs.size() <= mostPlacedRuns) {
+        // Written once, in its own order, where updating every row in place is written twice.
+        on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT %3 AS %4 FROM %2")
+                       .arg(Engine::table(), v, placedOrNowhere(runs, Engine::rowKey),
+                            Engine::rowKey));
+        return;
+    }
     const WorkTable work(on, QStringLiteral("_tessary_runs"));
     const WorkTable buckets(on, QStringLiteral("_tessary_buckets"));
     fillRuns(QStringLiteral("_tessary_runs"), runs, on);
@@ -210,7 +236,6 @@ void renumberView(const QString &view, const RowMap &map, const Connection &on)
     on.execute(QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_buckets AS SELECT "
                               "unnest(range(lo // 65536, hi // 65536 + 1)) AS b, lo, hi, p FROM "
                               "_tessary_runs"));
-    const QString v = Engine::quote(view);
     const QString row = v + u'.' + Engine::rowKey;
     on.execute(QStringLiteral("UPDATE %1 SET %2 = -2 - %2").arg(v, Engine::rowKey));
     on.execute(QStringLiteral("UPDATE %1 SET %2 = r.p + (-2 - %3) - r.lo FROM _tessary_buckets r "
