@@ -224,9 +224,9 @@ void renumberView(const QString &view, const RowMap &map, const Connection &on)
     const QString v = Engine::quote(view);
     if (runs.size() <= mostPlacedRuns) {
         // Written once, in its own order, where updating every row in place is written twice.
-        on.execute(QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT %3 AS %4 FROM %2")
-                       .arg(Engine::table(), v, placedOrNowhere(runs, Engine::rowKey),
-                            Engine::rowKey));
+        on.execute(
+            QStringLiteral("CREATE OR REPLACE %1 %2 AS SELECT %3 AS %4 FROM %2")
+                .arg(Engine::table(), v, placedOrNowhere(runs, Engine::rowKey), Engine::rowKey));
         return;
     }
     const WorkTable work(on, QStringLiteral("_tessary_runs"));
