@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -43,6 +44,21 @@ QString shifted(const QString &rowid, qint64 by)
         return rowid;
     return by > 0 ? QStringLiteral("(%1 + %2)").arg(rowid, number(by))
                   : QStringLiteral("(%1 - %2)").arg(rowid, number(-by));
+}
+
+// A search over runs (in rowid order, at least one) by rowid, halving them at each step; leaf
+// gives the value for the rowids of the run a search ends at.
+QString byRuns(const std::vector<RowMap::Keys> &runs, const QString &rowid,
+               const std::function<QString(const RowMap::Keys &)> &leaf)
+{
+    const std::function<QString(size_t, size_t)> tree = [&](size_t lo, size_t hi) -> QString {
+        if (hi - lo == 1)
+            return leaf(runs[lo]);
+        const size_t mid = (lo + hi) / 2;
+        return QStringLiteral("CASE WHEN %1 < %2 THEN %3 ELSE %4 END")
+            .arg(rowid, number(runs[mid].lo), tree(lo, mid), tree(mid, hi));
+    };
+    return tree(0, runs.size());
 }
 
 // The runs in position order, cut where rowids pass the spine: a piece below it is of the
@@ -204,16 +220,12 @@ constexpr size_t mostPlacedRuns = 1024;
 // The position of rowid under runs (in rowid order), or -1 where no run holds it.
 QString placedOrNowhere(const std::vector<RowMap::Keys> &runs, const QString &rowid)
 {
-    const std::function<QString(size_t, size_t)> tree = [&](size_t lo, size_t hi) -> QString {
-        if (hi - lo == 1)
-            return QStringLiteral("CASE WHEN %1 THEN %2 ELSE -1 END")
-                .arg(term(rowid, runs[lo].lo, runs[lo].hi),
-                     shifted(rowid, runs[lo].at - runs[lo].lo));
-        const size_t mid = (lo + hi) / 2;
-        return QStringLiteral("CASE WHEN %1 < %2 THEN %3 ELSE %4 END")
-            .arg(rowid, number(runs[mid].lo), tree(lo, mid), tree(mid, hi));
-    };
-    return runs.empty() ? QStringLiteral("-1") : tree(0, runs.size());
+    if (runs.empty())
+        return QStringLiteral("-1");
+    return byRuns(runs, rowid, [&rowid](const RowMap::Keys &run) {
+        return QStringLiteral("CASE WHEN %1 THEN %2 ELSE -1 END")
+            .arg(term(rowid, run.lo, run.hi), shifted(rowid, run.at - run.lo));
+    });
 }
 
 // A view table's rowids of a table put back in order, turned into positions; a rowid with no
@@ -683,14 +695,8 @@ QString Engine::positionExpression(const RowMap &map, const QString &rowid)
     const std::vector<RowMap::Keys> runs = map.positionsOf(0, map.next);
     if (runs.empty())
         return QStringLiteral("NULL");
-    const std::function<QString(size_t, size_t)> tree = [&](size_t lo, size_t hi) -> QString {
-        if (hi - lo == 1)
-            return shifted(rowid, runs[lo].at - runs[lo].lo);
-        const size_t mid = (lo + hi) / 2;
-        return QStringLiteral("CASE WHEN %1 < %2 THEN %3 ELSE %4 END")
-            .arg(rowid, number(runs[mid].lo), tree(lo, mid), tree(mid, hi));
-    };
-    return tree(0, runs.size());
+    return byRuns(runs, rowid,
+                  [&rowid](const RowMap::Keys &run) { return shifted(rowid, run.at - run.lo); });
 }
 
 QString Engine::rows(const QString &of, const Views &in, const QList<RowRange> &at,
