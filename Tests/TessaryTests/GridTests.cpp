@@ -510,7 +510,99 @@ private Q_SLOTS:
         QVERIFY(c.selectedRows().isEmpty());
     }
 
-    void rowsPastWhatQtCountsAreClamped()
+    // Past the window's limit the tables hold a window of the rows: the rows' own scroll bar,
+    // the keys and the selection still reach every row.
+    void rowsPastTheWindow()
+    {
+        const int limit = std::exchange(GridView::Coordinator::windowLimit, 1000);
+        const auto restore = qScopeGuard([limit] { GridView::Coordinator::windowLimit = limit; });
+        auto s = sheet(5000);
+        auto grid = show(*s);
+        GridView::Coordinator &c = grid->coordinator();
+        GridTableView *table = grid->table();
+        QVERIFY(idle(*grid, 0));
+        QVERIFY(c.windowed());
+        QCOMPARE(table->model()->rowCount(), 1001);
+        QVERIFY(!c.rowsBar->isHidden());
+        QCOMPARE(table->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        const auto topRow = [&] { return c.rowOf(table->rowAt(0)); };
+
+        // Dragged far down: the window moves, the view's top row is the one asked for.
+        c.rowsBar->setValue(3800);
+        QCOMPARE(topRow(), 3800);
+        QVERIFY(c.base() > 0);
+        QTRY_VERIFY(c.value(3800, 0) == std::optional<Cell>(QStringLiteral("3800")));
+        QCOMPARE(table->model()->data(table->model()->index(table->rowAt(0), 0)).toString(),
+                 QLocale().toString(3801));
+
+        // Ctrl+End from a cell reaches the sheet's last row, and the bar its end.
+        click(table, table->rowAt(0), 1);
+        QCOMPARE(c.reach->row, 3800);
+        QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(c.reach->row, 4999);
+        QVERIFY(c.tableRowOf(4999));
+        QCOMPARE(c.rowsBar->value(), c.rowsBar->maximum());
+        QTRY_VERIFY(c.value(4999, 1) == std::optional<Cell>(QStringLiteral("n4999")));
+        // Ctrl+Home back: the window starts at the first row again.
+        QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(c.reach->row, 0);
+        QCOMPARE(c.base(), 0);
+        QCOMPARE(topRow(), 0);
+
+        // Scrolled by the table's own bar (as a wheel does) near the window's end: the window
+        // moves behind it, and the rows on screen stay.
+        QScrollBar *own = table->verticalScrollBar();
+        own->setValue(own->maximum());
+        const qint64 shown = c.rowOf(own->value());
+        QTRY_VERIFY(c.base() > 0);
+        QCOMPARE(c.rowOf(own->value()), shown);
+        QCOMPARE(c.rowsBar->value(), int(shown));
+        QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+
+        // The table's own keys, from a row's number with no cell cursor, go past the window.
+        click(table, table->rowAt(0) + 1, 0);
+        QCOMPARE(s->selection(), QList<qint64>{1});
+        const auto current = [&] { return c.rowOf(table->currentIndex().row()); };
+        QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(current(), 4999);
+        QTest::keyClick(table, Qt::Key_Up);
+        QCOMPARE(s->selection(), QList<qint64>{4998});
+        QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(current(), 0);
+        QCOMPARE(c.base(), 0);
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(s->selection(), QList<qint64>{1});
+
+        // Every row selected, also those past the window, and kept as the window moves.
+        QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(s->selection().size(), 5000);
+        c.rowsBar->setValue(c.rowsBar->maximum());
+        QVERIFY(c.base() > 0);
+        QCOMPARE(c.selectedRows().size(), 5000);
+        QVERIFY(table->selectionModel()->isRowSelected(table->rowAt(0), {}));
+        // A click on a row's number selects that row alone.
+        const int at = table->rowAt(0) + 2;
+        click(table, at, 0);
+        QCOMPARE(s->selection(), QList<qint64>{c.rowOf(at)});
+        // A selection set from elsewhere, far from the window, comes into view with its row.
+        s->setSelection({10, 11});
+        QCOMPARE(c.selectedRows(), (QList<qint64>{10, 11}));
+        c.rowsBar->setValue(0);
+        QVERIFY(table->selectionModel()->isRowSelected(10, {}));
+
+        // A row deleted past the window: the view goes to its place, the window with it.
+        s->setSelection({4500});
+        await(s->deleteRows({4500}));
+        settle(*s);
+        QTRY_COMPARE(c.rowCount(), 4999);
+        QVERIFY(c.tableRowOf(4500));
+        QCOMPARE(table->model()->rowCount(), int(std::min<qint64>(4999 - c.base(), 1001)));
+        QTRY_VERIFY(c.value(4500, 0) == std::optional<Cell>(QStringLiteral("4501")));
+    }
+
+    // A count past what an int holds: the bar counts several rows a step, and still reaches the
+    // last row, whose page shows empty past the table's real rows.
+    void rowsPastWhatAnIntCounts()
     {
         auto small = sheet(20);
         Relation huge = small->base();
@@ -522,17 +614,14 @@ private Q_SLOTS:
         GridView grid(s, answers);
         GridView::Coordinator &c = grid.coordinator();
         QCOMPARE(c.rowCount(), 3'000'000'000);
-        QCOMPARE(c.tableRows(), GridView::Coordinator::tableRowLimit);
-        QCOMPARE(grid.table()->model()->rowCount(), GridView::Coordinator::tableRowLimit);
-        QCOMPARE(c.clampNote(), QStringLiteral("The table shows the first %1 of %2 rows.")
-                                    .arg(QLocale().toString(GridView::Coordinator::tableRowLimit),
-                                         QLocale().toString(qint64(3'000'000'000))));
+        QCOMPARE(grid.table()->model()->rowCount(), GridView::Coordinator::windowLimit + 1);
         grid.resize(600, 400);
         grid.show();
-        grid.table()->scrollToBottom();
-        QTRY_VERIFY(c.pages().contains((GridView::Coordinator::tableRowLimit - 1) / 200));
-        // The rows past the table's end have no values, and the page shows them empty.
-        QVERIFY(!c.value(GridView::Coordinator::tableRowLimit - 1, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        c.rowsBar->setValue(c.rowsBar->maximum());
+        QVERIFY(c.tableRowOf(3'000'000'000 - 1));
+        QTRY_VERIFY(c.pages().contains((3'000'000'000 - 1) / 200));
+        QVERIFY(!c.value(3'000'000'000 - 1, 0));
     }
 
     void anAddedColumnIsRevealed()

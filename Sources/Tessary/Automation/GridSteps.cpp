@@ -205,11 +205,11 @@ void cells(std::array<int, 4> numbers, const Settings &settings)
     if (GridView::Coordinator *grid = table ? table->grid.data() : nullptr) {
         const auto [row, column, toRow, toColumn] = numbers;
         // A cell past the last row is passed over; a column the grid lacks drops the block.
-        if (row >= 0 && row < grid->tableRows()) {
+        if (row >= 0 && row < grid->rowCount()) {
             grid->anchor = GridView::Coordinator::Spot{row, column};
             grid->reach = grid->anchor;
             grid->showCells();
-            if (toRow >= 0 && toRow < grid->tableRows() && grid->anchor) {
+            if (toRow >= 0 && toRow < grid->rowCount() && grid->anchor) {
                 grid->reach = GridView::Coordinator::Spot{toRow, toColumn};
                 grid->showCells();
             }

@@ -30,17 +30,159 @@ GridView::Coordinator::Coordinator(Sheet &sheet, Dialogs &dialogs)
 
 GridView::Coordinator::~Coordinator() = default;
 
+int GridView::Coordinator::windowLimit = 1 << 20;
+
 int GridView::Coordinator::tableRows() const
 {
-    return int(std::min<qint64>(m_rowCount, tableRowLimit));
+    // One row more than the limit: the window starts at an even row, so the stripes stay on
+    // their rows as it moves, and still reaches the last row.
+    return int(std::clamp<qint64>(m_rowCount - m_base, 0, qint64(windowLimit) + 1));
 }
 
-QString GridView::Coordinator::clampNote() const
+std::optional<int> GridView::Coordinator::tableRowOf(qint64 row) const
 {
-    if (m_rowCount <= tableRowLimit)
-        return {};
-    return QCoreApplication::translate("Grid", "The table shows the first %1 of %2 rows.")
-        .arg(QLocale().toString(tableRows()), QLocale().toString(m_rowCount));
+    const qint64 at = row - m_base;
+    if (at < 0 || at >= tableRows())
+        return std::nullopt;
+    return int(at);
+}
+
+qint64 GridView::Coordinator::centred(qint64 top) const
+{
+    const qint64 last = std::max<qint64>(m_rowCount - windowLimit, 0);
+    const qint64 to = std::clamp<qint64>(top - windowLimit / 2, 0, last);
+    return to - to % 2;
+}
+
+qint64 GridView::Coordinator::barScale() const
+{
+    // A scroll bar counts in int: past a billion rows each of its steps is several rows.
+    constexpr qint64 most = 1'000'000'000;
+    return std::max<qint64>(1, (m_rowCount + most - 1) / most);
+}
+
+void GridView::Coordinator::rebase(qint64 to, qint64 top)
+{
+    if (!table)
+        return;
+    if (to == m_base) {
+        if (const auto at = tableRowOf(top))
+            table->verticalScrollBar()->setValue(*at);
+        return;
+    }
+    if (m_editing)
+        endEditing(true);
+    const QList<qint64> kept = selectedRows();
+    const QModelIndex current = table->currentIndex();
+    const std::optional<qint64> currentRow =
+        current.isValid() ? std::optional(rowOf(current.row())) : std::nullopt;
+    m_rebasing = true;
+    beginResetModel();
+    m_base = to;
+    endResetModel();
+    table->updateGeometries();
+    selectRows(kept);
+    if (currentRow)
+        if (const auto at = tableRowOf(*currentRow)) {
+            const bool scrolls = table->hasAutoScroll();
+            table->setAutoScroll(false);
+            table->selectionModel()->setCurrentIndex(index(*at, current.column()),
+                                                     QItemSelectionModel::NoUpdate);
+            table->setAutoScroll(scrolls);
+        }
+    if (const auto at = tableRowOf(top))
+        table->verticalScrollBar()->setValue(*at);
+    m_rebasing = false;
+    syncBar();
+    placePinned();
+    fetch();
+}
+
+void GridView::Coordinator::bringNear(qint64 row)
+{
+    if (!windowed())
+        return;
+    const std::optional<int> at = tableRowOf(row);
+    const int edge = windowLimit / 8;
+    const bool low = at && *at < edge && m_base > 0;
+    const bool high = at && *at > tableRows() - edge && m_base + tableRows() < m_rowCount;
+    if (!at || low || high)
+        rebase(centred(row), row);
+}
+
+void GridView::Coordinator::scrollTo(qint64 row, int tableColumn)
+{
+    bringNear(row);
+    if (const auto at = tableRowOf(row))
+        table->scrollTo(index(*at, tableColumn));
+}
+
+void GridView::Coordinator::tableScrolled(int value)
+{
+    syncBar();
+    if (m_rebasing || m_rebaseSoon || !windowed() || !table)
+        return;
+    // Near an end of the window it moves, behind the scroll that took the view there.
+    const int edge = windowLimit / 8;
+    const bool low = value < edge && m_base > 0;
+    const bool high =
+        value > table->verticalScrollBar()->maximum() - edge && m_base + tableRows() < m_rowCount;
+    if (!low && !high)
+        return;
+    m_rebaseSoon = true;
+    QPointer<GridView::Coordinator> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->m_rebaseSoon = false;
+        if (!self->table)
+            return;
+        const qint64 top = self->rowOf(self->table->verticalScrollBar()->value());
+        self->rebase(self->centred(top), top);
+    });
+}
+
+void GridView::Coordinator::tableRangeChanged()
+{
+    syncBar();
+}
+
+void GridView::Coordinator::syncBar()
+{
+    if (!rowsBar || !table)
+        return;
+    const bool on = windowed();
+    if (rowsBar->isHidden() == on) {
+        rowsBar->setVisible(on);
+        table->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    }
+    if (!on)
+        return;
+    const QScrollBar *own = table->verticalScrollBar();
+    const qint64 scale = barScale();
+    // The rows the last screen holds are the same in the window and in the sheet.
+    const qint64 most = std::max<qint64>(m_rowCount - (tableRows() - own->maximum()), 0);
+    m_barSetting = true;
+    rowsBar->setRange(0, int(most / scale));
+    rowsBar->setPageStep(std::max(1, int(own->pageStep() / scale)));
+    rowsBar->setValue(int((m_base + own->value()) / scale));
+    m_barSetting = false;
+}
+
+void GridView::Coordinator::barMoved(int value)
+{
+    if (m_barSetting || !table)
+        return;
+    const qint64 top = qint64(value) * barScale();
+    QScrollBar *own = table->verticalScrollBar();
+    const qint64 at = top - m_base;
+    const int edge = windowLimit / 8;
+    const bool clear = at >= 0 && at <= own->maximum() && (at >= edge || m_base == 0) &&
+                       (at <= own->maximum() - edge || m_base + tableRows() >= m_rowCount);
+    if (!clear)
+        rebase(centred(top), top);
+    else
+        own->setValue(int(at));
 }
 
 QString GridView::Coordinator::identifier(int tableColumn)
@@ -95,15 +237,19 @@ void GridView::Coordinator::takeVersion()
         m_loading = true;
         read(0, m_seen);
     }
-    // A reset: Qt drops the selection, which the held rows then put back.
+    // A reset: Qt drops the selection, which the held rows then put back. The window keeps its
+    // place where the rows still reach it.
     beginResetModel();
     m_pages.clear();
     m_rowCount = shown.rowCount;
+    m_base = std::min(m_base, centred(m_rowCount));
+    m_away.clear();
     if (rebuild)
         m_columns = shown.columns;
     endResetModel();
     if (rebuild)
         rebuildColumns();
+    syncBar();
     const bool waited = std::exchange(m_selectionWaits, false) && !m_sheet.selection().isEmpty();
     if (m_sheet.held().remove(m_seen) || waited)
         keepHeldRows();
@@ -125,12 +271,12 @@ void GridView::Coordinator::selectArrival()
     const std::optional<qint64> arrival = m_sheet.takeArrival();
     if (arrival && m_rowCount >= 1) {
         const qint64 row = std::min(m_rowCount - 1, std::max<qint64>(*arrival, 0));
+        scrollTo(row, 0);
         selectRows({row});
-        table->scrollTo(index(int(std::min<qint64>(row, tableRows() - 1)), 0));
     } else {
         selectRows({});
         if (m_rowCount > 0)
-            table->scrollTo(index(0, 0));
+            scrollTo(0, 0);
     }
 }
 
@@ -141,7 +287,9 @@ void GridView::Coordinator::grow()
         return;
     const qint64 count = m_sheet.shown().rowCount;
     const int before = tableRows();
-    const int after = int(std::min<qint64>(count, tableRowLimit));
+    const qint64 had = std::exchange(m_rowCount, count);
+    const int after = tableRows();
+    m_rowCount = had;
     if (after > before) {
         beginInsertRows({}, before, after - 1);
         m_rowCount = count;
@@ -153,6 +301,7 @@ void GridView::Coordinator::grow()
     } else {
         m_rowCount = count;
     }
+    syncBar();
     fetch();
 }
 
@@ -171,6 +320,7 @@ void GridView::Coordinator::fetch()
         if (last < 0)
             last = tableRows() - 1;
         count = last - first + 1;
+        first = rowOf(int(first));
     }
     if (count <= 0) {
         first = 0;
@@ -260,8 +410,8 @@ std::optional<Cell> GridView::Coordinator::value(qint64 row, int column) const
 
 void GridView::Coordinator::reloadRows(qint64 first, qint64 end)
 {
-    const int top = int(std::min<qint64>(first, tableRows()));
-    const int bottom = int(std::min<qint64>(end, tableRows())) - 1;
+    const int top = int(std::clamp<qint64>(first - m_base, 0, tableRows()));
+    const int bottom = int(std::clamp<qint64>(end - m_base, 0, tableRows())) - 1;
     if (bottom < top || columnCount({}) == 0)
         return;
     Q_EMIT dataChanged(index(top, 0), index(bottom, columnCount({}) - 1));
@@ -269,14 +419,13 @@ void GridView::Coordinator::reloadRows(qint64 first, qint64 end)
 
 void GridView::Coordinator::reload(qint64 row)
 {
-    if (row < tableRows())
-        reloadRows(row, row + 1);
+    reloadRows(row, row + 1);
 }
 
 void GridView::Coordinator::redrawCells()
 {
     if (tableRows() > 0)
-        reloadRows(0, tableRows());
+        reloadRows(m_base, m_base + tableRows());
 }
 
 void GridView::Coordinator::scrolled()
@@ -290,7 +439,7 @@ void GridView::Coordinator::framed()
     layoutPinned();
 }
 
-GridCell &GridView::Coordinator::cell(int row, int tableColumn)
+GridCell &GridView::Coordinator::cell(qint64 row, int tableColumn)
 {
     GridCell &cell = *m_stamp;
     if (tableColumn == 0) {
@@ -330,8 +479,8 @@ QVariant GridView::Coordinator::data(const QModelIndex &index, int role) const
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
     if (index.column() == 0)
-        return QLocale().toString(index.row() + 1);
-    const std::optional<Cell> found = value(index.row(), index.column() - 1);
+        return QLocale().toString(rowOf(index.row()) + 1);
+    const std::optional<Cell> found = value(rowOf(index.row()), index.column() - 1);
     if (!found || !*found)
         return {};
     return **found;

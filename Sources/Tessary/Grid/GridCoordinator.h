@@ -21,6 +21,7 @@
 #include "Look/GridCell.h"
 class QHeaderView;
 class QMenu;
+class QScrollBar;
 
 // The data source of the grid's two tables over one sheet: the only place that turns the
 // sheet's state into what the tables show. It never reads the whole table: pages of 200 rows
@@ -71,17 +72,34 @@ public:
     void scrolled();
     void framed();
     // Fills the one cell the delegate stamps for (row, table column).
-    GridCell &cell(int row, int tableColumn);
+    GridCell &cell(qint64 row, int tableColumn);
     // Whether the cell's editor lies over that cell of that table.
     bool edits(const GridTableView *in, qint64 row, int column) const;
 
     qint64 rowCount() const { return m_rowCount; }
-    // The rows the tables can hold: Qt keeps row positions in int pixels, so rows at the
-    // tallest row size must fit with room to spare.
-    static constexpr int tableRowLimit = std::numeric_limits<int>::max() / 40;
+    // Qt keeps a header section per table row, and a reset or a row fewer walks them all: past
+    // windowLimit rows the tables hold a window of that many, the sheet's rows from base() on,
+    // which moves as the view nears its ends; the rows' scroll bar then spans the whole sheet.
+    static int windowLimit;
     int tableRows() const;
-    // A note for the status when the tables can't hold every row; empty otherwise.
-    QString clampNote() const;
+    qint64 base() const { return m_base; }
+    bool windowed() const { return m_rowCount > windowLimit; }
+    // The sheet's row a table row shows, and the table row that shows a sheet's row (none
+    // outside the window).
+    qint64 rowOf(int tableRow) const { return m_base + tableRow; }
+    std::optional<int> tableRowOf(qint64 row) const;
+    // The window moved so the row lies in it, well clear of its ends; the view keeps the rows on
+    // screen where it can.
+    void bringNear(qint64 row);
+    // The scroll bar that stands for the tables' own while they hold a window.
+    QPointer<QScrollBar> rowsBar;
+    void tableScrolled(int value);
+    void tableRangeChanged();
+    void barMoved(int value);
+    // Every row selected, within the window and past it.
+    void selectAll();
+    // A click or key the table handles itself clears the selection: rows past the window too.
+    void selectionCleared() { m_away.clear(); }
     const std::map<qint64, Rows> &pages() const { return m_pages; }
     QList<ColumnInfo> columns() const { return m_columns; }
     // Table column identifier of a model column: "#" or "c" + index.
@@ -147,7 +165,7 @@ public:
 
     void copySelection(RowText::Format as);
     // The row menu at a clicked row and position, and the heading menu of a position.
-    QMenu *menu(GridTableView *in, int row, int position);
+    QMenu *menu(GridTableView *in, qint64 row, int position);
     QMenu *menu(int position, GridTableView *of);
     void renameColumn(int column);
 
@@ -190,10 +208,10 @@ private:
     QCoro::Task<void> pasteTask(QString text);
     QCoro::Task<void> copyAsTask(QList<qint64> rows, RowText::Format as);
     // The row menu's steps, by group of items.
-    void selectForMenu(GridTableView *in, int row, int position);
+    void selectForMenu(GridTableView *in, qint64 row, int position);
     void addCellItems(QMenu *menu, qint64 n);
     void addRowItems(QMenu *menu, qint64 n);
-    void addLinkItem(QMenu *menu, GridTableView *in, int row, int position);
+    void addLinkItem(QMenu *menu, GridTableView *in, qint64 row, int position);
     void addCopyItems(QMenu *menu, qint64 n);
     void addDuplicateItems(QMenu *menu, GridTableView *in, int position, qint64 n);
     void addKeepItems(QMenu *menu, qint64 n);
@@ -210,7 +228,9 @@ private:
     void reloadRows(qint64 first, qint64 end);
     void scrollToColumn(int tableColumn);
     // Brings the row into view without moving the view sideways.
-    void showRow(int row);
+    void showRow(qint64 row);
+    // Scrolls the table to the row and table column, moving the window first where needed.
+    void scrollTo(qint64 row, int tableColumn);
     // Moves the view sideways so the column isn't under the pane of row numbers.
     void clearOfPane(int tableColumn);
     void endEditing(bool storing);
@@ -228,6 +248,18 @@ private:
     QList<Sort> m_seenSorts;
     QList<ColumnInfo> m_columns;
     qint64 m_rowCount = 0;
+    qint64 m_base = 0;
+    // Selected rows past the window, as ranges; the tables' selection holds those within it.
+    QList<Engine::RowRange> m_away;
+    bool m_barSetting = false;
+    bool m_rebasing = false;
+    bool m_rebaseSoon = false;
+    // The window's first row for a view whose top row is top; the scale of the rows' bar.
+    qint64 centred(qint64 top) const;
+    qint64 barScale() const;
+    // The window from row to on, the sheet's row top at the top of the view where it can.
+    void rebase(qint64 to, qint64 top);
+    void syncBar();
     std::map<qint64, Rows> m_pages;
     bool m_loading = false;
     bool m_wanted = false;

@@ -79,7 +79,7 @@ void addFileOrder(QMenu *menu, QPointer<Sheet> sheet)
 
 } // namespace
 
-QMenu *GridView::Coordinator::menu(GridTableView *in, int row, int position)
+QMenu *GridView::Coordinator::menu(GridTableView *in, qint64 row, int position)
 {
     if (!table || !in)
         return nullptr;
@@ -96,7 +96,7 @@ QMenu *GridView::Coordinator::menu(GridTableView *in, int row, int position)
     return menu;
 }
 
-void GridView::Coordinator::selectForMenu(GridTableView *in, int row, int position)
+void GridView::Coordinator::selectForMenu(GridTableView *in, qint64 row, int position)
 {
     // A right click outside the selection selects what it is on, as a left click would; inside,
     // the menu acts on the whole selection.
@@ -150,7 +150,7 @@ void GridView::Coordinator::addRowItems(QMenu *menu, qint64 n)
     menu->addSeparator();
 }
 
-void GridView::Coordinator::addLinkItem(QMenu *menu, GridTableView *in, int row, int position)
+void GridView::Coordinator::addLinkItem(QMenu *menu, GridTableView *in, qint64 row, int position)
 {
     const auto url = link(row, position, in);
     if (!url)

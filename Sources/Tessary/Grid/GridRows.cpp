@@ -61,8 +61,8 @@ QCoro::Task<void> GridView::Coordinator::pasteTask(QString text)
         reach = Spot{block->rows.hi, block->columns.last()};
         showCells();
     }
-    if (table && block->rows.lo < tableRows())
-        showRow(int(block->rows.lo));
+    if (table && block->rows.lo < m_rowCount)
+        showRow(block->rows.lo);
 }
 
 void GridView::Coordinator::clearBlock()

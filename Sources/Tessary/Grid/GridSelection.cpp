@@ -24,13 +24,15 @@ QList<qint64> GridView::Coordinator::selectedRows() const
     QList<qint64> rows;
     if (!table || !table->selectionModel())
         return rows;
-    QList<std::pair<int, int>> runs;
+    QList<std::pair<qint64, qint64>> runs;
     for (const QItemSelectionRange &range : table->selectionModel()->selection())
-        runs.append({range.top(), range.bottom()});
+        runs.append({rowOf(range.top()), rowOf(range.bottom())});
+    for (const Engine::RowRange &range : m_away)
+        runs.append({range.lo, range.hi});
     std::sort(runs.begin(), runs.end());
-    int next = -1;
+    qint64 next = -1;
     for (const auto &[top, bottom] : runs) {
-        for (int row = std::max(top, next); row <= bottom; ++row)
+        for (qint64 row = std::max(top, next); row <= bottom; ++row)
             rows.append(row);
         next = std::max(next, bottom + 1);
     }
@@ -43,24 +45,47 @@ void GridView::Coordinator::selectRows(const QList<qint64> &rows)
         return;
     QItemSelection selection;
     const int last = columnCount({}) - 1;
+    const qint64 end = m_base + tableRows();
+    // Rows past the window are kept here, before the tables' selection changes and is published.
+    m_away.clear();
     for (const Engine::RowRange &range : Sheet::ranges(rows)) {
-        if (range.lo >= tableRows())
-            break;
-        selection.select(index(int(range.lo), 0),
-                         index(int(std::min<qint64>(range.hi, tableRows() - 1)), last));
+        if (range.lo < m_base)
+            m_away.append({range.lo, std::min(range.hi, m_base - 1)});
+        if (range.hi >= end)
+            m_away.append({std::max(range.lo, end), range.hi});
+        const qint64 lo = std::max(range.lo, m_base);
+        const qint64 hi = std::min(range.hi, end - 1);
+        if (lo <= hi)
+            selection.select(index(int(lo - m_base), 0), index(int(hi - m_base), last));
     }
     table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
                                                    QItemSelectionModel::Rows);
     // The arrows go on from the rows chosen here, not from where the table's own cursor was;
     // moving that cursor doesn't move the view.
-    if (!rows.isEmpty() && rows.first() < tableRows()) {
+    const std::optional<int> first = rows.isEmpty() ? std::nullopt : tableRowOf(rows.first());
+    if (first) {
         const bool scrolls = table->hasAutoScroll();
         table->setAutoScroll(false);
         table->selectionModel()->setCurrentIndex(
-            index(int(rows.first()), std::max(0, table->currentIndex().column())),
+            index(*first, std::max(0, table->currentIndex().column())),
             QItemSelectionModel::NoUpdate);
         table->setAutoScroll(scrolls);
     }
+}
+
+void GridView::Coordinator::selectAll()
+{
+    if (!table || !table->selectionModel())
+        return;
+    m_away.clear();
+    const qint64 end = m_base + tableRows();
+    if (m_base > 0)
+        m_away.append({0, m_base - 1});
+    if (end < m_rowCount)
+        m_away.append({end, m_rowCount - 1});
+    table->selectAll();
+    // With the window's rows already all selected, the tables' selection doesn't change.
+    publishSelection();
 }
 
 void GridView::Coordinator::publishSelection()
@@ -217,6 +242,7 @@ std::optional<GridView::Coordinator::Spot> GridView::Coordinator::spot(const QPo
     int row = view->rowAt(at.y());
     if (row < 0)
         row = at.y() < 0 ? std::max(0, view->rowAt(0)) : tableRows() - 1;
+    const qint64 sheetRow = rowOf(row);
     QHeaderView *header = view->horizontalHeader();
     int chosen = -1;
     for (int visual = 1; visual < header->count(); ++visual) {
@@ -229,7 +255,7 @@ std::optional<GridView::Coordinator::Spot> GridView::Coordinator::spot(const QPo
     }
     if (chosen < 0)
         return std::nullopt;
-    return spot(row, chosen, view);
+    return spot(sheetRow, chosen, view);
 }
 
 void GridView::Coordinator::showCells()
@@ -295,21 +321,20 @@ void GridView::Coordinator::moveCell(qint64 rows, int columns, bool extending)
     reach = next;
     showCells();
     const int tableColumn = next.column + 1;
-    const int shownRow = int(std::min<qint64>(row, tableRows() - 1));
     if (isFrozen(tableColumn)) {
-        showRow(shownRow);
+        showRow(row);
     } else {
-        table->scrollTo(index(shownRow, tableColumn));
+        scrollTo(row, tableColumn);
         clearOfPane(tableColumn);
     }
 }
 
-void GridView::Coordinator::showRow(int row)
+void GridView::Coordinator::showRow(qint64 row)
 {
     // Up or down only: the view keeps its place sideways, where the cell cursor is.
     QScrollBar *sideways = table->horizontalScrollBar();
     const int kept = sideways->value();
-    table->scrollTo(index(row, 0));
+    scrollTo(row, 0);
     sideways->setValue(kept);
 }
 
@@ -329,7 +354,8 @@ void GridView::Coordinator::clearOfPane(int tableColumn)
 void GridView::Coordinator::edit(qint64 row, int position, GridTableView *in,
                                  const std::optional<QString> &typed)
 {
-    if (!table || !in || row < 0 || row >= tableRows())
+    const std::optional<int> at = tableRowOf(row);
+    if (!table || !in || !at)
         return;
     const int logical = in->horizontalHeader()->logicalIndex(position);
     const std::optional<int> column = columnIndex(logical);
@@ -346,13 +372,13 @@ void GridView::Coordinator::edit(qint64 row, int position, GridTableView *in,
     if (m_editing)
         endEditing(true);
     auto *editor = new GridCell(in->viewport());
-    editor->setGeometry(in->visualRect(index(int(row), logical)));
+    editor->setGeometry(in->visualRect(index(*at, logical)));
     editor->setFieldDelegate(this);
     editor->show(std::nullopt, m_columns.at(*column).isNumeric());
     editor->QWidget::show();
     m_editor = editor;
     m_editing = Editing{row, *column, in};
-    in->viewport()->update(in->visualRect(index(int(row), logical)));
+    in->viewport()->update(in->visualRect(index(*at, logical)));
     m_sheet.setTyping(true);
     editor->beginEditing(typed ? typed : *current);
     if (typed)
@@ -392,7 +418,7 @@ void GridView::Coordinator::editClicked(GridTableView *sender)
         return;
     const QModelIndex clicked = in->currentIndex();
     if (clicked.isValid() && in->horizontalHeader()->visualIndex(clicked.column()) >= 1)
-        edit(clicked.row(), in->horizontalHeader()->visualIndex(clicked.column()), in,
+        edit(rowOf(clicked.row()), in->horizontalHeader()->visualIndex(clicked.column()), in,
              std::nullopt);
 }
 
@@ -407,7 +433,7 @@ void GridView::Coordinator::editCell(const std::optional<QString> &typed)
     if (!table || !reach)
         return;
     const int logical = reach->column + 1;
-    showRow(int(std::min<qint64>(reach->row, tableRows() - 1)));
+    showRow(reach->row);
     GridTableView *in = isFrozen(logical) && pinned ? pinned.data() : table.data();
     edit(reach->row, in->horizontalHeader()->visualIndex(logical), in, typed);
 }

@@ -201,7 +201,7 @@ void GridTableView::mousePressEvent(QMouseEvent *event)
     }
     const Qt::KeyboardModifiers mods = event->modifiers();
     const QPoint at = event->position().toPoint();
-    const int row = rowAt(at.y());
+    const qint64 row = sheetRowAt(at.y());
     const int logical = columnAt(at.x());
     const int position = logical < 0 ? -1 : horizontalHeader()->visualIndex(logical);
     if (mods == Qt::ControlModifier) {
@@ -236,7 +236,7 @@ void GridTableView::contextMenuEvent(QContextMenuEvent *event)
 {
     if (!grid)
         return;
-    const int row = rowAt(event->pos().y());
+    const qint64 row = sheetRowAt(event->pos().y());
     const int logical = columnAt(event->pos().x());
     const int position = logical < 0 ? -1 : horizontalHeader()->visualIndex(logical);
     if (QMenu *menu = grid->menu(this, row, position))
@@ -252,8 +252,9 @@ void GridTableView::mouseDoubleClickEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     const int logical = columnAt(at.x());
     const int position = logical < 0 ? -1 : horizontalHeader()->visualIndex(logical);
-    if (grid->spot(rowAt(at.y()), position, this) && event->modifiers() == Qt::NoModifier)
-        grid->edit(rowAt(at.y()), position, this, std::nullopt);
+    const qint64 row = sheetRowAt(at.y());
+    if (grid->spot(row, position, this) && event->modifiers() == Qt::NoModifier)
+        grid->edit(row, position, this, std::nullopt);
 }
 
 void GridTableView::mouseMoveEvent(QMouseEvent *event)
@@ -430,9 +431,54 @@ void GridTableView::deleteSelection()
 
 void GridTableView::selectAllRows()
 {
-    if (grid)
-        grid->forgetCells();
-    selectAll();
+    if (!grid) {
+        selectAll();
+        return;
+    }
+    grid->forgetCells();
+    grid->selectAll();
+}
+
+qint64 GridTableView::sheetRowAt(int y) const
+{
+    const int row = rowAt(y);
+    return row < 0 || !grid ? -1 : grid->rowOf(row);
+}
+
+QModelIndex GridTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // The table's own moves go as far as its window: past it, the window moves first.
+    if (grid && !isPinned && grid->windowed() && currentIndex().isValid()) {
+        const qint64 from = grid->rowOf(currentIndex().row());
+        const bool far = modifiers & Qt::ControlModifier;
+        qint64 to = from;
+        switch (action) {
+        case MoveUp: to = from - 1; break;
+        case MoveDown: to = from + 1; break;
+        case MovePageUp: to = from - pageRows(); break;
+        case MovePageDown: to = from + pageRows(); break;
+        case MoveHome: to = far ? 0 : from; break;
+        case MoveEnd: to = far ? grid->rowCount() - 1 : from; break;
+        default: break;
+        }
+        to = std::clamp<qint64>(to, 0, grid->rowCount() - 1);
+        const int column = currentIndex().column();
+        grid->bringNear(to);
+        // A window moved far enough leaves the current row behind: the move lands on its own.
+        if (!currentIndex().isValid())
+            if (const auto at = grid->tableRowOf(to))
+                return model()->index(*at, column);
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+QItemSelectionModel::SelectionFlags GridTableView::selectionCommand(const QModelIndex &index,
+                                                                    const QEvent *event) const
+{
+    const QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
+    if (grid && !isPinned && flags.testFlag(QItemSelectionModel::Clear))
+        grid->selectionCleared();
+    return flags;
 }
 
 GridDelegate::GridDelegate(GridTableView *table)
@@ -444,7 +490,7 @@ GridDelegate::GridDelegate(GridTableView *table)
 namespace {
 
 // The cell cursor: rows lightly tinted, the block banded and outlined.
-void paintCursor(QPainter *painter, const QRect &rect, const Sheet::Cells &block, int row,
+void paintCursor(QPainter *painter, const QRect &rect, const Sheet::Cells &block, qint64 row,
                  std::optional<int> column, const QWidget *table)
 {
     QColor tint = SystemColor::label().resolve(table);
@@ -495,19 +541,20 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     const bool selected = option.state & QStyle::State_Selected;
     const auto block = grid->sheet().cells();
     const std::optional<int> column = grid->columnIndex(index.column());
+    const qint64 row = grid->rowOf(index.row());
     painter->save();
     bool emphasized = false;
     if (selected && block)
-        paintCursor(painter, option.rect, *block, index.row(), column, m_table);
+        paintCursor(painter, option.rect, *block, row, column, m_table);
     else if (selected)
         emphasized = paintSelected(painter, option.rect, *grid, m_table);
     // Under its editor a cell shows only its ground: the value being replaced would show
     // through the field's text.
-    if (column && grid->edits(m_table, index.row(), *column)) {
+    if (column && grid->edits(m_table, row, *column)) {
         painter->restore();
         return;
     }
-    GridCell &cell = grid->cell(index.row(), index.column());
+    GridCell &cell = grid->cell(row, index.column());
     const auto style =
         emphasized ? GridCell::BackgroundStyle::emphasized : GridCell::BackgroundStyle::normal;
     cell.setBackgroundStyle(style);

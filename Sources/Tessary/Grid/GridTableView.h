@@ -61,6 +61,9 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -74,6 +77,8 @@ protected:
                           const QItemSelection &deselected) override;
 
 private:
+    // The sheet's row under a height in the viewport; -1 when none.
+    qint64 sheetRowAt(int y) const;
     bool cellKey(QKeyEvent *event);
     // Copy, cut, paste and select all: whether the key was one.
     bool editCommand(QKeyEvent *event);

@@ -6,23 +6,27 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPalette>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 GridView::GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
     , m_coordinator(std::make_unique<Coordinator>(sheet, dialogs))
 {
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     m_table = new GridTableView(this);
     m_table->setModel(m_coordinator.get());
     m_table->grid = m_coordinator.get();
     m_table->heading()->grid = m_coordinator.get();
     layout->addWidget(m_table);
+    m_rows = new QScrollBar(Qt::Vertical, this);
+    m_rows->hide();
+    layout->addWidget(m_rows);
     makePane();
 
     Coordinator &grid = *m_coordinator;
@@ -31,6 +35,7 @@ GridView::GridView(Sheet &sheet, Dialogs &dialogs, QWidget *parent)
     grid.pinnedHeader = m_pinned->horizontalHeader();
     grid.pinnedEdge = m_edge;
     grid.pane = m_pane;
+    grid.rowsBar = m_rows;
     for (GridTableView *table : {m_table, m_pinned})
         connectHeading(table);
     connectScrolling();
@@ -48,7 +53,7 @@ void GridView::makePane()
     m_pinned = new GridTableView(m_pane);
     m_pinned->isPinned = true;
     // The pane reads the model only once the table's first page is drawn: each table keeps one
-    // header section per row, and making them for millions of rows takes a while.
+    // header section per row it holds, and making a million of them takes a while.
     m_pinned->grid = m_coordinator.get();
     m_pinned->heading()->grid = m_coordinator.get();
     m_pinned->heading()->isPinned = true;
@@ -107,8 +112,14 @@ void GridView::connectScrolling()
     });
     connect(m_pinned->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             [this] { m_coordinator->placePinned(); });
-    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { m_coordinator->placePinned(); });
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        m_coordinator->placePinned();
+        m_coordinator->tableScrolled(value);
+    });
+    connect(m_table->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { m_coordinator->tableRangeChanged(); });
+    connect(m_rows, &QScrollBar::valueChanged, this,
+            [this](int value) { m_coordinator->barMoved(value); });
 }
 
 void GridView::connectSheet(Sheet &sheet)

@@ -8,6 +8,7 @@
 class Dialogs;
 class GridTableView;
 class QHeaderView;
+class QScrollBar;
 class Sheet;
 
 // One sheet in a table: the main table, the frozen pane laid over its left edge with a table of
@@ -41,4 +42,6 @@ private:
     GridTableView *m_pinned = nullptr;
     QWidget *m_pane = nullptr;
     QWidget *m_edge = nullptr;
+    // The rows' scroll bar while the tables hold a window of the rows.
+    QScrollBar *m_rows = nullptr;
 };

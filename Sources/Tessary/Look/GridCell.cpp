@@ -70,7 +70,7 @@ void GridCell::show(const std::optional<ValueDisplay> &display, bool alignsRight
     render();
 }
 
-void GridCell::show(int number)
+void GridCell::show(qint64 number)
 {
     endField();
     m_display.reset();

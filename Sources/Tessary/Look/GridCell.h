@@ -28,7 +28,7 @@ public:
     // A data cell; no display while its rows have not arrived (the cell then draws nothing).
     void show(const std::optional<ValueDisplay> &display, bool alignsRight);
     // A cell of the row-number column, 1-based.
-    void show(int number);
+    void show(qint64 number);
     // Puts the in-place editor up with the starting text.
     void beginEditing(const std::optional<QString> &text);
 
@@ -69,6 +69,6 @@ private:
     std::optional<AttributedText> m_text;
     bool m_alignsRight = false;
     bool m_isEditing = false;
-    std::optional<int> m_number;
+    std::optional<qint64> m_number;
     BackgroundStyle m_backgroundStyle = BackgroundStyle::normal;
 };
