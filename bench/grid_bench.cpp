@@ -1,5 +1,7 @@
 // Times the grid on a generated table: from a refresh's answer to the first painted page, the
-// paint of a full frame of cells, and which pages going to the end and back reads.
+// paint of a full frame of cells, a row deleted until its page is painted again (beside DuckDB
+// alone deleting the row and reading the first page), and which pages going to the end and back
+// reads.
 //
 //   grid_bench [rows] [frames]      default 10,000,000 rows, 20 frames; runs offscreen
 
@@ -51,11 +53,12 @@ int main(int argc, char **argv)
     qInstallMessageHandler(keepReads);
 
     Engine engine;
-    await(engine.execute(QStringLiteral("CREATE TABLE bench AS SELECT range AS id, 'name ' || "
+    const QString made = QStringLiteral("CREATE TABLE bench AS SELECT range AS id, 'name ' || "
                                         "(range % 100000) AS name, ((range * 7919) % 1000003) / "
                                         "100.0 AS score, ['Oslo', 'Lima', 'Bern', 'Riga'][range % "
                                         "4 + 1] AS city FROM range(") +
-                         QString::number(rows) + u')'));
+                         QString::number(rows) + u')';
+    await(engine.execute(made));
     const Relation relation = await(
         engine.run([](Connection &c) { return Engine::describe(QStringLiteral("bench"), c); }));
     Sheet sheet({.kind = Sheet::Kind::file,
@@ -96,13 +99,44 @@ int main(int argc, char **argv)
     std::printf("full frame (%d rows × %lld columns): %.2f ms\n", shown,
                 qlonglong(c.columns().size() + 1), ms(paint) / frames);
 
+    // A row deleted on a sorted view: from the delete asked to its first page painted again, the
+    // engine's part and the tables' own.
+    sheet.setSorts({});
+    until([&] { return !sheet.busy() && c.pages().contains(0); });
+    // The first delete makes the rows' map, as an open does behind it; the second is timed.
+    double deleted = 0;
+    for (qint64 row : {7, 5}) {
+        QElapsedTimer deleting;
+        deleting.start();
+        const qint64 before = c.rowCount();
+        (void)await(sheet.deleteRows(QList<qint64>{row}));
+        until([&] { return c.rowCount() == before - 1 && c.pages().contains(0) && !sheet.busy(); });
+        table->viewport()->repaint();
+        deleted = ms(deleting);
+    }
+    {
+        Direct duck(QStringLiteral(":memory:"));
+        duck.rows(made);
+        QElapsedTimer direct;
+        direct.start();
+        duck.rows(QStringLiteral("DELETE FROM bench WHERE rowid = 5"));
+        duck.rows(QStringLiteral("FROM bench LIMIT 200"));
+        std::printf("a row deleted to its page painted: %.1f ms, DuckDB alone %.1f ms\n", deleted,
+                    ms(direct));
+    }
+
     // To the end and back: only the pages by the rows shown are read.
     until([&] { return c.pages().size() >= 1 && reads.size() >= 1; });
     QCoreApplication::processEvents();
     reads.clear();
-    table->scrollToBottom();
-    const qint64 lastPage = (c.tableRows() - 1) / GridView::Coordinator::pageSize;
+    if (c.rowsBar && !c.rowsBar->isHidden())
+        c.rowsBar->setValue(c.rowsBar->maximum());
+    else
+        table->scrollToBottom();
+    const qint64 lastPage = (c.rowCount() - 1) / GridView::Coordinator::pageSize;
     until([&] { return c.pages().contains(lastPage); });
+    if (c.rowsBar && !c.rowsBar->isHidden())
+        c.rowsBar->setValue(0);
     table->scrollToTop();
     until([&] { return c.pages().contains(0); });
     QCoreApplication::processEvents();
