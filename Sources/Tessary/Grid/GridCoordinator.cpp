@@ -103,11 +103,14 @@ void GridView::Coordinator::bringNear(qint64 row)
     if (!windowed())
         return;
     const std::optional<int> at = tableRowOf(row);
-    const int edge = windowLimit / 8;
-    const bool low = at && *at < edge && m_base > 0;
-    const bool high = at && *at > tableRows() - edge && m_base + tableRows() < m_rowCount;
-    if (!at || low || high)
+    if (!at || nearEnd(*at, tableRows()))
         rebase(centred(row), row);
+}
+
+bool GridView::Coordinator::nearEnd(qint64 at, int last) const
+{
+    const int edge = windowLimit / 8;
+    return (at < edge && m_base > 0) || (at > last - edge && m_base + tableRows() < m_rowCount);
 }
 
 void GridView::Coordinator::scrollTo(qint64 row, int tableColumn)
@@ -123,11 +126,7 @@ void GridView::Coordinator::tableScrolled(int value)
     if (m_rebasing || m_rebaseSoon || !windowed() || !table)
         return;
     // Near an end of the window it moves, behind the scroll that took the view there.
-    const int edge = windowLimit / 8;
-    const bool low = value < edge && m_base > 0;
-    const bool high =
-        value > table->verticalScrollBar()->maximum() - edge && m_base + tableRows() < m_rowCount;
-    if (!low && !high)
+    if (!nearEnd(value, table->verticalScrollBar()->maximum()))
         return;
     m_rebaseSoon = true;
     QPointer<GridView::Coordinator> self(this);
@@ -176,9 +175,7 @@ void GridView::Coordinator::barMoved(int value)
     const qint64 top = qint64(value) * barScale();
     QScrollBar *own = table->verticalScrollBar();
     const qint64 at = top - m_base;
-    const int edge = windowLimit / 8;
-    const bool clear = at >= 0 && at <= own->maximum() && (at >= edge || m_base == 0) &&
-                       (at <= own->maximum() - edge || m_base + tableRows() >= m_rowCount);
+    const bool clear = at >= 0 && at <= own->maximum() && !nearEnd(at, own->maximum());
     if (!clear)
         rebase(centred(top), top);
     else

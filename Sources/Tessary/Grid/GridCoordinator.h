@@ -257,6 +257,9 @@ private:
     // The window's first row for a view whose top row is top; the scale of the rows' bar.
     qint64 centred(qint64 top) const;
     qint64 barScale() const;
+    // Whether a table row lies near an end of the window (last: the farthest row it reaches)
+    // that can still move that way.
+    bool nearEnd(qint64 at, int last) const;
     // The window from row to on, the sheet's row top at the top of the view where it can.
     void rebase(qint64 to, qint64 top);
     void syncBar();
