@@ -85,14 +85,23 @@ struct Start {
     double opened = -1;  // every file open
 };
 
-// One start: model, window, the files opened or reopened, until the front table's first page is
-// painted and every file is open. Negative figures: they never came.
+// One start, in the application's order: the model, the files opened or reopened while the
+// window is made, until the front table's first page is painted and every file is open.
+// Negative figures: they never came.
 Start start(Settings &settings, const QStringList &files)
 {
     QElapsedTimer timer;
     timer.start();
     NoDialogs dialogs;
     auto model = std::make_unique<AppModel>(settings, dialogs, false);
+    // As the application starts: the files are read while the window is made.
+    auto restoring = model->restore();
+    bool restored = false;
+    QCoro::connect(std::move(restoring), model.get(), [&] {
+        restored = true;
+        if (!files.isEmpty())
+            model->open(files);
+    });
     auto window = std::make_unique<MainWindow>(*model);
     window->resize(1200, 900);
     window->show();
@@ -103,13 +112,6 @@ Start start(Settings &settings, const QStringList &files)
         files.isEmpty() ? std::optional(settings.value(QStringLiteral("frontTable")).toString())
                         : std::nullopt;
     Start took;
-    auto restoring = model->restore();
-    bool restored = false;
-    QCoro::connect(std::move(restoring), window.get(), [&] {
-        restored = true;
-        if (!files.isEmpty())
-            model->open(files);
-    });
     until([&] {
         if (took.painted < 0 && painted(*window, *model, front))
             took.painted = ms(timer);
