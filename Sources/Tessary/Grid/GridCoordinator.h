@@ -252,6 +252,7 @@ private:
     // Selected rows past the window, as ranges; the tables' selection holds those within it.
     QList<Engine::RowRange> m_away;
     bool m_barSetting = false;
+    qint64 m_published = 0;
     bool m_rebasing = false;
     bool m_rebaseSoon = false;
     // The window's first row for a view whose top row is top; the scale of the rows' bar.

@@ -83,15 +83,19 @@ void GridView::Coordinator::selectAll()
         m_away.append({0, m_base - 1});
     if (end < m_rowCount)
         m_away.append({end, m_rowCount - 1});
+    // With the window's rows already all selected, the tables' selection doesn't change and
+    // nothing publishes it; every row of millions is listed once, not twice.
+    const qint64 published = m_published;
     table->selectAll();
-    // With the window's rows already all selected, the tables' selection doesn't change.
-    publishSelection();
+    if (m_published == published)
+        publishSelection();
 }
 
 void GridView::Coordinator::publishSelection()
 {
     if (!table)
         return;
+    ++m_published;
     const QList<qint64> rows = selectedRows();
     if (rows != m_sheet.selection())
         m_sheet.setSelection(rows);
