@@ -590,6 +590,18 @@ private Q_SLOTS:
         c.rowsBar->setValue(0);
         QVERIFY(table->selectionModel()->isRowSelected(10, {}));
 
+        // A cell being typed into as the window moves away from it: the text is stored in its
+        // own row, not in the row the table shows there next.
+        c.rowsBar->setValue(0);
+        click(table, 3, 2);
+        QTest::keyClick(table, Qt::Key_Q);
+        QVERIFY(c.editor());
+        c.rowsBar->setValue(4000);
+        QVERIFY(!c.editor());
+        settle(*s);
+        QTRY_COMPARE(await(s->page(3, 1)).front()[1], Cell(QStringLiteral("q")));
+        QCOMPARE(await(s->page(4003, 1)).front()[1], Cell(QStringLiteral("n4003")));
+
         // A row deleted past the window: the view goes to its place, the window with it.
         s->setSelection({4500});
         await(s->deleteRows({4500}));
