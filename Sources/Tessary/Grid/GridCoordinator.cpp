@@ -283,6 +283,18 @@ void GridView::Coordinator::grow()
     if (m_sheet.version() != m_seen)
         return;
     const qint64 count = m_sheet.shown().rowCount;
+    // Fewer rows than the window's start: it starts again within them.
+    if (m_base > 0 && m_base > count - windowLimit) {
+        beginResetModel();
+        m_rowCount = count;
+        m_base = centred(count);
+        m_away.clear();
+        endResetModel();
+        selectSheetRows();
+        syncBar();
+        fetch();
+        return;
+    }
     const int before = tableRows();
     const qint64 had = std::exchange(m_rowCount, count);
     const int after = tableRows();
