@@ -470,6 +470,36 @@ private Q_SLOTS:
             QVERIFY2(QDir(root + u'/' + name).exists(), qPrintable(name));
     }
 
+    // The settings the engine opens DuckDB with hold on its connection.
+    void settingsHold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("memory limit") << "memory_limit"
+                                      << "381.4 MiB";
+        QTest::newRow("spill folder") << "temp_directory"
+                                      << "/spill";
+        QTest::newRow("no installs") << "autoinstall_known_extensions"
+                                     << "false";
+        QTest::newRow("no loads") << "autoload_known_extensions"
+                                  << "false";
+        QTest::newRow("rowid filter") << "dynamic_or_filter_threshold"
+                                      << "1000";
+    }
+    void settingsHold()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        TestEngine engine;
+        const QString statement =
+            QStringLiteral("SELECT current_setting(%1)::VARCHAR").arg(Engine::literal(name));
+        const QString held = await(
+            engine->run([&](Connection &c) { return c.scalar(statement).value_or(QString()); }));
+        if (name == QLatin1StringView("temp_directory"))
+            value = engine->folder() + value;
+        QCOMPARE(held, value);
+    }
+
     // Imports under way together write the database out once, a while after the last; a lone
     // one, and a file that isn't UTF-8 read twice, too. What is asked at once of the table read
     // (the window's first page) comes before it; then the log is empty.

@@ -32,6 +32,24 @@ QString limitStatement(int megabytes)
     return QStringLiteral("SET memory_limit = '%1MB'").arg(QString::number(megabytes));
 }
 
+// A configuration DuckDB opens with, let go after the open.
+class OpenConfig final {
+public:
+    OpenConfig() { duckdb_create_config(&m_config); }
+    ~OpenConfig() { duckdb_destroy_config(&m_config); }
+    OpenConfig(const OpenConfig &) = delete;
+    OpenConfig &operator=(const OpenConfig &) = delete;
+    bool set(const QByteArray &name, const QByteArray &value)
+    {
+        return m_config &&
+               duckdb_set_config(m_config, name.constData(), value.constData()) == DuckDBSuccess;
+    }
+    duckdb_config get() const { return m_config; }
+
+private:
+    duckdb_config m_config = nullptr;
+};
+
 } // namespace
 
 Engine::Engine()
@@ -48,18 +66,47 @@ Engine::Engine()
         throw EngineError(
             QCoreApplication::translate("Engine", "The folder %1 can't be made.").arg(m_folder));
 
-    openDatabase();
-    applySettings();
+    applySettings(openDatabase());
     if (!inMemory())
         m_sideReads = std::make_unique<SideReads>(m_database.get());
 }
 
-void Engine::openDatabase()
+QList<Engine::Setting> Engine::settings() const
+{
+    return {
+        {"memory_limit", QByteArray::number(working()) + "MB"},
+        {"temp_directory", QFile::encodeName(m_folder + QStringLiteral("/spill"))},
+        {"autoinstall_known_extensions", "false"},
+        {"autoload_known_extensions", "false"},
+        // A sorted view's page then pushes its rowids into the base table's scan instead of
+        // joining the whole table.
+        {"dynamic_or_filter_threshold", "1000"},
+    };
+}
+
+QList<Engine::Setting> Engine::openDatabase()
 {
     const QByteArray path = QFile::encodeName(m_folder + QStringLiteral("/tessary.duckdb"));
+    // Given at the open, the settings take no statement each and hold from the database's
+    // start; those it refuses there are set after it.
+    QList<Setting> left;
+    OpenConfig config;
+    for (const Setting &setting : settings())
+        if (!config.set(setting.name, setting.value))
+            left.append(setting);
     char *error = nullptr;
     bool opened =
-        duckdb_open_ext(path.constData(), m_database.out(), nullptr, &error) == DuckDBSuccess;
+        duckdb_open_ext(path.constData(), m_database.out(), config.get(), &error) == DuckDBSuccess;
+    if (!opened) {
+        // A value the open refuses leaves every setting for after a plain open.
+        qCWarning(lcEngine) << "settings not taken at the open:" << QString::fromUtf8(error);
+        if (error)
+            duckdb_free(error);
+        error = nullptr;
+        left = settings();
+        opened =
+            duckdb_open_ext(path.constData(), m_database.out(), nullptr, &error) == DuckDBSuccess;
+    }
     if (opened)
         opened = duckdb_connect(m_database.get(), m_link.out()) == DuckDBSuccess;
     if (!opened) {
@@ -72,21 +119,18 @@ void Engine::openDatabase()
     }
     if (error)
         duckdb_free(error);
+    return left;
 }
 
-void Engine::applySettings()
+void Engine::applySettings(const QList<Setting> &left)
 {
     const Connection connection{m_link.get(), m_state.get()};
-    const QStringList settings = {
-        limitStatement(working()),
-        QStringLiteral("SET temp_directory = %1").arg(literal(m_folder + QStringLiteral("/spill"))),
-        QStringLiteral("SET autoinstall_known_extensions = false"),
-        QStringLiteral("SET autoload_known_extensions = false"),
-        // A sorted view's page then pushes its rowids into the base table's scan instead of
-        // joining the whole table.
-        QStringLiteral("SET dynamic_or_filter_threshold = 1000"),
-    };
-    for (const QString &statement : settings) {
+    for (const Setting &setting : left) {
+        const QString statement =
+            QStringLiteral("SET %1 = %2")
+                .arg(QString::fromLatin1(setting.name),
+                     literal(setting.name == "temp_directory" ? QFile::decodeName(setting.value)
+                                                              : QString::fromUtf8(setting.value)));
         try {
             connection.execute(statement);
         } catch (const EngineError &refused) {

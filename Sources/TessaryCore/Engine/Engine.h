@@ -933,10 +933,17 @@ private:
                                                          ReadOptions options, Life alive);
     QCoro::Task<std::optional<Imported>> asLikeliestText(QString file, QString as,
                                                          ReadOptions options, Life alive);
-    // The database file opened in the engine's folder, with its connection; then DuckDB's
-    // settings for the app, each one refused leaving DuckDB's default.
-    void openDatabase();
-    void applySettings();
+    // DuckDB's settings for the app, by DuckDB's name and value.
+    struct Setting {
+        QByteArray name;
+        QByteArray value;
+    };
+    QList<Setting> settings() const;
+    // The database file opened in the engine's folder with the settings, and its connection;
+    // the settings it didn't take at the open.
+    QList<Setting> openDatabase();
+    // The settings left set on the connection, each one refused leaving DuckDB's default.
+    void applySettings(const QList<Setting> &left);
     // A duplicate's steps: the rows copied gathered into a work table, then put in after the
     // last row, listed with their sources in copies, and through the view.
     static void gatherCopies(const QString &table, const std::optional<QString> &view,
