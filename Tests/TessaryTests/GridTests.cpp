@@ -584,6 +584,18 @@ private Q_SLOTS:
         const int at = table->rowAt(0) + 2;
         click(table, at, 0);
         QCOMPARE(s->selection(), QList<qint64>{c.rowOf(at)});
+        // A row's number Shift-clicked after the window moved reaches from the row clicked
+        // before it.
+        const qint64 first = c.rowOf(at);
+        c.rowsBar->setValue(100);
+        QVERIFY(c.base() < first - 1001);
+        QTest::mouseClick(
+            table->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+            table->visualRect(table->model()->index(table->rowAt(0) + 1, 0)).center());
+        QCOMPARE(s->selection().size(), first - 101 + 1);
+        QCOMPARE(s->selection().first(), 101);
+        QCOMPARE(s->selection().last(), first);
+
         // A selection set from elsewhere, far from the window, comes into view with its row.
         s->setSelection({10, 11});
         QCOMPARE(c.selectedRows(), (QList<qint64>{10, 11}));

@@ -100,6 +100,10 @@ public:
     void selectAll();
     // A click or key the table handles itself clears the selection: rows past the window too.
     void selectionCleared() { m_away.clear(); }
+    // The row whose number was last clicked without Shift, and every row from one to another
+    // selected, the second current.
+    std::optional<qint64> rowAnchor;
+    void selectSpan(qint64 from, qint64 to);
     const std::map<qint64, Rows> &pages() const { return m_pages; }
     QList<ColumnInfo> columns() const { return m_columns; }
     // Table column identifier of a model column: "#" or "c" + index.

@@ -73,6 +73,25 @@ void GridView::Coordinator::selectRows(const QList<qint64> &rows)
     }
 }
 
+void GridView::Coordinator::selectSpan(qint64 from, qint64 to)
+{
+    if (!table || !table->selectionModel())
+        return;
+    const qint64 lo = std::clamp<qint64>(std::min(from, to), 0, m_rowCount - 1);
+    const qint64 hi = std::clamp<qint64>(std::max(from, to), 0, m_rowCount - 1);
+    QList<qint64> rows;
+    rows.reserve(hi - lo + 1);
+    for (qint64 row = lo; row <= hi; ++row)
+        rows.append(row);
+    selectRows(rows);
+    if (const auto at = tableRowOf(to)) {
+        const bool scrolls = table->hasAutoScroll();
+        table->setAutoScroll(false);
+        table->selectionModel()->setCurrentIndex(index(*at, 0), QItemSelectionModel::NoUpdate);
+        table->setAutoScroll(scrolls);
+    }
+}
+
 void GridView::Coordinator::selectAll()
 {
     if (!table || !table->selectionModel())

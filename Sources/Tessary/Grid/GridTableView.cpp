@@ -227,6 +227,16 @@ void GridTableView::mousePressEvent(QMouseEvent *event)
         return;
     }
     grid->forgetCells();
+    // A row's number Shift-clicked reaches from the row last clicked, which the table's own
+    // anchor forgets when its window moves.
+    if (logical == 0 && row >= 0 && grid->windowed() && mods == Qt::ShiftModifier &&
+        grid->rowAnchor) {
+        grid->table->setFocus(Qt::MouseFocusReason);
+        grid->selectSpan(*grid->rowAnchor, row);
+        return;
+    }
+    if (logical == 0 && row >= 0 && !(mods & Qt::ShiftModifier))
+        grid->rowAnchor = row;
     QTableView::mousePressEvent(event);
     if (isPinned && hasFocus())
         grid->table->setFocus(Qt::MouseFocusReason);
