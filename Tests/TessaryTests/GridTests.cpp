@@ -596,6 +596,19 @@ private Q_SLOTS:
         QCOMPARE(s->selection().first(), 101);
         QCOMPARE(s->selection().last(), first);
 
+        // From a row chosen by its number, Shift+Ctrl+End selects every row to the last, the
+        // window moving on the way; Shift+Up takes the last one back.
+        click(table, 5, 0);
+        QCOMPARE(s->selection(), QList<qint64>{5});
+        QTest::keyClick(table, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+        QVERIFY(c.base() > 0);
+        QCOMPARE(s->selection().size(), 4995);
+        QCOMPARE(s->selection().first(), 5);
+        QCOMPARE(s->selection().last(), 4999);
+        QTest::keyClick(table, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(s->selection().last(), 4998);
+        QCOMPARE(s->selection().size(), 4994);
+
         // A selection set from elsewhere, far from the window, comes into view with its row.
         s->setSelection({10, 11});
         QCOMPARE(c.selectedRows(), (QList<qint64>{10, 11}));

@@ -91,6 +91,8 @@ public:
     // The window moved so the row lies in it, well clear of its ends; the view keeps the rows on
     // screen where it can.
     void bringNear(qint64 row);
+    // Scrolls the table to the row and table column, moving the window first where needed.
+    void scrollTo(qint64 row, int tableColumn);
     // The scroll bar that stands for the tables' own while they hold a window.
     QPointer<QScrollBar> rowsBar;
     void tableScrolled(int value);
@@ -233,8 +235,7 @@ private:
     void scrollToColumn(int tableColumn);
     // Brings the row into view without moving the view sideways.
     void showRow(qint64 row);
-    // Scrolls the table to the row and table column, moving the window first where needed.
-    void scrollTo(qint64 row, int tableColumn);
+
     // Moves the view sideways so the column isn't under the pane of row numbers.
     void clearOfPane(int tableColumn);
     void endEditing(bool storing);

@@ -130,6 +130,8 @@ void GridTableView::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
+    if (extendRows(event))
+        return;
     QTableView::keyPressEvent(event);
 }
 
@@ -455,23 +457,52 @@ qint64 GridTableView::sheetRowAt(int y) const
     return row < 0 || !grid ? -1 : grid->rowOf(row);
 }
 
+qint64 GridTableView::movedRow(CursorAction action, Qt::KeyboardModifiers modifiers) const
+{
+    const qint64 from = grid->rowOf(currentIndex().row());
+    const bool far = modifiers & Qt::ControlModifier;
+    qint64 to = from;
+    switch (action) {
+    case MoveUp: to = from - 1; break;
+    case MoveDown: to = from + 1; break;
+    case MovePageUp: to = from - pageRows(); break;
+    case MovePageDown: to = from + pageRows(); break;
+    case MoveHome: to = far ? 0 : from; break;
+    case MoveEnd: to = far ? grid->rowCount() - 1 : from; break;
+    default: break;
+    }
+    return std::clamp<qint64>(to, 0, grid->rowCount() - 1);
+}
+
+bool GridTableView::extendRows(QKeyEvent *event)
+{
+    // The table's own Shift-moves reach from its anchor, which a move of the window forgets:
+    // while it holds a window they reach from the row last chosen, every row between selected.
+    if (isPinned || !grid->windowed() || !grid->rowAnchor || !currentIndex().isValid() ||
+        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier)) != Qt::ShiftModifier)
+        return false;
+    CursorAction action;
+    switch (event->key()) {
+    case Qt::Key_Up: action = MoveUp; break;
+    case Qt::Key_Down: action = MoveDown; break;
+    case Qt::Key_PageUp: action = MovePageUp; break;
+    case Qt::Key_PageDown: action = MovePageDown; break;
+    case Qt::Key_Home: action = MoveHome; break;
+    case Qt::Key_End: action = MoveEnd; break;
+    default: return false;
+    }
+    const qint64 to = movedRow(action, event->modifiers());
+    const int column = currentIndex().column();
+    grid->scrollTo(to, column);
+    grid->selectSpan(*grid->rowAnchor, to);
+    return true;
+}
+
 QModelIndex GridTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     // The table's own moves go as far as its window: past it, the window moves first.
     if (grid && !isPinned && grid->windowed() && currentIndex().isValid()) {
-        const qint64 from = grid->rowOf(currentIndex().row());
-        const bool far = modifiers & Qt::ControlModifier;
-        qint64 to = from;
-        switch (action) {
-        case MoveUp: to = from - 1; break;
-        case MoveDown: to = from + 1; break;
-        case MovePageUp: to = from - pageRows(); break;
-        case MovePageDown: to = from + pageRows(); break;
-        case MoveHome: to = far ? 0 : from; break;
-        case MoveEnd: to = far ? grid->rowCount() - 1 : from; break;
-        default: break;
-        }
-        to = std::clamp<qint64>(to, 0, grid->rowCount() - 1);
+        const qint64 to = movedRow(action, modifiers);
         const int column = currentIndex().column();
         grid->bringNear(to);
         // A window moved far enough leaves the current row behind: the move lands on its own.
@@ -486,8 +517,12 @@ QItemSelectionModel::SelectionFlags GridTableView::selectionCommand(const QModel
                                                                     const QEvent *event) const
 {
     const QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
-    if (grid && !isPinned && flags.testFlag(QItemSelectionModel::Clear))
+    if (grid && !isPinned && flags.testFlag(QItemSelectionModel::Clear)) {
         grid->selectionCleared();
+        // A row chosen alone is where a Shift-move reaches from.
+        if (index.isValid() && flags.testFlag(QItemSelectionModel::Select))
+            grid->rowAnchor = grid->rowOf(index.row());
+    }
     return flags;
 }
 

@@ -79,6 +79,10 @@ protected:
 private:
     // The sheet's row under a height in the viewport; -1 when none.
     qint64 sheetRowAt(int y) const;
+    // The sheet's row a move of the table's own cursor goes to from the current row.
+    qint64 movedRow(CursorAction action, Qt::KeyboardModifiers modifiers) const;
+    // A Shift-move of the table's own cursor while the tables hold a window: whether it was one.
+    bool extendRows(QKeyEvent *event);
     bool cellKey(QKeyEvent *event);
     // Copy, cut, paste and select all: whether the key was one.
     bool editCommand(QKeyEvent *event);
