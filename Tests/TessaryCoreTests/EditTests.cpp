@@ -20,6 +20,43 @@ class EditTests final : public QObject {
     }
 
 private Q_SLOTS:
+    // Rows deleted at the table's end, whole row groups of them, then put back: a checkpoint
+    // between drops those row groups, and the rows put back still take the rowids the map
+    // expects, in their places.
+    void aTailDeletedAndPutBack_data()
+    {
+        QTest::addColumn<bool>("checkpoint");
+        QTest::newRow("as deleted") << false;
+        QTest::newRow("after a checkpoint") << true;
+    }
+    void aTailDeletedAndPutBack()
+    {
+        QFETCH(bool, checkpoint);
+        const QString t = QStringLiteral("tail");
+        const QString origin = QStringLiteral("tail_origin");
+        constexpr qint64 rows = 400'000;
+        await(m_engine->execute(
+            QStringLiteral("CREATE OR REPLACE TABLE tail AS SELECT range AS k FROM range(%1)")
+                .arg(rows)));
+        await(m_engine->drop(origin));
+        await(m_engine->prepareRows(t, origin));
+        await(m_engine->deleteRows(t, origin, QStringLiteral("tail_bin"),
+                                   {.ranges = {{3, rows - 1}}}));
+        if (checkpoint)
+            await(m_engine->execute(QStringLiteral("CHECKPOINT")));
+        const Engine::RestoredRows restored =
+            await(m_engine->restoreRows(t, origin, QStringLiteral("tail_bin")));
+        QCOMPARE(restored.table.rowCount, rows);
+        const Rows ends = await(m_engine->page(t, rows - 2, 2));
+        QCOMPARE(ends.size(), size_t(2));
+        QCOMPARE(ends.back().front(), Cell(QString::number(rows - 1)));
+        // A row added after them lands last.
+        await(m_engine->addRow(t, origin, std::nullopt, std::nullopt, -1));
+        const Rows last = await(m_engine->page(t, rows, 1));
+        QCOMPARE(last.size(), size_t(1));
+        QCOMPARE(last.front().front(), Cell());
+    }
+
     // A view over a table whose rows were added among its own ones, ahead of them all and two
     // after the same row (the later one first), breaks its ties by position as the table
     // shows it, and reads through the map rather than putting the table back in row order.

@@ -386,12 +386,40 @@ std::optional<qint64> Engine::firstAdded(const QString &table, const Views &in)
     return first;
 }
 
+namespace {
+
+// DuckDB numbers appended rows from the end of a table's last row group, and a checkpoint drops
+// the row groups at the end whose every row is deleted: rows added after it would take rowids
+// the map has already given. Rows put in and deleted again first bring the numbering back to
+// where the map goes on, in the table and its origin alike.
+void continueNumbering(const QString &table, const QString &column, qint64 next,
+                       const Connection &on)
+{
+    const Rows sizes = on.rows(QStringLiteral("SELECT estimated_size FROM duckdb_tables() WHERE "
+                                              "table_name = %1")
+                                   .arg(Engine::literal(table)));
+    const std::optional<qint64> size = sizes.size() == 1 && !sizes.front().empty()
+                                           ? SQLText::integer(sizes.front().front())
+                                           : std::nullopt;
+    if (!size || *size >= next)
+        return;
+    on.execute(QStringLiteral("INSERT INTO %1 BY NAME SELECT NULL AS %2 FROM range(%3)")
+                   .arg(Engine::quote(table), Engine::quote(column), number(next - *size)));
+    on.execute(QStringLiteral("DELETE FROM %1 WHERE rowid >= %2")
+                   .arg(Engine::quote(table), number(*size)));
+}
+
+} // namespace
+
 RowMap &Engine::pinned(const QString &table, const QString &origin, const Connection &on, Views &in)
 {
     const auto found = in.maps.find(table);
     if (found != in.maps.end()) {
-        if (found->origin == origin)
+        if (found->origin == origin) {
+            continueNumbering(table, pinKey, found->next, on);
+            continueNumbering(origin, QStringLiteral("id"), found->next, on);
             return *found;
+        }
         if (found->origin) {
             // Another origin table beside it: its rowids can't be known, so start afresh.
             putBack(table, on, in);
