@@ -398,15 +398,18 @@ void continueNumbering(const QString &table, const QString &column, qint64 next,
     const Rows sizes = on.rows(QStringLiteral("SELECT estimated_size FROM duckdb_tables() WHERE "
                                               "table_name = %1")
                                    .arg(Engine::literal(table)));
-    const std::optional<qint64> size = sizes.size() == 1 && !sizes.front().empty()
-                                           ? SQLText::integer(sizes.front().front())
-                                           : std::nullopt;
-    if (!size || *size >= next)
+    if (sizes.size() != 1 || sizes.front().empty())
         return;
+    const qint64 size = SQLText::integer(sizes.front().front()).value_or(next);
+    if (size >= next)
+        return;
+    // A checkpoint DuckDB makes by itself before the rows added take their rowids would drop
+    // these again: none until then (appended() allows them again).
+    on.execute(QStringLiteral("SET checkpoint_threshold = '1000 TB'"));
     on.execute(QStringLiteral("INSERT INTO %1 BY NAME SELECT NULL AS %2 FROM range(%3)")
-                   .arg(Engine::quote(table), Engine::quote(column), number(next - *size)));
-    on.execute(QStringLiteral("DELETE FROM %1 WHERE rowid >= %2")
-                   .arg(Engine::quote(table), number(*size)));
+                   .arg(Engine::quote(table), Engine::quote(column), number(next - size)));
+    on.execute(
+        QStringLiteral("DELETE FROM %1 WHERE rowid >= %2").arg(Engine::quote(table), number(size)));
 }
 
 } // namespace
@@ -781,6 +784,8 @@ std::vector<RowMap::Keys> Engine::appended(const QString &table, RowMap &map,
                                                    : Engine::literal(expected)));
     const bool where = count == 0 || (!found.empty() && found.front().size() == 2 &&
                                       found.front()[0] == expected && found.front()[1] == expected);
+    // The numbering taken, DuckDB checkpoints by itself again.
+    on.execute(QStringLiteral("RESET checkpoint_threshold"));
     if (!where) {
         qCCritical(lcEngine) << "rows appended to" << table << "not at rowid" << map.next;
         throw EngineError(QCoreApplication::translate("Engine", "The rows couldn't be placed."));
