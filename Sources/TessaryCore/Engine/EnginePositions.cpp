@@ -391,18 +391,18 @@ namespace {
 // DuckDB numbers appended rows from the end of a table's last row group, and a checkpoint drops
 // the row groups at the end whose every row is deleted: rows added after it would take rowids
 // the map has already given. Rows put in and deleted again first bring the numbering back to
-// where the map goes on, in the table and its origin alike.
-void continueNumbering(const QString &table, const QString &column, qint64 next,
+// where the map goes on, in the table and its origin alike. Whether rows were put in.
+bool continueNumbering(const QString &table, const QString &column, qint64 next,
                        const Connection &on)
 {
     const Rows sizes = on.rows(QStringLiteral("SELECT estimated_size FROM duckdb_tables() WHERE "
                                               "table_name = %1")
                                    .arg(Engine::literal(table)));
     if (sizes.size() != 1 || sizes.front().empty())
-        return;
+        return false;
     const qint64 size = SQLText::integer(sizes.front().front()).value_or(next);
     if (size >= next)
-        return;
+        return false;
     // A checkpoint DuckDB makes by itself before the rows added take their rowids would drop
     // these again: none until then (appended() allows them again).
     on.execute(QStringLiteral("SET checkpoint_threshold = '1000 TB'"));
@@ -410,6 +410,7 @@ void continueNumbering(const QString &table, const QString &column, qint64 next,
                    .arg(Engine::quote(table), Engine::quote(column), number(next - size)));
     on.execute(
         QStringLiteral("DELETE FROM %1 WHERE rowid >= %2").arg(Engine::quote(table), number(size)));
+    return true;
 }
 
 } // namespace
@@ -419,8 +420,10 @@ RowMap &Engine::pinned(const QString &table, const QString &origin, const Connec
     const auto found = in.maps.find(table);
     if (found != in.maps.end()) {
         if (found->origin == origin) {
-            continueNumbering(table, pinKey, found->next, on);
-            continueNumbering(origin, QStringLiteral("id"), found->next, on);
+            const bool padded = continueNumbering(table, pinKey, found->next, on);
+            const bool originPadded =
+                continueNumbering(origin, QStringLiteral("id"), found->next, on);
+            found->checkpointsHeld = found->checkpointsHeld || padded || originPadded;
             return *found;
         }
         if (found->origin) {
@@ -785,7 +788,8 @@ std::vector<RowMap::Keys> Engine::appended(const QString &table, RowMap &map,
     const bool where = count == 0 || (!found.empty() && found.front().size() == 2 &&
                                       found.front()[0] == expected && found.front()[1] == expected);
     // The numbering taken, DuckDB checkpoints by itself again.
-    on.execute(QStringLiteral("RESET checkpoint_threshold"));
+    if (std::exchange(map.checkpointsHeld, false))
+        on.execute(QStringLiteral("RESET checkpoint_threshold"));
     if (!where) {
         qCCritical(lcEngine) << "rows appended to" << table << "not at rowid" << map.next;
         throw EngineError(QCoreApplication::translate("Engine", "The rows couldn't be placed."));

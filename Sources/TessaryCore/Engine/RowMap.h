@@ -60,6 +60,8 @@ public:
 
     // The rowid the table's next appended row gets, and the first one a stray has.
     qint64 next = 0;
+    // DuckDB's own checkpoints wait until the next rows appended are numbered.
+    bool checkpointsHeld = false;
     qint64 spine = 0;
     // The origin table pinned beside the table, sharing its rowids; none once it was dropped.
     std::optional<QString> origin;
