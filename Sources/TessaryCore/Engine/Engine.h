@@ -689,6 +689,8 @@ public:
     // The extension that picks a file's reader: the one inside a compression (csv of
     // "a.csv.gz"), else the last one, lower-cased.
     static QString readerExtension(const QString &file);
+    // Whether the file's name ends in a compression (.gz, .zst).
+    static bool compressed(const QString &file);
     // rowid and every name beginning with __tessary, in any letter case.
     static bool isReserved(const QString &name);
     // The first column of a table, hidden ones included, whose name Tessary keeps for itself.

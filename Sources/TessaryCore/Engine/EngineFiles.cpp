@@ -254,6 +254,12 @@ qsizetype pastLastLine(QByteArrayView piece, qint64 offset, const std::optional<
 
 } // namespace
 
+bool Engine::compressed(const QString &file)
+{
+    const QStringList kept = suffixes(file);
+    return !kept.isEmpty() && isCompression(kept.last());
+}
+
 QString Engine::readerExtension(const QString &file)
 {
     const QStringList kept = suffixes(file);

@@ -771,15 +771,11 @@ QCoro::Task<Engine::Imported> Engine::readGuessing(QString file, QString as, Rea
 
 QCoro::Task<Engine::Glance> Engine::lookedOff(QString file, ReadOptions options, Life alive)
 {
-    // One turn off the caller's thread where a read took two: each turn waits for the caller's
-    // thread to come back to it, which at a launch means after the window's first paint.
-    auto looking = QtConcurrent::run(pool(), [this, file, options] {
+    auto glance = [this, file, options] {
         Glance look{firstBytes(file, 64), std::nullopt};
         if (unmarkedUtf16(look.head))
             return look;
         try {
-            // What killed saves of the file left beside it goes as it is opened again.
-            Platform::HiddenSibling::sweep(file);
             const Prepared prepared = prepare(file, options, false);
             // A copy is only made for an encoding chosen, which a file looked at here has not.
             if (!prepared.copy)
@@ -791,7 +787,19 @@ QCoro::Task<Engine::Glance> Engine::lookedOff(QString file, ReadOptions options,
             qCDebug(lcEngine) << "not prepared ahead:" << error.message;
         }
         return look;
-    });
+    };
+    // What killed saves of the file left beside it goes as it is opened again; the folder is
+    // listed off the caller's thread, and nothing the read does waits for it.
+    pool()->start([file] { Platform::HiddenSibling::sweep(file); });
+    // A plain file's look reads two small pieces of its head, so it is taken here and the read
+    // queued at once: a turn off the caller's thread waits for that thread to come back, which
+    // at a launch means after the window is made. A compressed one is inflated whole, and what
+    // isn't a plain file (a pipe, a device) may never answer.
+    if (!compressed(file) && QFileInfo(file).isFile()) {
+        stillOpen(alive);
+        co_return glance();
+    }
+    auto looking = QtConcurrent::run(pool(), glance);
     Glance look = co_await looking;
     stillOpen(alive);
     co_return look;
