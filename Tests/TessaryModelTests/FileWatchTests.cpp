@@ -234,6 +234,43 @@ private Q_SLOTS:
         QVERIFY(inotifyInstances() <= before + 1);
     }
 
+    // A file watched by its own path and through a link to it: Qt tells one path of a file of
+    // its change, so both watches must share one.
+    void aLinkAndItsFileBothReport_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("in place") << "append";
+        QTest::newRow("replaced") << "mv over";
+    }
+    void aLinkAndItsFileBothReport()
+    {
+        QFETCH(QString, how);
+        const QString path = newFile();
+        const QString link = path + QStringLiteral(" link.csv");
+        QVERIFY(QFile::link(path, link));
+        int own = 0;
+        int linked = 0;
+        FileWatch watch(path, [&] { ++own; });
+        FileWatch through(link, [&] { ++linked; });
+        QVERIFY(watch.attached() && through.attached());
+        change(how, path);
+        QVERIFY(QTest::qWaitFor([&] { return own > 0 && linked > 0; }, 5000));
+        quiet();
+        QCOMPARE(own, 1);
+        QCOMPARE(linked, 1);
+        // Both still follow the file at the path once one watch lets go.
+        change(QStringLiteral("append"), path);
+        QVERIFY(QTest::qWaitFor([&] { return own > 1 && linked > 1; }, 5000));
+        quiet();
+        QCOMPARE(linked, 2);
+        {
+            FileWatch other(path, [] {});
+        }
+        QVERIFY(through.attached());
+        change(QStringLiteral("sed -i"), path);
+        QVERIFY(QTest::qWaitFor([&] { return linked > 2; }, 5000));
+    }
+
     void noWatchWithoutAFile()
     {
         const Relation relation =

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QMetaMethod>
 #include <QMultiHash>
@@ -33,7 +34,15 @@ public:
     // name another file now (a replacement), for every watch of the path.
     void watch(FileWatch *watch, bool renew)
     {
-        const QString &path = watch->m_url;
+        // Qt tells only one of the paths that lead to a file of its change (a link and the file
+        // it leads to), so each file is held by its own path, links followed, and all its
+        // watches are told. A link may lead elsewhere by now.
+        const QString canonical = QFileInfo(watch->m_url).canonicalFilePath();
+        const QString path = canonical.isEmpty() ? watch->m_url : canonical;
+        if (watch->m_held != path) {
+            release(watch);
+            watch->m_held = path;
+        }
         QFileSystemWatcher *source = this->source();
         const bool known = m_watches.contains(path);
         if (!m_watches.contains(path, watch))
@@ -52,7 +61,9 @@ public:
 
     void release(FileWatch *watch)
     {
-        const QString &path = watch->m_url;
+        const QString &path = watch->m_held;
+        if (path.isEmpty())
+            return;
         m_watches.remove(path, watch);
         if (m_watches.contains(path) || !m_source)
             return;

@@ -61,6 +61,8 @@ private:
     void retry();
 
     const QString m_url;
+    // The path the system watcher holds for it: the file's own, through any links.
+    QString m_held;
     const std::function<void()> m_changed;
     std::function<void()> m_gone;
     bool m_attached = false;
