@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -557,6 +558,48 @@ private Q_SLOTS:
         QTRY_VERIFY(bar.texts().contains(QStringLiteral("“n1234”")));
         QVERIFY(bar.texts().contains(QStringLiteral("2 columns")));
         QLocale::setDefault(QLocale::system());
+    }
+
+    // While a question waits in its own event loop (Save before quitting?), the line shows
+    // what changed since, with nothing of what it showed before left on screen.
+    void statusLineRedrawnWhileAQuestionWaits()
+    {
+        TestModel m;
+        Sheet *sheet = open(m, QStringLiteral("t.csv"), 3);
+        StatusBar bar(sheet);
+        bar.resize(800, 30);
+        bar.show();
+        auto first = sheet->edit(0, 1, QStringLiteral("one"));
+        await(std::move(first));
+        QTRY_VERIFY(bar.texts().contains(QStringLiteral("1 change")));
+        const auto shown = [&bar] {
+            QStringList texts;
+            for (const ElidedLabel *label : bar.findChildren<ElidedLabel *>())
+                if (label->isVisible() && label->text().contains(QStringLiteral("change")))
+                    texts.append(label->text());
+            return texts;
+        };
+        // The line is laid out again in the application's own loop, and the question's loop
+        // runs next: what that layout let go of must not wait for the application's loop.
+        QStringList during;
+        QEventLoop application;
+        auto second = sheet->edit(1, 1, QStringLiteral("two"));
+        QCoro::connect(std::move(second), &application, [] {});
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &application, [&] {
+            if (!bar.texts().contains(QStringLiteral("2 changes")))
+                return;
+            poll.stop();
+            QEventLoop question;
+            QTimer::singleShot(300, &question, &QEventLoop::quit);
+            question.exec();
+            during = shown();
+            application.quit();
+        });
+        poll.start(0);
+        QTimer::singleShot(5000, &application, &QEventLoop::quit);
+        application.exec();
+        QCOMPARE(during, QStringList{QStringLiteral("2 changes")});
     }
 
     void oneRowSaysRow()

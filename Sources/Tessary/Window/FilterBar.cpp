@@ -153,8 +153,11 @@ void FilterBar::reconcile()
     m_foot->setVisible(filters.size() >= 2);
     m_done->setEnabled(m_sheet->activeFilters() >= 1);
     reconcileLines(filters);
-    for (QWidget *chip : std::as_const(m_chipWidgets))
+    // Hidden now, deleted later: a question's own event loop would keep them drawn until it ends.
+    for (QWidget *chip : std::as_const(m_chipWidgets)) {
+        chip->hide();
         chip->deleteLater();
+    }
     m_chipWidgets.clear();
     if (!fold)
         return;
@@ -174,6 +177,7 @@ void FilterBar::reconcileLines(const QList<Filter> &filters)
         present.insert(filter.id);
     for (auto it = m_lines.begin(); it != m_lines.end();) {
         if (!present.contains(it.key())) {
+            it.value()->hide();
             it.value()->deleteLater();
             it = m_lines.erase(it);
         } else {

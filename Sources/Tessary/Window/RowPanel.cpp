@@ -163,8 +163,11 @@ void RowInspector::keepEntries(const QList<ColumnInfo> &columns)
         const Entry gone = m_entries.takeLast();
         for (QWidget *widget : {static_cast<QWidget *>(gone.line), gone.value, gone.rule,
                                 static_cast<QWidget *>(gone.insight)})
-            if (widget)
+            if (widget) {
+                // Hidden now: a question's own event loop would keep it drawn until it ends.
+                widget->hide();
                 widget->deleteLater();
+            }
     }
     QWidget *content = m_none->parentWidget();
     while (m_entries.size() < columns.size()) {
@@ -192,6 +195,7 @@ int RowInspector::placeEntry(Sheet &sheet, int offset, bool matches,
     entry.line->setVisible(matches);
     m_list->insertWidget(at++, entry.line);
     if (entry.value) {
+        entry.value->hide();
         entry.value->deleteLater();
         entry.value = nullptr;
     }
@@ -201,6 +205,7 @@ int RowInspector::placeEntry(Sheet &sheet, int offset, bool matches,
         entry.value->show();
     }
     if (entry.insight && !open) {
+        entry.insight->hide();
         entry.insight->deleteLater();
         entry.insight = nullptr;
     }

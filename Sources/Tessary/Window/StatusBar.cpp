@@ -405,8 +405,12 @@ ElidedLabel *StatusBar::addClickable(const Part &part, void (*act)(Sheet &))
 
 void StatusBar::clearLine()
 {
-    for (QWidget *widget : std::as_const(m_pieces))
+    // Hidden now: a question's own event loop (Save before quitting?) leaves them undeleted
+    // until it ends, drawn under the line laid out meanwhile.
+    for (QWidget *widget : std::as_const(m_pieces)) {
+        widget->hide();
         widget->deleteLater();
+    }
     m_pieces.clear();
     m_texts.clear();
     while (m_layout->count() > 0)
