@@ -737,6 +737,8 @@ QCoro::Task<void> stepsAfterADelete(Engine &engine, Direct &direct, const QTempo
     };
     const QString count = QStringLiteral("SELECT count(*) FROM t");
     const QString filter = QStringLiteral("SELECT * FROM t WHERE quantity = 7");
+    const QString numbered =
+        QStringLiteral("SELECT rowid AS r, quantity FROM t WHERE rowid % 1000 = 7");
     const QString lima = QStringLiteral("city = 'Lima' AND quantity = 7");
     const QString placed = QStringLiteral("city = 'Lima' AND rowid % 1000 = 7");
     const std::vector<Step> steps = {
@@ -749,6 +751,11 @@ QCoro::Task<void> stepsAfterADelete(Engine &engine, Direct &direct, const QTempo
         {.what = "SQL filter, row added",
          .engine = query(filter),
          .direct = typed(filter),
+         .adding = true},
+        {"SQL by rowid", query(numbered), typed(numbered)},
+        {.what = "SQL by rowid, row added",
+         .engine = query(numbered),
+         .direct = typed(numbered),
          .adding = true},
         {"Delete Column",
          [&]() -> QCoro::Task<void> {

@@ -107,15 +107,34 @@ private Q_SLOTS:
         for (const char *query : {"SELECT count(*) AS n, sum(k) AS s FROM %1",
                                   "SELECT k % 7 AS g, count(*) AS n, min(name) AS m FROM %1 "
                                   "GROUP BY g ORDER BY g",
-                                  "SELECT count(*) AS n FROM %1 WHERE k < 0 OR k % 1000 = 3"})
+                                  "SELECT count(*) AS n FROM %1 WHERE k < 0 OR k % 1000 = 3",
+                                  "SELECT count(*) AS n, sum(rowid) AS s, max(rowid) AS m FROM "
+                                  "%1 WHERE k < 0 OR rowid % 997 = 5"})
             QCOMPARE(differences(QString::fromLatin1(query)), QString());
         QVERIFY(mapped());
         for (const char *query : {"SELECT k, name FROM %1", "SELECT k FROM %1 LIMIT 7",
                                   "SELECT k FROM %1 WHERE k < 0 OR k % 1000 = 3",
                                   "SELECT count(*) AS n FROM (SELECT k FROM %1 LIMIT 10) WHERE "
-                                  "k < 0"})
+                                  "k < 0",
+                                  // A rowid is the row's position.
+                                  "SELECT rowid AS r, k FROM %1 WHERE rowid < 30 OR rowid % "
+                                  "1000 = 3 OR k < 0",
+                                  "SELECT k, name FROM %1 ORDER BY rowid DESC LIMIT 20",
+                                  "SELECT a.k, b.rowid AS r FROM %1 a JOIN %1 b ON a.rowid = "
+                                  "b.rowid + 1 WHERE a.k < 0 OR b.k < 0 ORDER BY r"})
             QCOMPARE(differences(QString::fromLatin1(query)), QString());
         QCOMPARE(mapped(), kept);
+    }
+
+    // A query listing columns by a star and naming a rowid reads the table put back in row
+    // order: the position read in its place would be listed as a column too.
+    void aStarWithARowidPutsBack()
+    {
+        make({200000});
+        QCOMPARE(differences(QStringLiteral("SELECT *, rowid AS r FROM %1 WHERE rowid < 12 OR "
+                                            "rowid > 299985")),
+                 QString());
+        QVERIFY(!mapped());
     }
 };
 

@@ -480,8 +480,8 @@ private Q_SLOTS:
     }
 
     // A statement that doesn't name a table leaves its map alone; one that names it finds it
-    // in row order; a query reads it in row order without writing it again, unless it names
-    // rowid, which means a row's position only in row order.
+    // in row order; a query reads it in row order without writing it again, a rowid it names
+    // being the row's position.
     void statements_data() { stepsAfterRowEdits_data(); }
     void statements()
     {
@@ -516,7 +516,7 @@ private Q_SLOTS:
         for (qsizetype p = 0; p < o->rows.size(); ++p)
             numbered.append({QString::number(p), o->rows[p][1]});
         QCOMPARE(read(QStringLiteral("SELECT * FROM _query_next ORDER BY rowid")), numbered);
-        QVERIFY(!mapped(o->s.table));
+        QVERIFY(mapped(o->s.table));
 
         await(m_engine->execute(
             QStringLiteral("UPDATE %1 SET city = 'Rome' WHERE rowid = 3").arg(t)));

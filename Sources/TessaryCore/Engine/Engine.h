@@ -821,6 +821,8 @@ public:
     static ViewQuery::Placing placing(const QString &table, const Connection &on, Views &in);
     // The exact position of any rowid of a mapped table, as an expression.
     static QString positionExpression(const RowMap &map, const QString &rowid);
+    // Past so many runs the position's expression costs more to plan than a put-back saves.
+    static constexpr size_t mostPositionRuns = 1024;
     // A table's rows at positions (shown positions of a view table) with __tessary_ord, the
     // position, and the columns named, or every visible column.
     static QString rows(const QString &of, const Views &in, const QList<RowRange> &at,

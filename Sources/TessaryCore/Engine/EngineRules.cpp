@@ -42,9 +42,6 @@ Rows runAgentText(const Connection &c, const QString &sql)
 
 const QString keyColumn = QStringLiteral("__tessary_key");
 
-// Past so many runs the position's expression costs more to plan than a put-back saves.
-constexpr size_t mostRuns = 1024;
-
 // The table an agent's text reads, under the table's own name, and the column holding each
 // row's rowid there. The agent's rowid means a row's position: a mapped table is read through a
 // derived table whose rowid is the position, its own rowid kept as the key; one with too many
@@ -61,7 +58,7 @@ Source sourceFor(const QString &in, const QString &text, const Connection &c, En
     const RowMap *map = Engine::mapOf(in, views);
     if (!map || !text.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive))
         return {t};
-    if (map->positionsOf(0, map->next).size() > mostRuns) {
+    if (map->positionsOf(0, map->next).size() > Engine::mostPositionRuns) {
         Engine::putBack(in, c, views);
         return {t};
     }

@@ -40,20 +40,21 @@ QString ordered(QString select, const QString &over, const Connection &on, Engin
 // own name that leaves out the pin: where the query's result doesn't depend on the order of a
 // table's rows, as they come; otherwise in row order, stretch by stretch (the table's own rows
 // keep their rowid order, and rows added since stand between them). kept names the tables so
-// read; the query reads the others put back in row order. Only a plain SELECT that never names
-// a rowid, reads tables by name alone and calls no table function is read so.
+// read; the query reads the others put back in row order. Only a plain SELECT that reads tables
+// by name alone and calls no table function is read so. One that names a rowid reads each
+// table's position as its rowid, a column of the table it reads in its place; unless it lists
+// columns by a star, which would list that one too.
 struct Through {
     QString statement;
     QStringList kept;
     bool byRowids = false; // some table is read stretch by stretch
 };
 
-// The parse of a plain SELECT (one that never names a rowid), or none.
+// The parse of a plain SELECT, or none.
 std::optional<QueryReads> parsed(const QString &select, const Connection &on)
 {
     const QString word = ViewQuery::firstWord(select.trimmed());
-    if ((word != QLatin1StringView("select") && word != QLatin1StringView("from")) ||
-        select.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive))
+    if (word != QLatin1StringView("select") && word != QLatin1StringView("from"))
         return std::nullopt;
     return QueryReads::of(select, on);
 }
@@ -84,30 +85,39 @@ bool readable(const QString &table, const QueryReads &reads)
 // few, the table put back in row order costs less than every query over it.
 constexpr size_t mostStretches = 9;
 
-// A mapped table's rows as the query reads them: in row order where inOrder is set, by rowids
-// where that takes more than one scan; none where it takes too many.
+// A mapped table's rows as the query reads them: in row order where inOrder is set, with each
+// row's position as its rowid where positioned is, by rowids where either takes the map as it
+// stands or more than one scan; none where that takes too many.
 struct TableRead {
     QString select;
     bool byRowids = false;
 };
 
-std::optional<TableRead> readAs(const QString &place, const RowMap &map, bool inOrder)
+std::optional<TableRead> readAs(const QString &place, const RowMap &map, bool inOrder,
+                                bool positioned)
 {
-    // Named by a lambda, not an EXCLUDE: a read beside the queue may find the pin gone.
-    const QString scan = QStringLiteral("SELECT COLUMNS(c -> c <> %1) FROM %2")
-                             .arg(Engine::literal(Engine::pinKey), place);
+    if (positioned && map.positionsOf(0, map.next).size() > Engine::mostPositionRuns)
+        return std::nullopt;
+    // Named by a lambda, not an EXCLUDE: a read beside the queue may find the pin gone. The
+    // table's own rowid is named through its alias, apart from the position named so.
+    const QString rowid = QStringLiteral("b.rowid");
+    const QString position =
+        positioned ? QStringLiteral(", %1 AS rowid").arg(Engine::positionExpression(map, rowid))
+                   : QString();
+    const QString scan = QStringLiteral("SELECT COLUMNS(c -> c <> %1)%2 FROM %3 b")
+                             .arg(Engine::literal(Engine::pinKey), position, place);
     const std::vector<RowMap::Span> read = Engine::stretches(map);
     const bool rising =
         std::is_sorted(read.begin(), read.end(),
                        [](const RowMap::Span &a, const RowMap::Span &b) { return a.lo < b.lo; });
     if (!inOrder || rising)
-        return TableRead{scan};
+        return TableRead{scan, positioned};
     if (read.size() > mostStretches)
         return std::nullopt;
     QStringList parts;
     for (const RowMap::Span &span : read)
-        parts.append(scan + QStringLiteral(" WHERE rowid BETWEEN %1 AND %2")
-                                .arg(QString::number(span.lo), QString::number(span.hi)));
+        parts.append(scan + QStringLiteral(" WHERE %1 BETWEEN %2 AND %3")
+                                .arg(rowid, QString::number(span.lo), QString::number(span.hi)));
     return TableRead{parts.join(QStringLiteral("\nUNION ALL\n")), true};
 }
 
@@ -118,7 +128,8 @@ Through through(const QString &select, const Connection &on, const Engine::Views
     if (views.maps.isEmpty())
         return read;
     const std::optional<QueryReads> reads = parsed(select, on);
-    if (!reads || reads->functions)
+    const bool positioned = select.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive);
+    if (!reads || reads->functions || (positioned && reads->star))
         return read;
     QStringList named;
     for (auto it = views.maps.constBegin(); it != views.maps.constEnd(); ++it) {
@@ -126,7 +137,8 @@ Through through(const QString &select, const Connection &on, const Engine::Views
             continue;
         const std::optional<QString> place = located(it.key(), on);
         const std::optional<TableRead> rows =
-            place ? readAs(*place, *it, reads->inOrder.contains(it.key().toLower())) : std::nullopt;
+            place ? readAs(*place, *it, reads->inOrder.contains(it.key().toLower()), positioned)
+                  : std::nullopt;
         if (!rows)
             continue;
         named.append(QStringLiteral("%1 AS NOT MATERIALIZED (%2)")

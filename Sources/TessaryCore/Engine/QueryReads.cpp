@@ -131,6 +131,8 @@ struct Walk {
         }
         if (type == QLatin1StringView("TABLE_FUNCTION"))
             reads.functions = true;
+        if (text(object, "class") == QLatin1StringView("STAR"))
+            reads.star = true;
         if (type == QLatin1StringView("SELECT_NODE") && orderFree(object))
             joined(object.value(QLatin1StringView("from_table")), free);
         const QJsonValue ctes = object.value(QLatin1StringView("cte_map"));
