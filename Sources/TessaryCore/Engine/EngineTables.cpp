@@ -47,7 +47,7 @@ QString ordered(QString select, const QString &over, const Connection &on, Engin
 struct Through {
     QString statement;
     QStringList kept;
-    bool byRowids = false; // some table is read stretch by stretch
+    bool byRowids = false; // some table is read by its rowids: stretch by stretch, or placed
 };
 
 // The parse of a plain SELECT, or none.
