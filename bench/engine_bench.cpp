@@ -14,7 +14,9 @@
 //                                                and ratios; part: all (default), or edits,
 //                                                the steps after a row delete (after), views,
 //                                                opens or open alone; folder: where the
-//                                                generated files go (a temporary folder)
+//                                                generated files go (a temporary folder);
+//                                                ENGINE_BENCH_STEP=text runs only the steps
+//                                                after a row delete named with it
 
 #include "BenchSupport.h"
 #include "Engine/Engine.h"
@@ -907,6 +909,9 @@ QCoro::Task<void> stepsAfterADelete(Engine &engine, Direct &direct, const QTempo
     std::vector<double> writeOut;
     qint64 addedId = 0;
     for (const Step &step : steps) {
+        if (const QString only = qEnvironmentVariable("ENGINE_BENCH_STEP");
+            !only.isEmpty() && !QString::fromUtf8(step.what).contains(only))
+            continue;
         std::vector<double> plain, edited, theirs;
         for (int run = 0; run < runs; ++run) {
             for (const bool deleting : {false, true}) {

@@ -1,5 +1,6 @@
 #include "Base/SQLText.h"
 #include "Engine/Engine.h"
+#include "Engine/QueryReads.h"
 #include "Engine/Stop.h"
 #include "Engine/ViewQuery.h"
 #include "TestRegistry.h"
@@ -379,6 +380,52 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, one);
         QCOMPARE(SQLText::isOneExpression(text), one);
+    }
+
+    // An agent's text over a mapped table has each reference to the row's rowid replaced by
+    // its position, the rest of its text kept; where a reference could mean something else the
+    // text is left to the slower read that is sure of it.
+    void rowidReplaced_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("replaced"); // "-" where it is left
+        QTest::newRow("bare") << "rowid % 4 = 1"
+                              << "(P) % 4 = 1";
+        QTest::newRow("by the table's name") << "t.rowid = 1 OR T . \"ROWID\" = 2"
+                                             << "(P) = 1 OR (P) = 2";
+        QTest::newRow("quoted") << "\"rowid\" > 3"
+                                << "(P) > 3";
+        QTest::newRow("after text of several bytes") << "name || 'Zoë ∑' || rowid"
+                                                     << "name || 'Zoë ∑' || (P)";
+        QTest::newRow("a simple case's operand, which the parse repeats")
+            << "CASE rowid WHEN 1 THEN 'a' WHEN 2 THEN 'b' END"
+            << "CASE (P) WHEN 1 THEN 'a' WHEN 2 THEN 'b' END";
+        QTest::newRow("in a string and a comment, no reference")
+            << "note = 'rowid' -- rowid\n AND rowid < 9"
+            << "note = 'rowid' -- rowid\n AND (P) < 9";
+        QTest::newRow("a cast") << "rowid::VARCHAR LIKE '1%'"
+                                << "(P)::VARCHAR LIKE '1%'";
+        QTest::newRow("another table's rowid") << "o.rowid = 1"
+                                               << "-";
+        QTest::newRow("a struct's field") << "s.a.rowid = 1"
+                                          << "-";
+        QTest::newRow("a subquery") << "rowid IN (SELECT rowid FROM o)"
+                                    << "-";
+        QTest::newRow("a lambda") << "list_transform([1], rowid -> rowid + 1) = [2]"
+                                  << "-";
+        QTest::newRow("a star") << "rowid = 1 AND COLUMNS(*) IS NOT NULL"
+                                << "-";
+        QTest::newRow("no expression") << "rowid = = 1"
+                                       << "-";
+    }
+    void rowidReplaced()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, replaced);
+        const std::optional<QString> got = await(m_engine->run([text](Connection &c) {
+            return ::rowidReplaced(text, QStringLiteral("t"), QStringLiteral("P"), c);
+        }));
+        QCOMPARE(got.value_or(QStringLiteral("-")), replaced);
     }
 
     // A text that creates a secret holds a credential and is never stored; the statement's first

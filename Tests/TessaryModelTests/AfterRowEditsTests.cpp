@@ -234,7 +234,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("adding");
         QTest::addColumn<QString>("step");
-        for (const char *step : {"tidy", "rule", "rule by position", "replace"}) {
+        for (const char *step :
+             {"tidy", "rule", "rule by position", "rule by position, a subquery", "replace"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, a row deleted").arg(step)))
                 << false << QString::fromLatin1(step);
             QTest::newRow(qPrintable(QStringLiteral("%1, a row added").arg(step)))
@@ -266,15 +267,17 @@ private Q_SLOTS:
                 await(o->s->assign(QStringLiteral("name || '!'"), QStringLiteral("city = 'Lima'"),
                                    1, QStringLiteral("Rule"))),
                 lima);
-        } else if (step == QLatin1StringView("rule by position")) {
-            // The agent's rowid is the row's position.
+        } else if (step.startsWith(QLatin1StringView("rule by position"))) {
+            // The agent's rowid is the row's position, also beside a subquery.
             qint64 changed = 0;
             for (qsizetype p = 1; p < after.size(); p += 4, ++changed)
                 after[p][1] += QStringLiteral("#") + QString::number(p);
-            QCOMPARE(
-                await(o->s->assign(QStringLiteral("name || '#' || rowid"),
-                                   QStringLiteral("rowid % 4 = 1"), 1, QStringLiteral("Rule"))),
-                changed);
+            QString condition = QStringLiteral("rowid % 4 = 1");
+            if (step.endsWith(QLatin1StringView("subquery")))
+                condition += QStringLiteral(" AND rowid IN (SELECT range FROM range(1000))");
+            QCOMPARE(await(o->s->assign(QStringLiteral("name || '#' || rowid"), condition, 1,
+                                        QStringLiteral("Rule"))),
+                     changed);
         } else {
             for (QStringList &row : after)
                 row[2].replace(QStringLiteral("Oslo"), QStringLiteral("Turku"));

@@ -2,6 +2,7 @@
 
 #include "Base/SQLText.h"
 #include "Engine/AgentSQL.h"
+#include "Engine/QueryReads.h"
 #include "Engine/WorkTable.h"
 
 #include <QCoreApplication>
@@ -42,29 +43,50 @@ Rows runAgentText(const Connection &c, const QString &sql)
 
 const QString keyColumn = QStringLiteral("__tessary_key");
 
-// The table an agent's text reads, under the table's own name, and the column holding each
-// row's rowid there. The agent's rowid means a row's position: a mapped table is read through a
-// derived table whose rowid is the position, its own rowid kept as the key; one with too many
-// runs for that is put back in row order, where rowid = position.
+// The table an agent's texts read, under the table's own name, and the column holding each
+// row's rowid there. The agent's rowid means a row's position: in a mapped table each reference
+// to it is replaced by the position its rowid has, which leaves DuckDB free to test it in the
+// scan; texts whose references aren't all sure are read through a derived table whose rowid is
+// the position, its own rowid kept as the key; a table with too many runs for either is put back
+// in row order, where rowid = position.
 struct Source {
     QString from;
     QString key = QStringLiteral("rowid");
     bool positioned = false; // its rowid is the position, the key another column
 };
 
-Source sourceFor(const QString &in, const QString &text, const Connection &c, Engine::Views &views)
+Source sourceFor(const QString &in, QList<QString *> texts, const Connection &c,
+                 Engine::Views &views)
 {
     const QString t = Engine::quote(in);
     const RowMap *map = Engine::mapOf(in, views);
-    if (!map || !text.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive))
+    if (!map || std::none_of(texts.begin(), texts.end(), [](const QString *text) {
+            return text->contains(QLatin1StringView("rowid"), Qt::CaseInsensitive);
+        }))
         return {t};
     if (map->positionsOf(0, map->next).size() > Engine::mostPositionRuns) {
         Engine::putBack(in, c, views);
         return {t};
     }
+    const QString position = Engine::positionExpression(*map, QStringLiteral("rowid"));
+    QList<QString> replaced;
+    for (const QString *text : texts) {
+        if (!text->contains(QLatin1StringView("rowid"), Qt::CaseInsensitive)) {
+            replaced.append(*text);
+            continue;
+        }
+        const std::optional<QString> with = rowidReplaced(*text, in, position, c);
+        if (!with)
+            break;
+        replaced.append(*with);
+    }
+    if (replaced.size() == texts.size()) {
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            *texts[i] = replaced[i];
+        return {t};
+    }
     return {QStringLiteral("(SELECT * EXCLUDE (%1), rowid AS %2, %3 AS rowid FROM %4) AS %4")
-                .arg(Engine::pinKey, keyColumn,
-                     Engine::positionExpression(*map, QStringLiteral("rowid")), t),
+                .arg(Engine::pinKey, keyColumn, position, t),
             keyColumn, true};
 }
 
@@ -149,32 +171,37 @@ QList<Engine::CellChange> assignedCells(const Connection &c, const Engine::Assig
 QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
 {
     const auto body = [assignment, views = m_views](Connection &c) {
-        const auto &[expression, where, in, origin, column, limit, sample, apply] = assignment;
-        writingCells(in, origin, column, c, *views);
-        const Source from = sourceFor(in, expression + where.value_or(QString()), c, *views);
+        const QString &in = assignment.in;
+        writingCells(in, assignment.origin, assignment.column, c, *views);
+        // The texts as they read the table.
+        Assignment said = assignment;
+        QList<QString *> texts{&said.expression};
+        if (said.where)
+            texts.append(&*said.where);
+        const Source from = sourceFor(in, texts, c, *views);
         const Relation relation = describe(in, c);
         const WorkTable work(c, QStringLiteral("_tessary_assigned"));
         const QString label =
             relation.columns.isEmpty()
                 ? QStringLiteral("NULL")
                 : QStringLiteral("CAST(%1 AS VARCHAR)").arg(quote(relation.columns.front().name));
-        const QString condition = where ? where->trimmed() : QString();
+        const QString condition = said.where ? said.where->trimmed() : QString();
         const QString clause =
             condition.isEmpty() ? QString() : QStringLiteral(" WHERE (%1\n)").arg(condition);
-        const QString select = assignedSelect(assignment, label, from, clause);
+        const QString select = assignedSelect(said, label, from, clause);
         checkAgentText(c, select);
-        refuseMisfits(c, assignment, from.from, clause);
+        refuseMisfits(c, said, from.from, clause);
 
         c.single(QStringLiteral("CREATE OR REPLACE TEMP TABLE _tessary_assigned AS ") + select,
                  notOne());
         const qint64 count =
             SQLText::integer(c.scalar(QStringLiteral("SELECT count(*) FROM _tessary_assigned")))
                 .value_or(0);
-        if (count > limit)
-            throw EngineError(tooManyCells(count, limit));
-        if (apply && count >= 1)
-            writeBack(c, in, column, QStringLiteral("_tessary_assigned"), QStringLiteral("r"),
-                      QStringLiteral("new"));
+        if (count > assignment.limit)
+            throw EngineError(tooManyCells(count, assignment.limit));
+        if (assignment.apply && count >= 1)
+            writeBack(c, in, assignment.column, QStringLiteral("_tessary_assigned"),
+                      QStringLiteral("r"), QStringLiteral("new"));
         return Assigned{count, assignedCells(c, assignment, *views)};
     };
     // Through the map; the expression and the condition may read other tables, which are put
@@ -233,9 +260,11 @@ QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qi
         // A table with more runs of added rows than order terms place is put in row order.
         if (order(in, *views, QStringLiteral("rowid")).isEmpty())
             putBack(in, c, *views);
-        const Source from = sourceFor(in, condition, c, *views);
+        // The condition as it reads the table.
+        QString said = condition;
+        const Source from = sourceFor(in, {&said}, c, *views);
         const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE (%3\n) ORDER BY %1")
-                                   .arg(from.key, from.from, condition);
+                                   .arg(from.key, from.from, said);
         checkAgentText(c, select);
         const Rows rowids =
             runAgentText(c, select + QStringLiteral(" LIMIT ") + QString::number(limit + 1));
@@ -251,7 +280,7 @@ QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qi
         Matching result;
         result.ranges = rangesOf(found);
         result.count = found.size();
-        result.rows = runAgentText(c, sampleOf(in, from, condition, sample, *views));
+        result.rows = runAgentText(c, sampleOf(in, from, said, sample, *views));
         return result;
     };
     // Through the map; the condition may read other tables, which are put back in row order.

@@ -6,6 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+
+#include <cctype>
 
 namespace {
 
@@ -145,7 +148,130 @@ struct Walk {
     }
 };
 
+// Where an expression's parse refers to the row's rowid: bytes into the text parsed, with
+// the names each reference is spelt with.
+struct RowidReferences {
+    QString table; // lower-case
+    QMap<qint64, QStringList> at;
+    bool sure = true;
+
+    void visit(const QJsonValue &value)
+    {
+        if (value.isArray()) {
+            for (const QJsonValue &item : value.toArray())
+                visit(item);
+            return;
+        }
+        if (!value.isObject() || !sure)
+            return;
+        const QJsonObject object = value.toObject();
+        const QString kind = text(object, "class");
+        if (kind == QLatin1StringView("SUBQUERY") || kind == QLatin1StringView("LAMBDA") ||
+            kind == QLatin1StringView("STAR")) {
+            sure = false;
+            return;
+        }
+        if (kind == QLatin1StringView("COLUMN_REF")) {
+            QStringList names;
+            for (const QJsonValue &name : object.value(QLatin1StringView("column_names")).toArray())
+                names.append(name.toString());
+            if (names.isEmpty() || names.back().toLower() != QLatin1StringView("rowid"))
+                return;
+            const double location = object.value(QLatin1StringView("query_location")).toDouble(-1);
+            if (names.size() > 2 || (names.size() == 2 && names.front().toLower() != table) ||
+                location < 0 || location > 1e15)
+                sure = false;
+            else
+                at.insert(qint64(location), names);
+            return;
+        }
+        for (const QJsonValue &child : object)
+            visit(child);
+    }
+};
+
+bool identifierByte(char b)
+{
+    return std::isalnum(static_cast<unsigned char>(b)) || b == '_' || b == '$' ||
+           static_cast<unsigned char>(b) >= 0x80;
+}
+
+// Where the reference spelt with names ends in text, from its start; none if the text there
+// doesn't spell them.
+std::optional<qsizetype> referenceEnd(const QByteArray &text, qsizetype from,
+                                      const QStringList &names)
+{
+    qsizetype at = from;
+    const auto blanks = [&] {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+    };
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            blanks();
+            if (at >= text.size() || text[at] != '.')
+                return std::nullopt;
+            ++at;
+            blanks();
+        }
+        QByteArray name;
+        if (at < text.size() && text[at] == '"') {
+            for (++at;; ++at) {
+                if (at >= text.size())
+                    return std::nullopt;
+                if (text[at] == '"') {
+                    if (at + 1 < text.size() && text[at + 1] == '"') {
+                        name += '"';
+                        ++at;
+                        continue;
+                    }
+                    ++at;
+                    break;
+                }
+                name += text[at];
+            }
+        } else {
+            while (at < text.size() && identifierByte(text[at]))
+                name += text[at++];
+        }
+        if (QString::fromUtf8(name).toLower() != names.at(i).toLower())
+            return std::nullopt;
+    }
+    return at;
+}
+
 } // namespace
+
+std::optional<QString> rowidReplaced(const QString &expression, const QString &table,
+                                     const QString &replacement, const Connection &on)
+{
+    static const QByteArray lead = QByteArrayLiteral("SELECT ");
+    const QByteArray parsed = lead + expression.toUtf8();
+    const QJsonDocument tree =
+        QJsonDocument::fromJson(on.scalar(QStringLiteral("SELECT json_serialize_sql(%1)")
+                                              .arg(Engine::literal(QString::fromUtf8(parsed))))
+                                    .value_or(QString())
+                                    .toUtf8());
+    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))
+        return std::nullopt;
+    RowidReferences found{table.toLower(), {}, true};
+    found.visit(tree.object());
+    if (!found.sure)
+        return std::nullopt;
+    // From the last, so that the places before stay where they are; a reference the parse
+    // repeats (a simple CASE's operand) is one place.
+    QByteArray text = parsed;
+    const QByteArray instead = '(' + replacement.toUtf8() + ')';
+    for (auto it = found.at.constEnd(); it != found.at.constBegin();) {
+        --it;
+        const std::optional<qsizetype> end =
+            it.key() >= lead.size() ? referenceEnd(parsed, it.key(), it.value()) : std::nullopt;
+        if (!end)
+            return std::nullopt;
+        text.replace(it.key(), *end - it.key(), instead);
+    }
+    return QString::fromUtf8(text.mid(lead.size()));
+}
 
 std::optional<QueryReads> QueryReads::of(const QString &sql, const Connection &on)
 {

@@ -24,3 +24,9 @@ struct QueryReads {
     // The reads of one SQL text as DuckDB parses it; none where it doesn't parse.
     static std::optional<QueryReads> of(const QString &sql, const Connection &on);
 };
+
+// An expression with each reference to table's rowid in it replaced by (replacement), the rest
+// of its text as it was; none where DuckDB's parse leaves a reference unsure: a subquery, a
+// lambda, a star, another name's rowid, or one it doesn't place.
+std::optional<QString> rowidReplaced(const QString &expression, const QString &table,
+                                     const QString &replacement, const Connection &on);
