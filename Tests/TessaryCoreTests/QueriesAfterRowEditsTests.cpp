@@ -136,6 +136,27 @@ private Q_SLOTS:
                  QString());
         QVERIFY(!mapped());
     }
+
+    // An agent's read asked behind a row added among the table's own, the table's first row edit,
+    // reads it in its place, as the person sees it.
+    void aReadBehindTheFirstRowAdded()
+    {
+        await(m_engine->execute(QStringLiteral("CREATE OR REPLACE TABLE t AS SELECT range AS k "
+                                               "FROM range(%1)")
+                                    .arg(size)));
+        await(m_engine->drop(QStringLiteral("t_origin")));
+        QVERIFY(!mapped());
+        auto adding =
+            m_engine->addRow(QStringLiteral("t"), QStringLiteral("t_origin"), std::nullopt, 5, -1);
+        auto reading = m_engine->read(QStringLiteral("SELECT k FROM t LIMIT 8"), 8);
+        const Engine::ReadResult read = await(std::move(reading));
+        await(std::move(adding));
+        QVERIFY(mapped());
+        QStringList ks;
+        for (const Row &row : read.rows)
+            ks.append(row.at(0).value_or(QStringLiteral("-")));
+        QCOMPARE(ks, QStringList({"0", "1", "2", "3", "4", "5", "-", "6"}));
+    }
 };
 
 TESSARY_TEST(QueriesAfterRowEditsTests);

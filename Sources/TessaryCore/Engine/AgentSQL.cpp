@@ -120,7 +120,12 @@ void AgentSQL::checkReach(const QString &statement, const Connection &on, const 
         on.scalar(QStringLiteral("SELECT json_serialize_sql($1::VARCHAR)"), statement)
             .value_or(QString())
             .toUtf8());
-    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))
+    // A text DuckDB can't parse is told in DuckDB's own words, which the serialized parse
+    // leaves out. The parse counts the statements too, which spares a reader a count of its own.
+    if (tree.object().value(QLatin1StringView("error_type")) == QLatin1StringView("parser"))
+        on.statementCount(statement);
+    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true) ||
+        tree.object().value(QLatin1StringView("statements")).toArray().size() != 1)
         throw EngineError(unreadable);
     Reached reached;
     walk(tree.object(), reached);

@@ -3,6 +3,7 @@
 #include "Base/Log.h"
 #include "Base/SQLText.h"
 #include "Engine/AgentSQL.h"
+#include "Engine/SerialQueue.h"
 #include "Engine/SideReads.h"
 #include "Engine/Stop.h"
 #include "Engine/ViewQuery.h"
@@ -44,8 +45,6 @@ Engine::ReadResult agentRows(const Connection &c, const QString &s, const QStrin
         stop.setDeadline(std::chrono::steady_clock::now() + within);
     if (stop.requested())
         throw stopped(stop, within);
-    if (c.statementCount(s) > 1)
-        throw EngineError(readOnly);
     AgentSQL::checkReach(s, c, readOnly);
     Engine::ReadResult result;
     // The cast keeps each column's name, so the names come with the rows.
@@ -174,7 +173,14 @@ QCoro::Task<Engine::ReadResult> Engine::read(QString statement, qint64 limit,
     // added in between may meet the read out of place. A text reading rows by their rowids is
     // read on the queue, where no put-back comes in between to move them.
     std::optional<QString> through;
-    if (m_sideReads) {
+    // With no work on the queue and no table mapped, the text reads as it is, spared a turn on
+    // the queue.
+    bool plain = false;
+    if (m_sideReads)
+        m_queue->whileIdle([&] { plain = m_views->maps.isEmpty(); });
+    if (plain) {
+        through = s;
+    } else if (m_sideReads) {
         auto ordering = runMapped([s, views = m_views](Connection &c) -> std::optional<QString> {
             bool byRowids = false;
             QString text = readThrough(s, c, *views, {}, &byRowids);

@@ -27,6 +27,15 @@ void SerialQueue::submit(std::function<void()> job)
     m_wake.notify_one();
 }
 
+bool SerialQueue::whileIdle(const std::function<void()> &look)
+{
+    std::lock_guard guard(m_lock);
+    if (m_running || !m_jobs.empty())
+        return false;
+    look();
+    return true;
+}
+
 void SerialQueue::loop()
 {
     // Thread names are at most 15 bytes on Linux.
@@ -40,7 +49,12 @@ void SerialQueue::loop()
                 return;
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
+            m_running = true;
         }
         job();
+        // Released only once the job and what it held are done with.
+        job = nullptr;
+        std::lock_guard guard(m_lock);
+        m_running = false;
     }
 }

@@ -18,6 +18,9 @@ public:
     SerialQueue &operator=(const SerialQueue &) = delete;
 
     void submit(std::function<void()> job);
+    // Calls look on the caller's thread when no job is queued or running, none starting until it
+    // returns, and sees what the jobs before it did; false, without calling it, otherwise.
+    bool whileIdle(const std::function<void()> &look);
     bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
 private:
@@ -28,5 +31,6 @@ private:
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
     bool m_stopping = false;
+    bool m_running = false;
     std::thread m_thread;
 };
