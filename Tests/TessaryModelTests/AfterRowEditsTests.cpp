@@ -234,8 +234,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("adding");
         QTest::addColumn<QString>("step");
-        for (const char *step :
-             {"tidy", "rule", "rule by position", "rule by position, a subquery", "replace"}) {
+        for (const char *step : {"tidy", "rule", "rule reading its table", "rule by position",
+                                 "rule by position, a subquery", "replace"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, a row deleted").arg(step)))
                 << false << QString::fromLatin1(step);
             QTest::newRow(qPrintable(QStringLiteral("%1, a row added").arg(step)))
@@ -267,6 +267,21 @@ private Q_SLOTS:
                 await(o->s->assign(QStringLiteral("name || '!'"), QStringLiteral("city = 'Lima'"),
                                    1, QStringLiteral("Rule"))),
                 lima);
+        } else if (step == QLatin1StringView("rule reading its table")) {
+            // Its count, the table's name before a column and in a string read through the map.
+            const QString t = Engine::quote(o->s.table);
+            qint64 lima = 0;
+            for (QStringList &row : after)
+                if (row[2] == QLatin1StringView("Lima")) {
+                    row[1] += QStringLiteral("/") + QString::number(after.size());
+                    ++lima;
+                }
+            QCOMPARE(await(o->s->assign(
+                         QStringLiteral("name || '/' || (SELECT count(*) FROM %1)").arg(t),
+                         QStringLiteral("%1.city = 'Lima' AND %2 <> ''")
+                             .arg(t, Engine::literal(o->s.table)),
+                         1, QStringLiteral("Rule"))),
+                     lima);
         } else if (step.startsWith(QLatin1StringView("rule by position"))) {
             // The agent's rowid is the row's position, also beside a subquery.
             qint64 changed = 0;
@@ -288,6 +303,35 @@ private Q_SLOTS:
         QVERIFY(!o->s->error());
         QVERIFY(mapped(o->s.table));
         undoneRedoneSaved(*o, before, after);
+    }
+
+    // A rule reading its own table in the order of its rows reads them as the person sees them,
+    // the table put back in row order first.
+    void aRuleReadingItsTableInOrder_data() { stepsAfterRowEdits_data(); }
+    void aRuleReadingItsTableInOrder()
+    {
+        QFETCH(bool, adding);
+        auto o = open();
+        edit(*o, adding);
+        if (QTest::currentTestFailed())
+            return;
+        QList<QStringList> after = o->rows;
+        const QString sixth = after[5][1];
+        qint64 lima = 0;
+        for (QStringList &row : after)
+            if (row[2] == QLatin1StringView("Lima")) {
+                row[1] = sixth;
+                ++lima;
+            }
+        QCOMPARE(
+            await(o->s->assign(
+                QStringLiteral("(SELECT list(name) FROM %1)[6]").arg(Engine::quote(o->s.table)),
+                QStringLiteral("city = 'Lima'"), 1, QStringLiteral("Rule"))),
+            lima);
+        settle(*o->s.sheet);
+        QVERIFY(!o->s->error());
+        QVERIFY(!mapped(o->s.table));
+        QCOMPARE(shown(*o->s.sheet), after);
     }
 
     // Remove Duplicates keeps the first of each on show, by position, and its undo brings the

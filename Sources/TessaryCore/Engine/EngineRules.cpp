@@ -90,6 +90,60 @@ Source sourceFor(const QString &in, QList<QString *> texts, const Connection &c,
             keyColumn, true};
 }
 
+// Puts back in row order the mapped tables an agent's texts read in a way the map can't serve:
+// by a name they hold, unless DuckDB's parse shows it read only where the order of its rows
+// doesn't count (a count or a maximum of it) and no rowid in the texts could be its own. A name
+// in a string or before a column's name reads nothing.
+void putBackReached(const QStringList &texts, const Connection &c, Engine::Views &views)
+{
+    const QString joined = texts.join(u'\n');
+    const QStringList named = Engine::reached(QStringLiteral("SELECT ") + joined, views);
+    if (named.isEmpty())
+        return;
+    const bool rowids = std::any_of(texts.begin(), texts.end(), [](const QString &text) {
+        return text.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive);
+    });
+    std::optional<QueryReads> reads = QueryReads{};
+    for (const QString &text : texts) {
+        const std::optional<QueryReads> one =
+            reads ? QueryReads::of(QStringLiteral("SELECT ") + text, c) : std::nullopt;
+        if (!one || one->functions || one->star) {
+            reads.reset();
+            break;
+        }
+        for (auto it = one->tables.constBegin(); it != one->tables.constEnd(); ++it)
+            reads->tables[it.key()] = reads->tables.value(it.key()) || *it;
+        reads->inOrder += one->inOrder;
+        reads->named += one->named;
+    }
+    // Its origin's name or a view's, which the parse doesn't tie to it, keeps it from being spared.
+    const auto namesAnother = [&](const QString &table) {
+        const RowMap *map = Engine::mapOf(table, views);
+        QStringList others;
+        if (map && map->origin)
+            others.append(*map->origin);
+        for (auto view = views.base.constBegin(); view != views.base.constEnd(); ++view)
+            if (view.value() == table)
+                others.append(view.key());
+        return std::any_of(others.begin(), others.end(), [&](const QString &other) {
+            return joined.contains(other, Qt::CaseInsensitive);
+        });
+    };
+    QStringList back;
+    for (const QString &table : named) {
+        const QString lower = table.toLower();
+        bool spared = reads && !reads->inOrder.contains(lower) && !reads->named.contains(lower) &&
+                      !namesAnother(table);
+        if (spared) {
+            const auto read = reads->tables.constFind(lower);
+            spared = read == reads->tables.constEnd() || (!*read && !rowids);
+        }
+        if (!spared)
+            back.append(table);
+    }
+    Engine::putInRowOrder(c, views, back);
+}
+
 QString tooManyCells(qint64 count, qint64 limit)
 {
     return QCoreApplication::translate("Engine", "%1 cells would change, and one edit takes up to "
@@ -172,6 +226,9 @@ QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
 {
     const auto body = [assignment, views = m_views](Connection &c) {
         const QString &in = assignment.in;
+        putBackReached(assignment.where ? QStringList{assignment.expression, *assignment.where}
+                                        : QStringList{assignment.expression},
+                       c, *views);
         writingCells(in, assignment.origin, assignment.column, c, *views);
         // The texts as they read the table.
         Assignment said = assignment;
@@ -204,11 +261,8 @@ QCoro::Task<Engine::Assigned> Engine::assign(Assignment assignment)
                       QStringLiteral("r"), QStringLiteral("new"));
         return Assigned{count, assignedCells(c, assignment, *views)};
     };
-    // Through the map; the expression and the condition may read other tables, which are put
-    // back in row order.
-    auto future = runOn({}, body,
-                        QStringLiteral("SELECT ") + assignment.expression + u'\n' +
-                            assignment.where.value_or(QString()));
+    // Through the map; what the texts read that the map can't serve is put back first.
+    auto future = runMapped(body);
     co_return co_await future;
 }
 
@@ -257,6 +311,7 @@ QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qi
                                                qint64 sample)
 {
     const auto body = [condition, in, limit, sample, views = m_views](Connection &c) {
+        putBackReached({condition}, c, *views);
         // A table with more runs of added rows than order terms place is put in row order.
         if (order(in, *views, QStringLiteral("rowid")).isEmpty())
             putBack(in, c, *views);
@@ -283,7 +338,7 @@ QCoro::Task<Engine::Matching> Engine::matching(QString condition, QString in, qi
         result.rows = runAgentText(c, sampleOf(in, from, said, sample, *views));
         return result;
     };
-    // Through the map; the condition may read other tables, which are put back in row order.
-    auto future = runOn({}, body, QStringLiteral("SELECT ") + condition);
+    // Through the map; what the condition reads that the map can't serve is put back first.
+    auto future = runMapped(body);
     co_return co_await future;
 }
