@@ -43,6 +43,11 @@ Rows runAgentText(const Connection &c, const QString &sql)
 
 const QString keyColumn = QStringLiteral("__tessary_key");
 
+bool namesRowid(const QString &text)
+{
+    return text.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive);
+}
+
 // The table an agent's texts read, under the table's own name, and the column holding each
 // row's rowid there. The agent's rowid means a row's position: in a mapped table each reference
 // to it is replaced by the position its rowid has, which leaves DuckDB free to test it in the
@@ -60,9 +65,8 @@ Source sourceFor(const QString &in, QList<QString *> texts, const Connection &c,
 {
     const QString t = Engine::quote(in);
     const RowMap *map = Engine::mapOf(in, views);
-    if (!map || std::none_of(texts.begin(), texts.end(), [](const QString *text) {
-            return text->contains(QLatin1StringView("rowid"), Qt::CaseInsensitive);
-        }))
+    if (!map || std::none_of(texts.begin(), texts.end(),
+                             [](const QString *text) { return namesRowid(*text); }))
         return {t};
     if (map->positionsOf(0, map->next).size() > Engine::mostPositionRuns) {
         Engine::putBack(in, c, views);
@@ -71,7 +75,7 @@ Source sourceFor(const QString &in, QList<QString *> texts, const Connection &c,
     const QString position = Engine::positionExpression(*map, QStringLiteral("rowid"));
     QList<QString> replaced;
     for (const QString *text : texts) {
-        if (!text->contains(QLatin1StringView("rowid"), Qt::CaseInsensitive)) {
+        if (!namesRowid(*text)) {
             replaced.append(*text);
             continue;
         }
@@ -100,22 +104,15 @@ void putBackReached(const QStringList &texts, const Connection &c, Engine::Views
     const QStringList named = Engine::reached(QStringLiteral("SELECT ") + joined, views);
     if (named.isEmpty())
         return;
-    const bool rowids = std::any_of(texts.begin(), texts.end(), [](const QString &text) {
-        return text.contains(QLatin1StringView("rowid"), Qt::CaseInsensitive);
-    });
-    std::optional<QueryReads> reads = QueryReads{};
-    for (const QString &text : texts) {
-        const std::optional<QueryReads> one =
-            reads ? QueryReads::of(QStringLiteral("SELECT ") + text, c) : std::nullopt;
-        if (!one || one->functions || one->star) {
-            reads.reset();
-            break;
-        }
-        for (auto it = one->tables.constBegin(); it != one->tables.constEnd(); ++it)
-            reads->tables[it.key()] = reads->tables.value(it.key()) || *it;
-        reads->inOrder += one->inOrder;
-        reads->named += one->named;
-    }
+    const bool rowids = namesRowid(joined);
+    // One parse of them all, each in brackets of its own (a text may end in a comment).
+    QStringList bracketed;
+    for (const QString &text : texts)
+        bracketed.append(u'(' + text + QStringLiteral("\n)"));
+    std::optional<QueryReads> reads =
+        QueryReads::of(QStringLiteral("SELECT ") + bracketed.join(QStringLiteral(", ")), c);
+    if (reads && (reads->functions || reads->star))
+        reads.reset();
     // Its origin's name or a view's, which the parse doesn't tie to it, keeps it from being spared.
     const auto namesAnother = [&](const QString &table) {
         const RowMap *map = Engine::mapOf(table, views);

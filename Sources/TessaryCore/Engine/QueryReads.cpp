@@ -148,6 +148,18 @@ struct Walk {
     }
 };
 
+// DuckDB's parse of a text, serialized; none where it doesn't parse.
+std::optional<QJsonObject> parseOf(const QString &sql, const Connection &on)
+{
+    const QJsonDocument tree = QJsonDocument::fromJson(
+        on.scalar(QStringLiteral("SELECT json_serialize_sql(%1)").arg(Engine::literal(sql)))
+            .value_or(QString())
+            .toUtf8());
+    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))
+        return std::nullopt;
+    return tree.object();
+}
+
 // Where an expression's parse refers to the row's rowid: bytes into the text parsed, with
 // the names each reference is spelt with.
 struct RowidReferences {
@@ -247,15 +259,11 @@ std::optional<QString> rowidReplaced(const QString &expression, const QString &t
 {
     static const QByteArray lead = QByteArrayLiteral("SELECT ");
     const QByteArray parsed = lead + expression.toUtf8();
-    const QJsonDocument tree =
-        QJsonDocument::fromJson(on.scalar(QStringLiteral("SELECT json_serialize_sql(%1)")
-                                              .arg(Engine::literal(QString::fromUtf8(parsed))))
-                                    .value_or(QString())
-                                    .toUtf8());
-    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))
+    const std::optional<QJsonObject> tree = parseOf(QString::fromUtf8(parsed), on);
+    if (!tree)
         return std::nullopt;
     RowidReferences found{table.toLower(), {}, true};
-    found.visit(tree.object());
+    found.visit(*tree);
     if (!found.sure)
         return std::nullopt;
     // From the last, so that the places before stay where they are; a reference the parse
@@ -275,15 +283,12 @@ std::optional<QString> rowidReplaced(const QString &expression, const QString &t
 
 std::optional<QueryReads> QueryReads::of(const QString &sql, const Connection &on)
 {
-    const QJsonDocument tree = QJsonDocument::fromJson(
-        on.scalar(QStringLiteral("SELECT json_serialize_sql(%1)").arg(Engine::literal(sql)))
-            .value_or(QString())
-            .toUtf8());
-    if (!tree.isObject() || tree.object().value(QLatin1StringView("error")).toBool(true))
+    const std::optional<QJsonObject> tree = parseOf(sql, on);
+    if (!tree)
         return std::nullopt;
     QueryReads reads;
     Walk walk{reads, {}, {}};
-    walk.visit(tree.object());
+    walk.visit(*tree);
     for (auto it = walk.seen.constBegin(); it != walk.seen.constEnd(); ++it)
         if (walk.free.value(it.key()) < it.value())
             reads.inOrder.insert(it.key());
