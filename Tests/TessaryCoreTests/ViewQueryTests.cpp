@@ -461,6 +461,51 @@ private Q_SLOTS:
         QCOMPARE(SQLText::createsSecret(text), secret);
     }
 
+    // The tables a text's statements would change, so that a file's table is kept from them:
+    // each statement's target, quoted or qualified, and none for what only reads a table.
+    void changedTables_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("tables");
+        const QStringList t{QStringLiteral("t")};
+        QTest::newRow("update") << "UPDATE t SET a = 1 WHERE b = 2" << t;
+        QTest::newRow("update, alias and from")
+            << "update only t AS x SET a = y.a FROM u AS y WHERE x.k = y.k" << t;
+        QTest::newRow("delete, qualified") << "DELETE FROM memory.main.t WHERE a = 1" << t;
+        QTest::newRow("insert or replace") << "INSERT OR REPLACE INTO t VALUES (1)" << t;
+        QTest::newRow("insert by name, columns") << "insert into t (a, b) select * from u" << t;
+        QTest::newRow("merge") << "MERGE INTO t USING u ON t.k = u.k WHEN MATCHED THEN DELETE" << t;
+        QTest::newRow("truncate") << "TRUNCATE TABLE t" << t;
+        QTest::newRow("alter") << "ALTER TABLE IF EXISTS t ADD COLUMN c INT" << t;
+        QTest::newRow("drop, several")
+            << "DROP TABLE IF EXISTS a, main.\"B c\", t CASCADE"
+            << QStringList{QStringLiteral("a"), QStringLiteral("B c"), QStringLiteral("t")};
+        QTest::newRow("create or replace") << "create or replace temp table t AS SELECT 1" << t;
+        QTest::newRow("copy from") << "COPY t (a, b) FROM 'x.csv'" << t;
+        QTest::newRow("behind a with")
+            << "WITH c AS (SELECT 1 AS a), d AS MATERIALIZED (SELECT 2) UPDATE t SET a = 3" << t;
+        QTest::newRow("quoted, quotes doubled")
+            << "UPDATE \"my \"\"t\"\"\" SET a = 1" << QStringList{QStringLiteral("my \"t\"")};
+        QTest::newRow("comments between") << "-- note\nDELETE /* x */ FROM -- y\n t" << t;
+        QTest::newRow("the second statement") << "SET threads = 2; delete from t" << t;
+        QTest::newRow("behind a query") << "SELECT 'a;b'; UPDATE t SET a = 1" << t;
+        QTest::newRow("in a string") << "SELECT 'UPDATE t SET a = 1'" << QStringList();
+        QTest::newRow("in a dollar quote") << "SELECT $$; DELETE FROM t$$" << QStringList();
+        QTest::newRow("a copy made") << "CREATE TABLE u AS FROM t" << QStringList();
+        QTest::newRow("create without replace") << "CREATE TABLE t (a INT)" << QStringList();
+        QTest::newRow("copy to") << "COPY t TO 'x.csv'" << QStringList();
+        QTest::newRow("copy of a query") << "COPY (SELECT * FROM t) TO 'x.csv'" << QStringList();
+        QTest::newRow("a with that reads") << "WITH c AS (DELETE FROM t) SELECT 1" << QStringList();
+        QTest::newRow("drop view") << "DROP VIEW t" << QStringList();
+        QTest::newRow("empty") << "" << QStringList();
+    }
+    void changedTables()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, tables);
+        QCOMPARE(SQLText::changedTables(text), tables);
+    }
+
     void keepable_data()
     {
         QTest::addColumn<QString>("statement");

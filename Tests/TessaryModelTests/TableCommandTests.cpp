@@ -345,6 +345,46 @@ private Q_SLOTS:
         }
     }
 
+    // A file's table saves what its window changed: a statement that would change it behind the
+    // window is refused in a sentence, and the table and the file stay as they were; a copy of it
+    // may be changed.
+    void statementsLeaveAFilesTableAlone_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("update") << QStringLiteral("UPDATE people SET name = 'U' WHERE id = 1");
+        QTest::newRow("delete, quoted and qualified")
+            << QStringLiteral("delete from main.\"People\"");
+        QTest::newRow("behind a query") << QStringLiteral("SELECT 1; DROP TABLE people");
+    }
+    void statementsLeaveAFilesTableAlone()
+    {
+        QFETCH(QString, sql);
+        TestModel m;
+        const QByteArray bytes = "id,name\n1,Ada\n2,Bo\n";
+        const QString path = m.file(QStringLiteral("people.csv"), bytes);
+        Sheet *sheet = await(m->openFile(path, true, true));
+        QCOMPARE(sheet->base().name, QStringLiteral("people"));
+        QVERIFY(!await(m->run(sql)));
+        QVERIFY(!m->running());
+        QCOMPARE(m->queryError(),
+                 std::optional<QString>(QStringLiteral(
+                     "“people” is the table of “people.csv”, open in Tessary: a statement may "
+                     "read it but not change it, since saving writes only the changes made in the "
+                     "window. To change it with SQL, make a copy first: CREATE TABLE my_copy AS "
+                     "FROM \"people\".")));
+        QVERIFY(QueryLibrary::shared().history().first().failed);
+        const Engine::ReadResult names = await(m->engine()->read(
+            QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM people"), 10));
+        QCOMPARE(names.rows.at(0).at(0), std::optional<QString>(QStringLiteral("Ada,Bo")));
+        QCOMPARE(read(path), bytes);
+
+        QVERIFY(!await(m->run(QStringLiteral("CREATE TABLE my_copy AS FROM people"))));
+        QVERIFY(!await(m->run(QStringLiteral("UPDATE my_copy SET name = 'U'"))));
+        QVERIFY2(!m->queryError(), qPrintable(m->queryError().value_or(QString())));
+        QVERIFY(m->queryNote()->startsWith(QStringLiteral("Done in ")));
+        QCOMPARE(m->sheets(), QList<Sheet *>{sheet});
+    }
+
     void failedQueryKeepsTheEarlierResult()
     {
         TestModel m;

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -222,6 +223,173 @@ bool isSecretHead(const QStringList &words)
     return is("secret"_L1);
 }
 
+// A statement's token outside brackets: a word, a quoted name (its quotes taken off), a dot, a
+// comma, or anything else.
+struct Token {
+    enum class Kind { word, name, dot, comma, other } kind;
+    QString text;
+};
+
+// The text's statements, each as the tokens it holds outside brackets.
+QList<QList<Token>> outerTokens(QStringView sql)
+{
+    QList<QList<Token>> statements(1);
+    int depth = 0;
+    qsizetype at = 0;
+    while (at < sql.size()) {
+        const QChar c = sql[at];
+        if (const std::optional<qsizetype> gap = pastGap(sql, at)) {
+            at = *gap;
+            continue;
+        }
+        if (c == u';') {
+            statements.append(QList<Token>());
+            depth = 0;
+            ++at;
+            continue;
+        }
+        Token token{Token::Kind::other, {}};
+        qsizetype next = at + 1;
+        if (isWordCharacter(c)) {
+            next = pastWord(sql, at);
+            if (next < sql.size() && sql[next] == u'\'' && next - at == 1 &&
+                (c == u'e' || c == u'E'))
+                next = pastQuoted(sql, next, true);
+            else
+                token = {Token::Kind::word, sql.mid(at, next - at).toString()};
+        } else if (c == u'"') {
+            const std::optional<qsizetype> end = quotedEnd(sql, at, false);
+            next = end.value_or(sql.size());
+            const QString inner = sql.mid(at + 1, next - at - (end ? 2 : 1)).toString();
+            token = {Token::Kind::name, QString(inner).replace(u"\"\""_s, u"\""_s)};
+        } else if (const std::optional<qsizetype> quoted = pastQuotedText(sql, at)) {
+            next = *quoted;
+        } else if (c == u'.' || c == u',') {
+            token.kind = c == u'.' ? Token::Kind::dot : Token::Kind::comma;
+        }
+        if (depth == 0)
+            statements.back().append(token);
+        if (c == u'(' || c == u'[' || c == u'{')
+            ++depth;
+        else if ((c == u')' || c == u']' || c == u'}') && depth > 0)
+            --depth;
+        at = next;
+    }
+    return statements;
+}
+
+// The tables one statement changes, read from the head of its tokens.
+class ChangedTables {
+public:
+    explicit ChangedTables(const QList<Token> &tokens)
+        : m_tokens(tokens)
+    {
+    }
+
+    QStringList read()
+    {
+        if (take("with"_L1))
+            // Past the common table expressions, whose bodies are in brackets.
+            while (m_at < m_tokens.size() &&
+                   !isAnyOf({"insert"_L1, "update"_L1, "delete"_L1, "merge"_L1, "select"_L1,
+                             "from"_L1, "values"_L1, "table"_L1}))
+                ++m_at;
+        if (take("update"_L1)) {
+            take("only"_L1);
+            return name();
+        }
+        if (take("delete"_L1)) {
+            take("from"_L1);
+            return name();
+        }
+        if (take("insert"_L1)) {
+            if (take("or"_L1) && !take("replace"_L1))
+                take("ignore"_L1);
+            return take("into"_L1) ? name() : QStringList();
+        }
+        if (take("merge"_L1))
+            return take("into"_L1) ? name() : QStringList();
+        if (take("truncate"_L1)) {
+            take("table"_L1);
+            return name();
+        }
+        if (take("alter"_L1)) {
+            if (!take("table"_L1))
+                return {};
+            takeIfExists();
+            return name();
+        }
+        if (take("drop"_L1)) {
+            if (!take("table"_L1))
+                return {};
+            takeIfExists();
+            QStringList names = name();
+            while (!names.isEmpty() && take(Token::Kind::comma))
+                names += name();
+            return names;
+        }
+        if (take("create"_L1)) {
+            if (!take("or"_L1) || !take("replace"_L1))
+                return {};
+            if (!take("temp"_L1) && !take("temporary"_L1))
+                take("persistent"_L1);
+            return take("table"_L1) ? name() : QStringList();
+        }
+        if (take("copy"_L1)) {
+            const QStringList table = name();
+            // A list of columns may come between, in brackets.
+            while (take(Token::Kind::other)) {
+            }
+            return take("from"_L1) ? table : QStringList();
+        }
+        return {};
+    }
+
+private:
+    bool isAnyOf(std::initializer_list<QLatin1StringView> words) const
+    {
+        return m_at < m_tokens.size() && m_tokens[m_at].kind == Token::Kind::word &&
+               std::any_of(words.begin(), words.end(), [&](QLatin1StringView word) {
+                   return m_tokens[m_at].text.compare(word, Qt::CaseInsensitive) == 0;
+               });
+    }
+    bool take(QLatin1StringView word)
+    {
+        if (!isAnyOf({word}))
+            return false;
+        ++m_at;
+        return true;
+    }
+    bool take(Token::Kind kind)
+    {
+        if (m_at >= m_tokens.size() || m_tokens[m_at].kind != kind)
+            return false;
+        ++m_at;
+        return true;
+    }
+    void takeIfExists()
+    {
+        if (isAnyOf({"if"_L1}) && m_at + 1 < m_tokens.size() &&
+            m_tokens[m_at + 1].text.compare("exists"_L1, Qt::CaseInsensitive) == 0)
+            m_at += 2;
+    }
+    // A table's name, qualified or not, as its last part.
+    QStringList name()
+    {
+        std::optional<QString> last;
+        while (m_at < m_tokens.size() && (m_tokens[m_at].kind == Token::Kind::word ||
+                                          m_tokens[m_at].kind == Token::Kind::name)) {
+            last = m_tokens[m_at++].text;
+            if (!take(Token::Kind::dot))
+                break;
+        }
+        return last ? QStringList{*last} : QStringList();
+    }
+
+    const QList<Token> &m_tokens;
+    qsizetype m_at = 0;
+};
+
 } // namespace
 
 QString quote(QStringView name)
@@ -346,6 +514,14 @@ bool isOneExpression(QStringView sql)
         at = *past;
     }
     return any && open.isEmpty();
+}
+
+QStringList changedTables(QStringView sql)
+{
+    QStringList tables;
+    for (const QList<Token> &statement : outerTokens(sql))
+        tables += ChangedTables(statement).read();
+    return tables;
 }
 
 } // namespace SQLText

@@ -30,6 +30,12 @@ std::optional<qint64> integer(const std::optional<QString> &text);
 // semicolon inside them ends no statement.
 bool createsSecret(QStringView sql);
 
+// The tables the text's statements change, by the names they give them (the last part of a
+// qualified name, its quotes taken off): after UPDATE, DELETE FROM, INSERT … INTO, MERGE INTO,
+// TRUNCATE, ALTER TABLE, DROP TABLE (each one listed), CREATE OR REPLACE … TABLE and COPY … FROM,
+// also behind a leading WITH. Read by the text alone, as createsSecret reads it.
+QStringList changedTables(QStringView sql);
+
 // Whether a text reads as one expression standing on its own, as SQL pastes a condition into
 // "WHERE (…)": something besides white space and comments, every parenthesis, bracket and brace
 // closing one it opened and all closed at the end, every quote and block comment closed, and no

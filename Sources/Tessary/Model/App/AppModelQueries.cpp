@@ -1,6 +1,7 @@
 #include "Model/App/AppModel.h"
 
 #include "Base/EngineError.h"
+#include "Base/SQLText.h"
 #include "Engine/ViewQuery.h"
 #include "Model/Queries/QueryLibrary.h"
 #include "Model/Sheet/Sheet.h"
@@ -57,6 +58,26 @@ Sheet *queryResult(const QList<Sheet *> &sheets)
     return found == sheets.cend() ? nullptr : *found;
 }
 
+// A file's sheet saves the changes made in its window, never what a statement did to its table
+// behind it: a text that would change one is refused before it runs.
+std::optional<QString> changingASheet(const QString &sql, const QList<Sheet *> &sheets)
+{
+    const QStringList changed = SQLText::changedTables(sql);
+    for (const Sheet *sheet : sheets) {
+        if (sheet->kind() != Sheet::Kind::file)
+            continue;
+        const QString &table = sheet->base().name;
+        if (changed.contains(table, Qt::CaseInsensitive))
+            //: Under the SQL editor when a statement would change the table of an open file
+            return AppModel::tr("“%1” is the table of “%2”, open in Tessary: a statement may read "
+                                "it but not change it, since saving writes only the changes made "
+                                "in the window. To change it with SQL, make a copy first: CREATE "
+                                "TABLE my_copy AS FROM %3.")
+                .arg(table, sheet->title(), Engine::quote(table));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<Relation>> AppModel::run(QString sql)
@@ -80,6 +101,8 @@ QCoro::Task<std::optional<Relation>> AppModel::run(QString sql)
     const QDateTime start = QDateTime::currentDateTimeUtc();
     const std::optional<QString> kept = ViewQuery::keepable(sql);
     try {
+        if (const std::optional<QString> refused = changingASheet(sql, m_sheets))
+            throw EngineError(*refused);
         auto running = runStatement(engine, sql, kept, start);
         co_return co_await std::move(running);
     } catch (const EngineError &error) {
