@@ -557,6 +557,12 @@ private Q_SLOTS:
             << "SELECT * FROM '/etc/passwd.csv'" << file.arg(QStringLiteral("/etc/passwd.csv"));
         QTest::newRow("a relative file")
             << "FROM \"data.parquet\"" << file.arg(QStringLiteral("data.parquet"));
+        // Unquoted, the parts of a qualified name no table has are read as a file's name.
+        QTest::newRow("a file named as a qualified table")
+            << "SELECT * FROM notes.csv" << file.arg(QStringLiteral("notes.csv"));
+        QTest::newRow("a file named in three parts")
+            << "SELECT a.* FROM agents AS a JOIN my.notes.json AS j ON true"
+            << file.arg(QStringLiteral("my.notes.json"));
         for (const char *other : {"COPY agents TO '/tmp/out.csv'", "ATTACH '/tmp/other.db'",
                                   "INSTALL httpfs", "LOAD httpfs", "EXPORT DATABASE '/tmp/x'",
                                   "IMPORT DATABASE '/tmp/x'", "SET enable_external_access = true",
@@ -579,6 +585,10 @@ private Q_SLOTS:
                                       << "";
         QTest::newRow("the catalog") << "SELECT table_name FROM information_schema.tables"
                                      << "";
+        QTest::newRow("a table by its schema") << "SELECT sum(n) FROM MAIN.agents"
+                                               << "";
+        QTest::newRow("a system view") << "SELECT count(*) > 0 FROM pg_catalog.pg_class"
+                                       << "";
         QTest::newRow("a dotted CTE") << "WITH \"a.b\" AS (SELECT 1 AS x) SELECT * FROM \"a.b\""
                                       << "";
         QTest::newRow("a dotted table") << "SELECT * FROM \"my.table\""

@@ -34,10 +34,17 @@ const QSet<QString> &fileReaders()
     return names;
 }
 
+// A table as a statement names it: catalog and schema empty where it gives none.
+struct TableName {
+    QString catalog;
+    QString schema;
+    QString table;
+};
+
 struct Reached {
     QStringList tableFunctions;
     QStringList functions;
-    QStringList tables;
+    QList<TableName> tables;
     QSet<QString> named; // common table expressions
 };
 
@@ -63,7 +70,9 @@ void walk(const QJsonValue &value, Reached &reached)
     if (type == QLatin1StringView("FUNCTION"))
         reached.functions.append(lowerName(object));
     if (type == QLatin1StringView("BASE_TABLE"))
-        reached.tables.append(object.value(QLatin1StringView("table_name")).toString());
+        reached.tables.append({object.value(QLatin1StringView("catalog_name")).toString(),
+                               object.value(QLatin1StringView("schema_name")).toString(),
+                               object.value(QLatin1StringView("table_name")).toString()});
     const QJsonValue ctes = object.value(QLatin1StringView("cte_map"));
     if (ctes.isObject())
         for (const QJsonValue &entry : ctes.toObject().value(QLatin1StringView("map")).toArray())
@@ -88,23 +97,41 @@ void checkFunctions(const Reached &reached)
                                   .arg(function));
 }
 
-// The tables a statement names: one whose name could be a file's must be a table there is.
+// The tables a statement names: one whose name could be a file's must be a table there is. A
+// qualified name is such a name too: where no table has it, DuckDB reads the file its parts
+// spell joined by dots (FROM notes.csv reads notes.csv).
 void checkTables(const Reached &reached, const Connection &on)
 {
-    for (const QString &table : std::as_const(reached.tables)) {
-        const bool pathLike = std::any_of(table.begin(), table.end(), [](QChar c) {
-            return c == u'.' || c == u'/' || c == u'\\' || c == u'*' || c == u'?' || c == u':';
-        });
-        if (!pathLike || reached.named.contains(table))
+    for (const TableName &name : std::as_const(reached.tables)) {
+        const bool qualified = !name.catalog.isEmpty() || !name.schema.isEmpty();
+        const bool pathLike =
+            qualified || std::any_of(name.table.begin(), name.table.end(), [](QChar c) {
+                return c == u'.' || c == u'/' || c == u'\\' || c == u'*' || c == u'?' || c == u':';
+            });
+        if (!pathLike || (!qualified && reached.named.contains(name.table)))
             continue;
+        QString where = QStringLiteral("lower(t) = lower(%1)").arg(Engine::literal(name.table));
+        if (!name.catalog.isEmpty())
+            where += QStringLiteral(" AND lower(c) = lower(%1) AND lower(s) = lower(%2)")
+                         .arg(Engine::literal(name.catalog), Engine::literal(name.schema));
+        else if (!name.schema.isEmpty())
+            // One qualifier names a schema or a database.
+            where += QStringLiteral(" AND (lower(s) = lower(%1) OR lower(c) = lower(%1))")
+                         .arg(Engine::literal(name.schema));
         const bool exists =
-            !on.rows(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = %1")
-                         .arg(Engine::literal(table)))
+            !on.rows(QStringLiteral("SELECT 1 FROM (SELECT database_name AS c, schema_name AS s, "
+                                    "table_name AS t FROM duckdb_tables() UNION ALL SELECT "
+                                    "database_name, schema_name, view_name FROM duckdb_views()) "
+                                    "WHERE %1")
+                         .arg(where))
                  .empty();
-        if (!exists)
+        if (!exists) {
+            QStringList parts{name.catalog, name.schema, name.table};
+            parts.removeAll(QString());
             throw EngineError(
                 QStringLiteral("query reads only the database's tables: %1 names a file.")
-                    .arg(table));
+                    .arg(parts.join(u'.')));
+        }
     }
 }
 
