@@ -482,6 +482,8 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("a"), QStringLiteral("B c"), QStringLiteral("t")};
         QTest::newRow("create or replace") << "create or replace temp table t AS SELECT 1" << t;
         QTest::newRow("copy from") << "COPY t (a, b) FROM 'x.csv'" << t;
+        QTest::newRow("an index on it")
+            << "CREATE UNIQUE INDEX IF NOT EXISTS i ON main.t (a, lower(b))" << t;
         QTest::newRow("behind a with")
             << "WITH c AS (SELECT 1 AS a), d AS MATERIALIZED (SELECT 2) UPDATE t SET a = 3" << t;
         QTest::newRow("quoted, quotes doubled")

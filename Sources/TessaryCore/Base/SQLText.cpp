@@ -329,6 +329,14 @@ public:
             return names;
         }
         if (take("create"_L1)) {
+            // An index ties the table's columns to it: the window could no longer alter them.
+            if (take("unique"_L1) || isAnyOf({"index"_L1})) {
+                if (!take("index"_L1))
+                    return {};
+                while (m_at < m_tokens.size() && !isAnyOf({"on"_L1}))
+                    ++m_at;
+                return take("on"_L1) ? name() : QStringList();
+            }
             if (!take("or"_L1) || !take("replace"_L1))
                 return {};
             if (!take("temp"_L1) && !take("temporary"_L1))
