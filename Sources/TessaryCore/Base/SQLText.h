@@ -33,8 +33,8 @@ bool createsSecret(QStringView sql);
 // The tables the text's statements change, by the names they give them (the last part of a
 // qualified name, its quotes taken off): after UPDATE, DELETE FROM, INSERT … INTO, MERGE INTO,
 // TRUNCATE, ALTER TABLE, DROP TABLE (each one listed), CREATE OR REPLACE … TABLE, CREATE INDEX …
-// ON and COPY … FROM, also behind a leading WITH. Read by the text alone, as createsSecret reads
-// it.
+// ON and COPY … FROM, also behind a leading WITH, EXPLAIN ANALYZE or PREPARE … AS. Read by the text
+// alone, as createsSecret reads it.
 QStringList changedTables(QStringView sql);
 
 // Whether a text reads as one expression standing on its own, as SQL pastes a condition into
