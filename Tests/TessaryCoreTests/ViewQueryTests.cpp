@@ -487,7 +487,7 @@ private Q_SLOTS:
         QTest::newRow("behind a with")
             << "WITH c AS (SELECT 1 AS a), d AS MATERIALIZED (SELECT 2) UPDATE t SET a = 3" << t;
         QTest::newRow("run by explain analyze") << "EXPLAIN ANALYZE DELETE FROM t" << t;
-        QTest::newRow("kept to run") << "PREPARE p AS UPDATE t SET a = $1; EXECUTE p(1)" << t;
+        QTest::newRow("kept to run") << "PREPARE \"p\" AS UPDATE t SET a = $1; EXECUTE p(1)" << t;
         QTest::newRow("quoted, quotes doubled")
             << "UPDATE \"my \"\"t\"\"\" SET a = 1" << QStringList{QStringLiteral("my \"t\"")};
         QTest::newRow("comments between") << "-- note\nDELETE /* x */ FROM -- y\n t" << t;

@@ -291,7 +291,8 @@ public:
         // A statement that runs another, or keeps it to run: the other's table.
         if (take("explain"_L1))
             take("analyze"_L1);
-        if (take("prepare"_L1) && !(take(Token::Kind::word) && take("as"_L1)))
+        if (take("prepare"_L1) &&
+            !((take(Token::Kind::word) || take(Token::Kind::name)) && take("as"_L1)))
             return {};
         if (take("with"_L1))
             // Past the common table expressions, whose bodies are in brackets.
