@@ -255,13 +255,15 @@ QList<QList<Token>> outerTokens(QStringView sql)
             if (next < sql.size() && sql[next] == u'\'' && next - at == 1 &&
                 (c == u'e' || c == u'E'))
                 next = pastQuoted(sql, next, true);
-            else
+            else if (depth == 0)
                 token = {Token::Kind::word, sql.mid(at, next - at).toString()};
         } else if (c == u'"') {
             const std::optional<qsizetype> end = quotedEnd(sql, at, false);
             next = end.value_or(sql.size());
-            const QString inner = sql.mid(at + 1, next - at - (end ? 2 : 1)).toString();
-            token = {Token::Kind::name, QString(inner).replace(u"\"\""_s, u"\""_s)};
+            if (depth == 0)
+                token = {Token::Kind::name, sql.mid(at + 1, next - at - (end ? 2 : 1))
+                                                .toString()
+                                                .replace(u"\"\""_s, u"\""_s)};
         } else if (const std::optional<qsizetype> quoted = pastQuotedText(sql, at)) {
             next = *quoted;
         } else if (c == u'.' || c == u',') {
