@@ -1,5 +1,6 @@
 #include "Model/Queries/QueryLibrary.h"
 #include "ModelSupport.h"
+#include "SheetSupport.h"
 #include "TestRegistry.h"
 #include "Workbook/WorkbookWriter.h"
 
@@ -377,6 +378,28 @@ private Q_SLOTS:
             QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM people"), 10));
         QCOMPARE(names.rows.at(0).at(0), std::optional<QString>(QStringLiteral("Ada,Bo")));
         QCOMPARE(read(path), bytes);
+
+        // The tables it keeps for the sheet, its undo's among them, are kept from statements too.
+        QVERIFY(await(sheet->deleteRows(QList<qint64>{0})));
+        QCOMPARE(sheet->base().rowCount, 1);
+        const Engine::ReadResult kept = await(m->engine()->read(
+            QStringLiteral("SELECT table_name FROM duckdb_tables() WHERE table_name LIKE '%%%1%%'")
+                .arg(sheet->identifier()),
+            10));
+        QVERIFY(!kept.rows.empty());
+        for (const Row &row : kept.rows) {
+            const QString name = row.at(0).value_or(QString());
+            QVERIFY(!await(m->run(QStringLiteral("DROP TABLE \"%1\"").arg(name))));
+            QCOMPARE(m->queryError(),
+                     std::optional<QString>(
+                         QStringLiteral("“%1” is kept by Tessary for “people.csv”, open in it (its "
+                                        "undo and the order of its rows): a statement may read it "
+                                        "but not change it.")
+                             .arg(name)));
+        }
+        sheet->undo();
+        settle(*sheet);
+        QCOMPARE(sheet->base().rowCount, 2);
 
         QVERIFY(!await(m->run(QStringLiteral("CREATE TABLE my_copy AS FROM people"))));
         QVERIFY(!await(m->run(QStringLiteral("UPDATE my_copy SET name = 'U'"))));

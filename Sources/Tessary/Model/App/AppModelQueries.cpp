@@ -59,7 +59,8 @@ Sheet *queryResult(const QList<Sheet *> &sheets)
 }
 
 // A file's sheet saves the changes made in its window, never what a statement did to its table
-// behind it: a text that would change one is refused before it runs.
+// behind it, and its undo and its rows' order live in tables of its own, named with its
+// identifier: a text that would change one of them is refused before it runs.
 std::optional<QString> changingASheet(const QString &sql, const QList<Sheet *> &sheets)
 {
     const QStringList changed = SQLText::changedTables(sql);
@@ -74,6 +75,14 @@ std::optional<QString> changingASheet(const QString &sql, const QList<Sheet *> &
                                 "in the window. To change it with SQL, make a copy first: CREATE "
                                 "TABLE my_copy AS FROM %3.")
                 .arg(table, sheet->title(), Engine::quote(table));
+        for (const QString &name : changed)
+            if (name.contains(sheet->identifier(), Qt::CaseInsensitive))
+                //: Under the SQL editor when a statement would change a table Tessary keeps
+                //: for an open file
+                return AppModel::tr("“%1” is kept by Tessary for “%2”, open in it (its undo and "
+                                    "the order of its rows): a statement may read it but not "
+                                    "change it.")
+                    .arg(name, sheet->title());
     }
     return std::nullopt;
 }
