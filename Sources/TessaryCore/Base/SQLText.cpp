@@ -187,22 +187,6 @@ std::optional<qsizetype> pastQuotedText(QStringView sql, qsizetype at)
     return std::nullopt;
 }
 
-// Past the word at at, which joins a statement's head of words while it is still read (up to
-// five); E'…', a string with backslash escapes, ends the head instead.
-qsizetype pastHeadWord(QStringView sql, qsizetype at, QStringList &head, bool &atHead)
-{
-    const qsizetype start = at;
-    at = pastWord(sql, at);
-    const QStringView word = sql.mid(start, at - start);
-    if (at < sql.size() && sql[at] == u'\'' && word.compare(u"e", Qt::CaseInsensitive) == 0) {
-        atHead = false;
-        return pastQuoted(sql, at, true);
-    }
-    if (atHead && head.size() < 5)
-        head.append(word.toString());
-    return at;
-}
-
 bool isSecretHead(const QStringList &words)
 {
     qsizetype at = 0;
@@ -483,28 +467,18 @@ std::optional<qint64> integer(const std::optional<QString> &text)
 
 bool createsSecret(QStringView sql)
 {
-    // The first words of the statement being read, until something else than a word comes.
-    QStringList head;
-    bool atHead = true;
-    qsizetype at = 0;
-    while (at < sql.size()) {
-        const QChar c = sql[at];
-        if (const std::optional<qsizetype> gap = pastGap(sql, at)) {
-            at = *gap;
-        } else if (c == u';') {
-            if (isSecretHead(head))
-                return true;
-            head.clear();
-            atHead = true;
-            ++at;
-        } else if (isWordCharacter(c)) {
-            at = pastHeadWord(sql, at, head, atHead);
-        } else {
-            at = pastQuotedText(sql, at).value_or(at + 1);
-            atHead = false;
+    for (const QList<Token> &statement : outerTokens(sql)) {
+        // The statement's first words, until something else than a word comes.
+        QStringList head;
+        for (const Token &token : statement) {
+            if (token.kind != Token::Kind::word)
+                break;
+            head.append(token.text);
         }
+        if (isSecretHead(head))
+            return true;
     }
-    return isSecretHead(head);
+    return false;
 }
 
 bool isOneExpression(QStringView sql)
