@@ -1,3 +1,4 @@
+#include "Engine/AgentSQL.h"
 #include "Engine/Engine.h"
 #include "Engine/Stop.h"
 #include "Engine/ViewQuery.h"
@@ -593,6 +594,12 @@ private Q_SLOTS:
                                       << "";
         QTest::newRow("a dotted table") << "SELECT * FROM \"my.table\""
                                         << "";
+        // Read without DuckDB's parse first: answered as if it had been.
+        QTest::newRow("plain, with names quoted and compared")
+            << "select n, \"n\" from AGENTS where n >= 2 and n != 3"
+            << "";
+        QTest::newRow("plain, but not SQL") << "SELECT * FROM agents WHERE"
+                                            << "Parser Error: syntax error at end of input";
     }
     void agentsReachOnlyTables()
     {
@@ -604,6 +611,42 @@ private Q_SLOTS:
             QStringLiteral("CREATE OR REPLACE TABLE \"my.table\" AS SELECT 1 AS x")));
         const QString got = failure(m_engine->read(statement, 10));
         QCOMPARE(got, message.isEmpty() ? QStringLiteral("(no error)") : message);
+    }
+
+    // The texts spared DuckDB's parse: nothing in them could call a function or name a file.
+    void plainlyTables_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("a star") << "SELECT * FROM agents" << true;
+        QTest::newRow("names, quotes, comparisons")
+            << "select n,\"my col\" from \"My Table 2\"\nwhere n >= 2 and n != 3 limit 10" << true;
+        QTest::newRow("a string") << "SELECT * FROM 'notes.csv'" << false;
+        QTest::newRow("a dotted name") << "SELECT * FROM notes.csv" << false;
+        QTest::newRow("a dotted quoted name") << "SELECT * FROM \"notes.csv\"" << false;
+        QTest::newRow("a quoted glob") << "SELECT * FROM \"*\"" << false;
+        QTest::newRow("a quoted path") << "SELECT * FROM \"/etc/passwd\"" << false;
+        QTest::newRow("an empty quote") << "SELECT * FROM \"\"" << false;
+        QTest::newRow("an open quote") << "SELECT * FROM \"agents" << false;
+        QTest::newRow("a call") << "SELECT * FROM read_text(x)" << false;
+        QTest::newRow("two statements") << "SELECT 1; SELECT 2" << false;
+        QTest::newRow("a line comment") << "SELECT * FROM agents -- x" << false;
+        QTest::newRow("a block comment") << "SELECT * /* x */ FROM agents" << false;
+        QTest::newRow("a parameter") << "SELECT * FROM agents WHERE n = $1" << false;
+        QTest::newRow("a question mark") << "SELECT * FROM agents WHERE n = ?" << false;
+        QTest::newRow("FROM first") << "FROM agents" << false;
+        QTest::newRow("WITH") << "WITH a AS (SELECT 1) SELECT * FROM a" << false;
+        QTest::newRow("DESCRIBE") << "DESCRIBE agents" << false;
+        QTest::newRow("a longer first word") << "SELECTED * FROM agents" << false;
+        QTest::newRow("a letter past ASCII") << "SELECT * FROM Zürich" << false;
+        QTest::newRow("a NUL") << QStringLiteral("SELECT * FROM agents") + QChar(0) << false;
+        QTest::newRow("nothing") << "" << false;
+    }
+    void plainlyTables()
+    {
+        QFETCH(QString, statement);
+        QFETCH(bool, plain);
+        QCOMPARE(AgentSQL::plainlyTables(statement), plain);
     }
 
     // Duplicated rows whose range reaches past the table land right after its last row.

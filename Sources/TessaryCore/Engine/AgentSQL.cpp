@@ -159,3 +159,42 @@ void AgentSQL::checkReach(const QString &statement, const Connection &on, const 
     checkFunctions(reached);
     checkTables(reached, on);
 }
+
+bool AgentSQL::plainlyTables(QStringView statement)
+{
+    const auto letter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    };
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    bool first = true;
+    for (qsizetype at = 0; at < statement.size();) {
+        const QChar c = statement[at];
+        if (c == u' ' || c == u'\n' || c == u'\t' || c == u'\r') {
+            ++at;
+        } else if (letter(c)) {
+            const qsizetype from = at;
+            while (at < statement.size() && (letter(statement[at]) || digit(statement[at])))
+                ++at;
+            if (first && statement.sliced(from, at - from).compare(u"select", Qt::CaseInsensitive))
+                return false;
+            first = false;
+        } else if (first) {
+            return false;
+        } else if (c == u'"') {
+            // A quoted name of letters, digits and spaces: no path, no glob.
+            const qsizetype close = statement.indexOf(u'"', at + 1);
+            if (close <= at + 1)
+                return false;
+            for (const QChar inner : statement.sliced(at + 1, close - at - 1))
+                if (!letter(inner) && !digit(inner) && inner != u' ')
+                    return false;
+            at = close + 1;
+        } else if (digit(c) || c == u'*' || c == u',' || c == u'=' || c == u'<' || c == u'>' ||
+                   c == u'!') {
+            ++at;
+        } else {
+            return false;
+        }
+    }
+    return !first;
+}

@@ -13,4 +13,10 @@ namespace AgentSQL {
 // body.
 void checkReach(const QString &statement, const Connection &on, const QString &unreadable);
 
+// True when the text alone shows what checkReach would find: a SELECT of bare names, numbers,
+// stars, commas and comparisons, with no bracket, string, dot, comment or second statement, can
+// call no function and name no file. Such a text, an agent's commonest, is spared DuckDB's parse,
+// which after an idle pause costs the read as much as a small read itself.
+bool plainlyTables(QStringView statement);
+
 } // namespace AgentSQL

@@ -45,13 +45,22 @@ Engine::ReadResult agentRows(const Connection &c, const QString &s, const QStrin
         stop.setDeadline(std::chrono::steady_clock::now() + within);
     if (stop.requested())
         throw stopped(stop, within);
-    AgentSQL::checkReach(s, c, readOnly);
+    const bool plain = AgentSQL::plainlyTables(s);
+    if (!plain)
+        AgentSQL::checkReach(s, c, readOnly);
     Engine::ReadResult result;
-    // The cast keeps each column's name, so the names come with the rows.
-    std::optional<Rows> rows =
-        c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (%1\n) LIMIT %2")
-                   .arg(through, QString::number(limit + 1)),
-               stop, &result.columns);
+    std::optional<Rows> rows;
+    try {
+        // The cast keeps each column's name, so the names come with the rows.
+        rows = c.rows(QStringLiteral("SELECT COLUMNS(*)::VARCHAR FROM (%1\n) LIMIT %2")
+                          .arg(through, QString::number(limit + 1)),
+                      stop, &result.columns);
+    } catch (const EngineError &) {
+        // A text DuckDB can't parse is told as the check tells it, not as the read's wrapper.
+        if (plain)
+            AgentSQL::checkReach(s, c, readOnly);
+        throw;
+    }
     if (!rows)
         throw stopped(stop, within);
     result.rows = std::move(*rows);
