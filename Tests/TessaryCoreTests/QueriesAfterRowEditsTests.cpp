@@ -112,16 +112,21 @@ private Q_SLOTS:
                                   "%1 WHERE k < 0 OR rowid % 997 = 5"})
             QCOMPARE(differences(QString::fromLatin1(query)), QString());
         QVERIFY(mapped());
-        for (const char *query : {"SELECT k, name FROM %1", "SELECT k FROM %1 LIMIT 7",
-                                  "SELECT k FROM %1 WHERE k < 0 OR k % 1000 = 3",
-                                  "SELECT count(*) AS n FROM (SELECT k FROM %1 LIMIT 10) WHERE "
-                                  "k < 0",
-                                  // A rowid is the row's position.
-                                  "SELECT rowid AS r, k FROM %1 WHERE rowid < 30 OR rowid % "
-                                  "1000 = 3 OR k < 0",
-                                  "SELECT k, name FROM %1 ORDER BY rowid DESC LIMIT 20",
-                                  "SELECT a.k, b.rowid AS r FROM %1 a JOIN %1 b ON a.rowid = "
-                                  "b.rowid + 1 WHERE a.k < 0 OR b.k < 0 ORDER BY r"})
+        for (const char *query :
+             {"SELECT k, name FROM %1", "SELECT k FROM %1 LIMIT 7",
+              "SELECT k FROM %1 WHERE k < 0 OR k % 1000 = 3",
+              "SELECT count(*) AS n FROM (SELECT k FROM %1 LIMIT 10) WHERE "
+              "k < 0",
+              // A rowid is the row's position.
+              "SELECT rowid AS r, k FROM %1 WHERE rowid < 30 OR rowid % "
+              "1000 = 3 OR k < 0",
+              "SELECT k, name FROM %1 ORDER BY rowid DESC LIMIT 20",
+              "SELECT a.k, b.rowid AS r FROM %1 a JOIN %1 b ON a.rowid = "
+              "b.rowid + 1 WHERE a.k < 0 OR b.k < 0 ORDER BY r",
+              // Table functions that name no table read it in place.
+              "SELECT k, (SELECT max(range) FROM range(3)) AS m FROM %1 "
+              "WHERE k < 0 OR k % 50000 = 1",
+              "SELECT k, (SELECT sum(u) FROM unnest([1, 2]) AS x(u)) AS s FROM %1 WHERE k < 3"})
             QCOMPARE(differences(QString::fromLatin1(query)), QString());
         QCOMPARE(mapped(), kept);
     }
@@ -133,6 +138,17 @@ private Q_SLOTS:
         make({200000});
         QCOMPARE(differences(QStringLiteral("SELECT *, rowid AS r FROM %1 WHERE rowid < 12 OR "
                                             "rowid > 299985")),
+                 QString());
+        QVERIFY(!mapped());
+    }
+
+    // A table read by a name given as text can't be read through its map: it is put back in
+    // row order first.
+    void aTableNamedAsTextPutsBack()
+    {
+        make({200000});
+        QCOMPARE(differences(QStringLiteral("SELECT k FROM query_table('%1') WHERE k < 12 OR k > "
+                                            "299985")),
                  QString());
         QVERIFY(!mapped());
     }

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 
 #include <cctype>
 
@@ -108,6 +109,25 @@ void joined(const QJsonValue &from, QHash<QString, int> &names)
     }
 }
 
+// Table functions that read no table of the database by a name given as text: a query calling
+// them reads its tables by the names the parse shows, as any other. Others (query_table(),
+// query(), a macro's body) may name one the read can't see.
+bool namesNoTable(const QJsonObject &function)
+{
+    static const QSet<QString> names = {
+        QStringLiteral("range"),          QStringLiteral("generate_series"),
+        QStringLiteral("unnest"),         QStringLiteral("json_each"),
+        QStringLiteral("json_tree"),      QStringLiteral("read_csv"),
+        QStringLiteral("read_csv_auto"),  QStringLiteral("read_parquet"),
+        QStringLiteral("parquet_scan"),   QStringLiteral("read_json"),
+        QStringLiteral("read_json_auto"), QStringLiteral("read_ndjson"),
+        QStringLiteral("read_text"),      QStringLiteral("read_blob"),
+        QStringLiteral("glob"),
+    };
+    return text(function, "schema").isEmpty() && text(function, "catalog").isEmpty() &&
+           names.contains(text(function, "function_name").toLower());
+}
+
 // seen counts each table's references; free, those read by a part that is order-free.
 struct Walk {
     QueryReads &reads;
@@ -132,7 +152,8 @@ struct Walk {
             reads.tables[name] = reads.tables.value(name) || qualified;
             ++seen[name];
         }
-        if (type == QLatin1StringView("TABLE_FUNCTION"))
+        if (type == QLatin1StringView("TABLE_FUNCTION") &&
+            !namesNoTable(object.value(QLatin1StringView("function")).toObject()))
             reads.functions = true;
         if (text(object, "class") == QLatin1StringView("STAR"))
             reads.star = true;

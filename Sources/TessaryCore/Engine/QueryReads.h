@@ -12,7 +12,7 @@ struct Connection;
 // whether any reference names a schema or database, which of them it reads somewhere in the
 // order their rows come (a part whose result passes rows on, or whose aggregate or window may
 // depend on their order), the names of its common table expressions, whether it calls a
-// table function, which may read a table by a name given as text, and whether it lists columns
+// table function that may read a table by a name given as text, and whether it lists columns
 // by a star or COLUMNS(), which would list any column a table read in its place adds.
 struct QueryReads {
     QHash<QString, bool> tables;
