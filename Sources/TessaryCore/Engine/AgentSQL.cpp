@@ -175,7 +175,8 @@ bool AgentSQL::plainlyTables(QStringView statement)
             const qsizetype from = at;
             while (at < statement.size() && (letter(statement[at]) || digit(statement[at])))
                 ++at;
-            if (first && statement.sliced(from, at - from).compare(u"select", Qt::CaseInsensitive))
+            if (first &&
+                statement.sliced(from, at - from).compare(u"select", Qt::CaseInsensitive) != 0)
                 return false;
             first = false;
         } else if (first) {

@@ -45,8 +45,8 @@ Engine::ReadResult agentRows(const Connection &c, const QString &s, const QStrin
         stop.setDeadline(std::chrono::steady_clock::now() + within);
     if (stop.requested())
         throw stopped(stop, within);
-    const bool plain = AgentSQL::plainlyTables(s);
-    if (!plain)
+    const bool checkedByText = AgentSQL::plainlyTables(s);
+    if (!checkedByText)
         AgentSQL::checkReach(s, c, readOnly);
     Engine::ReadResult result;
     std::optional<Rows> rows;
@@ -57,7 +57,7 @@ Engine::ReadResult agentRows(const Connection &c, const QString &s, const QStrin
                       stop, &result.columns);
     } catch (const EngineError &) {
         // A text DuckDB can't parse is told as the check tells it, not as the read's wrapper.
-        if (plain)
+        if (checkedByText)
             AgentSQL::checkReach(s, c, readOnly);
         throw;
     }
